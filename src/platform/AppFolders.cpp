@@ -1,0 +1,1 @@
+#include "AppFolders.h"
