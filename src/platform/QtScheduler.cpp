@@ -1,1 +1,92 @@
 #include "QtScheduler.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+std::atomic<Scheduler*> installedScheduler{nullptr};
+
+std::chrono::milliseconds toInterval(double seconds)
+{
+    if (!(seconds > 0))
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(std::llround(std::min(seconds, 1e9) * 1000.0));
+}
+
+} // namespace
+
+Scheduler& Scheduler::shared()
+{
+    static QtScheduler qtScheduler;
+    Scheduler* installed = installedScheduler.load(std::memory_order_acquire);
+    return installed ? *installed : qtScheduler;
+}
+
+void Scheduler::setShared(Scheduler* scheduler)
+{
+    installedScheduler.store(scheduler, std::memory_order_release);
+}
+
+QtScheduler::~QtScheduler()
+{
+    for (const QPointer<QTimer>& timer : std::as_const(m_timers))
+        delete timer.data();
+}
+
+TimerId QtScheduler::after(double seconds, QObject* context, Task task)
+{
+    return start(seconds, false, context, std::move(task));
+}
+
+TimerId QtScheduler::every(double interval, QObject* context, Task task)
+{
+    return start(interval, true, context, std::move(task));
+}
+
+TimerId QtScheduler::start(double seconds, bool repeating, QObject* context, Task task)
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    if (m_timers.size() > 64)
+        m_timers.removeIf([](const auto& entry) { return entry.value().isNull(); });
+    const TimerId id = ++m_lastId;
+    auto* timer = new QTimer(context);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setSingleShot(!repeating);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeating, timer, task = std::move(task)] {
+        if (!repeating) {
+            m_timers.remove(id);
+            timer->deleteLater();
+            // The task may outlive the timer's deletion only as a copy.
+            Task once = task;
+            once();
+            return;
+        }
+        task();
+    });
+    m_timers.insert(id, timer);
+    timer->start(toInterval(seconds));
+    return id;
+}
+
+void QtScheduler::cancel(TimerId timer)
+{
+    const QPointer<QTimer> found = m_timers.take(timer);
+    if (found) {
+        found->stop();
+        found->deleteLater();
+    }
+}
+
+void QtScheduler::post(QObject* context, Task task)
+{
+    QObject* receiver = context ? context : QCoreApplication::instance();
+    if (!receiver)
+        return;  // the application has ended: nothing runs any more
+    QMetaObject::invokeMethod(receiver, std::move(task), Qt::QueuedConnection);
+}
