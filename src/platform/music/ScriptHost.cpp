@@ -1,0 +1,1 @@
+#include "ScriptHost.h"
