@@ -1,1 +1,35 @@
 #pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM and SIGINT into a Qt signal on this object's thread, delivered
+// through its event loop, so the application can quit in an orderly way (and
+// save what it must) instead of dying in the middle of its work.
+//
+// While an instance lives it owns the process's handlers for both signals; the
+// previous handlers come back when it goes. One instance at a time.
+class UnixSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit UnixSignals(QObject* parent = nullptr);
+    ~UnixSignals() override;
+    UnixSignals(const UnixSignals&) = delete;
+    UnixSignals& operator=(const UnixSignals&) = delete;
+
+    // False when the handlers could not be installed (another instance lives, or
+    // the system refused); the default behaviour of the signals then stays.
+    bool isInstalled() const { return m_installed; }
+
+Q_SIGNALS:
+    // SIGTERM or SIGINT arrived; once per delivery, in arrival order.
+    void terminationRequested(int signalNumber);
+
+private:
+    void drain();
+
+    QSocketNotifier* m_notifier = nullptr;
+    int m_readFd = -1;
+    bool m_installed = false;
+};

@@ -1,1 +1,63 @@
+#include "platform/UnixSignals.h"
+
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct sigaction currentAction(int signalNumber)
+{
+    struct sigaction action = {};
+    ::sigaction(signalNumber, nullptr, &action);
+    return action;
+}
+
+TEST(UnixSignalsTest, TerminationSignalsArriveThroughTheEventLoop)
+{
+    UnixSignals unixSignals;
+    ASSERT_TRUE(unixSignals.isInstalled());
+    QSignalSpy spy(&unixSignals, &UnixSignals::terminationRequested);
+
+    // Had either signal kept its default action, the test process would be gone.
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(::raise(SIGINT), 0);
+    // Nothing is emitted from inside the handler: only the event loop delivers.
+    EXPECT_EQ(spy.size(), 0);
+
+    while (spy.size() < 2 && spy.wait())
+        ;
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), SIGINT);
+}
+
+TEST(UnixSignalsTest, PuttingBackThePreviousHandlers)
+{
+    const struct sigaction termBefore = currentAction(SIGTERM);
+    const struct sigaction intBefore = currentAction(SIGINT);
+    {
+        UnixSignals unixSignals;
+        ASSERT_TRUE(unixSignals.isInstalled());
+        EXPECT_NE(currentAction(SIGTERM).sa_handler, termBefore.sa_handler);
+        EXPECT_TRUE(currentAction(SIGTERM).sa_flags & SA_RESTART);
+
+        // One owner at a time: a second instance leaves the first in charge.
+        UnixSignals second;
+        EXPECT_FALSE(second.isInstalled());
+    }
+    EXPECT_EQ(currentAction(SIGTERM).sa_handler, termBefore.sa_handler);
+    EXPECT_EQ(currentAction(SIGINT).sa_handler, intBefore.sa_handler);
+
+    // And a new instance works again after that.
+    UnixSignals again;
+    ASSERT_TRUE(again.isInstalled());
+    QSignalSpy spy(&again, &UnixSignals::terminationRequested);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(spy.wait());
+    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+}
+
+} // namespace
