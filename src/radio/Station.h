@@ -1,1 +1,117 @@
 #pragma once
+
+#include "platform/Clock.h"
+#include "radio/CoverStyle.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// One playlist or album of the Music library, presented as a radio station.
+//
+// No schedule is stored anywhere: which song plays at which second is a pure
+// function of the tracks, the id, the moment and the "shuffleStations" flag, so
+// every part of the program recomputes the same answer independently. The only
+// clock state is `memory`, an anchor the playback code moves so that the clock
+// agrees with what the Music app really plays. It is never written to disk.
+//
+// Main thread only. Nothing is cached: every call recomputes the orders it needs
+// and reads the shuffle flag afresh, so flipping the flag takes effect at once.
+struct Station {
+    // The clock anchor: at the date `at` the station time was `offset`.
+    struct Memory {
+        double offset = 0;
+        EpochSeconds at = 0;
+        bool operator==(const Memory&) const = default;
+    };
+
+    // Where the clock stands: `slot` is a position in the play order of `cycle`,
+    // `offset` the seconds into the song there.
+    struct Position {
+        qint64 cycle = 0;
+        int slot = 0;
+        double offset = 0;
+        bool operator==(const Position&) const = default;
+    };
+
+    // The song on the air; `number` is the 1-based track number.
+    struct Song {
+        QString title;
+        QString artist;
+        int number = 0;
+        bool operator==(const Song&) const = default;
+    };
+
+    // A playlist's persistent ID, "album:" + 16 hex digits for an album, empty for
+    // the placeholder. Fixed at creation.
+    QString id;
+    QString name;
+    // Parallel by track index. The clock counts tracks by `durations`; the other
+    // lists are read only within their own lengths.
+    QStringList trackNames;
+    QStringList trackIDs;
+    QStringList artists;
+    // Seconds; a song whose duration is not greater than 0 cannot be played and gets no air time.
+    QList<double> durations;
+    // A null image is an absent one.
+    QImage customCover;
+    QImage autoCover;
+    QImage musicCover;
+    // Absent: the app-wide default style.
+    std::optional<CoverStyle> coverStyle;
+    std::optional<Memory> memory;
+
+    // "Radio Off": empty id, no tracks, no schedule.
+    static Station placeholder();
+    bool isPlaceholder() const { return id.isEmpty(); }
+
+    // T, the length of one cycle: the air time of all songs, added in track order.
+    // Not finite when a duration is NaN or the sum overflows.
+    double cycleLength() const;
+    // At least one track and a finite cycle length above 0.
+    bool hasSchedule() const;
+
+    // The station's own time at a date: the wall clock, or the anchor's time moved on
+    // by the seconds since the anchor was taken.
+    double stationTime(EpochSeconds date) const;
+
+    // The songs of one cycle as track indices, a permutation of 0..n-1: identity with
+    // shuffle off, otherwise the seeded shuffle with the first two slots exchanged when
+    // the first song would repeat the last song of the previous cycle.
+    QList<int> playOrder(qint64 cycle) const;
+
+    // Absent without a schedule, and for times the clock cannot place: not finite, or
+    // so far from zero that the cycle number or its neighbours would not fit 64 bits.
+    std::optional<Position> clockPosition(double stationTime) const;
+
+    // Absent without a position, or when the track has no title.
+    std::optional<Song> nowPlaying(EpochSeconds date) const;
+
+    // The next playable songs after the current one, at most `count` of them, looking at
+    // most two cycles' worth of slots ahead (so at most 2·n entries).
+    QList<int> upNext(int count, EpochSeconds date) const;
+
+    // The station time at which `track` plays at `offset` seconds, in whichever of the
+    // previous, current and next cycle lies nearest the station time at `date` (a tie
+    // keeps the earlier cycle). Returns the station time unchanged when the station
+    // has no schedule, the track is out of range, or the time cannot be placed.
+    double clockTime(int track, EpochSeconds date, double offset) const;
+
+    // Moves the clock by the smallest amount that makes `track` play at `offset` at
+    // `date`, and lets it run on from there. A non-finite date or result is ignored, so
+    // that bad input can never poison the clock for good.
+    void reanchor(int track, double offset, EpochSeconds date);
+
+    // FNV-1a 64 over the UTF-8 bytes of an id: the seed of every shuffle of the station.
+    static quint64 idHash(QStringView id);
+
+    bool operator==(const Station&) const = default;
+};
+
+// A permutation of 0..n-1 that depends on nothing but (n, id, cycle), so every part of
+// the program, in every run, computes the same order. Empty for n <= 0.
+QList<int> seededShuffle(int n, const QString& id, qint64 cycle);
