@@ -1,1 +1,23 @@
 #pragma once
+
+#include <QString>
+
+// Where Mivaro keeps its files: $XDG_DATA_HOME/Mivaro (covers, statistics, the switch
+// sound), and where the earlier install kept its own ($XDG_DATA_HOME/Tavunel).
+// Computing a path never creates anything; a folder is made only by ensureFolder(),
+// right before something is written there.
+namespace AppFolders {
+
+QString applicationFolder();
+QString earlierInstallFolder();
+
+// A file or subfolder inside them, for example "Covers" or "switch.wav".
+QString applicationPath(const QString& relative);
+QString earlierInstallPath(const QString& relative);
+
+// Makes the folder (with any missing parents). False when it is not there and cannot be made.
+bool ensureFolder(const QString& folder);
+// Makes the folder that is to hold the file at filePath.
+bool ensureFolderFor(const QString& filePath);
+
+} // namespace AppFolders
