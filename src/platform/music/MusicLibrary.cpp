@@ -1,0 +1,384 @@
+#include "MusicLibrary.h"
+
+#include "Descriptor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct CloudStatusEntry {
+    MusicCloudStatus status;
+    const char* name;
+    quint32 code;
+};
+
+// The five unplayable states carry the codes the bridge tests for; the others only
+// need to differ from those.
+constexpr CloudStatusEntry cloudStatuses[] = {
+    {MusicCloudStatus::Unknown, "unknown", Descriptor::fourCharCode("kUnk")},
+    {MusicCloudStatus::Purchased, "purchased", Descriptor::fourCharCode("kPur")},
+    {MusicCloudStatus::Matched, "matched", Descriptor::fourCharCode("kMat")},
+    {MusicCloudStatus::Uploaded, "uploaded", Descriptor::fourCharCode("kUpl")},
+    {MusicCloudStatus::Ineligible, "ineligible", Descriptor::fourCharCode("kRej")},
+    {MusicCloudStatus::Removed, "removed", Descriptor::fourCharCode("kRem")},
+    {MusicCloudStatus::Error, "error", Descriptor::fourCharCode("kErr")},
+    {MusicCloudStatus::Duplicate, "duplicate", Descriptor::fourCharCode("kDup")},
+    {MusicCloudStatus::Subscription, "subscription", Descriptor::fourCharCode("kSub")},
+    {MusicCloudStatus::Prerelease, "prerelease", Descriptor::fourCharCode("kPrR")},
+    {MusicCloudStatus::NoLongerAvailable, "no longer available", Descriptor::fourCharCode("kRev")},
+};
+
+const CloudStatusEntry& entryFor(MusicCloudStatus status)
+{
+    for (const CloudStatusEntry& entry : cloudStatuses) {
+        if (entry.status == status)
+            return entry;
+    }
+    return cloudStatuses[0];
+}
+
+bool isPersistentID(const QString& id)
+{
+    if (id.size() != 16)
+        return false;
+    for (const QChar c : id) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+// Reads one JSON file into a library; the first fault found ends the reading.
+class LibraryReader {
+public:
+    explicit LibraryReader(const QString& path)
+        : m_folder(QFileInfo(path).absoluteDir())
+    {
+    }
+
+    std::optional<QString> read(const QJsonObject& root, MusicLibrary& library)
+    {
+        if (auto fault = readTracks(root.value(QLatin1String("tracks")), library))
+            return fault;
+        if (auto fault = readPlaylists(root.value(QLatin1String("playlists")), library))
+            return fault;
+        if (auto fault = readAirPlay(root.value(QLatin1String("airplay")), library))
+            return fault;
+        const QJsonValue volume = root.value(QLatin1String("volume"));
+        if (!volume.isUndefined()) {
+            const std::optional<int> value = wholeNumber(volume);
+            if (!value || *value < 0 || *value > 100)
+                return QStringLiteral("\"volume\" is not a whole number from 0 to 100");
+            library.volume = *value;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<int> wholeNumber(const QJsonValue& value)
+    {
+        if (!value.isDouble())
+            return std::nullopt;
+        const double number = value.toDouble();
+        if (number != std::trunc(number) || std::abs(number) > 1e9)
+            return std::nullopt;
+        return int(number);
+    }
+
+    // An optional text field: absent keeps the default; anything but a string is a fault.
+    static std::optional<QString> text(const QJsonObject& object, const char* key, QString& into,
+                                       const QString& where)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return std::nullopt;
+        if (!value.isString())
+            return QStringLiteral("%1 has a \"%2\" that is not a text").arg(where, QLatin1String(key));
+        into = value.toString();
+        return std::nullopt;
+    }
+
+    static std::optional<QString> flag(const QJsonObject& object, const char* key, bool& into, const QString& where)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return std::nullopt;
+        if (!value.isBool())
+            return QStringLiteral("%1 has a \"%2\" that is not true or false").arg(where, QLatin1String(key));
+        into = value.toBool();
+        return std::nullopt;
+    }
+
+    static std::optional<QString> count(const QJsonObject& object, const char* key, int& into, const QString& where)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return std::nullopt;
+        const std::optional<int> number = wholeNumber(value);
+        if (!number || *number < 0)
+            return QStringLiteral("%1 has a \"%2\" that is not a whole number of 0 or more")
+                .arg(where, QLatin1String(key));
+        into = *number;
+        return std::nullopt;
+    }
+
+    static std::optional<QString> requiredID(const QJsonObject& object, const QString& where, QString& into)
+    {
+        const QJsonValue value = object.value(QLatin1String("id"));
+        if (!value.isString())
+            return QStringLiteral("%1 has no \"id\"").arg(where);
+        if (!isPersistentID(value.toString()))
+            return QStringLiteral("%1 has the id \"%2\", which is not 16 hexadecimal digits").arg(where, value.toString());
+        into = value.toString().toUpper();
+        return std::nullopt;
+    }
+
+    static std::optional<QString> requiredName(const QJsonObject& object, const QString& where, QString& into)
+    {
+        const QJsonValue value = object.value(QLatin1String("name"));
+        if (!value.isString())
+            return QStringLiteral("%1 has no \"name\"").arg(where);
+        into = value.toString();
+        return std::nullopt;
+    }
+
+    std::optional<QString> artwork(const QJsonObject& object, QByteArray& into, const QString& where) const
+    {
+        QString path;
+        if (auto fault = text(object, "artwork", path, where))
+            return fault;
+        if (path.isEmpty())
+            return std::nullopt;
+        QFile file(m_folder.absoluteFilePath(path));
+        if (file.open(QIODevice::ReadOnly))
+            into = file.readAll();
+        return std::nullopt;  // a missing picture only means no artwork
+    }
+
+    static std::optional<QJsonArray> list(const QJsonValue& value, const char* key, QString& fault)
+    {
+        if (value.isUndefined())
+            return QJsonArray();
+        if (!value.isArray()) {
+            fault = QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key));
+            return std::nullopt;
+        }
+        return value.toArray();
+    }
+
+    std::optional<QString> readTracks(const QJsonValue& value, MusicLibrary& library)
+    {
+        QString fault;
+        const std::optional<QJsonArray> tracks = list(value, "tracks", fault);
+        if (!tracks)
+            return fault;
+        library.tracks.reserve(tracks->size());
+        for (qsizetype i = 0; i < tracks->size(); ++i) {
+            QString where = QStringLiteral("track %1").arg(i + 1);
+            if (!tracks->at(i).isObject())
+                return QStringLiteral("%1 is not an object").arg(where);
+            const QJsonObject object = tracks->at(i).toObject();
+            MusicTrack track;
+            if (auto problem = requiredID(object, where, track.id))
+                return problem;
+            where = QStringLiteral("track %1 (%2)").arg(i + 1).arg(track.id);
+            if (auto problem = requiredName(object, where, track.name))
+                return problem;
+            const QJsonValue duration = object.value(QLatin1String("duration"));
+            if (duration.isUndefined())
+                return QStringLiteral("%1 has no \"duration\"").arg(where);
+            if (!duration.isDouble() || !(duration.toDouble() >= 0) || !std::isfinite(duration.toDouble()))
+                return QStringLiteral("%1 has a \"duration\" that is not a number of seconds").arg(where);
+            track.duration = duration.toDouble();
+            QString status;
+            std::optional<QString> problem;
+            if ((problem = text(object, "artist", track.artist, where))
+                || (problem = text(object, "album", track.album, where))
+                || (problem = text(object, "albumArtist", track.albumArtist, where))
+                || (problem = flag(object, "compilation", track.compilation, where))
+                || (problem = flag(object, "enabled", track.enabled, where))
+                || (problem = text(object, "cloudStatus", status, where))
+                || (problem = count(object, "disc", track.disc, where))
+                || (problem = count(object, "number", track.number, where))
+                || (problem = artwork(object, track.artwork, where)))
+                return problem;
+            if (!status.isEmpty()) {
+                const std::optional<MusicCloudStatus> known = musicCloudStatusFromName(status);
+                if (!known)
+                    return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where, status);
+                track.cloudStatus = *known;
+            }
+            if (m_trackIDs.contains(track.id))
+                return QStringLiteral("%1 repeats the id of an earlier track").arg(where);
+            m_trackIDs.insert(track.id);
+            library.tracks.append(std::move(track));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> readPlaylists(const QJsonValue& value, MusicLibrary& library)
+    {
+        QString fault;
+        const std::optional<QJsonArray> playlists = list(value, "playlists", fault);
+        if (!playlists)
+            return fault;
+        QSet<QString> playlistIDs;
+        for (qsizetype i = 0; i < playlists->size(); ++i) {
+            QString where = QStringLiteral("playlist %1").arg(i + 1);
+            if (!playlists->at(i).isObject())
+                return QStringLiteral("%1 is not an object").arg(where);
+            const QJsonObject object = playlists->at(i).toObject();
+            MusicPlaylist playlist;
+            if (auto problem = requiredID(object, where, playlist.id))
+                return problem;
+            if (auto problem = requiredName(object, where, playlist.name))
+                return problem;
+            where = QStringLiteral("playlist %1 (\"%2\")").arg(i + 1).arg(playlist.name);
+            if (playlistIDs.contains(playlist.id))
+                return QStringLiteral("%1 repeats the id of an earlier playlist").arg(where);
+            playlistIDs.insert(playlist.id);
+            const QJsonValue tracks = object.value(QLatin1String("tracks"));
+            if (!tracks.isUndefined() && !tracks.isArray())
+                return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where);
+            for (const QJsonValue& entry : tracks.toArray()) {
+                const QString id = entry.toString().toUpper();
+                if (!entry.isString() || !m_trackIDs.contains(id))
+                    return QStringLiteral("%1 names the unknown track %2")
+                        .arg(where, entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
+                playlist.trackIDs.append(id);
+            }
+            if (auto problem = artwork(object, playlist.artwork, where))
+                return problem;
+            library.playlists.append(std::move(playlist));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> readAirPlay(const QJsonValue& value, MusicLibrary& library)
+    {
+        if (value.isUndefined())
+            return std::nullopt;
+        QString fault;
+        const std::optional<QJsonArray> devices = list(value, "airplay", fault);
+        if (!devices)
+            return fault;
+        library.airPlay.clear();
+        QSet<QString> names;
+        for (qsizetype i = 0; i < devices->size(); ++i) {
+            QString where = QStringLiteral("AirPlay device %1").arg(i + 1);
+            if (!devices->at(i).isObject())
+                return QStringLiteral("%1 is not an object").arg(where);
+            const QJsonObject object = devices->at(i).toObject();
+            MusicAirPlayDevice device;
+            if (auto problem = requiredName(object, where, device.name))
+                return problem;
+            where = QStringLiteral("AirPlay device %1 (\"%2\")").arg(i + 1).arg(device.name);
+            if (names.contains(device.name))
+                return QStringLiteral("%1 repeats the name of an earlier device").arg(where);
+            names.insert(device.name);
+            std::optional<QString> problem;
+            if ((problem = text(object, "kind", device.kind, where))
+                || (problem = flag(object, "available", device.available, where))
+                || (problem = flag(object, "supportsAudio", device.supportsAudio, where))
+                || (problem = flag(object, "selected", device.selected, where)))
+                return problem;
+            library.airPlay.append(std::move(device));
+        }
+        return std::nullopt;
+    }
+
+    QDir m_folder;
+    QSet<QString> m_trackIDs;
+};
+
+} // namespace
+
+quint32 musicCloudStatusCode(MusicCloudStatus status)
+{
+    return entryFor(status).code;
+}
+
+QString musicCloudStatusName(MusicCloudStatus status)
+{
+    return QString::fromLatin1(entryFor(status).name);
+}
+
+std::optional<MusicCloudStatus> musicCloudStatusFromName(const QString& name)
+{
+    for (const CloudStatusEntry& entry : cloudStatuses) {
+        if (name == QLatin1String(entry.name))
+            return entry.status;
+    }
+    return std::nullopt;
+}
+
+MusicAirPlayDevice MusicLibrary::defaultComputer()
+{
+    MusicAirPlayDevice computer;
+    computer.name = QStringLiteral("Computer");
+    computer.kind = QStringLiteral("computer");
+    computer.selected = true;
+    return computer;
+}
+
+QString MusicLibraryFileError::describe() const
+{
+    return QStringLiteral("%1: %2").arg(file, fault);
+}
+
+MusicLibraryFileResult readMusicLibraryFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return MusicLibraryFileError{path, QStringLiteral("cannot be read (%1)").arg(file.errorString())};
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return MusicLibraryFileError{
+            path, QStringLiteral("is not valid JSON (%1 at byte %2)").arg(parseError.errorString()).arg(parseError.offset)};
+    if (!document.isObject())
+        return MusicLibraryFileError{path, QStringLiteral("does not hold a JSON object")};
+
+    MusicLibrary library;
+    LibraryReader reader(path);
+    if (std::optional<QString> fault = reader.read(document.object(), library))
+        return MusicLibraryFileError{path, *fault};
+    return library;
+}
+
+MusicLibrary musicLibraryForPath(const QString& path, const std::function<void(const QString& line)>& report)
+{
+    if (path.isEmpty())
+        return demoMusicLibrary();
+    MusicLibraryFileResult result = readMusicLibraryFile(path);
+    if (auto* library = std::get_if<MusicLibrary>(&result))
+        return std::move(*library);
+    const QString line = QStringLiteral("Mivaro: the Music library %1; the simulated Music app runs with an empty library")
+                             .arg(std::get<MusicLibraryFileError>(result).describe());
+    if (report) {
+        report(line);
+    } else {
+        const QByteArray text = line.toLocal8Bit() + '\n';
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    }
+    return MusicLibrary();
+}
+
+MusicLibrary musicLibraryFromEnvironment()
+{
+    return musicLibraryForPath(qEnvironmentVariable("MIVARO_MUSIC_LIBRARY"));
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+// The library of the simulated Music app: tracks in library order, the user's
+// playlists, the AirPlay devices and the sound volume. Plain values; the app
+// copies what it is given and never changes the library afterwards.
+//
+// A library file (named by MIVARO_MUSIC_LIBRARY) is one JSON object:
+//
+//   {"tracks": [{"id": "0A1B2C3D4E5F6071", "name": "…", "artist": "…", "album": "…", "albumArtist": "",
+//                "compilation": false, "duration": 215.3, "enabled": true, "cloudStatus": "matched",
+//                "disc": 1, "number": 3, "artwork": "covers/x.png"}],
+//    "playlists": [{"id": "1122334455667788", "name": "Jazz FM", "tracks": ["0A1B2C3D4E5F6071"],
+//                   "artwork": "covers/p.png"}],
+//    "airplay": [{"name": "Computer", "kind": "computer", "selected": true}],
+//    "volume": 60}
+//
+// - Required: a track's "id", "name" and "duration" (seconds, a number of 0 or more),
+//   a playlist's "id" and "name", an AirPlay device's "name". Everything else may
+//   be left out.
+// - Ids are 16 hexadecimal digits, unique among the tracks (and among the
+//   playlists), in either letter case; Music spells them in upper case, and so
+//   does the app.
+// - Defaults: texts empty, "compilation" false, "enabled" true, "cloudStatus"
+//   "unknown", "disc" and "number" 0, no artwork, a playlist without tracks,
+//   "volume" 50. Without "airplay" there is one device, "Computer" of kind
+//   "computer", available, supporting audio and selected. A listed device
+//   defaults to kind "unknown", "available" true, "supportsAudio" true,
+//   "selected" false.
+// - "cloudStatus" takes Music's names: "unknown", "purchased", "matched",
+//   "uploaded", "ineligible", "removed", "error", "duplicate", "subscription",
+//   "prerelease", "no longer available".
+// - "artwork" is a path to an image file, relative to the library file's folder
+//   (or absolute). Its bytes are handed out as they are; a missing file means
+//   no artwork, not a broken library.
+// - A playlist's "tracks" name track ids, in playlist order; a track may appear
+//   in several playlists, and more than once in one.
+// - Unknown keys are ignored. The file is only ever read.
+
+enum class MusicCloudStatus {
+    Unknown,
+    Purchased,
+    Matched,
+    Uploaded,
+    Ineligible,
+    Removed,
+    Error,
+    Duplicate,
+    Subscription,
+    Prerelease,
+    NoLongerAvailable,
+};
+
+// The four-character enumeration code that scripts receive for a cloud status.
+quint32 musicCloudStatusCode(MusicCloudStatus status);
+// Music's name of the status, as the library file spells it.
+QString musicCloudStatusName(MusicCloudStatus status);
+std::optional<MusicCloudStatus> musicCloudStatusFromName(const QString& name);
+
+struct MusicTrack {
+    QString id;  // persistent ID: 16 upper-case hexadecimal digits
+    QString name;
+    QString artist;
+    QString album;
+    QString albumArtist;
+    bool compilation = false;
+    double duration = 0;  // seconds
+    bool enabled = true;
+    MusicCloudStatus cloudStatus = MusicCloudStatus::Unknown;
+    int disc = 0;
+    int number = 0;
+    QByteArray artwork;  // image file bytes (PNG); empty: no artwork
+};
+
+struct MusicPlaylist {
+    QString id;
+    QString name;
+    QStringList trackIDs;  // in playlist order
+    QByteArray artwork;
+};
+
+struct MusicAirPlayDevice {
+    QString name;
+    QString kind = QStringLiteral("unknown");  // "computer", "HomePod", "Apple TV", "TV", "Bluetooth device", …
+    bool available = true;
+    bool supportsAudio = true;
+    bool selected = false;
+};
+
+struct MusicLibrary {
+    QList<MusicTrack> tracks;  // library playlist 1, in library order
+    QList<MusicPlaylist> playlists;
+    QList<MusicAirPlayDevice> airPlay = {defaultComputer()};
+    int volume = 50;
+
+    static MusicAirPlayDevice defaultComputer();
+};
+
+// Why a library file could not be used; names the file and the fault.
+struct MusicLibraryFileError {
+    QString file;
+    QString fault;
+    QString describe() const;
+};
+
+using MusicLibraryFileResult = std::variant<MusicLibrary, MusicLibraryFileError>;
+
+// Reads and checks a library file. Never writes it.
+MusicLibraryFileResult readMusicLibraryFile(const QString& path);
+
+// The library to run with: the file named by path, else (no path) the built-in
+// demo library. A file that cannot be used gets one line through report (standard
+// error when none is given) and an empty library, so the app still runs.
+MusicLibrary musicLibraryForPath(const QString& path,
+                                 const std::function<void(const QString& line)>& report = {});
+
+// The library the process runs with: MIVARO_MUSIC_LIBRARY, as above.
+MusicLibrary musicLibraryFromEnvironment();
+
+// The built-in library: a dozen playlists, most named like radio stations, with
+// albums, one compilation, a few disabled or unplayable tracks and generated cover
+// art. The same on every run.
+MusicLibrary demoMusicLibrary();
+
+// A large made-up library for benchmarks: trackCount tracks in albums of twelve,
+// playlistCount playlists of about trackCount / playlistCount tracks each, every
+// album sharing one small cover. The same for the same arguments.
+MusicLibrary generatedMusicLibrary(int trackCount, int playlistCount, quint32 seed = 1);
+
+// A cover image as PNG bytes, drawn from seed (colours and shapes).
+QByteArray generatedCoverArt(quint32 seed, int size = 240);

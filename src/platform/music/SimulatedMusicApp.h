@@ -1,0 +1,91 @@
+#pragma once
+
+#include "MusicLibrary.h"
+#include "ScriptHost.h"
+
+#include <QString>
+
+#include <memory>
+
+// A stand-in for the Music app, in this process: a library, a player on the
+// application clock, AirPlay devices and the sound volume, driven by the exact
+// AppleScript texts that Mivaro sends (see MusicScript.h). It posts Music's player
+// notification "com.apple.Music.playerInfo" (keys "Name", "Artist", "Player State":
+// "Playing", "Paused" or "Stopped") through NotificationCenter::shared() whenever a
+// track starts, playback moves to another track, pauses, resumes or stops.
+//
+// Thread-safe: scripts run on the Music queue, the user's actions and the player's
+// timers on the main thread. Make and destroy it on the main thread.
+//
+// For tests: build a MusicLibrary in code, make the app from it, and install it with
+// ScriptHost::setShared(&app) (setShared(nullptr) before it goes). Ids are taken in
+// upper case; a playlist entry naming no track of the library is dropped.
+class SimulatedMusicApp final : public ScriptHost {
+public:
+    enum class PlayerState { Stopped, Playing, Paused };
+    enum class SongRepeat { Off, One, All };
+
+    struct PlayerStatus {
+        PlayerState state = PlayerState::Stopped;
+        QString trackID;     // empty when stopped
+        QString playlistID;  // the playlist it plays from; empty for library playlist 1
+        int index = 0;       // 1-based position in that container; 0 when stopped
+        double position = 0; // seconds into the track
+    };
+
+    explicit SimulatedMusicApp(MusicLibrary library = MusicLibrary());
+    ~SimulatedMusicApp() override;
+    SimulatedMusicApp(const SimulatedMusicApp&) = delete;
+    SimulatedMusicApp& operator=(const SimulatedMusicApp&) = delete;
+
+    ScriptOutcome run(const QString& source) override;
+
+    const MusicLibrary& library() const;
+
+    // Switches for tests and for trying Mivaro by hand. Any thread.
+
+    // Off: every script fails with -1743, as when the user has not let Mivaro control Music.
+    void setAutomationAllowed(bool allowed);
+    // Off: Music has quit (the player stops); the next script starts it again.
+    void setRunning(bool running);
+    // Whether Music is running, as the system's list of running applications would say.
+    bool isRunning() const;
+    // Off: Music cannot be started; every script while it is not running fails with -600.
+    void setCanStart(bool canStart);
+    // After a play, the player reports playing only this many seconds later (reading
+    // as paused on the new track meanwhile).
+    void setStartDelay(double seconds);
+    // Music accepts a play of this track but never plays it: the player stops instead.
+    void setRefusesToPlay(const QString& trackID, bool refuses = true);
+
+    // The user at Music's own window (opening Music if it was not running). Main
+    // thread. False when no such track exists.
+    bool userPlays(const QString& trackID);
+    bool userPlays(const QString& playlistID, int index);
+    void userPauses();
+    void userResumes();
+    void userStops();
+
+    // The player, as it stands now on the application clock.
+    PlayerStatus player() const;
+    bool shuffleEnabled() const;
+    void setShuffleEnabled(bool enabled);
+    SongRepeat songRepeat() const;
+    void setSongRepeat(SongRepeat repeat);
+    int soundVolume() const;
+    void setSoundVolume(int volume);
+    QList<MusicAirPlayDevice> airPlayDevices() const;
+    void setAirPlayDeviceAvailable(const QString& name, bool available);
+
+    // Scripts received so far, understood or not.
+    int scriptsReceived() const;
+
+private:
+    class Private;
+    const std::unique_ptr<Private> d;
+};
+
+// Whether Music is running, as the system's list of running applications would
+// tell: the shared host's answer when that is the simulated app; any other host
+// (a test's stand-in) counts as running. Any thread.
+bool musicIsRunning();
