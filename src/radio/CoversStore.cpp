@@ -1,0 +1,166 @@
+#include "CoversStore.h"
+
+#include "bridge/MusicBridge.h"
+#include "platform/AppFolders.h"
+#include "platform/Defaults.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace CoversStore {
+
+namespace {
+
+constexpr auto coverFormat = QImage::Format_ARGB32_Premultiplied;
+const QString albumPrefix = QStringLiteral("album:");
+
+bool hasSize(const QImage& image) { return image.width() > 0 && image.height() > 0; }
+
+// A transparent n x n image; null when it cannot be made.
+QImage transparentSquare(int n)
+{
+    if (n <= 0)
+        return {};
+    QImage square(n, n, coverFormat);
+    if (!square.isNull())
+        square.fill(Qt::transparent);
+    return square;
+}
+
+// The image's centred square scaled to n x n; null when that cannot be made.
+QImage centreSquare(const QImage& image, int n)
+{
+    if (n <= 0 || !hasSize(image))
+        return {};
+    const int m = std::min(image.width(), image.height());
+    // Cut the square out first, so smoothing at its edges never pulls in the
+    // pixels around it.
+    const QImage square =
+        image.copy((image.width() - m) / 2, (image.height() - m) / 2, m, m).convertToFormat(coverFormat);
+    if (square.isNull())
+        return {};
+    QImage scaled = square.scaled(n, n, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(coverFormat);
+    if (scaled.isNull())
+        return {};
+    scaled.setDevicePixelRatio(1.0);
+    return scaled;
+}
+
+} // namespace
+
+QString coversFolder()
+{
+    // Asked afresh each time: cheap, and it follows XDG_DATA_HOME when that changes.
+    return AppFolders::applicationPath(QStringLiteral("Covers"));
+}
+
+QString coverFilePath(const QString& id)
+{
+    const bool album = id.startsWith(albumPrefix);
+    const QString digits = MusicBridge::hexDigits(album ? id.mid(albumPrefix.size()) : id);
+    return coversFolder() + (album ? QStringLiteral("/album-") : QStringLiteral("/")) + digits
+        + QStringLiteral(".png");
+}
+
+std::optional<CoverStyle> storedCoverStyle(const QString& id)
+{
+    const std::optional<QVariantMap> styles = Defaults::standard().dictionaryValue(coverStylesKey);
+    if (!styles)
+        return std::nullopt;
+    const QVariant entry = styles->value(id);
+    if (entry.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return coverStyleFromText(entry.toString());
+}
+
+void storeCoverStyle(std::optional<CoverStyle> style, const QString& id)
+{
+    Defaults& defaults = Defaults::standard();
+    QVariantMap styles = defaults.dictionaryValue(coverStylesKey).value_or(QVariantMap());
+    if (style)
+        styles.insert(id, coverStyleText(*style));
+    else
+        styles.remove(id);
+    defaults.setDictionary(coverStylesKey, styles);
+}
+
+void moveCover(const QString& oldID, const QString& newID)
+{
+    if (const std::optional<CoverStyle> style = storedCoverStyle(oldID); style && !storedCoverStyle(newID))
+        storeCoverStyle(style, newID);
+
+    const QString oldPath = coverFilePath(oldID);
+    const QString newPath = coverFilePath(newID);
+    // QFile::rename never replaces an existing file, so a cover that appears
+    // meanwhile is safe too. A failed move keeps the old file where it was.
+    if (QFileInfo::exists(oldPath) && !QFileInfo::exists(newPath))
+        QFile::rename(oldPath, newPath);
+}
+
+QImage readCover(const QString& id)
+{
+    return QImage(coverFilePath(id));
+}
+
+bool writeCover(const QString& id, const QImage& image)
+{
+    const std::optional<QByteArray> png = pngData(image);
+    if (!png || !AppFolders::ensureFolder(coversFolder()))
+        return false;
+    QSaveFile file(coverFilePath(id));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(*png);
+    return file.commit();  // false when any write failed; the old cover stays
+}
+
+QImage squareCrop(const QImage& image, int n)
+{
+    const QImage cropped = hasSize(image) ? centreSquare(image, n) : transparentSquare(n);
+    return cropped.isNull() ? image : cropped;
+}
+
+std::optional<QByteArray> pngData(const QImage& image)
+{
+    if (!hasSize(image))
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QImage> makeMosaic(const QList<QImage>& images, int n)
+{
+    if (images.isEmpty())
+        return std::nullopt;
+    if (images.size() < 4)
+        return squareCrop(images.first(), n);
+
+    QImage mosaic = transparentSquare(n);
+    if (mosaic.isNull())
+        return std::nullopt;
+    const int half = n / 2;
+    QPainter painter(&mosaic);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int j = 0; j < 4; ++j) {
+        // Row by row from the top: first top left, ..., fourth bottom right.
+        const QImage tile = centreSquare(images[j], half);
+        if (!tile.isNull())
+            painter.drawImage(QPoint(half * (j % 2), half * (j / 2)), tile);
+    }
+    painter.end();
+    return mosaic;
+}
+
+} // namespace CoversStore

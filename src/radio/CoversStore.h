@@ -1,0 +1,56 @@
+#pragma once
+
+#include "radio/CoverStyle.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the station covers rest on: the per-station style choices in the user
+// defaults, the users' own cover pictures (one PNG per station), and the picture
+// operations that bring every cover to the same square size. Plain functions that
+// keep no state; main thread only.
+namespace CoversStore {
+
+// The side of every cover the radio makes, in pixels.
+inline constexpr int coverSize = 480;
+
+// User-defaults dictionary from station id to the CoverStyle text.
+inline const QString coverStylesKey = QStringLiteral("coverStyles");
+
+// <application folder>/Covers. Not created here.
+QString coversFolder();
+// The station's cover file: "album:" is dropped, only hexadecimal digits of the
+// rest remain, albums get the prefix "album-", then ".png". Never looks at the disk.
+QString coverFilePath(const QString& id);
+
+// The station's own style; none when it has no entry or the entry is no style.
+std::optional<CoverStyle> storedCoverStyle(const QString& id);
+// Sets (or, for none, removes) the station's entry and writes the whole dictionary back.
+void storeCoverStyle(std::optional<CoverStyle> style, const QString& id);
+
+// Carries a station's style entry and cover file over to its new id, never
+// overwriting what the new id has already. The old entry stays.
+void moveCover(const QString& oldID, const QString& newID);
+
+// The station's cover file; a null image when there is none or it is no image.
+QImage readCover(const QString& id);
+// Writes the image as the station's cover (PNG), making the covers folder first.
+// The old file stays whole until the new one is complete. False on any failure.
+bool writeCover(const QString& id, const QImage& image);
+
+// The centred square of the image, scaled smoothly to n x n (premultiplied ARGB).
+// An image without size gives a transparent square; when no n x n image can be
+// made the image comes back unchanged.
+QImage squareCrop(const QImage& image, int n);
+// The image as PNG bytes; none when it cannot be encoded.
+std::optional<QByteArray> pngData(const QImage& image);
+// None for no images; fewer than four: the first one cropped; otherwise the first
+// four in a 2x2 grid (first top left, second top right, third bottom left, fourth
+// bottom right), each from its centred square, an image without size left empty.
+std::optional<QImage> makeMosaic(const QList<QImage>& images, int n);
+
+} // namespace CoversStore
