@@ -97,6 +97,12 @@ ScriptOutcome MusicBridge::runOutcome(const QString& source) const
     return host.run(source);
 }
 
+bool MusicBridge::musicIsRunning() const
+{
+    const ScriptHost& host = m_host ? *m_host : ScriptHost::shared();
+    return host.isRunning();
+}
+
 MusicResult<Descriptor> MusicBridge::runScript(const QString& source) const
 {
     ScriptOutcome outcome = runOutcome(source);

@@ -78,6 +78,8 @@ public:
     // Runs one script. Fails with Music's message (else "Music error") and number
     // (else 0) when the host reports an error; a missing reply alone is no failure.
     MusicResult<Descriptor> runScript(const QString& source) const;
+    // Whether Music runs; asking never starts it.
+    bool musicIsRunning() const;
 
     // A list reply's items in order; anything else has none.
     static QList<Descriptor> descriptorItems(const Descriptor& reply);

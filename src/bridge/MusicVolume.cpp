@@ -31,18 +31,13 @@ MusicVolume& MusicVolume::shared()
     return *volume;
 }
 
-void MusicVolume::setMusicRunning(std::function<bool()> musicRunning)
-{
-    m_musicRunning = std::move(musicRunning);
-}
-
 void MusicVolume::refresh()
 {
     if (m_sending)
         return;
     if (m_lastSet && Clock::shared().monotonic() - *m_lastSet <= readBackDelay)
         return;
-    if (m_musicRunning && !m_musicRunning())
+    if (!m_bridge.musicIsRunning())
         return;
     MusicBridge* bridge = &m_bridge;
     m_bridge.run(

@@ -39,8 +39,6 @@ public:
     // Hands one volume (0...100) to Music, coalescing with a command in flight.
     void send(int volume);
 
-    // How the model learns whether Music runs; by default it assumes it does.
-    void setMusicRunning(std::function<bool()> musicRunning);
 
 Q_SIGNALS:
     void levelChanged(double level);
@@ -52,7 +50,6 @@ private:
     void sendDone();
 
     MusicBridge& m_bridge;
-    std::function<bool()> m_musicRunning;
     double m_level = 0.5;
     bool m_known = false;
     std::optional<double> m_beforeMute;

@@ -8,6 +8,7 @@
 #include "platform/music/Descriptor.h"
 #include "platform/music/ScriptHost.h"
 
+#include <atomic>
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -48,6 +49,9 @@ public:
     {
         return ScriptOutcome{Descriptor(), ScriptErrorInfo{std::move(message), number}};
     }
+
+    bool isRunning() const override { return running; }
+    std::atomic<bool> running = true;
 
     void answer(const QString& source, Handler handler)
     {

@@ -194,7 +194,7 @@ TEST_F(MusicVolumeTest, RefreshKeepsTheLevelWhenMusicFailsOrIsNotRunning)
     EXPECT_FALSE(volume.known());
 
     musicVolume = 30;
-    volume.setMusicRunning([] { return false; });
+    music.running = false;
     volume.refresh();
     time.advance(1);
     EXPECT_EQ(reads(), 1);

@@ -27,6 +27,9 @@ class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
     virtual ScriptOutcome run(const QString& source) = 0;
+    // Whether the Music app is running, as the system's list of running applications
+    // would say. Any thread.
+    virtual bool isRunning() const { return true; }
 
     // The host that the bridge talks to: the one installed, or else the built-in
     // simulated Music app, made on first use.

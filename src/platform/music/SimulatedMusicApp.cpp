@@ -981,9 +981,3 @@ int SimulatedMusicApp::scriptsReceived() const
     return d->scripts;
 }
 
-bool musicIsRunning()
-{
-    if (const auto* simulated = dynamic_cast<const SimulatedMusicApp*>(&ScriptHost::shared()))
-        return simulated->isRunning();
-    return true;
-}

@@ -49,7 +49,7 @@ public:
     // Off: Music has quit (the player stops); the next script starts it again.
     void setRunning(bool running);
     // Whether Music is running, as the system's list of running applications would say.
-    bool isRunning() const;
+    bool isRunning() const override;
     // Off: Music cannot be started; every script while it is not running fails with -600.
     void setCanStart(bool canStart);
     // After a play, the player reports playing only this many seconds later (reading
@@ -85,7 +85,3 @@ private:
     const std::unique_ptr<Private> d;
 };
 
-// Whether Music is running, as the system's list of running applications would
-// tell: the shared host's answer when that is the simulated app; any other host
-// (a test's stand-in) counts as running. Any thread.
-bool musicIsRunning();

@@ -489,7 +489,7 @@ TEST_F(SimulatedMusicAppTest, AScriptStartsMusicUnlessItCannotStart)
     reply(texts::play(texts::libraryTrack(A01)));
     app.setRunning(false);
     EXPECT_FALSE(app.isRunning());
-    EXPECT_FALSE(musicIsRunning());
+    EXPECT_FALSE(ScriptHost::shared().isRunning());
     EXPECT_EQ(app.player().state, State::Stopped) << "quitting Music stops the player";
 
     app.setCanStart(false);
@@ -501,7 +501,7 @@ TEST_F(SimulatedMusicAppTest, AScriptStartsMusicUnlessItCannotStart)
 
     app.setCanStart(true);
     EXPECT_EQ(reply(texts::getVolume), I(40));
-    EXPECT_TRUE(musicIsRunning());
+    EXPECT_TRUE(ScriptHost::shared().isRunning());
     EXPECT_EQ(notices.back().state, QStringLiteral("Stopped"));
 
     app.setRunning(false);
