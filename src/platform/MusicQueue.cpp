@@ -63,8 +63,14 @@ void MusicQueue::runJobs()
                 m_activeFor = nullptr;
             }
             m_hasWork.wait(lock, [this] { return m_stopping || !m_normal.empty() || !m_low.empty(); });
-            if (m_normal.empty() && m_low.empty())
+            if (m_normal.empty() && m_low.empty()) {
+                // Stopped with work dropped before it began: the queue is idle now.
+                if (m_activeFor) {
+                    m_activeFor->workEnded();
+                    m_activeFor = nullptr;
+                }
                 return;
+            }
             std::deque<Job>& from = m_normal.empty() ? m_low : m_normal;
             job = std::move(from.front());
             from.pop_front();

@@ -94,3 +94,20 @@ TEST_F(MusicQueueTest, StoppingFinishesTheWorkInHandAndDropsTheRest)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MusicQueueTest, StoppingWithWorkNotYetStartedLeavesTheClockSettled)
+{
+    // The worker usually has not woken for the job when stop() drops it; the clock
+    // must still learn that the queue fell idle, or advance() aborts the test
+    // ("background work neither finished nor slept on the clock").
+    for (int round = 0; round < 20; ++round) {
+        MusicQueue queue;
+        queue.run(MusicQueue::Priority::Normal, [] {});
+        queue.stop();
+        time.advance(0);
+    }
+}
+
+} // namespace
