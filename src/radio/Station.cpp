@@ -1,5 +1,6 @@
 #include "Station.h"
 
+#include "RadioDefaults.h"
 #include "platform/Defaults.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ constexpr quint64 kGolden = 0x9e3779b97f4a7c15ULL;
 // on the very next computation, with nothing cached in between.
 bool shuffleStations()
 {
-    return Defaults::standard().boolValue(QStringLiteral("shuffleStations")).value_or(false);
+    return Defaults::standard().boolValue(RadioDefaults::shuffleStations).value_or(false);
 }
 
 class SplitMix64 {

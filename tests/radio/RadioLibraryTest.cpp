@@ -1,0 +1,182 @@
+#include "radio/Radio.h"
+
+#include "bridge/MusicBridge.h"
+#include "platform/Defaults.h"
+#include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString P1 = playlistID(1);
+const QString P2 = playlistID(2);
+
+LibraryBuilder twoPlaylistsAndAnAlbum()
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("Jazz FM"), 3, QStringLiteral("Blue Notes"))
+        .playlist(P2, QStringLiteral("Workout"), 2)
+        .album(QStringLiteral("Jazz FM"), QStringLiteral("Ada Moreno"), 4);
+    return library;
+}
+
+using RadioStart = RadioFixture;
+
+TEST_F(RadioStart, ValidatesTheDialAndSavesIt)
+{
+    environment.defaults().setData(RadioDefaults::dials,
+                                   dialsJSON({Dial{QStringLiteral("D1"), QStringLiteral("Main"), {P1}, {}},
+                                              Dial{QStringLiteral("D2"), QStringLiteral("Two"), {}, {}}}));
+    environment.defaults().setString(RadioDefaults::dial, QStringLiteral("gone"));
+    RadioDefaults::setTexts(RadioDefaults::stations, {P2});
+    Radio& r = makeRadio();
+
+    r.validateDial();
+    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
+    // The stored station list wins over the dial's copy.
+    EXPECT_EQ(r.dials()[0].stations, QStringList{P2});
+    EXPECT_EQ(r.selectedIDs(), QStringList{P2});
+    EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::dial), std::optional<QString>(QStringLiteral("D1")));
+    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.dials());
+}
+
+TEST_F(RadioStart, WithoutAStoredListTheDialKeepsItsStations)
+{
+    environment.defaults().setData(RadioDefaults::dials,
+                                   dialsJSON({Dial{QStringLiteral("D1"), QStringLiteral("Main"), {P1}, {}}}));
+    environment.defaults().setString(RadioDefaults::dial, QStringLiteral("D1"));
+    environment.defaults().setString(RadioDefaults::stations, P2);  // not a list of texts
+    Radio& r = makeRadio();
+    r.validateDial();
+    EXPECT_EQ(r.selectedIDs(), QStringList{P1});
+}
+
+TEST_F(RadioStart, MigratedDialIsStoredAtStart)
+{
+    RadioDefaults::setTexts(RadioDefaults::stations, {P1});
+    Radio& r = makeRadio();
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::dials));
+    r.start();
+    settle();
+    const std::optional<QList<Dial>> stored
+        = dialsFromJSON(environment.defaults().dataValue(RadioDefaults::dials).value_or(QByteArray()));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ((*stored)[0].stations, QStringList{P1});
+    EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::dial), std::optional<QString>((*stored)[0].id));
+}
+
+TEST_F(RadioStart, LoadsTheLibraryAndNeverPlays)
+{
+    setLibrary(twoPlaylistsAndAnAlbum());
+    Radio& r = startRadio();
+
+    EXPECT_EQ(r.allPlaylists(), (QList<PlaylistInfo>{PlaylistInfo{P1, QStringLiteral("Jazz FM"), 3},
+                                                     PlaylistInfo{P2, QStringLiteral("Workout"), 2}}));
+    EXPECT_EQ(r.allAlbums().size(), 3);
+    EXPECT_EQ(countOf<MusicScript::ReadNowPlaying>(), 1);
+
+    time.advance(3 * 60);
+    EXPECT_EQ(countOf<MusicScript::ListPlaylists>(), 4) << "the start's load and one a minute";
+    EXPECT_FALSE(r.isOn());
+    EXPECT_EQ(r.status(), QStringLiteral("Off"));
+    EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 0);
+    EXPECT_EQ(countOf<MusicScript::Pause>(), 0);
+    EXPECT_EQ(countOf<MusicScript::SetVolume>(), 0);
+}
+
+TEST_F(RadioStart, TimersFallSilentWithTheRadio)
+{
+    setLibrary(twoPlaylistsAndAnAlbum());
+    startRadio();
+    const int loads = countOf<MusicScript::ListPlaylists>();
+    radio.reset();
+    time.advance(120);
+    EXPECT_EQ(countOf<MusicScript::ListPlaylists>(), loads);
+}
+
+// ---- The refresh ----
+
+using RadioRefresh = RadioFixture;
+
+TEST_F(RadioRefresh, AlbumsAreReadAgainOnlyWhenTheTrackCountMovesOrWhenForced)
+{
+    LibraryBuilder library = twoPlaylistsAndAnAlbum();
+    setLibrary(library);
+    Radio& r = startRadio();
+    ASSERT_EQ(albumReads(), 1);
+    const QList<AlbumInfo> albums = r.allAlbums();
+
+    // One track swapped for another: the count stays, so the albums go stale.
+    library.library.tracks.last().album = QStringLiteral("Another Album");
+    setLibrary(library);
+    QSignalSpy albumsChanged(&r, &Radio::allAlbumsChanged);
+    time.advance(60);
+    EXPECT_EQ(albumReads(), 1);
+    EXPECT_EQ(r.allAlbums(), albums);
+    EXPECT_EQ(albumsChanged.count(), 0);
+
+    r.refreshLibrary(true);
+    settle();
+    EXPECT_EQ(albumReads(), 2);
+    EXPECT_NE(r.allAlbums(), albums);
+
+    library.album(QStringLiteral("New"), QStringLiteral("Someone"), 1);
+    setLibrary(library);
+    time.advance(60);
+    EXPECT_EQ(albumReads(), 3);
+    EXPECT_TRUE(r.albumInfo(MusicBridge::albumID(QStringLiteral("New"), QStringLiteral("Someone"))));
+}
+
+TEST_F(RadioRefresh, AFailedLoadShowsTheErrorAndKeepsTheLibrary)
+{
+    setLibrary(twoPlaylistsAndAnAlbum());
+    RadioDefaults::setTexts(RadioDefaults::stations, {P1});
+    Radio& r = startRadio();
+    const QList<PlaylistInfo> playlists = r.allPlaylists();
+    const QList<AlbumInfo> albums = r.allAlbums();
+
+    music().setAutomationAllowed(false);
+    QSignalSpy stations(&r, &Radio::stationsChanged);
+    time.advance(60);
+    EXPECT_EQ(r.status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
+    EXPECT_TRUE(r.statusIsError());
+    EXPECT_EQ(r.allPlaylists(), playlists);
+    EXPECT_EQ(r.allAlbums(), albums);
+    EXPECT_EQ(stations.count(), 0);
+    EXPECT_EQ(r.selectedIDs(), QStringList{P1});
+}
+
+// ---- Queries ----
+
+using RadioQueries = RadioFixture;
+
+TEST_F(RadioQueries, AnswerFromTheLoadedLibrary)
+{
+    Radio& r = makeRadio();
+    EXPECT_TRUE(r.libraryNames().isEmpty());
+
+    const QString albumID = QStringLiteral("album:00000000000000aa");
+    const QString missingAlbum = QStringLiteral("album:00000000000000bb");
+    r.setAllPlaylists({PlaylistInfo{P1, QStringLiteral("Jazz"), 3},
+                       PlaylistInfo{missingAlbum, QStringLiteral("Odd"), 9}});
+    r.setAllAlbums({AlbumInfo{albumID, QStringLiteral("Jazz"), QStringLiteral("Ada"), 12, {}},
+                    AlbumInfo{P2, QStringLiteral("Not a playlist"), QStringLiteral("Ada"), 1, {}}});
+
+    const QHash<QString, QString> names = r.libraryNames();
+    EXPECT_EQ(names.value(P1), QStringLiteral("Jazz"));
+    EXPECT_EQ(names.value(albumID), QStringLiteral("Jazz"));
+    EXPECT_EQ(r.songCounts().value(albumID), 12);
+
+    EXPECT_EQ(r.songCount(P1), std::optional<int>(3));
+    EXPECT_EQ(r.songCount(albumID), std::optional<int>(12));
+    EXPECT_EQ(r.songCount(missingAlbum), std::nullopt) << "album ids never look at the playlists";
+    EXPECT_EQ(r.songCount(QStringLiteral("unknown")), std::nullopt);
+    EXPECT_EQ(r.albumInfo(albumID)->artist, QStringLiteral("Ada"));
+    EXPECT_EQ(r.albumInfo(P2), std::nullopt) << "only album ids name albums";
+}
+
+} // namespace

@@ -1,0 +1,519 @@
+#include "radio/Radio.h"
+
+#include "bridge/MusicBridge.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "radio/CoversStore.h"
+#include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+const QString P1 = playlistID(1);
+const QString P2 = playlistID(2);
+const QString P3 = playlistID(3);
+const QString P4 = playlistID(4);
+const QString OLD1 = playlistID(901);
+const QString OLD2 = playlistID(902);
+
+QStringList idsOf(const QList<Station>& stations)
+{
+    QStringList ids;
+    for (const Station& station : stations)
+        ids.append(station.id);
+    return ids;
+}
+
+QStringList namesOf(const QList<Station>& stations)
+{
+    QStringList names;
+    for (const Station& station : stations)
+        names.append(station.name);
+    return names;
+}
+
+// ---- The first run's pick ----
+
+struct NameCase {
+    const char* name;
+    bool matches;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << '"';
+}
+
+class RadioStationName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RadioStationName, LooksLikeAStation)
+{
+    EXPECT_EQ(Radio::looksLikeStation(QString::fromUtf8(GetParam().name)), GetParam().matches) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioStationName,
+    ::testing::Values(NameCase{"Indie 90.3", true}, NameCase{"Swing 101.1 Mix", true}, NameCase{"MY RADIO", true},
+                      NameCase{"Old Radiophonic Hour", true}, NameCase{"Jazz FM", true}, NameCase{"fm hits", true},
+                      NameCase{"Rock-Fm", true}, NameCase{"FM", true}, NameCase{"Talk (fm)", true},
+                      NameCase{"Top 40", false}, NameCase{"Vol 2.5", false}, NameCase{"FMX Hits", false},
+                      NameCase{"Alfm", false}, NameCase{"Befmaster", false}, NameCase{"fm2", false},
+                      NameCase{"Fm_club", false}, NameCase{"CaféFM", false}, NameCase{"Éfm", false},
+                      NameCase{"Mix 9.5", false}, NameCase{"Best 100.x", false}, NameCase{"Arabic ٩٠.٣", true},
+                      NameCase{"", false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Playlists named like stations and not, in Music's order.
+LibraryBuilder firstRunLibrary()
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("Workout"))
+        .playlist(P2, QStringLiteral("Jazz FM"))
+        .playlist(P3, QStringLiteral("Indie 90.3"))
+        .playlist(P4, QStringLiteral("MY RADIO"));
+    return library;
+}
+
+using RadioFirstRun = RadioFixture;
+
+TEST_F(RadioFirstRun, PicksThePlaylistsNamedLikeStations)
+{
+    setLibrary(firstRunLibrary());
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    startRadio();
+
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
+    EXPECT_EQ(r.dials()[0].stations, (QStringList{P2, P3, P4}));
+    EXPECT_EQ(namesOf(r.stations()),
+              (QStringList{QStringLiteral("Radio Off"), QStringLiteral("Jazz FM"), QStringLiteral("Indie 90.3"),
+                           QStringLiteral("MY RADIO")}));
+    EXPECT_EQ(r.focused(), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(RadioDefaults::textMap(RadioDefaults::stationNames)->value(P3), QStringLiteral("Indie 90.3"));
+    EXPECT_EQ(detailReads(), (QStringList{P2, P3, P4}));
+    for (qsizetype i = 1; i < r.stations().size(); ++i)
+        EXPECT_EQ(r.stations()[i].durations.size(), 2) << i;
+}
+
+TEST_F(RadioFirstRun, NothingLikeAStationOpensTheStationEditorOnce)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("Top 40")).playlist(P2, QStringLiteral("Vol 2.5"));
+    setLibrary(library);
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    startRadio();
+
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(r.selectedIDs().isEmpty());
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>(QStringList()))
+        << "stored empty, so the next launch is no first run";
+    EXPECT_EQ(idsOf(r.stations()), QStringList{QString()});
+    EXPECT_EQ(r.pos(), 0.0);
+    EXPECT_EQ(r.focused(), 0);
+    EXPECT_TRUE(detailReads().isEmpty());
+
+    time.advance(60);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(RadioFirstRun, WithoutACallbackNothingHappens)
+{
+    setLibrary(LibraryBuilder().playlist(P1, QStringLiteral("Top 40")));
+    Radio& r = startRadio();
+    EXPECT_TRUE(r.selectedIDs().isEmpty());
+}
+
+struct StoredListCase {
+    const char* what;
+    std::optional<QVariant> stored;
+    QStringList selected;
+};
+
+class RadioFirstRunDecision : public RadioFixture, public ::testing::WithParamInterface<StoredListCase> {};
+
+TEST_P(RadioFirstRunDecision, FollowsTheStoredList)
+{
+    setLibrary(firstRunLibrary());
+    if (const std::optional<QVariant>& stored = GetParam().stored)
+        environment.defaults().setValueIn(Defaults::applicationDomain, RadioDefaults::stations, *stored);
+    Radio& r = startRadio();
+    EXPECT_EQ(r.selectedIDs(), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioFirstRunDecision,
+    ::testing::Values(StoredListCase{"Absent", std::nullopt, {P2, P3, P4}},
+                      StoredListCase{"EmptyList", QVariant(QVariantList()), {}},
+                      StoredListCase{"AList", QVariant(QVariantList{P1}), {P1}},
+                      StoredListCase{"NotAListOfTexts", QVariant(QVariantList{P1, qint64(3)}), {P2, P3, P4}},
+                      StoredListCase{"Text", QVariant(P1), {P2, P3, P4}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RadioFirstRun, WaitsForALoadThatSucceeds)
+{
+    setLibrary(firstRunLibrary());
+    music().setAutomationAllowed(false);
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    startRadio();
+
+    EXPECT_EQ(r.status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
+    EXPECT_EQ(idsOf(r.stations()), QStringList{QString()});
+
+    time.advance(60);
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
+
+    music().setAutomationAllowed(true);
+    time.advance(60);
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P3, P4}));
+    EXPECT_EQ(opened, 0);
+
+    // Picked once: later loads leave the user's list alone.
+    r.toggleStation(P2);
+    time.advance(60);
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P3, P4}));
+}
+
+// ---- Later loads ----
+
+// An earlier run left a list of stations; its library is given per test.
+class RadioStationList : public RadioFixture {
+protected:
+    void storeStations(const QStringList& ids, const QHash<QString, QString>& names = {})
+    {
+        RadioDefaults::setTexts(RadioDefaults::stations, ids);
+        if (!names.isEmpty())
+            RadioDefaults::setTextMap(RadioDefaults::stationNames, names);
+    }
+};
+
+TEST_F(RadioStationList, FollowsRenamedAndVanishedPlaylists)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One"))
+        .playlist(P2, QStringLiteral("Two"))
+        .playlist(P3, QStringLiteral("Three"));
+    setLibrary(library);
+    storeStations({P1, P2, P3});
+    Radio& r = startRadio();
+    r.setFocused(3);
+
+    library.library.playlists[0].name = QStringLiteral("Uno");
+    library.library.playlists.removeAt(1);
+    setLibrary(library);
+    time.advance(60);
+
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P1, P3}));
+    EXPECT_EQ(r.stations()[1].name, QStringLiteral("Uno"));
+    EXPECT_EQ(r.focusedStation().id, P3) << "the needle stays on its station";
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P1, P2, P3})) << "a vanished id is kept";
+    const auto names = RadioDefaults::textMap(RadioDefaults::stationNames);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->value(P1), QStringLiteral("Uno"));
+    EXPECT_EQ(names->value(P2), QStringLiteral("Two")) << "the last known name stays while a dial lists it";
+    EXPECT_EQ(r.stations()[1].durations.size(), 2) << "a renamed station keeps its songs";
+}
+
+TEST_F(RadioStationList, APlaylistMadeAgainTakesTheOldPlace)
+{
+    const QString NEW = playlistID(77);
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One"))
+        .playlist(NEW, QStringLiteral("Night FM"))
+        .playlist(P3, QStringLiteral("Three"));
+    setLibrary(library);
+    storeStations({P1, OLD1, P3}, {{P1, QStringLiteral("One")}, {OLD1, QStringLiteral("Night FM")}});
+    environment.defaults().setData(RadioDefaults::dials,
+                                   dialsJSON({Dial{QStringLiteral("D1"), QStringLiteral("Main"), {P1, OLD1, P3}, OLD1},
+                                              Dial{QStringLiteral("D2"), QStringLiteral("Other"), {OLD1}, OLD1}}));
+    environment.defaults().setString(RadioDefaults::dial, QStringLiteral("D1"));
+    environment.defaults().setString(RadioDefaults::lastStation, OLD1);
+    CoversStore::storeCoverStyle(CoverStyle::Custom, OLD1);
+    QImage cover(480, 480, QImage::Format_RGB32);
+    cover.fill(Qt::blue);
+    ASSERT_TRUE(CoversStore::writeCover(OLD1, cover));
+
+    Radio& r = startRadio();
+
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P1, NEW, P3}));
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P1, NEW, P3}));
+    EXPECT_EQ(r.focusedStation().id, NEW) << "the last station followed the playlist";
+    EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(NEW));
+    EXPECT_EQ(r.stations()[2].coverStyle, std::optional<CoverStyle>(CoverStyle::Custom));
+    EXPECT_FALSE(r.stations()[2].customCover.isNull());
+    EXPECT_EQ(r.dials()[1].stations, QStringList{NEW});
+    EXPECT_EQ(r.dials()[1].last, std::optional<QString>(NEW));
+    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.dials());
+    const auto names = RadioDefaults::textMap(RadioDefaults::stationNames);
+    EXPECT_EQ(names->value(NEW), QStringLiteral("Night FM"));
+    EXPECT_FALSE(names->contains(OLD1));
+}
+
+struct VanishedCase {
+    const char* what;
+    QStringList stored;
+    QStringList expected;
+};
+
+class RadioVanishedPair : public RadioStationList, public ::testing::WithParamInterface<VanishedCase> {};
+
+// Two stations of one name find two different playlists, the earlier in the
+// dial's order taking the earlier in Music's.
+TEST_P(RadioVanishedPair, FindTwoDifferentPlaylists)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("Mix FM"))
+        .playlist(P2, QStringLiteral("Other"))
+        .playlist(P3, QStringLiteral("Mix FM"));
+    setLibrary(library);
+    storeStations(GetParam().stored, {{OLD1, QStringLiteral("Mix FM")}, {OLD2, QStringLiteral("Mix FM")}});
+    Radio& r = startRadio();
+    EXPECT_EQ(r.selectedIDs(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radio, RadioVanishedPair,
+                         ::testing::Values(VanishedCase{"InOrder", {OLD1, OLD2}, {P1, P3}},
+                                           VanishedCase{"Reversed", {OLD2, OLD1}, {P1, P3}},
+                                           VanishedCase{"OneAlreadyListed", {P1, OLD2}, {P1, P3}},
+                                           VanishedCase{"MoreStationsThanPlaylists", {P1, P3, OLD1}, {P1, P3, OLD1}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RadioStationList, AVanishedAlbumStationIsNeverMatched)
+{
+    const QString album = QStringLiteral("album:00000000000000aa");
+    setLibrary(LibraryBuilder().playlist(P1, QStringLiteral("Mix FM")));
+    storeStations({album}, {{album, QStringLiteral("Mix FM")}});
+    Radio& r = startRadio();
+    EXPECT_EQ(r.selectedIDs(), QStringList{album});
+}
+
+TEST_F(RadioStationList, AnUnchangedLibraryLeavesTheDialAlone)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One")).playlist(P2, QStringLiteral("Two"));
+    setLibrary(library);
+    storeStations({P1, P2});
+    Radio& r = startRadio();
+    r.setFocused(2);
+    r.setPos(1.5);
+    const int reads = int(detailReads().size());
+
+    QSignalSpy stations(&r, &Radio::stationsChanged);
+    time.advance(60);
+    EXPECT_EQ(stations.count(), 0);
+    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.pos(), 1.5);
+    EXPECT_EQ(detailReads().size(), reads);
+}
+
+TEST_F(RadioStationList, NeedleRules)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One"))
+        .playlist(P2, QStringLiteral("Two"))
+        .playlist(P3, QStringLiteral("Three"));
+    setLibrary(library);
+    storeStations({P1, P2, P3});
+    environment.defaults().setString(RadioDefaults::lastStation, P3);
+    Radio& r = startRadio();
+    EXPECT_EQ(r.focusedStation().id, P3) << "the last station tuned";
+
+    r.applyStations(P2);
+    EXPECT_EQ(r.focused(), 2);
+    r.applyStations();
+    EXPECT_EQ(r.focused(), 2) << "no focus keeps the station under the needle";
+    r.applyStations(QString());
+    EXPECT_EQ(r.focused(), 3) << "the empty text means the last station";
+    r.applyStations(QStringLiteral("F999999999999999"));
+    EXPECT_EQ(r.focused(), 1) << "never the placeholder while a real station exists";
+    EXPECT_EQ(r.pos(), 1.0);
+
+    environment.defaults().remove(RadioDefaults::lastStation);
+    r.applyStations(QString());
+    EXPECT_EQ(r.focused(), 1);
+}
+
+TEST_F(RadioStationList, AStationThatLeavesAndComesBackKeepsItsSongsAndClock)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One"), 3).playlist(P2, QStringLiteral("Two"));
+    setLibrary(library);
+    storeStations({P1, P2});
+    Radio& r = startRadio();
+    ASSERT_EQ(r.stations()[1].durations.size(), 3);
+    r.changeStation(1, [](Station& s) { s.reanchor(1, 30, Clock::shared().now()); });
+    const Station before = r.stations()[1];
+
+    r.toggleStation(P1);
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2}));
+    r.toggleStation(P1);
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P1})) << "added back at the end";
+    EXPECT_EQ(r.stations()[2].durations, before.durations);
+    EXPECT_EQ(r.stations()[2].memory, before.memory);
+
+    settle();
+    EXPECT_EQ(detailReads().count(P1), 2) << "reloaded in the background";
+
+    // A relaunch starts every station afresh.
+    radio.reset();
+    Radio& again = startRadio();
+    ASSERT_TRUE(again.stationWithID(P1));
+    EXPECT_FALSE(again.stationWithID(P1)->memory.has_value());
+}
+
+// ---- Station edits ----
+
+TEST_F(RadioStationList, EditsKeepIdsTheLibraryDoesNotKnow)
+{
+    const QString X = QStringLiteral("F999999999999999");
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One"))
+        .playlist(P2, QStringLiteral("Two"))
+        .playlist(P3, QStringLiteral("Three"));
+    setLibrary(library);
+    storeStations({P1, X, P2});
+    CoversStore::storeCoverStyle(CoverStyle::Mosaic, P3);
+    Radio& r = startRadio();
+
+    // P3 is selected but not on the dial yet: it comes new, with its stored style.
+    r.setSelectedIDs({P1, X, P2, P3});
+    const QList<Station> shown = r.selectedStations();
+    EXPECT_EQ(idsOf(shown), (QStringList{P1, P2, P3}));
+    EXPECT_EQ(shown[0].durations.size(), 2) << "as on the dial";
+    EXPECT_TRUE(shown[2].durations.isEmpty());
+    EXPECT_EQ(shown[2].coverStyle, std::optional<CoverStyle>(CoverStyle::Mosaic));
+
+    r.moveStations({2}, 0);
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P3, P1, P2, X}));
+    r.moveStations({0, 1}, 3);
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P1, X}));
+    r.moveStations({2}, 1);
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P1, P3, X}));
+    EXPECT_EQ(idsOf(r.realStations()), (QStringList{P2, P1, P3}));
+
+    r.removeStations({1, 9});
+    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, X}));
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, X}));
+    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P3}));
+}
+
+// ---- Detail loads ----
+
+using RadioDetails = RadioStationList;
+
+TEST_F(RadioDetails, TheStationUnderTheNeedleLoadsFirst)
+{
+    LibraryBuilder library;
+    for (int n = 1; n <= 4; ++n)
+        library.playlist(playlistID(n), QStringLiteral("Station %1").arg(n));
+    setLibrary(library);
+    storeStations({P1, P2, P3, P4});
+    environment.defaults().setString(RadioDefaults::lastStation, P3);
+
+    makeRadio().start();
+    holdQueue(1);  // the loads are all queued before any of them runs
+    settle();
+    ASSERT_TRUE(detailReads().isEmpty());
+    time.advance(1);
+
+    EXPECT_EQ(detailReads(), (QStringList{P3, P1, P2, P4}));
+    for (qsizetype i = 1; i < radio->stations().size(); ++i)
+        EXPECT_EQ(radio->stations()[i].durations.size(), 2) << i;
+}
+
+TEST_F(RadioDetails, ASongCountChangeReloadsThatStation)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("One")).playlist(P2, QStringLiteral("Two"));
+    setLibrary(library);
+    storeStations({P1, P2});
+    Radio& r = startRadio();
+    ASSERT_EQ(detailReads(), (QStringList{P1, P2}));
+
+    library.library.playlists[1].trackIDs.append(library.library.tracks[0].id);
+    setLibrary(library);
+    time.advance(60);
+    EXPECT_EQ(detailReads(), (QStringList{P1, P2, P2}));
+    EXPECT_EQ(r.stations()[2].durations.size(), 3);
+}
+
+TEST_F(RadioDetails, AnAlbumStationFindsItsSongsByTheStoredName)
+{
+    LibraryBuilder library;
+    library.album(QStringLiteral("  Spaced Out "), QStringLiteral("Ada"), 3);
+    setLibrary(library);
+    const QString album = MusicBridge::albumID(QStringLiteral("Spaced Out"), QStringLiteral("Ada"));
+    storeStations({album});
+    Radio& r = startRadio();
+
+    EXPECT_EQ(detailReads(), QStringList{QStringLiteral("album   Spaced Out ")});
+    ASSERT_EQ(r.stations().size(), 2);
+    EXPECT_EQ(r.stations()[1].name, QStringLiteral("Spaced Out"));
+    EXPECT_EQ(r.stations()[1].durations.size(), 3);
+    EXPECT_FALSE(r.stations()[1].autoCover.isNull()) << "one pick, cropped square";
+    EXPECT_EQ(r.stations()[1].autoCover.size(), QSize(480, 480));
+}
+
+TEST_F(RadioDetails, AFailedLoadLeavesTheStationAsItWasAndShowsNothing)
+{
+    setLibrary(LibraryBuilder().playlist(P1, QStringLiteral("One")));
+    storeStations({P1});
+    Radio& r = makeRadio();
+    // Music stops answering once the dial is built, before its stations' songs are read.
+    QObject::connect(&r, &Radio::stationsChanged, [this] { music().setAutomationAllowed(false); });
+    startRadio();
+
+    ASSERT_EQ(detailReads(), QStringList{P1});
+    EXPECT_TRUE(r.stations()[1].durations.isEmpty());
+    EXPECT_EQ(r.status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.statusIsError());
+}
+
+struct PicksCase {
+    const char* what;
+    QStringList albums;
+    QList<int> picks;
+};
+
+class RadioArtworkPicks : public ::testing::TestWithParam<PicksCase> {};
+
+TEST_P(RadioArtworkPicks, FirstSongOfEachAlbum)
+{
+    EXPECT_EQ(artworkPicks(GetParam().albums), GetParam().picks);
+}
+
+QStringList repeated(const QString& album, int n)
+{
+    QStringList list;
+    for (int i = 0; i < n; ++i)
+        list.append(album);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioArtworkPicks,
+    ::testing::Values(PicksCase{"NoSongs", {}, {}}, PicksCase{"OneAlbum", repeated("A", 5), {1}},
+                      PicksCase{"FourThenAnother", repeated("A", 4) + QStringList{"B"}, {1, 5}},
+                      PicksCase{"AtMostFour", {"A", "B", "A", "C", "D", "E"}, {1, 2, 4, 5}},
+                      PicksCase{"EmptyNameCounts", {"", "A", ""}, {1, 2}},
+                      PicksCase{"OnlyTheFirst80",
+                                repeated("A", 40) + repeated("B", 20) + repeated("C", 20) + QStringList{"D"},
+                                {1, 41, 61}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "radio/Radio.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+Station stationWithSongs(const QString& id, int songs)
+{
+    Station station;
+    station.id = id;
+    station.name = id;
+    for (int i = 0; i < songs; ++i) {
+        station.trackNames.append(QStringLiteral("%1 song %2").arg(id).arg(i));
+        station.trackIDs.append(QStringLiteral("T%1").arg(i));
+        station.artists.append(QStringLiteral("Artist"));
+        station.durations.append(100 + 10 * i);
+    }
+    return station;
+}
+
+using RadioModel = RadioFixture;
+
+TEST_F(RadioModel, FreshDefaults)
+{
+    const int timersBefore = time.pendingTimers();
+    Radio& r = makeRadio();
+    settle();
+
+    EXPECT_TRUE(r.pinned());
+    EXPECT_FALSE(r.mini());
+    EXPECT_TRUE(r.selectedIDs().isEmpty());
+    EXPECT_EQ(r.dialID(), QString());
+    EXPECT_FALSE(r.shuffle());
+    ASSERT_EQ(r.dials().size(), 1);
+    EXPECT_EQ(r.dials()[0].name, QStringLiteral("Main"));
+    EXPECT_EQ(r.stations(), QList<Station>{Station::placeholder()});
+    EXPECT_EQ(r.status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.isOn());
+    EXPECT_EQ(r.pos(), 0.0);
+    EXPECT_EQ(r.focused(), 0);
+    EXPECT_FALSE(r.tunedID().has_value());
+    // Construction starts nothing and writes nothing.
+    EXPECT_EQ(time.pendingTimers(), timersBefore);
+    EXPECT_TRUE(host.sources().isEmpty());
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::dials));
+}
+
+TEST_F(RadioModel, ReadsStoredValues)
+{
+    Defaults& d = environment.defaults();
+    d.setBool(RadioDefaults::pinned, false);
+    d.setBool(RadioDefaults::mini, true);
+    RadioDefaults::setTexts(RadioDefaults::stations, {QStringLiteral("P1"), QStringLiteral("P2")});
+    d.setString(RadioDefaults::dial, QStringLiteral("D1"));
+    d.setBool(RadioDefaults::shuffleStations, true);
+
+    Radio& r = makeRadio();
+    EXPECT_FALSE(r.pinned());
+    EXPECT_TRUE(r.mini());
+    EXPECT_EQ(r.selectedIDs(), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
+    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
+    EXPECT_TRUE(r.shuffle());
+}
+
+TEST_F(RadioModel, StoredValuesOfTheWrongTypeReadAsAbsent)
+{
+    Defaults& d = environment.defaults();
+    d.setString(RadioDefaults::pinned, QStringLiteral("false"));
+    d.setString(RadioDefaults::mini, QStringLiteral("true"));
+    d.setArray(RadioDefaults::stations, {QStringLiteral("P1"), qint64(2)});
+    d.setInteger(RadioDefaults::dial, 4);
+    d.setInteger(RadioDefaults::shuffleStations, 1);
+
+    Radio& r = makeRadio();
+    EXPECT_TRUE(r.pinned()) << "a pinned of another type reads as true";
+    EXPECT_FALSE(r.mini());
+    EXPECT_TRUE(r.selectedIDs().isEmpty());
+    EXPECT_EQ(r.dialID(), QString());
+    EXPECT_FALSE(r.shuffle());
+}
+
+TEST_F(RadioModel, PinnedIsWrittenEvenWhenUnchanged)
+{
+    Radio& r = makeRadio();
+    QSignalSpy changed(&r, &Radio::pinnedChanged);
+    r.setPinned(true);
+    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(true));
+    EXPECT_EQ(changed.count(), 0);
+    r.setPinned(false);
+    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(false));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
+{
+    Radio& r = makeRadio();
+    QSignalSpy status(&r, &Radio::statusChanged);
+    QSignalSpy label(&r, &Radio::statusLabelChanged);
+    QSignalSpy stations(&r, &Radio::stationsChanged);
+    QSignalSpy playlists(&r, &Radio::allPlaylistsChanged);
+    QSignalSpy artwork(&r, &Radio::nowArtworkChanged);
+
+    r.setStatus(QStringLiteral("Off"));
+    EXPECT_EQ(status.count(), 0);
+    r.setStatus(QStringLiteral("Tuning…"));
+    EXPECT_EQ(status.count(), 1);
+    EXPECT_EQ(label.count(), 1);
+
+    r.setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    EXPECT_EQ(playlists.count(), 1);
+
+    // Station values are not compared: the same list, or a change in place, notifies.
+    r.setStations(r.stations());
+    r.changeStation(0, [](Station&) {});
+    r.changeStation(5, [](Station&) {});
+    EXPECT_EQ(stations.count(), 2);
+
+    // Images compare as objects: equal pixels in another image are a change.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    r.setNowArtwork(image);
+    r.setNowArtwork(image);
+    QImage twin(2, 2, QImage::Format_RGB32);
+    twin.fill(Qt::red);
+    r.setNowArtwork(twin);
+    r.setNowArtwork(QImage());
+    r.setNowArtwork(QImage());
+    EXPECT_EQ(artwork.count(), 3);
+}
+
+TEST_F(RadioModel, StationWithIDGivesTheFirstMatch)
+{
+    Radio& r = makeRadio();
+    Station second = stationWithSongs(QStringLiteral("A"), 1);
+    second.name = QStringLiteral("second");
+    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2), second});
+    ASSERT_TRUE(r.stationWithID(QStringLiteral("A")));
+    EXPECT_EQ(r.stationWithID(QStringLiteral("A"))->durations.size(), 2);
+    EXPECT_EQ(r.stationWithID(QString())->name, QStringLiteral("Radio Off"));
+    EXPECT_FALSE(r.stationWithID(QStringLiteral("B")));
+}
+
+// ---- Derived labels ----
+
+struct DerivedCase {
+    const char* what;
+    bool on;
+    std::optional<QString> tuned;
+    int focused;  // 1: A, 2: B (both with songs), 3: C (no songs yet)
+    bool playing;
+    const char* status;
+    bool statusIsError;
+    const char* label;
+    bool live;
+    bool previewing;
+};
+
+class RadioDerived : public RadioFixture, public ::testing::WithParamInterface<DerivedCase> {};
+
+TEST_P(RadioDerived, FollowTheState)
+{
+    const DerivedCase& c = GetParam();
+    Radio& r = makeRadio();
+    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 3),
+                   stationWithSongs(QStringLiteral("B"), 3), stationWithSongs(QStringLiteral("C"), 0)});
+    r.setIsOn(c.on);
+    r.setTunedID(c.tuned);
+    r.setFocused(c.focused);
+    r.setMusicPlaying(c.playing);
+    r.setStatus(QString::fromUtf8(c.status));
+    r.setStatusIsError(c.statusIsError);
+
+    EXPECT_EQ(r.statusLabel(), QString::fromUtf8(c.label));
+    EXPECT_EQ(r.isLive(), c.live);
+    EXPECT_EQ(r.isPreviewing(), c.previewing);
+}
+
+const QString kA = QStringLiteral("A");
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioDerived,
+    ::testing::Values(
+        DerivedCase{"TunedAndFocusedButPaused", true, kA, 1, false, "Live", false, "Paused", false, false},
+        DerivedCase{"TunedAndFocusedPlaying", true, kA, 1, true, "Live", false, "Live", true, false},
+        DerivedCase{"NeedleOnAnother", true, kA, 2, false, "Live", false, "Live", false, true},
+        DerivedCase{"ErrorShowsAsIs", true, kA, 1, false, "Live", true, "Live", false, false},
+        DerivedCase{"TuningIsNoPause", true, kA, 1, false, "Tuning…", false, "Tuning…", false, false},
+        DerivedCase{"OffPreviewsTheNeedle", false, kA, 1, true, "Off", false, "Off", false, true},
+        DerivedCase{"NoSongsNoPreview", false, {}, 3, false, "Off", false, "Off", false, false},
+        DerivedCase{"PlaceholderNoPreview", false, {}, 0, false, "Off", false, "Off", false, false},
+        DerivedCase{"NeedleOutsideTheList", true, kA, 7, true, "Live", false, "Live", false, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RadioModel, FocusedOutsideTheListIsThePlaceholder)
+{
+    Radio& r = makeRadio();
+    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1),
+                   stationWithSongs(QStringLiteral("B"), 1)});
+    r.setFocused(7);
+    EXPECT_TRUE(r.focusedStation().isPlaceholder());
+    r.setFocused(-1);
+    EXPECT_TRUE(r.focusedStation().isPlaceholder());
+}
+
+TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
+{
+    Radio& r = makeRadio();
+    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    QSignalSpy previewing(&r, &Radio::isPreviewingChanged);
+    QSignalSpy live(&r, &Radio::isLiveChanged);
+    r.setFocused(1);  // off, with songs: previewing
+    r.setLiveTitle(QStringLiteral("x"));
+    r.setStations(r.stations());
+    EXPECT_EQ(previewing.count(), 1);
+    EXPECT_EQ(live.count(), 0);
+}
+
+// ---- Shuffle ----
+
+TEST_F(RadioModel, ShuffleKeepsEverySongOnTheAirAndTellsMusicNothing)
+{
+    Radio& r = makeRadio();
+    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("abc"), 5),
+                   stationWithSongs(QStringLiteral("xyz"), 7)});
+    time.advance(1234.5);
+    const EpochSeconds now = Clock::shared().now();
+    QList<std::optional<Station::Song>> before;
+    for (const Station& s : r.stations())
+        before.append(s.nowPlaying(now));
+
+    QSignalSpy shuffle(&r, &Radio::shuffleChanged);
+    QSignalSpy stations(&r, &Radio::stationsChanged);
+    r.setShuffle(true);
+
+    EXPECT_TRUE(r.shuffle());
+    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::shuffleStations), std::optional<bool>(true));
+    EXPECT_EQ(shuffle.count(), 1);
+    EXPECT_EQ(stations.count(), 2) << "one write per station with a schedule";
+    for (qsizetype i = 0; i < r.stations().size(); ++i) {
+        EXPECT_EQ(r.stations()[i].nowPlaying(now), before[i]) << i;
+        EXPECT_EQ(r.stations()[i].memory.has_value(), i > 0) << i;
+    }
+    r.setShuffle(true);
+    EXPECT_EQ(shuffle.count(), 1);
+    settle();
+    EXPECT_TRUE(host.sources().isEmpty());
+}
+
+// ---- Music errors ----
+
+struct ErrorCase {
+    const char* what;
+    int code;
+    const char* message;
+    const char* status;
+};
+
+class RadioMusicError : public RadioFixture, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(RadioMusicError, ShowsAsTheStatusLine)
+{
+    Radio& r = makeRadio();
+    r.showMusicError(MusicError{QString::fromUtf8(GetParam().message), GetParam().code});
+    EXPECT_EQ(r.status(), QString::fromUtf8(GetParam().status));
+    EXPECT_TRUE(r.statusIsError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioMusicError,
+    ::testing::Values(
+        ErrorCase{"NotAllowed", -1743, "Not authorized to send Apple events to Music.",
+                  "Allow Music in Settings › Privacy › Automation"},
+        ErrorCase{"NotRunning", -600, "Music got an error: Application isn’t running.",
+                  "Music got an error: Application isn’t running."},
+        ErrorCase{"BridgeOwn", 0, "Unexpected playlist data", "Unexpected playlist data"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// ---- Turns ----
+
+TEST(RadioTurns, StillWantedUntilTheNextTurn)
+{
+    auto turns = std::make_unique<Turns>();
+    const std::function<bool()> first = turns->stillWanted();
+    EXPECT_TRUE(first());
+    turns->advance();
+    EXPECT_EQ(turns->count(), 1);
+    EXPECT_FALSE(first());
+
+    const std::function<bool()> second = turns->stillWanted();
+    bool onAnotherThread = false;
+    std::thread([&] { onAnotherThread = second(); }).join();
+    EXPECT_TRUE(onAnotherThread);
+
+    // Work may outlive the radio; its test must stay safe to call.
+    turns.reset();
+    EXPECT_TRUE(second());
+    EXPECT_FALSE(first());
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+// A world for the radio's tests: fresh defaults and folders, virtual time, and the
+// simulated Music app on a library made in code, reached through its own queue
+// and bridge, with every script it receives on record.
+
+#include "support/TestEnvironment.h"
+
+#include "bridge/MusicBridge.h"
+#include "platform/MusicQueue.h"
+#include "platform/VirtualTime.h"
+#include "platform/music/MusicLibrary.h"
+#include "platform/music/MusicScript.h"
+#include "platform/music/ScriptHost.h"
+#include "platform/music/SimulatedMusicApp.h"
+#include "radio/Radio.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+// A library built in code. Track ids are made up in order; a playlist's songs are
+// new tracks unless given.
+class LibraryBuilder {
+public:
+    // A playlist of `songs` new tracks, all on the album `album` (the playlist's name when empty).
+    LibraryBuilder& playlist(const QString& id, const QString& name, int songs = 2, const QString& album = {});
+    // A playlist of one new track per entry of `albums`, on that album.
+    LibraryBuilder& playlistOnAlbums(const QString& id, const QString& name, const QStringList& albums);
+    // Tracks of an album that no playlist holds.
+    LibraryBuilder& album(const QString& name, const QString& artist, int songs);
+
+    MusicLibrary library;
+
+private:
+    MusicTrack& newTrack(const QString& album, const QString& artist);
+    int m_tracks = 0;
+};
+
+// A playlist id of 16 hex digits: playlistID(1) is "F000000000000001".
+QString playlistID(int n);
+
+// Scripts reach the current simulated Music app through this, which notes each one.
+class RecordingMusic final : public ScriptHost {
+public:
+    ScriptOutcome run(const QString& source) override;
+    void setApp(SimulatedMusicApp* app);
+    QStringList sources() const;
+
+private:
+    mutable std::mutex m_mutex;
+    SimulatedMusicApp* m_app = nullptr;
+    QStringList m_sources;
+};
+
+class RadioFixture : public ::testing::Test {
+protected:
+    RadioFixture();
+    ~RadioFixture() override;
+
+    // Replaces Music with a fresh app on this library. Only while the queue is idle.
+    void setLibrary(const MusicLibrary& library);
+    void setLibrary(const LibraryBuilder& builder) { setLibrary(builder.library); }
+    SimulatedMusicApp& music() { return *m_app; }
+
+    // Made from the defaults as they stand now, so set those first.
+    Radio& makeRadio();
+    // Makes the radio when needed, starts it and lets the first loads arrive.
+    Radio& startRadio();
+    // Lets the Music queue run and delivers its results, without moving time.
+    void settle() { time.advance(0); }
+    // Keeps the Music queue busy for `seconds` with normal-priority work, so that
+    // what is queued meanwhile waits and runs in priority order. Advance past it
+    // before the test ends.
+    void holdQueue(double seconds);
+
+    // From the scripts received so far: the stations whose songs were read, in order
+    // (a playlist by its id, an album as "album " and its name), and the album reads.
+    QStringList detailReads() const;
+    int albumReads() const;
+    // Every script received so far that Music understood, in order.
+    QList<MusicScript::Command> commands() const;
+    template <typename Command>
+    int countOf() const
+    {
+        int n = 0;
+        for (const MusicScript::Command& command : commands())
+            n += std::holds_alternative<Command>(command) ? 1 : 0;
+        return n;
+    }
+
+    VirtualTime time;
+    TestEnvironment environment;
+    RecordingMusic host;
+    MusicQueue queue{QStringLiteral("test.music")};
+    MusicBridge bridge{host, queue};
+    std::unique_ptr<Radio> radio;
+
+private:
+    std::unique_ptr<SimulatedMusicApp> m_app;
+};
