@@ -1,0 +1,198 @@
+// What the library refresh and a station load cost through the bridge: the work
+// queued on the Music queue, the script built, understood and answered by the
+// simulated Music app, the reply read, and the result handed back on the main
+// thread. The library is a large made-up one (50,000 tracks, 1,000 playlists of
+// about 50 tracks) plus one playlist holding the whole library, the largest a
+// station can be.
+//
+// Virtual time runs the queue: nothing here sleeps, and advance(0) delivers the
+// result as soon as the work is done. The work runs on the queue's thread, so the
+// figures are wall-clock time; the main thread's CPU time would leave it out.
+
+#include "bridge/MusicBridge.h"
+#include "bridge/MusicScripts.h"
+#include "platform/Defaults.h"
+#include "platform/MusicQueue.h"
+#include "platform/VirtualTime.h"
+#include "platform/music/SimulatedMusicApp.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+constexpr int libraryTracks = 50000;
+constexpr int libraryPlaylists = 1000;
+constexpr quint32 librarySeed = 7;
+
+MusicLibrary benchLibrary()
+{
+    MusicLibrary library = generatedMusicLibrary(libraryTracks, libraryPlaylists, librarySeed);
+    MusicPlaylist everything;
+    everything.id = QStringLiteral("FEEDFACECAFEBEEF");
+    everything.name = QStringLiteral("Everything");
+    for (const MusicTrack& track : library.tracks)
+        everything.trackIDs.append(track.id);
+    library.playlists.append(everything);
+    return library;
+}
+
+struct World {
+    VirtualTime time;
+    SimulatedMusicApp app{benchLibrary()};
+    MusicQueue queue;
+    MusicBridge bridge{app, queue};
+};
+
+World* world = nullptr;
+
+// Runs work through the bridge and waits for its result on the main thread.
+template <typename Work>
+auto throughQueue(benchmark::State& state, Work work)
+{
+    using Result = std::invoke_result_t<Work&>;
+    std::optional<Result> result;
+    world->bridge.run(MusicBridge::Priority::Normal, nullptr, std::move(work),
+                      [&result](Result value) { result.emplace(std::move(value)); });
+    world->time.advance(0);
+    if (!result || !result->ok())
+        state.SkipWithError("the bridge gave no result");
+    return result;
+}
+
+const QString& typicalPlaylist()
+{
+    static const QString id = world->app.library().playlists.at(libraryPlaylists / 2).id;
+    return id;
+}
+
+const QString& largestPlaylist()
+{
+    static const QString id = world->app.library().playlists.last().id;
+    return id;
+}
+
+void BM_LoadPlaylists(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(throughQueue(state, [] { return world->bridge.loadPlaylists(); }));
+    state.SetItemsProcessed(state.iterations() * (libraryPlaylists + 1));
+}
+
+void BM_LoadAlbums(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(throughQueue(state, [] {
+            QHash<QString, QString> tags;
+            return world->bridge.loadAlbums(&tags);
+        }));
+    }
+    state.SetItemsProcessed(state.iterations() * libraryTracks);
+}
+
+// Argument: 0 a typical playlist (about 50 tracks), 1 the largest (the whole library).
+void BM_PlaylistDetails(benchmark::State& state)
+{
+    const QString id = state.range(0) == 0 ? typicalPlaylist() : largestPlaylist();
+    qsizetype tracks = 0;
+    for (auto _ : state) {
+        const auto details = throughQueue(state, [id] { return world->bridge.playlistDetails(id); });
+        tracks = details && details->ok() ? details->value().trackIDs.size() : 0;
+    }
+    state.counters["tracks"] = double(tracks);
+    state.SetItemsProcessed(state.iterations() * tracks);
+}
+
+// One album station: Music looks through the whole library for the album's name.
+void BM_AlbumDetails(benchmark::State& state)
+{
+    const MusicTrack& first = world->app.library().tracks.at(libraryTracks / 2 / 12 * 12);
+    const QString name = first.album;
+    const QString artist = first.albumArtist;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(throughQueue(state, [&] { return world->bridge.albumDetails(name, artist); }));
+}
+
+// The radio's whole library load: playlists, the track count, the albums.
+void BM_LibraryLoad(benchmark::State& state)
+{
+    using Load = std::tuple<QList<PlaylistInfo>, qint64, QList<AlbumInfo>>;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(throughQueue(state, []() -> MusicResult<Load> {
+            MusicBridge& bridge = world->bridge;
+            MusicResult<QList<PlaylistInfo>> playlists = bridge.loadPlaylists();
+            if (!playlists)
+                return playlists.error();
+            const MusicResult<Descriptor> count = bridge.runScript(MusicScripts::trackCount);
+            if (!count)
+                return count.error();
+            QHash<QString, QString> tags;
+            MusicResult<QList<AlbumInfo>> albums = bridge.loadAlbums(&tags);
+            if (!albums)
+                return albums.error();
+            return Load{std::move(playlists).value(), MusicBridge::integerOf(count.value()),
+                        std::move(albums).value()};
+        }));
+    }
+    state.SetItemsProcessed(state.iterations() * libraryTracks);
+}
+
+// The simulated app's share of the figures above: it alone answering the album
+// script (0) and the largest playlist's script (1), on the queue, with no reading.
+void BM_SimulatedAnswerAlone(benchmark::State& state)
+{
+    const QString script = state.range(0) == 0 ? MusicScripts::loadAlbums
+                                               : MusicScripts::playlistDetails(largestPlaylist());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(throughQueue(state, [&script] {
+            const ScriptOutcome outcome = world->app.run(script);
+            return MusicResult<int>(outcome.reply.numberOfItems());
+        }));
+    }
+    state.SetItemsProcessed(state.iterations() * libraryTracks);
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadPlaylists)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAlbums)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlaylistDetails)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AlbumDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatedAnswerAlone)->ArgName("script")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A private world: temporary XDG folders and a defaults store in them, so nothing
+// touches the user's files; virtual time, so the queue never waits in real time.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
+    Defaults::setStandard(defaults.get());
+
+    auto made = std::make_unique<World>();
+    made->time.install();
+    world = made.get();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    world = nullptr;
+    made.reset();
+    Defaults::setStandard(nullptr);
+    return 0;
+}
