@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
+  # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
+  # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
+  # which GStreamer can't read, is read by Mivaro itself.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth)

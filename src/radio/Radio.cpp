@@ -174,7 +174,7 @@ void Radio::setFetchingMusicCovers(bool fetching)
 
 void Radio::clearTarget()
 {
-    m_target.reset();
+    setTarget(std::nullopt);
 }
 
 // --- Derived --------------------------------------------------------------------
@@ -255,21 +255,6 @@ void Radio::showMusicError(const MusicError& error)
 
 // --- Filled by later stages -----------------------------------------------------
 
-// Plays the station under the needle (power and tuning).
-void Radio::tune(bool) {}
-
-// Moves the dial to the station at index and tunes it (dial motion).
-void Radio::tuneToIndex(int) {}
-
-// Stops the radio (power and tuning).
-void Radio::turnOff() {}
-
-// Ends a tune that waited for this station's songs (power and tuning).
-void Radio::songsArrived(const QString&) {}
-
-// Loads the artwork of the song now on the focused station (station preview).
-void Radio::updatePreview() {}
-
 // Asks Apple Music for playlists' own art (station covers).
 void Radio::fetchMusicCovers() {}
 
@@ -278,14 +263,8 @@ void Radio::completeMosaicFromWeb(const QString&, const QList<int>&, const QList
 {
 }
 
-// The 15-second check that Music plays what the station's clock says (verification).
-void Radio::syncTick() {}
-
-// Music's player notification (Music's notifications).
-void Radio::playerInfoReceived(const QVariantMap&) {}
-
-// What Music played when the radio started (Music's notifications).
-void Radio::applyNowPlaying(const MusicResult<NowPlaying>&) {}
+// Loads the artwork of the song Music plays now (station covers).
+void Radio::loadNowArtwork(const QString&) {}
 
 // Reads Music's AirPlay speakers (speakers).
 void Radio::refreshSpeakers() {}

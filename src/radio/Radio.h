@@ -12,6 +12,7 @@
 #include "bridge/NowPlaying.h"
 #include "bridge/PlaylistInfo.h"
 #include "platform/Scheduler.h"
+#include "platform/ScrollInput.h"
 #include "settings/SettingsPage.h"
 
 #include <QHash>
@@ -214,16 +215,96 @@ public:
     void removeStations(const QList<int>& offsets);
     void toggleStation(const QString& id);
 
-    // Filled by later stages.
+    // Power and tuning. A tune updates the state at once and queues what Music must
+    // do; nothing here waits for Music.
+    void togglePower();
+    // Tunes the station under the needle, even when it was the last one tuned.
+    void switchOn();
+    // Pauses Music (also when the radio was already off) and re-anchors the station
+    // that was on the air to where Music stood.
+    void turnOff();
     // Switches the radio on and tunes the station at index, moving the dial there.
     void tuneToIndex(int index);
-    void turnOff();
+    // Once at launch: gives back a Music volume that a fade cut short by the last quit left low.
+    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared());
+
+    // The fade-in of a tune, in seconds: "stationFadeSeconds", 1.0 when absent or not a
+    // number. Read anew at every play. A value that is not finite or below 0 means no
+    // fade; the fade holds the Music queue, so anything above 10 s counts as 10 s.
+    static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
+    static double stationFadeSeconds();
+
+    // Filled by later stages.
     // Remakes the preview of the station under the needle.
     void updatePreview();
     // Fetches the playlists' own art from Apple Music.
     void fetchMusicCovers();
     // Reads Music's AirPlay speakers.
     void refreshSpeakers();
+
+    // --- Dial motion and the dice roll ------------------------------------------------
+
+    // Springs the dial n stations on; quick presses add up before the first settles.
+    void stepDial(int n);
+    // Springs the dial to a station the short way round.
+    void moveDial(int index);
+    // Swipes move the needle directly; wheel notches step.
+    void handleScroll(const ScrollInput& input);
+    // Tunes the next (+1) or previous (-1) real station, skipping the placeholder.
+    void stepStation(int step);
+    // Switches the radio on with a sensible station: the one under the needle, else
+    // the dial's last one, else the next real one.
+    void play();
+    // Signed distance in [-n/2, n/2) from the needle to a station, for laying out the scale.
+    double dialOffset(int index, double shift = 0) const;
+    // The station under the needle is being tuned right now.
+    bool isTuning() const;
+    // Spins the dial to a random other station, or spins a running roll faster.
+    void rollDice();
+    // The frame timer runs: the dial moves or rolls.
+    bool dialMoving() const { return m_frameTimer != 0; }
+    // The roll's random source: uniform in [0, 1], one draw per choice. Tests set
+    // their own; the default is seeded by the system.
+    void setDiceRandom(std::function<double()> random) { m_diceRandom = std::move(random); }
+    // When set, these play in place of the shared switch and tick sounds.
+    std::function<void()> switchSoundPlayer;
+    std::function<void()> tickSoundPlayer;
+
+private:
+    struct Arrival {
+        QString id;
+        double at = 0;  // media clock
+    };
+    struct Roll {
+        double progress = 0;
+        double from = 0;
+        double to = 0;
+        double duration = 0;
+        double final = 0;
+        double speed = 1;
+    };
+    // Every change of the target forgets an early tune that began for the old one.
+    void setTarget(std::optional<double> target);
+    void snap();
+    void startFrameTimer();
+    void stopFrameTimer();
+    void frameTick();
+    void rollFrame(double dt);
+    void refreshFocus();
+    void tuneEarly(double now);
+    void arrive(double position);
+    void playTick();
+    double diceRandom();
+    int wrapIndex(qint64 k) const;
+
+    std::optional<Arrival> m_arrival;
+    bool m_fingerDown = false;
+    double m_lastScroll = 0;
+    double m_lastFrame = 0;
+    TimerId m_frameTimer = 0;
+    double m_wheelAccum = 0;
+    std::optional<Roll> m_roll;
+    std::function<double()> m_diceRandom;
 
 Q_SIGNALS:
     void stationsChanged();
@@ -275,14 +356,62 @@ private:
     void queueStationLoad(const QString& id, MusicBridge::Priority priority);
     void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id);
 
-    // Filled by later stages.
+    // Power and tuning.
     void tune(bool silent);
+    void tuneIfChanged(bool silent);
     void songsArrived(const QString& id);
+    void playSwitchSound();
+    // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
+    void queuePause(bool snapshot, const std::optional<QString>& onAir);
+    void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
+                           const std::optional<QString>& onAir);
+
+    // Playback at the right second. What one queued play carries, captured on the
+    // main thread when it is queued.
+    struct PlayRequest {
+        QString stationID;
+        std::optional<QString> leaving;  // the station that was on the air, for its snapshot
+        StationSource source;
+        int track = 0;  // 0-based
+        std::optional<QString> trackID;
+        double offset = 0;
+        double fade = 0;
+        EpochSeconds queuedAt = 0;
+        StillWanted stillWanted;
+    };
+    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
+    static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
+    void playScheduled(const Station& station, const std::optional<QString>& leaving);
+    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
+    void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
+    void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
+    qsizetype stationIndex(const QString& id) const;
+
+    // Handoff, verification and stepping aside.
+    void armHandoff(const QString& id);
+    void cancelHandoff();
+    void fireHandoff(const QString& id);
+    void verifySoon(const QString& id);
+    void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
+    bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
+    bool changeIsOurs() const;
+    void replaySchedule(const QString& id);
+    void stepAside(const QString& id);
+    void syncTick();
+
+    // Music's player notifications.
+    void playerInfoReceived(const QVariantMap& info);
+    void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
+    void musicChanged(bool playing, bool stopped);
+    void stayedStopped(qint64 event, const QString& station);
+    void applyNowPlaying(const MusicResult<NowPlaying>& result);
+    void refreshNowArtwork(bool force);
+
+    // Filled by later stages.
     void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                const PlaylistDetails& details);
-    void syncTick();
-    void playerInfoReceived(const QVariantMap& info);
-    void applyNowPlaying(const MusicResult<NowPlaying>& result);
+    // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
+    void loadNowArtwork(const QString& key);
 
     // Observable.
     QList<Station> m_stations;
@@ -337,4 +466,40 @@ private:
     // The library's track count when the albums were last read; -1 before.
     qint64 m_albumsSongCount = -1;
     bool m_started = false;
+
+    // Playback.
+    struct WaitingForSongs {
+        QString id;
+        std::optional<QString> leaving;
+    };
+    // A date long before anything the radio did: no command counts as recent.
+    static constexpr EpochSeconds distantPast = -62135596800.0;
+    // The handoff timer of the song on the air; tunes, stops and pauses in Music cancel it.
+    TimerId m_djTimer = 0;
+    std::optional<EpochSeconds> m_expectedEnd;
+    EpochSeconds m_lastCommand = distantPast;
+    QList<EpochSeconds> m_corrections;
+    qint64 m_musicEvents = 0;
+    QHash<QString, int> m_lastTrack;
+    std::optional<WaitingForSongs> m_waitingForSongs;
+    QString m_artKey;
+
+    // Station preview. What a delayed load carries, taken when the needle settled.
+    struct PreviewLoad {
+        QString key;  // station id, "#", 1-based track number
+        StationSource source;
+        int track = 0;  // 1-based
+        std::optional<QString> trackID;
+        QString title;
+        QString artist;
+    };
+    void loadPreview(const PreviewLoad& load);
+    void searchPreviewOnWeb(const PreviewLoad& load);
+    void storePreview(const QString& key, const QImage& image);
+    // No artwork, and no key: a return to the song must not take the blank for its artwork.
+    void clearPreview();
+    // Whose artwork `m_previewArtwork` shows or is loading; "" for none.
+    QString m_previewKey;
+    QHash<QString, QImage> m_previewCache;
+    TimerId m_previewWork = 0;
 };

@@ -1,7 +1,9 @@
 #include "RadioFixture.h"
 
 #include "platform/Clock.h"
+#include "radio/RadioDefaults.h"
 
+#include <cmath>
 #include <variant>
 
 LibraryBuilder& LibraryBuilder::playlist(const QString& id, const QString& name, int songs, const QString& album)
@@ -144,4 +146,150 @@ QStringList RadioFixture::detailReads() const
 int RadioFixture::albumReads() const
 {
     return countOf<MusicScript::ReadLibraryAlbums>();
+}
+
+OnAirFixture::~OnAirFixture()
+{
+    // A play or a fade still in hand on the Music queue must end before the queue goes.
+    radio.reset();
+    time.advance(30);
+}
+
+Radio& OnAirFixture::startStations(int songs)
+{
+    LibraryBuilder library;
+    library.playlist(playlistID(1), QStringLiteral("Jazz FM"), songs)
+        .playlist(playlistID(2), QStringLiteral("Rock FM"), 12)
+        .album(QStringLiteral("Elsewhere"), QStringLiteral("Someone Else"), 1);
+    m_foreign = library.library.tracks.last().id;
+    setLibrary(library);
+    RadioDefaults::setTexts(RadioDefaults::stations, {playlistID(1), playlistID(2)});
+    Radio& r = startRadio();
+    EXPECT_EQ(r.focusedStation().id, playlistID(1));
+    EXPECT_EQ(r.focusedStation().durations.size(), songs);
+    return r;
+}
+
+Station OnAirFixture::station(const QString& id) const
+{
+    const std::optional<Station> found = radio->stationWithID(id);
+    EXPECT_TRUE(found) << qPrintable(id);
+    return found.value_or(Station());
+}
+
+qsizetype OnAirFixture::indexOf(const QString& id) const
+{
+    for (qsizetype i = 0; i < radio->stations().size(); ++i) {
+        if (radio->stations()[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+OnAirFixture::ClockSong OnAirFixture::clockNow(const QString& id) const
+{
+    const Station s = station(id);
+    const std::optional<Station::Position> p = s.clockPosition(s.stationTime(Clock::shared().now()));
+    if (!p)
+        return {};
+    return ClockSong{s.playOrder(p->cycle).at(p->slot), p->offset};
+}
+
+void OnAirFixture::setClock(const QString& id, int track, double offset)
+{
+    const EpochSeconds now = Clock::shared().now();
+    radio->changeStation(indexOf(id), [&](Station& s) { s.reanchor(track, offset, now); });
+}
+
+double OnAirFixture::untilSongEnds(const QString& id) const
+{
+    const ClockSong song = clockNow(id);
+    return station(id).durations.value(song.track) - song.offset;
+}
+
+QList<MusicScript::PlayTrack> OnAirFixture::plays() const
+{
+    QList<MusicScript::PlayTrack> list;
+    for (const MusicScript::Command& command : commands()) {
+        if (const auto* play = std::get_if<MusicScript::PlayTrack>(&command))
+            list.append(*play);
+    }
+    return list;
+}
+
+QList<MusicScript::SetPosition> OnAirFixture::positionJumps() const
+{
+    QList<MusicScript::SetPosition> list;
+    for (const MusicScript::Command& command : commands()) {
+        if (const auto* jump = std::get_if<MusicScript::SetPosition>(&command))
+            list.append(*jump);
+    }
+    return list;
+}
+
+::testing::AssertionResult OnAirFixture::musicFollowsClock(const QString& id, double tolerance)
+{
+    const Station s = station(id);
+    const ClockSong song = clockNow(id);
+    const SimulatedMusicApp::PlayerStatus player = music().player();
+    if (player.state != SimulatedMusicApp::PlayerState::Playing)
+        return ::testing::AssertionFailure() << "Music is not playing";
+    if (song.track < 0)
+        return ::testing::AssertionFailure() << "the station has no schedule";
+    const auto describe = [&] {
+        return QStringLiteral("clock: #%1 at %2 s, Music: %3 at %4 s")
+            .arg(song.track + 1)
+            .arg(song.offset, 0, 'f', 2)
+            .arg(player.trackID)
+            .arg(player.position, 0, 'f', 2);
+    };
+    if (player.trackID == s.trackIDs.value(song.track)) {
+        if (std::abs(player.position - song.offset) <= tolerance)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << qPrintable(describe());
+    }
+    // The handoff starts the next song a moment before the clock gets there.
+    const double left = s.durations.value(song.track) - song.offset;
+    const QList<int> next = s.upNext(1, Clock::shared().now());
+    if (left <= 0.3 + 1e-6 && !next.isEmpty() && player.trackID == s.trackIDs.value(next.first())
+        && player.position <= left + tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << qPrintable(describe());
+}
+DialFixture::~DialFixture()
+{
+    // A play or a fade still in hand on the Music queue must end before the queue goes.
+    radio.reset();
+    time.advance(30);
+}
+
+Radio& DialFixture::startDial(int count)
+{
+    LibraryBuilder library;
+    QStringList ids;
+    for (int i = 1; i <= count; ++i) {
+        library.playlist(playlistID(i), QStringLiteral("Station %1").arg(i), 3);
+        ids.append(playlistID(i));
+    }
+    setLibrary(library);
+    RadioDefaults::setTexts(RadioDefaults::stations, ids);
+    Radio& r = startRadio();
+    r.switchSoundPlayer = [this] { ++switchSounds; };
+    r.tickSoundPlayer = [this] { ++ticks; };
+    return r;
+}
+
+void DialFixture::rest()
+{
+    for (int frame = 0; frame < 1200 && radio->dialMoving(); ++frame)
+        time.advance(1.0 / 120);
+    settle();
+}
+
+void RadioFixture::tuneNow(int index)
+{
+    radio->tuneToIndex(index);
+    const QString id = radio->stations().value(index).id;
+    for (int frame = 0; frame < 1200 && radio->dialMoving() && radio->tunedID() != id; ++frame)
+        time.advance(1.0 / 120);
 }

@@ -78,6 +78,9 @@ protected:
     // what is queued meanwhile waits and runs in priority order. Advance past it
     // before the test ends.
     void holdQueue(double seconds);
+    // Tunes the station at index as the status menu does, and runs the dial's frames
+    // until the moving needle has tuned it (early, or at arrival).
+    void tuneNow(int index);
 
     // From the scripts received so far: the stations whose songs were read, in order
     // (a playlist by its id, an album as "album " and its name), and the album reads.
@@ -103,4 +106,52 @@ protected:
 
 private:
     std::unique_ptr<SimulatedMusicApp> m_app;
+};
+
+// The radio on the air: a library of two playlist stations on the dial and one song
+// that no station holds, with what Music was told and what it plays in reach.
+class OnAirFixture : public RadioFixture {
+protected:
+    ~OnAirFixture() override;
+
+    // "Jazz FM" (P1, `songs` songs of 181 s and up) and "Rock FM" (P2, 12 songs); the
+    // needle on P1. Starts the radio with every station's songs loaded.
+    Radio& startStations(int songs = 30);
+    // The song on no station.
+    QString foreignTrack() const { return m_foreign; }
+
+    Station station(const QString& id) const;
+    qsizetype indexOf(const QString& id) const;
+    // What the station's clock names now: track index (0-based) and seconds into it.
+    struct ClockSong {
+        int track = -1;
+        double offset = 0;
+    };
+    ClockSong clockNow(const QString& id) const;
+    // Moves the station's clock so that `track` is at `offset` now.
+    void setClock(const QString& id, int track, double offset);
+    // Seconds until the song the clock names now ends.
+    double untilSongEnds(const QString& id) const;
+
+    QList<MusicScript::PlayTrack> plays() const;
+    QList<MusicScript::SetPosition> positionJumps() const;
+    // Whether Music plays the song the station's clock names, within `tolerance` seconds.
+    // Within the handoff's lead before a song's end Music may already play the next one.
+    ::testing::AssertionResult musicFollowsClock(const QString& id, double tolerance = 0.5);
+
+private:
+    QString m_foreign;
+};
+// A radio with `count` playlist stations "Station 1" … on the dial (ids playlistID(1) …),
+// their songs loaded, the needle on the first; switched off. Counts the switch sounds
+// and ticks it would play.
+class DialFixture : public RadioFixture {
+protected:
+    ~DialFixture() override;
+    Radio& startDial(int count = 4);
+    // Runs frames until the dial rests (at most 10 s).
+    void rest();
+
+    int switchSounds = 0;
+    int ticks = 0;
 };

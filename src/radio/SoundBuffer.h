@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/AudioOutput.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the switch sound and the tick share: the noise their synthesis draws, the
+// reading of sound files, and the output side of a sound.
+namespace SoundBuffer {
+
+// The rate of both synthesised sounds (mono, float).
+inline constexpr int synthesisRate = 44100;
+
+// One noise sample per call, uniform on [-1, 1]. Synthesis takes it as a
+// parameter so that tests can draw from a sequence of their own.
+using Noise = std::function<float()>;
+// The system's random source; any thread.
+float systemNoise();
+
+enum class Container { Unknown, Wav, Aiff, Caf, Flac, Mp3, Adts, Mp4 };
+
+// How a sound file is to be read.
+struct FileFormat {
+    Container container = Container::Unknown;
+    int sampleRate = 0;
+    int channelCount = 0;
+};
+
+// The container, rate and channel count that the file's header names, the file
+// recognised by its content, not its name. For AAC the rate is never below
+// 44 100 Hz: an HE-AAC header names half the rate the decoder puts out. None
+// when the content is none of these containers or its header can't be read.
+std::optional<FileFormat> probeFile(const QString& path);
+
+// Linear PCM in a CAF file (8- to 32-bit integers or 32- and 64-bit floats,
+// either byte order), at most maxFrames frames. GStreamer has no CAF reader,
+// so this is ours; other CAF content (AAC, ALAC …) gives none.
+std::optional<PcmBuffer> readCafFile(const QString& path, qsizetype maxFrames);
+
+// Reads at most maxFrames frames of the file at the format's rate and channel
+// count (a CAF file at its own). None when nothing can be read.
+std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format, qsizetype maxFrames);
+
+} // namespace SoundBuffer
+
+// The output side of one sound. The player is made on the main thread at the
+// first play (the sound itself may have been made on the warm-up thread) and
+// belongs to the application object, which outlives every play.
+class SoundOutput {
+public:
+    // Plays the whole buffer at the gain volume x volume. Nothing at all happens
+    // when the volume is 0 or the caller is not on the main thread. True only
+    // when the sound started.
+    bool play(const std::shared_ptr<const PcmBuffer>& buffer, double volume);
+    void stop();
+
+    // The player's gain for a volume setting.
+    static float gain(double volume) { return float(volume * volume); }
+
+private:
+    QPointer<AudioPlayer> m_player;
+};

@@ -1,0 +1,228 @@
+#include "SwitchSound.h"
+
+#include "platform/AppFolders.h"
+#include "platform/Defaults.h"
+#include "radio/TickSound.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+// Length of the fade that ends a cut custom sound.
+constexpr double fadeSeconds = 0.15;
+
+QString customPath(const QString& extension) { return AppFolders::applicationPath(QStringLiteral("switch.") + extension); }
+
+// The last n frames fall linearly to a silent last sample.
+void fadeOutEnd(PcmBuffer& buffer)
+{
+    const qsizetype frames = buffer.frameCount();
+    const qsizetype n = std::min(qsizetype(buffer.sampleRate * fadeSeconds), frames);
+    for (qsizetype j = 0; j < n; ++j) {
+        const float gain = float(j) / float(n);
+        for (int c = 0; c < buffer.channelCount; ++c)
+            buffer.samples[size_t((frames - 1 - j) * buffer.channelCount + c)] *= gain;
+    }
+}
+
+} // namespace
+
+SwitchSound& SwitchSound::shared()
+{
+    static SwitchSound instance;
+    return instance;
+}
+
+SwitchSound::SwitchSound()
+    : m_buffer(chooseBuffer())
+{
+}
+
+double SwitchSound::volume()
+{
+    const double v = Defaults::standard().doubleValue(volumeKey).value_or(1.0);
+    if (std::isnan(v))
+        return 1.0;
+    return v <= 0.0 ? 0.0 : v > 1.0 ? 1.0 : v;
+}
+
+const QStringList& SwitchSound::allowedExtensions()
+{
+    static const QStringList extensions{QStringLiteral("wav"), QStringLiteral("aiff"), QStringLiteral("aif"),
+                                        QStringLiteral("m4a"), QStringLiteral("mp3"),  QStringLiteral("caf"),
+                                        QStringLiteral("aac"), QStringLiteral("flac")};
+    return extensions;
+}
+
+const QStringList& SwitchSound::allowedTypes()
+{
+    static const QStringList types = [] {
+        QMimeDatabase database;
+        QStringList names;
+        for (const QString& extension : allowedExtensions()) {
+            const QMimeType type = database.mimeTypeForFile(QStringLiteral("switch.") + extension, QMimeDatabase::MatchExtension);
+            if (type.isValid() && !type.isDefault() && !names.contains(type.name()))
+                names.append(type.name());
+        }
+        return names;
+    }();
+    return types;
+}
+
+std::optional<QString> SwitchSound::customFileURL()
+{
+    for (const QString& extension : allowedExtensions()) {
+        const QString path = customPath(extension);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+bool SwitchSound::usesCustom()
+{
+    return customFileURL().has_value() && Defaults::standard().boolValue(customKey).value_or(true);
+}
+
+std::optional<PcmBuffer> SwitchSound::loadFile(const QString& path)
+{
+    using namespace SoundBuffer;
+    const std::optional<FileFormat> probed = probeFile(path);
+    if (probed && probed->channelCount > 2)
+        return std::nullopt;
+    // A header we can't read leaves the decoder to find out; stereo keeps both sides of either kind.
+    const FileFormat format = probed.value_or(FileFormat{Container::Unknown, synthesisRate, 2});
+    // One frame past the limit tells whether the file was cut.
+    std::optional<PcmBuffer> buffer = readFile(path, format, qsizetype(format.sampleRate * customSeconds) + 1);
+    if (!buffer || buffer->frameCount() == 0 || buffer->channelCount > 2)
+        return std::nullopt;
+
+    const qsizetype limit = qsizetype(buffer->sampleRate * customSeconds);
+    if (buffer->frameCount() > limit) {
+        buffer->samples.resize(size_t(limit * buffer->channelCount));
+        fadeOutEnd(*buffer);
+    }
+    return buffer;
+}
+
+PcmBuffer SwitchSound::synthesizeClunk(const SoundBuffer::Noise& noise)
+{
+    // Each term in double precision, the mix in single precision.
+    constexpr double twoPi = 2.0 * std::numbers::pi;
+    PcmBuffer buffer{SoundBuffer::synthesisRate, 1, std::vector<float>(size_t(clunkFrames))};
+    float prev = 0.0f;
+    for (qsizetype i = 0; i < clunkFrames; ++i) {
+        const double t = double(i) / double(SoundBuffer::synthesisRate);
+        const double e = std::exp(-t / 0.012);
+        // The pitch falls from 160 toward 85 Hz; it multiplies t directly, not integrated.
+        const float body = float(0.55 * std::sin(twoPi * (85.0 + 75.0 * e) * t) * std::exp(-t / 0.028));
+        const float u1 = noise();
+        const float click = float(0.7 * (double(u1) - 0.85 * double(prev)) * std::exp(-t / 0.0011));
+        const float ring1 = float(0.1 * std::sin(18535.39665617978 * t) * e);
+        const float ring2 = float(0.06 * std::sin(27646.01535159018 * t) * std::exp(-t / 0.006));
+        float a = body + click + ring1 + ring2;
+        float thump = 0.0f;
+        // The second impact, 62 ms later.
+        const double w = t - 0.062;
+        if (w >= 0.0) {
+            const float u2 = noise();
+            a += float(0.38 * (double(u2) - 0.85 * double(u1)) * std::exp(-w / 0.0008));
+            a += float(0.07 * std::sin(23247.78563656447 * w) * std::exp(-w / 0.008));
+            thump = float(0.18 * std::sin(1319.4689145077132 * w) * std::exp(-w / 0.01));
+            prev = u2;
+        } else {
+            prev = u1;
+        }
+        buffer.samples[size_t(i)] = 0.5f * std::tanh(1.3f * (a + thump));
+    }
+    return buffer;
+}
+
+std::shared_ptr<const PcmBuffer> SwitchSound::chooseBuffer()
+{
+    if (usesCustom()) {
+        if (std::optional<PcmBuffer> custom = loadFile(*customFileURL()))
+            return std::make_shared<const PcmBuffer>(std::move(*custom));
+    }
+    return std::make_shared<const PcmBuffer>(synthesizeClunk());
+}
+
+bool SwitchSound::importCustom(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const QString extension = chosen.suffix().toLower();
+    if (!allowedExtensions().contains(extension) || !loadFile(path))
+        return false;
+
+    Defaults& defaults = Defaults::standard();
+    const QString destination = customPath(extension);
+    const QString canonical = chosen.canonicalFilePath();
+    if (QFileInfo::exists(destination) && canonical == QFileInfo(destination).canonicalFilePath()) {
+        defaults.setBool(customKey, true);
+        shared().reload();
+        return true;
+    }
+
+    const QString temporary = AppFolders::applicationPath(QStringLiteral("new-switch.") + extension);
+    if (canonical == QFileInfo(temporary).canonicalFilePath())
+        return false;  // removing the old copy would remove the chosen file itself
+    AppFolders::ensureFolder(AppFolders::applicationFolder());
+    QFile::remove(temporary);
+    if (!QFile::copy(path, temporary))
+        return false;
+    // The new sound takes the old one's place in one step (rename(2) replaces),
+    // so no failure from here on leaves the folder without a sound.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+
+    // Files from an earlier import are ours to delete; others were put there by
+    // hand and go to the Trash.
+    const bool earlierImport = defaults.stringValue(nameKey).has_value();
+    bool removedAll = true;
+    for (const QString& other : allowedExtensions()) {
+        const QString otherPath = customPath(other);
+        if (other == extension || !QFileInfo::exists(otherPath))
+            continue;
+        if (!(earlierImport ? QFile::remove(otherPath) : QFile::moveToTrash(otherPath)))
+            removedAll = false;
+    }
+
+    // The stored file is from an import now, even when an old one stayed behind.
+    defaults.setString(nameKey, chosen.fileName());
+    if (removedAll)
+        defaults.setBool(customKey, true);
+    shared().reload();
+    return removedAll;
+}
+
+void SwitchSound::reload()
+{
+    m_output.stop();
+    m_buffer = chooseBuffer();
+}
+
+bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }
+
+void prewarmSounds()
+{
+    AudioOutput::pinMediaBackend();
+    QThreadPool::globalInstance()->start([] {
+        QThread* thread = QThread::currentThread();
+        const QThread::Priority priority = thread->priority();
+        thread->setPriority(QThread::LowPriority);
+        TickSound::shared();
+        SwitchSound::shared();
+        thread->setPriority(priority == QThread::InheritPriority ? QThread::NormalPriority : priority);
+    });
+}

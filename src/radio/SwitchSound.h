@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/AudioOutput.h"
+#include "radio/SoundBuffer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// The clunk heard when a station is tuned, or the user's own short sound in its
+// place. One shared instance, made on first use from any thread (a second caller
+// waits for the first); plays, reloads and imports come from the main thread.
+class SwitchSound {
+public:
+    static inline const QString customKey = QStringLiteral("switchSoundCustom");
+    static inline const QString nameKey = QStringLiteral("switchSoundName");
+    static inline const QString volumeKey = QStringLiteral("switchVolume");
+
+    // The clunk: 9702 frames (0.22 s) of mono float at 44 100 Hz.
+    static constexpr qsizetype clunkFrames = 9702;
+    // The longest custom sound that plays; the rest is cut.
+    static constexpr double customSeconds = 3.0;
+
+    static SwitchSound& shared();
+
+    // "switchVolume" clamped to 0 … 1; 1 when absent or not a number. Both sounds play at it.
+    static double volume();
+    // The extensions a custom sound may have, in the order the files are looked for.
+    static const QStringList& allowedExtensions();
+    // The MIME types of those extensions, in their order, each once: the Sound
+    // page's file chooser offers these.
+    static const QStringList& allowedTypes();
+    // The first "switch.<extension>" in the application folder that exists; none when none does.
+    static std::optional<QString> customFileURL();
+    // There is a custom file and "switchSoundCustom" is not false.
+    static bool usesCustom();
+
+    // The file's first three seconds as a buffer at its own rate and channel
+    // count; a cut sound fades out over its last 0.15 s. None when the file can't
+    // be read, holds more than two channels or gives no frames.
+    static std::optional<PcmBuffer> loadFile(const QString& path);
+    // A fresh clunk; the noise in it differs each time unless the noise source is given.
+    static PcmBuffer synthesizeClunk(const SoundBuffer::Noise& noise = SoundBuffer::systemNoise);
+    // Makes the chosen file the custom sound: copied in as "switch.<extension>",
+    // then every other custom file removed. False when the file isn't one the
+    // sound can use, or anything fails; the sound in place before stays whole.
+    static bool importCustom(const QString& path);
+
+    // Builds the buffer again from the settings and files as they are now.
+    void reload();
+    // Plays the sound once from its start, cutting itself. True only when it started.
+    bool play();
+
+    std::shared_ptr<const PcmBuffer> buffer() const { return m_buffer; }
+
+    SwitchSound(const SwitchSound&) = delete;
+    SwitchSound& operator=(const SwitchSound&) = delete;
+
+private:
+    SwitchSound();
+    static std::shared_ptr<const PcmBuffer> chooseBuffer();
+
+    std::shared_ptr<const PcmBuffer> m_buffer;
+    SoundOutput m_output;
+};
+
+// Called once at launch before anything else: names the media backend, then
+// returns at once while a background thread makes the tick and the switch sound.
+void prewarmSounds();

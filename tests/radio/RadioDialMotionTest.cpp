@@ -1,0 +1,350 @@
+// The dial's motion on virtual time: steps, the spring, swipes, wheel notches, the
+// early tune and arrival.
+
+#include "radio/Radio.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+ScrollInput swipe(double dx, double dy, ScrollInput::Phase phase = ScrollInput::Phase::None)
+{
+    return ScrollInput{true, dx, dy, phase};
+}
+
+ScrollInput notch(double dx, double dy) { return ScrollInput{false, dx, dy, ScrollInput::Phase::None}; }
+
+using DialMotion = DialFixture;
+
+// ---- Steps --------------------------------------------------------------------
+
+struct StepCase {
+    const char* name;
+    int start;
+    bool byStation;  // stepStation, else stepDial
+    std::vector<int> steps;
+    int focused;
+};
+
+class DialSteps : public DialFixture, public testing::WithParamInterface<StepCase> {};
+
+// Four stations and the placeholder: n = 5.
+TEST_P(DialSteps, WrapAroundTheDial)
+{
+    const StepCase& c = GetParam();
+    Radio& r = startDial(4);
+    r.moveDial(c.start);
+    rest();
+    ASSERT_EQ(r.focused(), c.start);
+
+    // Presses in quick succession add up from the unrounded target.
+    for (int step : c.steps) {
+        if (c.byStation)
+            r.stepStation(step);
+        else
+            r.stepDial(step);
+        time.advance(2.0 / 120);
+    }
+    rest();
+
+    EXPECT_EQ(r.focused(), c.focused);
+    EXPECT_EQ(r.pos(), double(c.focused)) << "arrival puts the needle back into [0, n)";
+    EXPECT_FALSE(r.dialMoving());
+    // Stepping a station switches the radio on and tunes it; stepping the dial only moves the needle.
+    EXPECT_EQ(r.isOn(), c.byStation);
+    if (c.byStation)
+        EXPECT_EQ(r.tunedID(), std::optional<QString>(r.stations()[c.focused].id));
+    else
+        EXPECT_FALSE(r.tunedID().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialMotion, DialSteps,
+    testing::Values(StepCase{"DialRightOntoThePlaceholder", 4, false, {1}, 0},
+                    StepCase{"DialLeftPastThePlaceholder", 1, false, {-1, -1}, 4},
+                    StepCase{"DialTwoQuickPresses", 1, false, {1, 1}, 3},
+                    StepCase{"DialThreeLapsBack", 2, false, {-5, -5, -5}, 2},
+                    StepCase{"StationRightSkipsThePlaceholder", 4, true, {1}, 1},
+                    StepCase{"StationLeftSkipsThePlaceholder", 1, true, {-1}, 4},
+                    StepCase{"StationTwoQuickPresses", 3, true, {1, 1}, 1}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialMotion, OnlyThePlaceholderDoesNotMove)
+{
+    Radio& r = startDial(0);
+    ASSERT_EQ(r.stations().size(), 1);
+    r.stepDial(1);
+    r.stepStation(1);
+    r.handleScroll(swipe(-200, 0, ScrollInput::Phase::Began));
+    EXPECT_FALSE(r.dialMoving());
+    EXPECT_EQ(r.pos(), 0.0);
+    EXPECT_FALSE(r.isOn());
+}
+
+TEST_F(DialMotion, TheFrameTimerRunsOnlyWhileTheDialMoves)
+{
+    Radio& r = startDial(4);
+    r.stepDial(-1);  // lets the timers of the start run out
+    rest();
+    const int idle = time.pendingTimers();
+    r.stepDial(1);
+    EXPECT_EQ(time.pendingTimers(), idle + 1);
+    r.stepDial(1);  // a running timer is not started twice
+    EXPECT_EQ(time.pendingTimers(), idle + 1);
+    rest();
+    EXPECT_EQ(time.pendingTimers(), idle);
+    EXPECT_EQ(r.focused(), 2);
+    time.advance(5);
+    EXPECT_EQ(r.focused(), 2);
+}
+
+// ---- Scrolling ----------------------------------------------------------------
+
+TEST_F(DialMotion, PreciseDeltasMoveTheNeedleDirectly)
+{
+    struct Case {
+        double dx, dy, moved;
+    };
+    Radio& r = startDial(4);
+    for (const Case& c : {Case{3, -3, 3.0 / 110},  // a tie goes horizontal
+                          Case{0, 11, 0.06},        // vertical swipes count 0.6
+                          Case{-22, 5, -0.2}}) {
+        const double before = r.pos();
+        r.handleScroll(swipe(c.dx, c.dy));
+        EXPECT_NEAR(r.pos() - before, c.moved, 1e-12) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(DialMotion, WheelNotchesStepOncePerEvent)
+{
+    struct Case {
+        std::vector<double> deltas;
+        int focused;  // from station 2
+    };
+    for (const Case& c : {Case{{-0.4, -0.4, -0.4}, 1},  // the third completes a step back
+                          Case{{0.4, 0.4}, 2},          // not yet a step
+                          Case{{1.5}, 3},               // one step, the rest dropped
+                          Case{{1, 1}, 4},
+                          Case{{0.6, 0.6, 0.6}, 3}}) {  // the sum restarts after a step
+        Radio& r = startDial(4);
+        r.moveDial(2);
+        rest();
+        for (double d : c.deltas)
+            r.handleScroll(notch(0, d));
+        rest();
+        EXPECT_EQ(r.focused(), c.focused) << c.deltas.size() << " notches from " << c.deltas[0];
+        radio.reset();
+    }
+}
+
+struct BurstCase {
+    const char* name;
+    bool on;
+};
+
+class ScrollBurst : public DialFixture, public testing::WithParamInterface<BurstCase> {};
+
+// A swipe with phases, as Wayland reports it: 143 points forward is 1.3 stations, so
+// the needle snaps back to the next station.
+TEST_P(ScrollBurst, EndsOnAStationAndTunesItOnce)
+{
+    Radio& r = startDial(4);
+    if (GetParam().on) {
+        r.switchOn();
+        time.advance(2);
+    }
+    const qsizetype playsBefore = countOf<MusicScript::PlayTrack>();
+    const int soundsBefore = switchSounds;
+
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
+    for (int i = 0; i < 11; ++i) {
+        r.handleScroll(swipe(13, 0, ScrollInput::Phase::Changed));
+        time.advance(1.0 / 120);
+    }
+    EXPECT_EQ(r.focused(), 2) << "the needle follows the fingers";
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
+    rest();
+
+    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.pos(), 2.0);
+    settle();
+    if (GetParam().on) {
+        EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+        EXPECT_EQ(countOf<MusicScript::PlayTrack>(), playsBefore + 1);
+        EXPECT_EQ(switchSounds, soundsBefore + 1);
+    } else {
+        EXPECT_FALSE(r.isOn());
+        EXPECT_FALSE(r.tunedID().has_value());
+        EXPECT_EQ(countOf<MusicScript::PlayTrack>(), playsBefore);
+        EXPECT_EQ(switchSounds, soundsBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DialMotion, ScrollBurst, testing::Values(BurstCase{"On", true}, BurstCase{"Off", false}),
+                         [](const testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialMotion, AFingerDownHoldsTheNeedleUntilLifted)
+{
+    Radio& r = startDial(4);
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
+    r.handleScroll(swipe(-55, 0, ScrollInput::Phase::Changed));  // half a station back
+    time.advance(5);
+    EXPECT_NEAR(r.pos(), 0.5, 1e-12) << "no snap while the finger rests";
+    EXPECT_TRUE(r.dialMoving());
+
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
+    time.advance(0.1);
+    EXPECT_NEAR(r.pos(), 0.5, 1e-12) << "the snap waits for 0.12 s without scrolling";
+    rest();
+    EXPECT_EQ(r.pos(), 1.0);  // 0.5 rounds away from zero
+}
+
+// X11 reports no phases: a swipe ends once scrolling pauses.
+TEST_F(DialMotion, WithoutPhasesASwipeEndsWhenScrollingPauses)
+{
+    Radio& r = startDial(4);
+    for (int i = 0; i < 4; ++i) {
+        r.handleScroll(swipe(-40, 0));
+        time.advance(0.05);
+    }
+    EXPECT_NEAR(r.pos(), 1 - 160.0 / 110, 1e-9);
+    rest();
+    EXPECT_EQ(r.pos(), 0.0);
+    EXPECT_EQ(r.focused(), 0);
+    EXPECT_FALSE(r.dialMoving());
+}
+
+TEST_F(DialMotion, ASwipeStopsTheSpring)
+{
+    Radio& r = startDial(4);
+    r.stepDial(2);
+    time.advance(0.05);
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
+    const double held = r.pos();
+    time.advance(1);
+    EXPECT_EQ(r.pos(), held);
+    r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
+    rest();
+    EXPECT_EQ(r.pos(), std::round(held));
+}
+
+// ---- Tuning as the dial settles ---------------------------------------------------
+
+TEST_F(DialMotion, TheEarlyTuneSoundsOnceNearTheTargetAndTunesSilently)
+{
+    Radio& r = startDial(4);
+    r.switchOn();
+    time.advance(2);
+    ASSERT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
+    const int soundsBefore = switchSounds;
+
+    double soundAt = -1, soundDistance = -1, tunedAt = -1;
+    r.switchSoundPlayer = [&] {
+        ++switchSounds;
+        soundAt = Clock::shared().monotonic();
+        soundDistance = std::abs(2 - r.pos());
+    };
+    QObject::connect(&r, &Radio::tunedIDChanged, &r, [&] {
+        if (tunedAt < 0)
+            tunedAt = Clock::shared().monotonic();
+    });
+
+    r.stepDial(1);
+    bool tunedBeforeArrival = false;
+    for (int frame = 0; frame < 600 && r.dialMoving(); ++frame) {
+        time.advance(1.0 / 120);
+        tunedBeforeArrival = tunedBeforeArrival || (r.dialMoving() && tunedAt >= 0);
+    }
+    settle();
+
+    EXPECT_EQ(switchSounds, soundsBefore + 1) << "one sound for the step; the tune itself is silent";
+    EXPECT_LT(soundDistance, 0.08);
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+    EXPECT_TRUE(tunedBeforeArrival);
+    EXPECT_GE(tunedAt - soundAt, 0.15 - 1e-9);
+    EXPECT_LT(tunedAt - soundAt, 0.15 + 2.0 / 120);
+    EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 2);
+}
+
+TEST_F(DialMotion, ArrivingOnThePlaceholderStopsTheMusicWithoutASound)
+{
+    Radio& r = startDial(4);
+    r.switchOn();
+    time.advance(2);
+    const int soundsBefore = switchSounds;
+    r.stepDial(-1);
+    rest();
+    EXPECT_EQ(r.focused(), 0);
+    EXPECT_EQ(r.status(), QStringLiteral("Radio off"));
+    EXPECT_EQ(switchSounds, soundsBefore);
+    EXPECT_EQ(countOf<MusicScript::Pause>(), 1);
+}
+
+TEST_F(DialMotion, TuneToIndexTunesAtOnceOnlyWhenTheNeedleRestsThere)
+{
+    Radio& r = startDial(4);
+    r.tuneToIndex(1);
+    EXPECT_TRUE(r.isOn());
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
+    EXPECT_FALSE(r.dialMoving());
+
+    r.tuneToIndex(4);  // the short way round: back over the placeholder
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
+    time.advance(2.0 / 120);
+    EXPECT_LT(r.pos(), 1.0);
+    rest();
+    EXPECT_EQ(r.focused(), 4);
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(4)));
+}
+
+// ---- Play ---------------------------------------------------------------------
+
+struct PlayCase {
+    const char* name;
+    const char* last;  // "lastStation"; null: none stored
+    int focused;
+};
+
+class PlayFromThePlaceholder : public DialFixture, public testing::WithParamInterface<PlayCase> {};
+
+TEST_P(PlayFromThePlaceholder, TunesTheLastStationElseTheNext)
+{
+    const PlayCase& c = GetParam();
+    if (c.last)
+        Defaults::standard().setString(RadioDefaults::lastStation, QString::fromLatin1(c.last));
+    Radio& r = startDial(4);
+    r.moveDial(0);
+    rest();
+    r.play();
+    EXPECT_TRUE(r.isOn());
+    rest();
+    EXPECT_EQ(r.focused(), c.focused);
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.focused)));
+}
+
+INSTANTIATE_TEST_SUITE_P(DialMotion, PlayFromThePlaceholder,
+                         testing::Values(PlayCase{"NoLastStation", nullptr, 1},
+                                         PlayCase{"LastStation", "F000000000000003", 3},
+                                         PlayCase{"LastStationGone", "F000000000000009", 1}),
+                         [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialMotion, DialOffsetLiesInTheLowerHalfOpenRange)
+{
+    Radio& r = startDial(3);  // n = 4, the needle on 1
+    struct Case {
+        int index;
+        double shift, offset;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{3, 0, -2}, Case{2, 0, 1}, Case{0, 0, -1}, Case{0, 0.5, -1.5}})
+        EXPECT_DOUBLE_EQ(r.dialOffset(c.index, c.shift), c.offset) << c.index << " shift " << c.shift;
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The dice roll on virtual time, with the random draws given by the test: first the
+// station, then the jitter, then the extra duration, each uniform in [0, 1].
+
+#include "radio/Radio.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/ReduceMotion.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+namespace {
+
+class DiceRoll : public DialFixture {
+protected:
+    // Four stations and the placeholder (n = 5), the needle on station 1.
+    Radio& startRoll(std::deque<double> draws)
+    {
+        Radio& r = startDial(4);
+        m_draws = std::move(draws);
+        r.setDiceRandom([this] {
+            EXPECT_FALSE(m_draws.empty()) << "an unexpected draw";
+            if (m_draws.empty())
+                return 0.0;
+            const double u = m_draws.front();
+            m_draws.pop_front();
+            return u;
+        });
+        return r;
+    }
+
+private:
+    std::deque<double> m_draws;
+};
+
+TEST_F(DiceRoll, LapsTheDialWithATickPerStationAndTunesTheChosenOne)
+{
+    // Candidates 2, 3, 4: the middle one; jitter +0.38; 4.3 s.
+    Radio& r = startRoll({0.5, 1.0, 0.0});
+    // The spin's end switches the radio on: note where it stopped.
+    double spinEnd = -1;
+    int ticksAtSpinEnd = -1;
+    QObject::connect(&r, &Radio::isOnChanged, &r, [&] {
+        spinEnd = Clock::shared().monotonic();
+        ticksAtSpinEnd = ticks;
+        EXPECT_NEAR(r.pos(), 33.38, 1e-9) << "six laps of five and two stations on, plus the jitter";
+        EXPECT_EQ(r.focused(), 3);
+        EXPECT_TRUE(r.isRolling()) << "still rolling during the final spring";
+    });
+    const double start = Clock::shared().monotonic();
+    r.rollDice();
+    EXPECT_TRUE(r.isRolling());
+    EXPECT_FALSE(r.isOn()) << "on only when the spin ends";
+
+    rest();
+    EXPECT_NEAR(spinEnd - start, 4.3, 1.5 / 120);
+    EXPECT_EQ(ticksAtSpinEnd, 32);
+    EXPECT_FALSE(r.isRolling());
+    EXPECT_EQ(r.pos(), 3.0);
+    EXPECT_EQ(ticks, 32);
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(3)));
+    EXPECT_EQ(switchSounds, 1);
+    settle();
+    EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 1);
+}
+
+TEST_F(DiceRoll, TheDialIgnoresTheUserUntilTheRollArrives)
+{
+    Radio& r = startRoll({0.0, 0.0, 0.0});  // station 2, jitter -0.38
+    r.rollDice();
+    time.advance(1);
+    r.turnOff();  // does not stop the roll
+    r.stepDial(1);
+    r.moveDial(4);
+    r.handleScroll(ScrollInput{true, 300, 0, ScrollInput::Phase::Began});
+    r.handleScroll(ScrollInput{false, 0, 1, ScrollInput::Phase::None});
+    time.advance(3.4);
+    ASSERT_TRUE(r.isRolling());
+    ASSERT_TRUE(r.isOn()) << "the spin has ended";
+
+    // In the final spring: no new roll, no steps.
+    r.rollDice();
+    r.stepDial(1);
+    r.stepStation(1);
+    rest();
+    EXPECT_FALSE(r.isRolling());
+    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.pos(), 2.0);
+    EXPECT_TRUE(r.isOn()) << "the end of the spin switches the radio on again";
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+}
+
+struct SpeedCase {
+    const char* name;
+    int again;
+    double speed;
+};
+
+class DiceSpeed : public DiceRoll, public testing::WithParamInterface<SpeedCase> {};
+
+// Each roll during the spin doubles its speed, up to 16 times: after 0.1 s the
+// ease-out has come as far as progress 0.1 × speed / 4.3 gives.
+TEST_P(DiceSpeed, RollingAgainSpinsFasterUpTo16Times)
+{
+    const SpeedCase& c = GetParam();
+    Radio& r = startRoll({1.0, 0.5, 0.0});  // station 4, no jitter, 4.3 s
+    const double from = r.pos();
+    r.rollDice();
+    for (int i = 0; i < c.again; ++i)
+        r.rollDice();
+    time.advance(12.5 / 120);
+    const double to = 1 + 6 * 5 + 3;
+    const double eased = 1 - std::pow(1 - 0.1 * c.speed / 4.3, 4);
+    EXPECT_NEAR(r.pos(), from + (to - from) * eased, 1e-9);
+    rest();
+    EXPECT_EQ(r.focused(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceSpeed,
+                         testing::Values(SpeedCase{"Once", 0, 1}, SpeedCase{"Twice", 1, 2},
+                                         SpeedCase{"FourTimes", 3, 8}, SpeedCase{"FiveTimes", 4, 16},
+                                         SpeedCase{"SevenTimesStaysAt16", 6, 16}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+
+struct ChoiceCase {
+    const char* name;
+    int stations;
+    double draw;
+    int chosen;
+};
+
+class DiceChoice : public DiceRoll, public testing::WithParamInterface<ChoiceCase> {};
+
+// With Reduce Motion the needle goes straight there: no spin, no ticks, no frame timer.
+TEST_P(DiceChoice, ReduceMotionGoesStraightToTheChosenStation)
+{
+    const ChoiceCase& c = GetParam();
+    Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
+    Radio& r = startRoll({c.draw});
+    for (int i = 0; i < 4 - c.stations; ++i)
+        r.toggleStation(playlistID(4 - i));  // fewer stations on the dial
+    ASSERT_EQ(r.stations().size(), c.stations + 1);
+    ASSERT_EQ(r.focused(), 1);
+    r.rollDice();
+
+    EXPECT_FALSE(r.isRolling());
+    EXPECT_FALSE(r.dialMoving());
+    EXPECT_EQ(r.pos(), double(c.chosen));
+    EXPECT_EQ(r.focused(), c.chosen);
+    EXPECT_EQ(ticks, 0);
+    if (c.chosen == 1) {
+        // The only station is under the needle: nothing to roll to.
+        EXPECT_FALSE(r.isOn());
+        EXPECT_EQ(switchSounds, 0);
+    } else {
+        EXPECT_TRUE(r.isOn());
+        EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.chosen)));
+        EXPECT_EQ(switchSounds, 1);
+    }
+}
+
+// Never the station under the needle, never the placeholder.
+INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceChoice,
+                         testing::Values(ChoiceCase{"First", 4, 0.0, 2}, ChoiceCase{"Last", 4, 0.999999, 4},
+                                         ChoiceCase{"DrawOfOne", 4, 1.0, 4}, ChoiceCase{"TwoStations", 2, 0.3, 2},
+                                         ChoiceCase{"NoCandidate", 1, 0.5, 1}),
+                         [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,150 @@
+// Music's player notifications: what the radio shows of Music, and how it reacts on
+// the station on the air.
+
+#include "radio/Radio.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "support/RadioFixture.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString P1 = playlistID(1);
+const QString kPlayerInfo = QStringLiteral("com.apple.Music.playerInfo");
+
+MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
+{
+    return MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, playlist, track + 1};
+}
+
+using RadioMusic = OnAirFixture;
+
+TEST_F(RadioMusic, NotificationsTellWhatMusicPlays)
+{
+    Radio& r = startStations();
+    struct Case {
+        const char* name;
+        QVariantMap info;
+        QString title;
+        QString artist;
+        bool playing;
+    };
+    const QList<Case> cases{
+        {"playing",
+         {{"Name", "Blue in Green"}, {"Artist", "Ada Moreno"}, {"Player State", "Playing"}},
+         "Blue in Green",
+         "Ada Moreno",
+         true},
+        {"no user info", {}, "", "", false},
+        {"paused", {{"Name", "Blue in Green"}, {"Artist", "Ada Moreno"}, {"Player State", "Paused"}}, "Blue in Green",
+         "Ada Moreno", false},
+        {"entries that are not texts",
+         {{"Name", 7}, {"Artist", QStringList{"Ada"}}, {"Player State", QVariant()}},
+         "",
+         "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+        r.setNowArtworkKey(QStringLiteral("old|key"));
+        NotificationCenter::shared().post(kPlayerInfo, c.info);
+        settle();
+        EXPECT_EQ(r.liveTitle(), c.title);
+        EXPECT_EQ(r.liveArtist(), c.artist);
+        EXPECT_EQ(r.musicPlaying(), c.playing);
+        // Without a title there is no artwork to show (each case changes the song's key).
+        EXPECT_EQ(r.nowArtwork().isNull(), c.title.isEmpty());
+        EXPECT_EQ(r.nowArtworkKey().isEmpty(), c.title.isEmpty());
+    }
+    EXPECT_FALSE(r.isOn());
+    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 0) << "the radio is off: nothing to check";
+}
+
+TEST_F(RadioMusic, TheStartReadsWhatMusicPlays)
+{
+    LibraryBuilder library;
+    library.playlist(P1, QStringLiteral("Jazz FM"), 3);
+    setLibrary(library);
+    music().userPlays(P1, 2);
+    settle();  // Music's own notification goes by before the radio listens
+
+    Radio& r = startRadio();
+    EXPECT_EQ(r.liveTitle(), QStringLiteral("Song 2"));
+    EXPECT_EQ(r.liveArtist(), QStringLiteral("Jazz FM Band"));
+    EXPECT_TRUE(r.musicPlaying());
+    EXPECT_FALSE(r.isOn());
+}
+
+TEST_F(RadioMusic, EchoesOfTheRadiosOwnCommandChangeOnlyWhatIsShown)
+{
+    Radio& r = startStations();
+    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+    setClock(P1, 2, 0.2);  // started from its beginning: live at once
+    r.switchOn();
+    settle();
+    ASSERT_EQ(r.status(), QStringLiteral("Live"));
+    const int snapshots = countOf<MusicScript::ReadPlayerSnapshot>();
+
+    const QVariantMap playing{{"Name", "Elsewhere"}, {"Artist", "Someone"}, {"Player State", "Playing"}};
+    time.advance(1);
+    NotificationCenter::shared().post(kPlayerInfo, playing);
+    settle();
+    EXPECT_EQ(r.liveTitle(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), snapshots);
+
+    time.advance(2);
+    NotificationCenter::shared().post(kPlayerInfo, playing);
+    settle();
+    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), snapshots + 1) << "past the quiet time Music is checked";
+    EXPECT_TRUE(musicFollowsClock(P1));
+}
+
+struct StoppedCase {
+    const char* name;
+    bool playsAgain;  // Music plays again within the stopped check's 1.5 s
+};
+
+class RadioMusicStopped : public OnAirFixture, public ::testing::WithParamInterface<StoppedCase> {};
+
+TEST_P(RadioMusicStopped, AStopThatLastsBringsTheNextSong)
+{
+    const StoppedCase& c = GetParam();
+    Radio& r = startStations();
+    setClock(P1, 2, 10);
+    r.switchOn();
+    time.advance(30);
+
+    music().userStops();
+    settle();
+    EXPECT_FALSE(r.musicPlaying());
+    time.advance(1);
+    if (c.playsAgain)
+        music().userPlays(P1, 3);  // the station's own song
+    time.advance(0.4);
+    EXPECT_EQ(plays().size(), 1);
+    time.advance(0.2);
+
+    if (c.playsAgain) {
+        EXPECT_EQ(plays().size(), 1);
+        EXPECT_TRUE(musicFollowsClock(P1, 0.01)) << "the clock follows Music's restart";
+    } else {
+        // The clock still names the song the radio started: the next one plays, from 0.
+        ASSERT_EQ(plays().size(), 2);
+        EXPECT_EQ(plays().last().play, playlistTrack(P1, 3));
+        EXPECT_TRUE(musicFollowsClock(P1));
+    }
+    EXPECT_TRUE(r.isOn());
+    EXPECT_EQ(r.status(), QStringLiteral("Live"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RadioMusic, RadioMusicStopped,
+                         ::testing::Values(StoppedCase{"StaysStopped", false}, StoppedCase{"PlaysAgainSoon", true}),
+                         [](const ::testing::TestParamInfo<StoppedCase>& info) { return info.param.name; });
+
+} // namespace
