@@ -17,7 +17,8 @@
 #include "platform/music/SimulatedMusicApp.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,32 +168,13 @@ BENCHMARK(BM_AlbumDetails)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimulatedAnswerAlone)->ArgName("script")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A private world: temporary XDG folders and a defaults store in them, so nothing
-// touches the user's files; virtual time, so the queue never waits in real time.
+// Virtual time, so the queue never waits in real time.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
-    Defaults::setStandard(defaults.get());
-
-    auto made = std::make_unique<World>();
-    made->time.install();
-    world = made.get();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    world = nullptr;
-    made.reset();
-    Defaults::setStandard(nullptr);
-    return 0;
+    return runBenchmarks(argc, argv, [] {
+        auto made = std::make_shared<World>();
+        made->time.install();
+        world = made.get();
+        return std::shared_ptr<void>(made);
+    });
 }

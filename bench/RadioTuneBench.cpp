@@ -14,7 +14,8 @@
 #include "radio/RadioDefaults.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,21 +129,5 @@ BENCHMARK(BM_SwitchOnToPlay)->ArgName("fade")->Arg(0)->Arg(1)->UseManualTime()->
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
-    Defaults::setStandard(defaults.get());
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Defaults::setStandard(nullptr);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

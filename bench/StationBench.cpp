@@ -7,7 +7,8 @@
 #include "radio/Station.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+
+#include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,26 +103,7 @@ BENCHMARK(BM_UpNext10)->Apply(stationArgs);
 BENCHMARK(BM_ClockTime)->Apply(stationArgs);
 BENCHMARK(BM_SeededShuffle)->Arg(100)->Arg(10000)->Arg(100000);
 
-// A private world: temporary XDG folders and a defaults store in them, so nothing
-// touches the user's files. The store wants an application object on its thread.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
-    Defaults::setStandard(defaults.get());
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Defaults::setStandard(nullptr);
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,0 +1,34 @@
+#include "BenchmarkMain.h"
+
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+int runBenchmarks(int argc, char** argv, const std::function<std::shared_ptr<void>()>& setUp)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+    // The defaults store wants an application object on its thread.
+    QCoreApplication app(argc, argv);
+    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
+    Defaults::setStandard(defaults.get());
+
+    {
+        const std::shared_ptr<void> fixture = setUp ? setUp() : nullptr;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+
+    Defaults::setStandard(nullptr);
+    return 0;
+}
