@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -345,6 +347,152 @@ TEST_F(DialMotion, DialOffsetLiesInTheLowerHalfOpenRange)
     };
     for (const Case& c : {Case{1, 0, 0}, Case{3, 0, -2}, Case{2, 0, 1}, Case{0, 0, -1}, Case{0, 0.5, -1.5}})
         EXPECT_DOUBLE_EQ(r.dialOffset(c.index, c.shift), c.offset) << c.index << " shift " << c.shift;
+}
+
+
+// ---- The spring's path, frame by frame ------------------------------------------
+
+// The spring worked out here on its own: semi-implicit Euler at the frame rate,
+// stiffness 260 and damping 26 per second, the new velocity moving the position.
+// It also says when the needle arrives, when the early tune's switch sound plays
+// (within 0.08 of the target) and when the tune follows (0.15 s later, or at arrival).
+struct SpringModel {
+    double pos = 0;
+    double vel = 0;
+    std::optional<double> target;
+    std::optional<double> soundAt;  // cleared by every change of the target
+    int arrivedFrame = -1, soundFrame = -1, tuneFrame = -1;
+
+    void setTarget(double t)
+    {
+        if (target != t)
+            soundAt.reset();
+        target = t;
+    }
+    // One frame at `now`; false once the needle has arrived.
+    bool frame(int index, double now)
+    {
+        const double h = 1.0 / 120;
+        vel += h * ((*target - pos) * 260 - 26 * vel);
+        pos += h * vel;
+        const double off = std::abs(*target - pos);
+        if (off < 0.0015 && std::abs(vel) < 0.02) {
+            arrivedFrame = index;
+            if (tuneFrame < 0)
+                tuneFrame = index;
+            return false;
+        }
+        if (off < 0.08 && tuneFrame < 0) {
+            if (!soundAt) {
+                soundAt = now;
+                soundFrame = index;
+            } else if (now - *soundAt >= 0.15) {
+                tuneFrame = index;
+            }
+        }
+        return true;
+    }
+};
+
+struct SpringInput {
+    int beforeFrame;  // given just before this frame runs (0: from rest, the frame timer starts)
+    bool wheel;       // a wheel notch (+1 or -1) through handleScroll, else stepDial
+    int by;
+};
+
+struct SpringCase {
+    const char* name;
+    int start;
+    std::vector<SpringInput> inputs;
+    int lands;  // the station it comes to rest on (n = 5)
+};
+
+class DialSpringPath : public DialFixture, public testing::WithParamInterface<SpringCase> {};
+
+// Every frame the needle stands where the spring puts it; the station under it, the
+// switch sound, the tune and the arrival come on the frames the model names.
+TEST_P(DialSpringPath, FollowsTheSpringFrameByFrame)
+{
+    const SpringCase& c = GetParam();
+    Radio& r = startDial(4);
+    r.tuneToIndex(c.start);  // switches on; the early tune needs the radio on
+    rest();
+    ASSERT_EQ(r.focused(), c.start);
+    ASSERT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.start)));
+    ASSERT_FALSE(r.dialMoving());
+    const int soundsBefore = switchSounds;
+    int tunedFrame = -1, frame = 0;
+    QObject::connect(&r, &Radio::tunedIDChanged, &r, [&] {
+        if (tunedFrame < 0)
+            tunedFrame = frame;
+    });
+
+    SpringModel model;
+    model.pos = double(c.start);
+    std::size_t next = 0;
+    bool moving = true;
+    for (frame = 0; moving && frame < 600; ++frame) {
+        // A wheel notch or a step from the unrounded target, where there is one.
+        for (; next < c.inputs.size() && c.inputs[next].beforeFrame == frame; ++next) {
+            const SpringInput& in = c.inputs[next];
+            if (in.wheel)
+                r.handleScroll(notch(0, in.by));
+            else
+                r.stepDial(in.by);
+            model.setTarget((model.target ? *model.target : std::round(model.pos)) + in.by);
+        }
+        if (frame == 0)
+            continue;
+        time.advance(1.0 / 120);
+        moving = model.frame(frame, Clock::shared().monotonic());
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ASSERT_EQ(r.dialMoving(), moving);
+        if (moving) {
+            ASSERT_NEAR(r.pos(), model.pos, 1e-9);
+            const int n = 5;
+            ASSERT_EQ(r.focused(), int((std::llround(model.pos) % n + n) % n));
+        }
+        EXPECT_EQ(switchSounds - soundsBefore, model.soundFrame >= 0 && frame >= model.soundFrame ? 1 : 0);
+    }
+    ASSERT_EQ(next, c.inputs.size()) << "the dial arrived before every input was given";
+    ASSERT_GT(model.arrivedFrame, 0);
+    ASSERT_GT(model.soundFrame, 0);
+    ASSERT_GT(model.tuneFrame, model.soundFrame);
+
+    EXPECT_EQ(r.pos(), double(c.lands));
+    EXPECT_EQ(r.focused(), c.lands);
+    EXPECT_EQ(switchSounds, soundsBefore + 1) << "one switch sound, however many presses";
+    EXPECT_EQ(tunedFrame, model.tuneFrame);
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.lands)));
+}
+
+// Four stations and the placeholder: n = 5.
+INSTANTIATE_TEST_SUITE_P(
+    DialMotion, DialSpringPath,
+    testing::Values(SpringCase{"OneStepFromRest", 1, {{0, false, 1}}, 2},
+                    SpringCase{"OneStepBack", 3, {{0, false, -1}}, 2},
+                    // Two notches, then a step while the needle is still near 3: the
+                    // target goes on from 5, not from the station under the needle.
+                    SpringCase{"TwoNotchesThenAStepPastThePlaceholder", 3,
+                               {{0, true, 1}, {1, true, 1}, {6, false, 1}}, 1},
+                    SpringCase{"BackThenForwardAgainMidway", 4, {{0, true, -1}, {3, false, -1}, {20, false, 1}}, 3}),
+    [](const testing::TestParamInfo<SpringCase>& info) { return std::string(info.param.name); });
+
+// The first frames of a step from rest, written out: they do not depend on the model above.
+TEST_F(DialMotion, AStepStartsOnTheSpringsFirstFrames)
+{
+    Radio& r = startDial(4);
+    ASSERT_EQ(r.pos(), 1.0);
+    r.stepDial(1);
+    // v' = v + h (260 (2 - x) - 26 v), x' = x + h v' with h = 1/120.
+    const double expected[] = {1.0180555555555555, 1.0499286265432097, 1.092049931948731, 1.1414384974117593,
+                               1.1956280119323082, 1.2525998480912937, 1.3107225113808505, 1.3686972189466269,
+                               1.4255092623088377, 1.480384779039771,  1.532752541968562};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        time.advance(1.0 / 120);
+        EXPECT_NEAR(r.pos(), expected[i], 1e-9) << "frame " << i + 1;
+        EXPECT_EQ(r.focused(), i + 1 < 11 ? 1 : 2) << "frame " << i + 1;
+    }
 }
 
 } // namespace

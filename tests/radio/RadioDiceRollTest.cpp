@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -169,5 +170,88 @@ INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceChoice,
                                          ChoiceCase{"DrawOfOne", 4, 1.0, 4}, ChoiceCase{"TwoStations", 2, 0.3, 2},
                                          ChoiceCase{"NoCandidate", 1, 0.5, 1}),
                          [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+
+struct TickCase {
+    const char* name;
+    int againAfterTicks;  // rolls again right after this many ticks; 0: never
+    int again;            // how many times
+    double speed;         // the speed then
+};
+
+class DiceRollTicks : public DiceRoll, public testing::WithParamInterface<TickCase> {};
+
+// Each station passing the needle ticks on the first frame at or after the moment
+// the ease-out carries the needle half way past it. Rolling again mid-spin speeds up
+// the progress from that frame on, so the remaining ticks come sooner.
+TEST_P(DiceRollTicks, TickWhenTheEaseOutPassesEachStation)
+{
+    const TickCase& c = GetParam();
+    // Station 3, jitter +0.38, 4.3 s: six laps of five and two stations on, from 1.
+    Radio& r = startRoll({0.5, 1.0, 0.0});
+    ASSERT_FALSE(r.dialMoving());
+    ASSERT_EQ(r.pos(), 1.0);
+    std::vector<double> tickTimes;
+    r.tickSoundPlayer = [&] {
+        ++ticks;
+        tickTimes.push_back(Clock::shared().monotonic());
+    };
+    double spinEnd = -1;
+    QObject::connect(&r, &Radio::isOnChanged, &r, [&] { spinEnd = Clock::shared().monotonic(); });
+
+    const double from = 1, to = 33.38, duration = 4.3;
+    const double start = Clock::shared().monotonic();
+    r.rollDice();
+    double pressedAt = -1, pressProgress = 0;
+    for (int frame = 0; frame < 1200 && r.isRolling(); ++frame) {
+        if (c.again > 0 && pressedAt < 0 && ticks == c.againAfterTicks) {
+            pressedAt = Clock::shared().monotonic();
+            pressProgress = (pressedAt - start) / duration;
+            for (int i = 0; i < c.again; ++i)
+                r.rollDice();
+        }
+        time.advance(1.0 / 120);
+    }
+    ASSERT_FALSE(r.isRolling());
+    ASSERT_EQ(r.focused(), 3);
+    if (c.again > 0) {
+        ASSERT_GT(pressedAt, start) << "the second roll was never pressed";
+    }
+
+    // When the spin's progress reaches p, with the speed raised at the press.
+    const auto progressTime = [&](double p) {
+        if (pressedAt < 0 || p <= pressProgress)
+            return start + p * duration;
+        return pressedAt + (p - pressProgress) * duration / c.speed;
+    };
+    // The progress at which the ease-out reaches x.
+    const auto progressAt = [&](double x) { return 1 - std::pow(1 - (x - from) / (to - from), 0.25); };
+
+    // From 1 to 33.38 the needle passes 1.5, 2.5 … 32.5: 32 stations.
+    ASSERT_EQ(tickTimes.size(), 32u) << "one tick per station, none lost to a fast frame";
+    for (std::size_t j = 0; j < tickTimes.size(); ++j) {
+        const double due = progressTime(progressAt(double(j) + 1.5));
+        EXPECT_GE(tickTimes[j], due - 1e-9) << "tick " << j + 1;
+        EXPECT_LE(tickTimes[j], due + 1.0 / 120 + 1e-9) << "tick " << j + 1;
+    }
+    const double end = progressTime(1);
+    EXPECT_GE(spinEnd, end - 1e-9);
+    EXPECT_LE(spinEnd, end + 1.0 / 120 + 1e-9);
+
+    if (c.again > 0) {
+        // Tick by tick the rest of the spin runs `speed` times as fast as a lone roll would.
+        const std::size_t k = std::size_t(c.againAfterTicks);
+        const double alone = start + progressAt(32.5) * duration - pressedAt;
+        EXPECT_NEAR(tickTimes.back() - pressedAt, alone / c.speed, 1.0 / 120 + 1e-9);
+        const double gapBefore = tickTimes[k - 1] - tickTimes[k - 2];
+        const double gapAfter = tickTimes[k + 1] - tickTimes[k];
+        EXPECT_LT(gapAfter, gapBefore) << "the ticks right after the press come faster";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceRollTicks,
+                         testing::Values(TickCase{"Alone", 0, 0, 1}, TickCase{"AgainAfterTenTicks", 10, 1, 2},
+                                         TickCase{"TwiceAgainAfterTwentyTicks", 20, 2, 4}),
+                         [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
 } // namespace
