@@ -16,14 +16,6 @@ const QString P3 = playlistID(3);
 const QString P4 = playlistID(4);
 const QString P5 = playlistID(5);
 
-QStringList idsOf(const QList<Station>& stations)
-{
-    QStringList ids;
-    for (const Station& station : stations)
-        ids.append(station.id);
-    return ids;
-}
-
 // Five playlists and dials stored by an earlier run; the radio is not made yet.
 class RadioDials : public RadioFixture {
 protected:

@@ -22,14 +22,6 @@ const QString P4 = playlistID(4);
 const QString OLD1 = playlistID(901);
 const QString OLD2 = playlistID(902);
 
-QStringList idsOf(const QList<Station>& stations)
-{
-    QStringList ids;
-    for (const Station& station : stations)
-        ids.append(station.id);
-    return ids;
-}
-
 QStringList namesOf(const QList<Station>& stations)
 {
     QStringList names;

@@ -52,6 +52,14 @@ QString playlistID(int n)
     return QStringLiteral("F%1").arg(n, 15, 10, QLatin1Char('0'));
 }
 
+QStringList idsOf(const QList<Station>& stations)
+{
+    QStringList ids;
+    for (const Station& station : stations)
+        ids.append(station.id);
+    return ids;
+}
+
 ScriptOutcome RecordingMusic::run(const QString& source)
 {
     SimulatedMusicApp* app = nullptr;

@@ -44,6 +44,8 @@ private:
 
 // A playlist id of 16 hex digits: playlistID(1) is "F000000000000001".
 QString playlistID(int n);
+// The ids of stations, in order.
+QStringList idsOf(const QList<Station>& stations);
 
 // Scripts reach the current simulated Music app through this, which notes each one.
 class RecordingMusic final : public ScriptHost {
