@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AirPlayDevice.h"
 #include "AlbumInfo.h"
 #include "MusicError.h"
 #include "MusicResult.h"
@@ -167,6 +168,14 @@ public:
     MusicResult<QList<QImage>> trackArtwork(const StationSource& source, const QList<ArtworkTrack>& tracks) const;
     // Cleaned persistent ID -> image, for the IDs whose artwork decoded.
     MusicResult<QHash<QString, QImage>> artworkByTrackID(const QStringList& trackIDs) const;
+
+    // --- AirPlay ----------------------------------------------------------------
+
+    // The available audio devices, in Music's order; reply items that are not a
+    // name, a kind and a flag are left out.
+    MusicResult<QList<AirPlayDevice>> airPlayDevices() const;
+    // Makes exactly these devices Music's current ones. An empty list sends nothing.
+    MusicResult<void> setAirPlayDevices(const QStringList& names) const;
 
 private:
     // The shared bridge asks ScriptHost::shared() at every script, so that the

@@ -252,19 +252,3 @@ void Radio::showMusicError(const MusicError& error)
     setStatus(error.code == -1743 ? QStringLiteral("Allow Music in Settings › Privacy › Automation")
                                   : error.message);
 }
-
-// --- Filled by later stages -----------------------------------------------------
-
-// Asks Apple Music for playlists' own art (station covers).
-void Radio::fetchMusicCovers() {}
-
-// Looks for artwork Music lacked on the web and remakes the mosaic (station covers).
-void Radio::completeMosaicFromWeb(const QString&, const QList<int>&, const QList<QImage>&, const PlaylistDetails&)
-{
-}
-
-// Loads the artwork of the song Music plays now (station covers).
-void Radio::loadNowArtwork(const QString&) {}
-
-// Reads Music's AirPlay speakers (speakers).
-void Radio::refreshSpeakers() {}

@@ -6,6 +6,7 @@
 #include "StationLoad.h"
 #include "Turns.h"
 
+#include "bridge/AirPlayDevice.h"
 #include "bridge/AlbumInfo.h"
 #include "bridge/MusicBridge.h"
 #include "bridge/MusicError.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMimeData>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -234,13 +236,47 @@ public:
     static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
     static double stationFadeSeconds();
 
-    // Filled by later stages.
     // Remakes the preview of the station under the needle.
     void updatePreview();
-    // Fetches the playlists' own art from Apple Music.
+
+    // --- Station covers -------------------------------------------------------------
+
+    // Sets (none: clears) a station's own cover style and stores it. Ignored for an
+    // empty id or one that no station has.
+    void setCoverStyle(const std::optional<CoverStyle>& style, const QString& id);
+    // Makes the image the station's own cover (square, 480 px, kept as a file) and
+    // shows it.
+    void setCustomCover(const QImage& image, const QString& id);
+    // Lets the user pick an image file for the station under the needle.
+    void chooseCover();
+    // Takes an image (or an image file) from the clipboard for the station under the
+    // needle. False when there was none, or the needle is on the placeholder.
+    bool pasteCover();
+    // Takes the first dropped file or image for the station under the needle; it is
+    // read off the main thread. True as soon as a load began.
+    bool dropCover(const QMimeData& data);
+    // Asks the music library for the playlists' own art, for the stations that show
+    // it and lack it; each name is asked once per run.
     void fetchMusicCovers();
-    // Reads Music's AirPlay speakers.
-    void refreshSpeakers();
+
+    // --- AirPlay speakers ------------------------------------------------------------
+
+    // Receives Music's devices, or none when Music did not answer.
+    using SpeakerList = std::optional<QList<AirPlayDevice>>;
+    using SpeakerCompletion = std::function<void(const SpeakerList&)>;
+    // Reads Music's devices and updates `airPlayOn` and `hasSpeakers`; then the completion.
+    void refreshSpeakers(SpeakerCompletion completion = {});
+    // The two halves of a refresh, for views that poll on their own: the read (on the
+    // Music queue) and applying its result (main thread; gives what a completion gets).
+    static MusicResult<QList<AirPlayDevice>> fetchSpeakers(const MusicBridge& music);
+    SpeakerList applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result);
+    // Makes exactly these devices Music's current ones.
+    void setSpeakers(const QList<AirPlayDevice>& devices);
+    void playOnlyOnSpeaker(const AirPlayDevice& device);
+    // Adds the device to the selection, or takes it out when it is selected.
+    void toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected);
+    // The symbol name that stands for a device.
+    static QString speakerSymbol(const QString& name, const QString& kind);
 
     // --- Dial motion and the dice roll ------------------------------------------------
 
@@ -407,11 +443,13 @@ private:
     void applyNowPlaying(const MusicResult<NowPlaying>& result);
     void refreshNowArtwork(bool force);
 
-    // Filled by later stages.
+    // Station covers.
+    // Web artwork for the tracks Music had no artwork for; remakes the mosaic when it found more.
     void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                const PlaylistDetails& details);
     // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
     void loadNowArtwork(const QString& key);
+    void setSpeakersDone(const MusicResult<void>& result);
 
     // Observable.
     QList<Station> m_stations;

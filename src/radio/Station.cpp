@@ -1,5 +1,7 @@
 #include "Station.h"
 
+#include "look/Appearance.h"
+
 #include "RadioDefaults.h"
 #include "platform/Defaults.h"
 
@@ -325,4 +327,48 @@ QList<int> seededShuffle(int n, const QString& id, qint64 cycle)
     shuffleInto(order.data(), static_cast<int>(order.size()),
                 shuffleSeed(Station::idHash(id), static_cast<quint64>(cycle)));
     return order;
+}
+
+CoverStyle Station::effectiveCoverStyle(CoverStyle appDefault) const
+{
+    CoverStyle own = appDefault;
+    if (coverStyle)
+        own = *coverStyle;
+    else if (!customCover.isNull())
+        return CoverStyle::Custom;
+    switch (own) {
+    case CoverStyle::Mosaic:
+        return CoverStyle::Mosaic;
+    case CoverStyle::AppleMusic:
+        return musicCover.isNull() ? CoverStyle::Mosaic : CoverStyle::AppleMusic;
+    case CoverStyle::Custom:
+        if (!customCover.isNull())
+            return CoverStyle::Custom;
+        if (appDefault == CoverStyle::AppleMusic && !musicCover.isNull())
+            return CoverStyle::AppleMusic;
+        return CoverStyle::Mosaic;
+    }
+    return CoverStyle::Mosaic;
+}
+
+CoverStyle Station::effectiveCoverStyle() const
+{
+    return effectiveCoverStyle(Appearance::shared().coverStyle());
+}
+
+QImage Station::shownCover() const
+{
+    switch (effectiveCoverStyle()) {
+    case CoverStyle::AppleMusic:
+        if (!musicCover.isNull())
+            return musicCover;
+        break;
+    case CoverStyle::Custom:
+        if (!customCover.isNull())
+            return customCover;
+        break;
+    case CoverStyle::Mosaic:
+        break;
+    }
+    return autoCover;
 }

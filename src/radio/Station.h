@@ -65,6 +65,14 @@ struct Station {
     std::optional<CoverStyle> coverStyle;
     std::optional<Memory> memory;
 
+    // The cover style the station shows, given the app-wide default (the look
+    // model's, when not given): its own style where it has the picture for it; a
+    // custom picture wins when it has no own style; else the mosaic.
+    CoverStyle effectiveCoverStyle(CoverStyle appDefault) const;
+    CoverStyle effectiveCoverStyle() const;
+    // The picture of that style, falling back to the mosaic; null when there is none.
+    QImage shownCover() const;
+
     // "Radio Off": empty id, no tracks, no schedule.
     static Station placeholder();
     bool isPlaceholder() const { return id.isEmpty(); }

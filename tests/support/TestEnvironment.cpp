@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "look/Appearance.h"
 #include "platform/Defaults.h"
 
 #include <QDir>
@@ -31,10 +32,21 @@ TestEnvironment::TestEnvironment()
     m_oldDataHome = swapEnvironment("XDG_DATA_HOME", dataHome());
     m_defaults = std::make_unique<Defaults>(defaultsFolder());
     Defaults::setStandard(m_defaults.get());
+    remakeAppearance();
+}
+
+Appearance& TestEnvironment::remakeAppearance()
+{
+    Appearance::setShared(nullptr);
+    m_appearance = std::make_unique<Appearance>(*m_defaults);
+    Appearance::setShared(m_appearance.get());
+    return *m_appearance;
 }
 
 TestEnvironment::~TestEnvironment()
 {
+    Appearance::setShared(nullptr);
+    m_appearance.reset();
     Defaults::setStandard(nullptr);
     m_defaults.reset();
     restoreEnvironment("XDG_CONFIG_HOME", m_oldConfigHome);
