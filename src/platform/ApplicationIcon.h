@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The application's icon as the desktop shows it (window and taskbar icon).
+// Main thread only. Without a QGuiApplication only the bookkeeping happens.
+namespace ApplicationIcon {
+
+// The icon the application ships with; shown whenever no image is set. Set once at launch.
+void setBundleIcon(const QIcon& icon);
+QIcon bundleIcon();
+
+// Shows `image` as the application's icon; a null image brings back the bundle icon.
+void set(const QImage& image);
+// The image last set; null while the bundle icon shows.
+QImage current();
+
+} // namespace ApplicationIcon

@@ -1,0 +1,56 @@
+#include "SystemAppearance.h"
+
+#include "Defaults.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+
+SystemAppearance::SystemAppearance(Defaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_dark(readDark(defaults))
+{
+    connect(&defaults, &Defaults::valueChanged, this, [this](const QString& domain, const QString& key) {
+        if (domain == Defaults::globalDomain && key == interfaceStyleKey)
+            recheck();
+    });
+    // The application itself receives ApplicationPaletteChange when its palette changes.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+SystemAppearance::~SystemAppearance()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool SystemAppearance::readDark(const Defaults& defaults)
+{
+    // Like every read of the store, a value of another type reads as absent.
+    const QVariant style = defaults.valueIn(Defaults::globalDomain, interfaceStyleKey);
+    if (style.typeId() == QMetaType::QString)
+        return style.toString() == QLatin1String("Dark");
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();
+}
+
+bool SystemAppearance::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+        recheck();
+    return QObject::eventFilter(watched, event);
+}
+
+void SystemAppearance::recheck()
+{
+    const bool dark = readDark(m_defaults);
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged(dark);
+}
