@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "FileDialogImagePanel.h"
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int runProgram(int argc, char** argv)
     // normally, so aboutToQuit and the destructors still run.
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
+
+    FileDialogImagePanel imagePanel;
+    ImageFilePanel::setShared(&imagePanel);
 
     return app.exec();
 }

@@ -1,11 +1,246 @@
+// Station covers: the style each station shows, the user's own pictures, the
+// playlists' own art from the music library, the mosaic completed from the web,
+// and the artwork of the song Music plays now.
+
 #include "Radio.h"
 
-// Station covers: being built.
-void Radio::setCoverStyle(const std::optional<CoverStyle>&, const QString&) {}
-void Radio::setCustomCover(const QImage&, const QString&) {}
-void Radio::chooseCover() {}
-bool Radio::pasteCover() { return false; }
-bool Radio::dropCover(const QMimeData&) { return false; }
-void Radio::fetchMusicCovers() {}
-void Radio::completeMosaicFromWeb(const QString&, const QList<int>&, const QList<QImage>&, const PlaylistDetails&) {}
-void Radio::loadNowArtwork(const QString&) {}
+#include "CoversStore.h"
+#include "DebugLog.h"
+
+#include "bridge/ArtworkSearch.h"
+#include "bridge/MusicScripts.h"
+#include "bridge/PlaylistArtwork.h"
+#include "look/Appearance.h"
+#include "platform/ImageFilePanel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// A picture file as the user sees it (turned as its orientation tag says); null
+// when the file is no image.
+QImage readImageFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QImage imageOf(const QMimeData& data)
+{
+    return data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+}
+
+} // namespace
+
+void Radio::setCoverStyle(const std::optional<CoverStyle>& style, const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    const qsizetype index = stationIndex(id);
+    if (index < 0)
+        return;
+    changeStation(index, [&style](Station& station) { station.coverStyle = style; });
+    CoversStore::storeCoverStyle(style, id);
+    if (style == CoverStyle::AppleMusic)
+        fetchMusicCovers();
+}
+
+void Radio::setCustomCover(const QImage& image, const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    const qsizetype index = stationIndex(id);
+    if (index < 0)
+        return;
+    const QImage cropped = CoversStore::squareCrop(image, CoversStore::coverSize);
+    QImage cover = image;
+    if (CoversStore::pngData(cropped)) {
+        // A failed write still shows the new cover for this run.
+        CoversStore::writeCover(id, cropped);
+        cover = cropped;
+    }
+    changeStation(index, [&cover](Station& station) { station.customCover = cover; });
+    setCoverStyle(CoverStyle::Custom, id);
+}
+
+void Radio::chooseCover()
+{
+    const Station& station = focusedStation();
+    ImageFilePanel* panel = ImageFilePanel::shared();
+    if (station.id.isEmpty() || !panel)
+        return;
+    // The station under the needle now gets the picture, wherever the needle is
+    // when the user confirms.
+    panel->chooseImageFile(QStringLiteral("Choose a cover for ") + station.name,
+                           [self = QPointer<Radio>(this), id = station.id](const std::optional<QString>& path) {
+                               if (!self || !path)
+                                   return;
+                               const QImage image = readImageFile(*path);
+                               if (!image.isNull())
+                                   self->setCustomCover(image, id);
+                           });
+}
+
+bool Radio::pasteCover()
+{
+    // A process without a GUI (the command-line client) has no clipboard.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    QImage image;
+    if (data->hasUrls()) {
+        // The first of the URLs that is an image file.
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                image = readImageFile(url.toLocalFile());
+            if (!image.isNull())
+                break;
+        }
+    }
+    if (image.isNull())
+        image = imageOf(*data);
+    const QString id = focusedStation().id;
+    if (image.isNull() || id.isEmpty())
+        return false;
+    setCustomCover(image, id);
+    return true;
+}
+
+bool Radio::dropCover(const QMimeData& data)
+{
+    const QString id = focusedStation().id;
+    if (id.isEmpty())
+        return false;
+    // The drop's data is gone once this returns: take what is needed now.
+    const QList<QUrl> urls = data.hasUrls() ? data.urls() : QList<QUrl>();
+    const bool fromFile = !urls.isEmpty() && urls.first().isLocalFile();
+    const QImage image = fromFile ? QImage() : imageOf(data);
+    if (!fromFile && image.isNull())
+        return false;
+
+    QPointer<Radio> self(this);
+    auto apply = [self, id](const QImage& image) {
+        if (self && !image.isNull())
+            self->setCustomCover(image, id);
+    };
+    if (!fromFile) {
+        Scheduler::shared().post(nullptr, [apply, image] { apply(image); });
+        return true;
+    }
+    // Only the first file counts; when it is no image there is no second try.
+    Scheduler& scheduler = Scheduler::shared();
+    scheduler.workBegan();
+    QThreadPool::globalInstance()->start([&scheduler, apply, path = urls.first().toLocalFile()] {
+        const QImage image = readImageFile(path);
+        scheduler.post(nullptr, [apply, image] { apply(image); });
+        scheduler.workEnded();
+    });
+    return true;
+}
+
+void Radio::fetchMusicCovers()
+{
+    const CoverStyle appDefault = Appearance::shared().coverStyle();
+    QSet<QString> names;
+    for (const Station& station : std::as_const(m_stations)) {
+        if (station.id.isEmpty() || station.id.startsWith(u"album:") || !station.musicCover.isNull()
+            || m_musicCoversAsked.contains(station.name))
+            continue;
+        // A picture of the user's own wins over the default.
+        if (!station.coverStyle && !station.customCover.isNull())
+            continue;
+        if (station.coverStyle.value_or(appDefault) == CoverStyle::AppleMusic)
+            names.insert(station.name);
+    }
+    // A running fetch calls again when it ends.
+    if (names.isEmpty() || m_fetchingMusicCovers)
+        return;
+    setFetchingMusicCovers(true);
+    setMusicCoversAsked(m_musicCoversAsked + names);
+    loadPlaylistArtwork(names, [self = QPointer<Radio>(this)](const QHash<QString, QImage>& found) {
+        if (!self)
+            return;
+        self->setFetchingMusicCovers(false);
+        for (qsizetype i = 0; i < self->m_stations.size(); ++i) {
+            const auto image = found.constFind(self->m_stations[i].name);
+            if (image == found.cend())
+                continue;
+            const QImage cover = CoversStore::squareCrop(*image, CoversStore::coverSize);
+            self->changeStation(i, [&cover](Station& station) { station.musicCover = cover; });
+        }
+        self->fetchMusicCovers();
+    });
+}
+
+void Radio::completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+                                  const PlaylistDetails& details)
+{
+    if (picks.isEmpty())
+        return;
+    struct Gathering {
+        qsizetype pending = 0;
+        qsizetype fromMusic = 0;
+        QList<QImage> collected;
+    };
+    auto gathering = std::make_shared<Gathering>(Gathering{picks.size(), artworks.size(), artworks});
+    QPointer<Radio> self(this);
+    // Every pick is searched, also those Music had artwork for: which ones it
+    // lacked is not known.
+    for (const int k : picks) {
+        const qsizetype at = k - 1;
+        const bool known = at >= 0 && at < details.names.size();
+        const QString title = known ? details.names[at] : QString();
+        const QString artist = at >= 0 && at < details.artists.size() ? details.artists[at] : QString();
+        ArtworkSearch::shared().searchArtwork(
+            title, artist, [self, gathering, id, logged = known ? title : QStringLiteral("?")](const QImage& image) {
+                debugLog([&]() -> QString {
+                    return QStringLiteral("search art for ") + logged + QStringLiteral(": ")
+                        + (image.isNull() ? QStringLiteral("none") : QStringLiteral("ok"));
+                });
+                if (!self)
+                    return;
+                // In the order the answers arrive.
+                if (!image.isNull() && gathering->collected.size() < 4)
+                    gathering->collected.append(image);
+                if (--gathering->pending > 0 || gathering->collected.size() <= gathering->fromMusic)
+                    return;
+                const qsizetype index = self->stationIndex(id);
+                if (index < 0)
+                    return;
+                const QImage mosaic =
+                    CoversStore::makeMosaic(gathering->collected, CoversStore::coverSize).value_or(QImage());
+                self->changeStation(index, [&mosaic](Station& station) { station.autoCover = mosaic; });
+            });
+    }
+}
+
+void Radio::loadNowArtwork(const QString& key)
+{
+    MusicBridge* music = &m_music;
+    m_music.run(
+        MusicBridge::Priority::Normal, this,
+        [music]() -> MusicResult<QImage> {
+            const MusicResult<Descriptor> reply = music->runScript(MusicScripts::nowPlayingArtwork);
+            if (!reply)
+                return reply.error();
+            // The empty text (Music stopped, or no artwork) is no image.
+            const std::optional<QByteArray> data = reply->dataValue();
+            return data ? QImage::fromData(*data) : QImage();
+        },
+        [this, key](const MusicResult<QImage>& image) {
+            if (m_artKey != key)
+                return;
+            setNowArtwork(image ? *image : QImage());
+            setNowArtworkKey(key);
+        });
+}

@@ -58,8 +58,9 @@ TEST_F(RadioMusic, NotificationsTellWhatMusicPlays)
         EXPECT_EQ(r.liveTitle(), c.title);
         EXPECT_EQ(r.liveArtist(), c.artist);
         EXPECT_EQ(r.musicPlaying(), c.playing);
-        // Without a title there is no artwork to show (each case changes the song's key).
-        EXPECT_EQ(r.nowArtwork().isNull(), c.title.isEmpty());
+        // Each case changes the song's key; Music is stopped, so no case has artwork,
+        // and only a song with a title keeps a key.
+        EXPECT_TRUE(r.nowArtwork().isNull());
         EXPECT_EQ(r.nowArtworkKey().isEmpty(), c.title.isEmpty());
     }
     EXPECT_FALSE(r.isOn());

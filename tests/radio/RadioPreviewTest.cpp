@@ -83,6 +83,9 @@ protected:
         Radio& r = startRadio();
         needleOn(P1);
         time.advance(1);
+        // Loading the stations also searched the web for their mosaics: only the
+        // preview's searches count from here.
+        search.calls.clear();
         return r;
     }
 

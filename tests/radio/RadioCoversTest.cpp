@@ -1,0 +1,543 @@
+// Station covers: which picture a station shows, the user's own pictures (from the
+// open panel, the clipboard and drops), the playlists' own art and the mosaic
+// completed from the web, and the artwork of what Music plays now.
+
+#include "radio/Radio.h"
+
+#include "bridge/ArtworkSearch.h"
+#include "look/Appearance.h"
+#include "platform/ImageFilePanel.h"
+#include "platform/NotificationCenter.h"
+#include "platform/music/MusicKitLibrary.h"
+#include "radio/CoversStore.h"
+#include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString P1 = playlistID(1);  // "Jazz FM": the library has art for the playlist
+const QString P2 = playlistID(2);  // "Rock FM": no art
+const QString P3 = playlistID(3);  // "Folk FM": art, and a picture of the user's own
+const QString kAlbum = MusicBridge::albumID(QStringLiteral("Elsewhere"), QStringLiteral("Someone Else"));
+
+QImage solid(QRgb colour, int width = 8, int height = 8)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QImage coverFile(const QString& id)
+{
+    return QImage(CoversStore::coverFilePath(id));
+}
+
+// --- Which cover shows ---------------------------------------------------------------
+
+TEST(StationEffectiveCoverStyle, OwnStyleWhenItsPictureExistsElseTheMosaic)
+{
+    TestEnvironment environment;
+    const CoverStyle M = CoverStyle::Mosaic, A = CoverStyle::AppleMusic, C = CoverStyle::Custom;
+    // Per row, the result for the pictures the station has: none, custom only,
+    // music only, both.
+    struct Row {
+        std::optional<CoverStyle> own;
+        CoverStyle appDefault;
+        CoverStyle results[4];
+    };
+    const Row rows[] = {
+        {std::nullopt, M, {M, C, M, C}}, {std::nullopt, A, {M, C, A, C}}, {std::nullopt, C, {M, C, M, C}},
+        {M, M, {M, M, M, M}},            {M, A, {M, M, M, M}},            {M, C, {M, M, M, M}},
+        {A, M, {M, M, A, A}},            {A, A, {M, M, A, A}},            {A, C, {M, M, A, A}},
+        {C, M, {M, C, M, C}},            {C, A, {M, C, A, C}},            {C, C, {M, C, M, C}},
+    };
+    const QImage mosaic = solid(qRgb(1, 1, 1)), music = solid(qRgb(2, 2, 2)), custom = solid(qRgb(3, 3, 3));
+    for (const Row& row : rows) {
+        environment.appearance().setCoverStyle(row.appDefault);
+        for (int pictures = 0; pictures < 4; ++pictures) {
+            SCOPED_TRACE(testing::Message() << "own " << (row.own ? qPrintable(coverStyleText(*row.own)) : "none")
+                                            << ", default " << qPrintable(coverStyleText(row.appDefault))
+                                            << ", pictures " << pictures);
+            Station station;
+            station.id = P1;
+            station.coverStyle = row.own;
+            station.autoCover = mosaic;
+            station.customCover = pictures & 1 ? custom : QImage();
+            station.musicCover = pictures & 2 ? music : QImage();
+            const CoverStyle expected = row.results[pictures];
+            EXPECT_EQ(station.effectiveCoverStyle(row.appDefault), expected);
+            EXPECT_EQ(station.effectiveCoverStyle(), expected);
+            EXPECT_EQ(station.shownCover(), expected == A ? music : expected == C ? custom : mosaic);
+            station.autoCover = QImage();
+            EXPECT_EQ(station.shownCover().isNull(), expected == M) << "no mosaic: nothing to show";
+        }
+    }
+}
+
+// --- The radio's operations -------------------------------------------------------------
+
+// The framework over the test's Music library; holds the playlist requests when asked to.
+class LibraryKit final : public MusicKitLibrary {
+public:
+    explicit LibraryKit(SimulatedMusicKitLibrary::LibrarySource source) : m_inner(std::move(source)) {}
+    Authorization authorizationStatus() const override { return m_inner.authorizationStatus(); }
+    void requestAuthorization(std::function<void(Authorization)> done) override
+    {
+        m_inner.requestAuthorization(std::move(done));
+    }
+    void requestPlaylists(std::function<void(PlaylistsResponse)> done) override
+    {
+        ++playlistRequests;
+        if (hold)
+            held.append(std::move(done));
+        else
+            m_inner.requestPlaylists(std::move(done));
+    }
+    void release()
+    {
+        hold = false;
+        for (auto& done : std::exchange(held, {}))
+            m_inner.requestPlaylists(std::move(done));
+    }
+
+    bool hold = false;
+    int playlistRequests = 0;
+    QList<std::function<void(PlaylistsResponse)>> held;
+
+private:
+    SimulatedMusicKitLibrary m_inner;
+};
+
+// Holds every search until the test answers it.
+class HeldSearch final : public ArtworkSearch {
+public:
+    struct Call {
+        QString title;
+        QString artist;
+        Completion completion;
+    };
+    void searchArtwork(const QString& title, const QString& artist, Completion completion) override
+    {
+        calls.append(Call{title, artist, std::move(completion)});
+    }
+    void answer(qsizetype call, const QImage& image)
+    {
+        Scheduler::shared().post(nullptr, [completion = calls.at(call).completion, image] { completion(image); });
+    }
+    QList<Call> calls;
+};
+
+class FakePanel final : public ImageFilePanel {
+public:
+    void chooseImageFile(const QString& message, Done done) override
+    {
+        messages.append(message);
+        pending = std::move(done);
+    }
+    QStringList messages;
+    Done pending;
+};
+
+class RadioCovers : public RadioFixture {
+protected:
+    RadioCovers()
+    {
+        ArtworkSearch::setShared(&search);
+        MusicKitLibrary::setShared(&kit);
+        ImageFilePanel::setShared(&panel);
+        library.playlist(P1, QStringLiteral("Jazz FM"))
+            .playlist(P2, QStringLiteral("Rock FM"))
+            .playlist(P3, QStringLiteral("Folk FM"))
+            .album(QStringLiteral("Elsewhere"), QStringLiteral("Someone Else"), 2);
+        library.library.playlists[0].artwork = generatedCoverArt(11, 32);
+        library.library.playlists[2].artwork = generatedCoverArt(33, 32);
+        setLibrary(library);
+        RadioDefaults::setTexts(RadioDefaults::stations, {P1, P2, P3, kAlbum});
+    }
+
+    ~RadioCovers() override
+    {
+        radio.reset();
+        settle();
+        QGuiApplication::clipboard()->clear();
+        ArtworkSearch::setShared(nullptr);
+        MusicKitLibrary::setShared(nullptr);
+    }
+
+    Station station(const QString& id) const
+    {
+        const std::optional<Station> found = radio->stationWithID(id);
+        EXPECT_TRUE(found) << qPrintable(id);
+        return found.value_or(Station());
+    }
+
+    void needleOn(const QString& id)
+    {
+        for (qsizetype i = 0; i < radio->stations().size(); ++i) {
+            if (radio->stations()[i].id == id) {
+                radio->setFocused(int(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no station " << qPrintable(id);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString writeImage(const QString& name, const QImage& image)
+    {
+        const QString path = files.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    // What a custom cover made from the image must be.
+    static QImage expectedCover(const QImage& image) { return CoversStore::squareCrop(image, CoversStore::coverSize); }
+
+    LibraryBuilder library;
+    LibraryKit kit{[this] { return std::optional(music().library()); }};
+    HeldSearch search;
+    FakePanel panel;
+    QTemporaryDir files;
+};
+
+TEST_F(RadioCovers, CoverStyleIsStoredAndCleared)
+{
+    Radio& r = startRadio();
+    QSignalSpy changes(&r, &Radio::stationsChanged);
+
+    r.setCoverStyle(CoverStyle::Mosaic, P2);
+    EXPECT_EQ(station(P2).coverStyle, CoverStyle::Mosaic);
+    EXPECT_EQ(CoversStore::storedCoverStyle(P2), CoverStyle::Mosaic);
+    EXPECT_EQ(changes.count(), 1);
+
+    r.setCoverStyle(std::nullopt, P2);
+    EXPECT_EQ(station(P2).coverStyle, std::nullopt);
+    EXPECT_EQ(CoversStore::storedCoverStyle(P2), std::nullopt);
+    EXPECT_EQ(changes.count(), 2);
+
+    // Ids that name no station change nothing, in the model or on disk.
+    for (const QString& id : {QString(), playlistID(99)}) {
+        r.setCoverStyle(CoverStyle::Custom, id);
+        r.setCustomCover(solid(qRgb(200, 0, 0)), id);
+    }
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(CoversStore::storedCoverStyle(QString()), std::nullopt);
+    EXPECT_EQ(CoversStore::storedCoverStyle(playlistID(99)), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(CoversStore::coversFolder()));
+}
+
+TEST_F(RadioCovers, ACustomCoverIsCroppedStoredAndShown)
+{
+    Radio& r = startRadio();
+    // A wide picture: only its centred square may become the cover.
+    QImage wide = solid(qRgb(255, 0, 0), 900, 300);
+    QPainter(&wide).fillRect(300, 0, 300, 300, QColor(0, 0, 255));
+    r.setCustomCover(wide, P2);
+
+    const Station s = station(P2);
+    EXPECT_EQ(s.customCover, expectedCover(wide));
+    EXPECT_EQ(s.customCover.size(), QSize(480, 480));
+    EXPECT_EQ(s.customCover.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(s.coverStyle, CoverStyle::Custom);
+    EXPECT_EQ(CoversStore::storedCoverStyle(P2), CoverStyle::Custom);
+    EXPECT_EQ(coverFile(P2).convertToFormat(s.customCover.format()), s.customCover);
+
+    // No own style: the picture still shows, whatever the default.
+    r.setCoverStyle(std::nullopt, P2);
+    for (const CoverStyle appDefault : {CoverStyle::Mosaic, CoverStyle::AppleMusic}) {
+        environment.appearance().setCoverStyle(appDefault);
+        EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Custom);
+    }
+    // The mosaic hides it; the file stays for a later change of mind.
+    r.setCoverStyle(CoverStyle::Mosaic, P2);
+    EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Mosaic);
+    EXPECT_FALSE(station(P2).customCover.isNull());
+    EXPECT_TRUE(QFileInfo::exists(CoversStore::coverFilePath(P2)));
+}
+
+TEST_F(RadioCovers, ChooseCoverAppliesTheConfirmedImageToTheStationItOpenedFor)
+{
+    Radio& r = startRadio();
+    const QImage picture = solid(qRgb(0, 120, 0), 600, 600);
+    struct Case {
+        const char* name;
+        std::optional<QString> path;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, false},
+        {"no image", writeFile(QStringLiteral("notes.png"), "just text"), false},
+        {"a missing file", files.filePath(QStringLiteral("gone.png")), false},
+        {"an image", writeImage(QStringLiteral("cover.png"), picture), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        needleOn(P2);
+        r.chooseCover();
+        ASSERT_TRUE(panel.pending);
+        EXPECT_EQ(panel.messages.last(), QStringLiteral("Choose a cover for Rock FM"));
+        needleOn(P1);  // the needle moves on while the panel is open
+        std::exchange(panel.pending, {})(c.path);
+        EXPECT_EQ(station(P2).customCover.isNull(), !c.applied);
+        EXPECT_EQ(QFileInfo::exists(CoversStore::coverFilePath(P2)), c.applied);
+        EXPECT_TRUE(station(P1).customCover.isNull());
+    }
+    EXPECT_EQ(station(P2).customCover, expectedCover(picture));
+
+    needleOn(QString());
+    r.chooseCover();
+    EXPECT_EQ(panel.messages.size(), 4) << "no panel for the placeholder";
+}
+
+TEST_F(RadioCovers, PasteTakesAnImageOrAnImageFile)
+{
+    Radio& r = startRadio();
+    const QImage fromFile = solid(qRgb(0, 0, 200), 500, 400);
+    const QString imagePath = writeImage(QStringLiteral("pasted.png"), fromFile);
+    const QString textPath = writeFile(QStringLiteral("notes.txt"), "just text");
+    const QImage copied = solid(qRgb(250, 200, 0), 100, 100);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    struct Case {
+        const char* name;
+        QString needle;
+        std::function<QMimeData*()> data;
+        std::optional<QImage> cover;  // none: false, nothing written
+    };
+    const QList<Case> cases{
+        {"text", P1, [] {
+             auto* data = new QMimeData;
+             data->setText(QStringLiteral("hello"));
+             return data;
+         }, std::nullopt},
+        {"an image on the placeholder", QString(), [&] {
+             auto* data = new QMimeData;
+             data->setImageData(copied);
+             return data;
+         }, std::nullopt},
+        {"an image", P1, [&] {
+             auto* data = new QMimeData;
+             data->setImageData(copied);
+             return data;
+         }, copied},
+        {"a text file, then an image file", P2, [&] {
+             auto* data = new QMimeData;
+             data->setUrls({QUrl::fromLocalFile(textPath), QUrl::fromLocalFile(imagePath)});
+             return data;
+         }, fromFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        needleOn(c.needle);
+        const QString id = c.needle;
+        const bool hadFile = !id.isEmpty() && QFileInfo::exists(CoversStore::coverFilePath(id));
+        clipboard->setMimeData(c.data());
+        EXPECT_EQ(r.pasteCover(), c.cover.has_value());
+        if (c.cover) {
+            EXPECT_EQ(station(id).customCover, expectedCover(*c.cover));
+            EXPECT_TRUE(QFileInfo::exists(CoversStore::coverFilePath(id)));
+        } else if (!id.isEmpty()) {
+            EXPECT_EQ(QFileInfo::exists(CoversStore::coverFilePath(id)), hadFile);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(CoversStore::coverFilePath(P3)));
+}
+
+TEST_F(RadioCovers, DropUsesOnlyTheFirstItem)
+{
+    Radio& r = startRadio();
+    const QImage first = solid(qRgb(200, 0, 200), 480, 480);
+    const QString firstPath = writeImage(QStringLiteral("first.png"), first);
+    const QString secondPath = writeImage(QStringLiteral("second.png"), solid(qRgb(0, 0, 0), 480, 480));
+    const QString textPath = writeFile(QStringLiteral("notes.txt"), "just text");
+    const QImage dragged = solid(qRgb(10, 250, 10), 300, 200);
+
+    struct Case {
+        const char* name;
+        QString needle;
+        QList<QUrl> urls;
+        std::optional<QString> text;
+        std::optional<QImage> image;
+        bool taken;
+        std::optional<QImage> cover;  // none: nothing changes
+    };
+    const QList<Case> cases{
+        {"text", P1, {}, QStringLiteral("hello"), std::nullopt, false, std::nullopt},
+        {"onto the placeholder", QString(), {QUrl::fromLocalFile(firstPath)}, {}, std::nullopt, false, std::nullopt},
+        {"a file that is no image, and an image", P1, {QUrl::fromLocalFile(textPath)}, {}, dragged, true,
+         std::nullopt},
+        {"two files", P1, {QUrl::fromLocalFile(firstPath), QUrl::fromLocalFile(secondPath)}, {}, std::nullopt, true,
+         first},
+        {"an image", P2, {}, {}, dragged, true, dragged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        needleOn(c.needle);
+        QImage before;
+        {
+            QMimeData data;
+            if (!c.urls.isEmpty())
+                data.setUrls(c.urls);
+            if (c.text)
+                data.setText(*c.text);
+            if (c.image)
+                data.setImageData(*c.image);
+            before = r.focusedStation().customCover;
+            EXPECT_EQ(r.dropCover(data), c.taken);
+        }  // the drop's data is gone before the load ends
+        settle();
+        const QImage after = c.needle.isEmpty() ? QImage() : station(c.needle).customCover;
+        EXPECT_EQ(after, c.cover ? expectedCover(*c.cover) : before);
+    }
+}
+
+TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
+{
+    // Folk FM has a picture of the user's own and no style: it shows that, and its
+    // playlist art is not asked for.
+    ASSERT_TRUE(CoversStore::writeCover(P3, solid(qRgb(90, 90, 90), 480, 480)));
+    Radio& r = startRadio();
+    const QString albumName = station(kAlbum).name;
+
+    EXPECT_EQ(kit.playlistRequests, 1);
+    EXPECT_EQ(r.musicCoversAsked(), (QSet<QString>{QStringLiteral("Jazz FM"), QStringLiteral("Rock FM")}));
+    EXPECT_FALSE(r.fetchingMusicCovers());
+    const QImage jazzArt = QImage::fromData(music().library().playlists[0].artwork);
+    EXPECT_EQ(station(P1).musicCover, CoversStore::squareCrop(jazzArt, 480));
+    EXPECT_EQ(station(P1).effectiveCoverStyle(), CoverStyle::AppleMusic);
+    // A playlist without art shows the mosaic.
+    EXPECT_TRUE(station(P2).musicCover.isNull());
+    EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Mosaic);
+    EXPECT_EQ(station(P2).shownCover(), station(P2).autoCover);
+    EXPECT_FALSE(station(P2).autoCover.isNull());
+
+    // Not found once: not asked again in this run. An album never asks.
+    r.setCoverStyle(CoverStyle::AppleMusic, P2);
+    r.setCoverStyle(CoverStyle::AppleMusic, kAlbum);
+    settle();
+    EXPECT_EQ(kit.playlistRequests, 1);
+    EXPECT_FALSE(r.musicCoversAsked().contains(albumName));
+
+    // Asked for as soon as a station shows it.
+    r.setCoverStyle(CoverStyle::AppleMusic, P3);
+    settle();
+    EXPECT_EQ(kit.playlistRequests, 2);
+    EXPECT_TRUE(r.musicCoversAsked().contains(QStringLiteral("Folk FM")));
+    EXPECT_FALSE(station(P3).musicCover.isNull());
+    EXPECT_TRUE(station(kAlbum).musicCover.isNull());
+}
+
+TEST_F(RadioCovers, StationsThatNeedArtDuringAFetchAreAskedWhenItEnds)
+{
+    CoversStore::storeCoverStyle(CoverStyle::Mosaic, P3);
+    kit.hold = true;
+    Radio& r = startRadio();
+    ASSERT_EQ(kit.held.size(), 1);
+    EXPECT_TRUE(r.fetchingMusicCovers());
+
+    r.setCoverStyle(CoverStyle::AppleMusic, P3);  // a candidate now, but one fetch at a time
+    settle();
+    EXPECT_EQ(kit.playlistRequests, 1);
+    EXPECT_FALSE(r.musicCoversAsked().contains(QStringLiteral("Folk FM")));
+
+    kit.release();
+    settle();
+    EXPECT_EQ(kit.playlistRequests, 2);
+    EXPECT_FALSE(r.fetchingMusicCovers());
+    EXPECT_FALSE(station(P1).musicCover.isNull());
+    EXPECT_FALSE(station(P3).musicCover.isNull());
+    EXPECT_EQ(station(P3).effectiveCoverStyle(), CoverStyle::AppleMusic);
+}
+
+TEST_F(RadioCovers, TheWebCompletesAMosaicInTheOrderItsAnswersArrive)
+{
+    const QString mix = playlistID(4);
+    LibraryBuilder builder;
+    builder.playlistOnAlbums(mix, QStringLiteral("Mix FM"), {"A", "B", "C", "D"});
+    for (MusicTrack& track : builder.library.tracks) {
+        if (track.album == QLatin1String("C") || track.album == QLatin1String("D"))
+            track.artwork.clear();
+    }
+    setLibrary(builder);
+    RadioDefaults::setTexts(RadioDefaults::stations, {mix});
+    startRadio();
+
+    // Every pick is searched, also those Music had artwork for.
+    ASSERT_EQ(search.calls.size(), 4);
+    const QList<MusicTrack>& tracks = builder.library.tracks;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(search.calls[k].title, tracks[k].name);
+        EXPECT_EQ(search.calls[k].artist, tracks[k].artist);
+    }
+    const QList<QImage> fromMusic{QImage::fromData(tracks[0].artwork), QImage::fromData(tracks[1].artwork)};
+    const QImage musicMosaic = *CoversStore::makeMosaic(fromMusic, 480);
+    EXPECT_EQ(station(mix).autoCover, musicMosaic);
+
+    const QImage webD = solid(qRgb(0, 0, 250)), webA = solid(qRgb(250, 0, 0)), webC = solid(qRgb(0, 250, 0));
+    search.answer(3, webD);
+    search.answer(0, webA);
+    settle();
+    EXPECT_EQ(station(mix).autoCover, musicMosaic) << "not before every search has answered";
+    search.answer(1, QImage());
+    search.answer(2, webC);
+    settle();
+    EXPECT_EQ(station(mix).autoCover, *CoversStore::makeMosaic(fromMusic + QList<QImage>{webD, webA}, 480));
+}
+
+TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
+{
+    const QString kPlayerInfo = QStringLiteral("com.apple.Music.playerInfo");
+    Radio& r = startRadio();
+    QStringList keys;
+    QObject::connect(&r, &Radio::nowArtworkKeyChanged, &r, [&] { keys.append(r.nowArtworkKey()); });
+
+    // Music plays a song: its artwork.
+    const MusicTrack& track = music().library().tracks.first();
+    ASSERT_TRUE(music().userPlays(track.id));
+    settle();
+    const QString playingKey = track.artist + u'|' + track.name;
+    EXPECT_EQ(r.nowArtworkKey(), playingKey);
+    EXPECT_EQ(r.nowArtwork().convertToFormat(QImage::Format_RGB32),
+              QImage::fromData(track.artwork).convertToFormat(QImage::Format_RGB32));
+
+    // Music reports a song but has stopped by the time it is asked: no artwork, the new key.
+    music().userStops();
+    settle();
+    keys.clear();
+    NotificationCenter::shared().post(kPlayerInfo, {{"Name", "Gone"}, {"Artist", "Nobody"}, {"Player State", "Playing"}});
+    settle();
+    EXPECT_TRUE(r.nowArtwork().isNull());
+    EXPECT_EQ(keys, QStringList{QStringLiteral("Nobody|Gone")});
+
+    // Two songs reported while Music is busy: the older one's answer is dropped.
+    ASSERT_TRUE(music().userPlays(track.id));
+    settle();
+    keys.clear();
+    holdQueue(1);
+    NotificationCenter::shared().post(kPlayerInfo, {{"Name", "First"}, {"Artist", "A"}, {"Player State", "Playing"}});
+    settle();
+    NotificationCenter::shared().post(kPlayerInfo, {{"Name", "Second"}, {"Artist", "B"}, {"Player State", "Playing"}});
+    time.advance(1);
+    EXPECT_EQ(keys, QStringList{QStringLiteral("B|Second")});
+}
+
+} // namespace
