@@ -3,6 +3,20 @@
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The smoothstep of x, clamped to 0...1.
+double smoothstep(double x)
+{
+    const double c = std::clamp(x, 0.0, 1.0);
+    return c * c * (3 - 2 * c);
+}
+
+} // namespace
+
 SwipeDemo::SwipeDemo(QObject* parent)
     : QObject(parent)
     , m_wanted(!Defaults::standard().boolValue(learnedKey).value_or(false))
@@ -35,9 +49,47 @@ void SwipeDemo::learned()
 {
     if (!m_wanted)
         return;
-    m_wanted = false;
+    setWanted(false);
     Defaults::standard().setBool(learnedKey, true);
-    Q_EMIT wantedChanged(false);
+}
+
+void SwipeDemo::replay()
+{
+    Defaults::standard().setBool(learnedKey, false);
+    ++m_restTurn;  // a pending end of rest finds its turn gone
+    setResting(false);
+    setStartedAt(Clock::shared().now());
+    setWanted(true);
+}
+
+SwipeDemo::Moment SwipeDemo::moment(EpochSeconds date) const
+{
+    const double t = std::fmod(std::max(0.0, date - m_startedAt), loopSeconds);
+    Moment m;
+    // The fingers travel from 0.9 s to 1.7 s; the strip eases back from 1.95 s to 2.45 s.
+    m.swipe = smoothstep((t - 0.9) / 0.8);
+    const double back = smoothstep((t - 1.95) / 0.5);
+    // Down from 0.6 s to 0.85 s, lifted from 1.85 s to 2.1 s.
+    m.fingers = smoothstep((t - 0.6) * 4) - smoothstep((t - 1.85) * 4);
+    m.lean = 0.34 * (m.swipe - back);
+    return m;
+}
+
+SwipeDemo::Fingertips SwipeDemo::fingertips(const Moment& moment, bool naturalScrolling)
+{
+    Fingertips f;
+    // Coming down they shrink from 1.25 times their size to their size.
+    f.scale = 1.25 - 0.25 * moment.fingers;
+    f.opacity = moment.fingers;
+    const double x = (0.5 - moment.swipe) * 37.4;
+    f.x = naturalScrolling ? x : -x;
+    f.y = 14;
+    return f;
+}
+
+bool SwipeDemo::naturalScrolling()
+{
+    return Defaults::standard().boolValue(scrollDirectionKey).value_or(true);
 }
 
 void SwipeDemo::setResting(bool resting)
@@ -46,6 +98,14 @@ void SwipeDemo::setResting(bool resting)
         return;
     m_resting = resting;
     Q_EMIT restingChanged(resting);
+}
+
+void SwipeDemo::setWanted(bool wanted)
+{
+    if (m_wanted == wanted)
+        return;
+    m_wanted = wanted;
+    Q_EMIT wantedChanged(wanted);
 }
 
 void SwipeDemo::setStartedAt(EpochSeconds startedAt)

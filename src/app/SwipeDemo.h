@@ -17,8 +17,27 @@ class SwipeDemo : public QObject {
 public:
     // User-defaults flag: true once the user has swiped or stepped the dial.
     static inline const QString learnedKey = QStringLiteral("swipeLearned");
+    // The system-wide scrolling direction: true (or absent) for natural scrolling.
+    static inline const QString scrollDirectionKey = QStringLiteral("com.apple.swipescrolldirection");
     // The tip starts again this long after the last scroll.
     static constexpr double restSeconds = 4;
+    // One loop of the animation.
+    static constexpr double loopSeconds = 3.6;
+
+    // The animation at one instant: each number eases between its ends.
+    struct Moment {
+        double swipe = 0;    // 0...1: how far the fingers have travelled in this loop
+        double fingers = 0;  // 0...1: how far the fingertips are down (0: lifted, unseen)
+        double lean = 0;     // 0...0.34: how far the strip leans along with the swipe
+    };
+
+    // Where the pair of fingertips is drawn, around its resting place on the strip.
+    struct Fingertips {
+        double scale = 1;    // around the pair's centre
+        double opacity = 0;
+        double x = 0;        // points to the right
+        double y = 0;        // points down
+    };
 
     // Reads the learned flag now; the animation starts now.
     explicit SwipeDemo(QObject* parent = nullptr);
@@ -36,6 +55,17 @@ public:
     // The user has swiped or stepped: the tip is no longer wanted, now or after
     // a relaunch.
     void learned();
+    // Shows the tip again from the beginning of its loop, ending any rest.
+    void replay();
+
+    // The animation at a date; dates before the loop started give its beginning.
+    Moment moment(EpochSeconds date) const;
+    // The fingertips of a moment. With natural scrolling they start right of centre
+    // and move left; with the other direction, the mirror image.
+    static Fingertips fingertips(const Moment& moment, bool naturalScrolling);
+    // The system's scrolling direction, read anew at each call (the user may change
+    // it at any time): the stored flag, natural when absent or not a flag.
+    static bool naturalScrolling();
 
 Q_SIGNALS:
     void wantedChanged(bool wanted);
@@ -45,6 +75,7 @@ Q_SIGNALS:
 private:
     void setResting(bool resting);
     void setStartedAt(EpochSeconds startedAt);
+    void setWanted(bool wanted);
 
     bool m_wanted;
     bool m_resting = false;
