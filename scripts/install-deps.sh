@@ -10,6 +10,8 @@ packages=(
   # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
   # which GStreamer can't read, is read by Mivaro itself.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # The QML modules the views import at run time.
+  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
 )
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth)

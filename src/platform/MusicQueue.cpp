@@ -14,8 +14,14 @@ MusicQueue::MusicQueue(const QString& threadName)
 
 MusicQueue::~MusicQueue()
 {
+    finish();
+}
+
+void MusicQueue::finish()
+{
     stop();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void MusicQueue::stop()

@@ -30,6 +30,9 @@ public:
 
     // Takes no more work and drops what is queued; the work in hand runs to its end.
     void stop();
+    // Stops, then waits for the work in hand. The program calls it before its end,
+    // while what that work may use (the defaults, the scheduler) still exists.
+    void finish();
 
     // Runs work on the queue's thread.
     void run(Priority priority, std::function<void()> work);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Starts Mivaro as a new user on the built-in library under Xvfb and a private
+# session bus, and saves a screenshot of the screen: tools/screenshots/panel.sh [out.png]
+# Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${1:-$root/build/screenshots/panel.png}")
+mkdir -p "$(dirname "$out")"
+world=$(mktemp -d)
+trap 'rm -rf "$world"' EXIT
+cat > "$world/session.sh" <<INNER
+export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
+mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+"$root/build/src/mivaro" &
+app=\$!
+sleep "\${MIVARO_SCREENSHOT_WAIT:-4}"
+"$root/build/tools/grab_screen" "$out"
+kill \$app
+wait \$app || true
+INNER
+xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
+echo "$out"
