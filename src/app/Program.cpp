@@ -5,11 +5,15 @@
 #include "FirstLaunch.h"
 #include "SingleInstance.h"
 
+#include "look/AppIcon.h"
+#include "platform/ApplicationIcon.h"
 #include "platform/Defaults.h"
 #include "platform/MusicQueue.h"
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -46,6 +50,8 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(notice));
 
     FirstLaunch::prepare(Defaults::standard());
+    // The icon the application ships with: the sky picture.
+    ApplicationIcon::setBundleIcon(QIcon(QPixmap::fromImage(AppIcon::image(AppIcon::Picture::sky()))));
 
     // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
     // normally, so aboutToQuit and the destructors still run.
