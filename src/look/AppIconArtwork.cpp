@@ -1,5 +1,7 @@
 #include "AppIconArtwork.h"
 
+#include "ImageEffects.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,7 +9,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -31,59 +32,6 @@ QColor withAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
-}
-
-// ---- the shadow's blur ----
-
-// Three box blurs in a row come within a few percent of a gaussian; their widths
-// for a given sigma (odd, so each box is centred).
-std::array<int, 3> boxRadiiFor(double sigma)
-{
-    constexpr int passes = 3;
-    const double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const double m = (12 * sigma * sigma - passes * lower * lower - 4 * passes * lower - 3 * passes) / (-4.0 * lower - 4);
-    const int lowerCount = int(std::lround(m));
-    std::array<int, 3> radii{};
-    for (int i = 0; i < passes; ++i)
-        radii[size_t(i)] = ((i < lowerCount ? lower : upper) - 1) / 2;
-    return radii;
-}
-
-// One box pass along rows (step 1) or columns (step = width); outside is empty.
-void boxPass(const std::vector<float>& source, std::vector<float>& target, int width, int height, int radius,
-             bool alongRows)
-{
-    const int lines = alongRows ? height : width;
-    const int length = alongRows ? width : height;
-    const qsizetype step = alongRows ? 1 : width;
-    const float scale = 1.0f / float(2 * radius + 1);
-    for (int line = 0; line < lines; ++line) {
-        const qsizetype first = alongRows ? qsizetype(line) * width : line;
-        auto at = [&](int i) { return source[size_t(first + i * step)]; };
-        double sum = 0;
-        for (int i = 0; i <= radius && i < length; ++i)
-            sum += at(i);
-        for (int i = 0; i < length; ++i) {
-            target[size_t(first + i * step)] = float(sum) * scale;
-            if (i + radius + 1 < length)
-                sum += at(i + radius + 1);
-            if (i - radius >= 0)
-                sum -= at(i - radius);
-        }
-    }
-}
-
-void gaussianBlur(std::vector<float>& values, int width, int height, double sigma)
-{
-    std::vector<float> scratch(values.size());
-    for (int radius : boxRadiiFor(sigma)) {
-        boxPass(values, scratch, width, height, radius, true);
-        boxPass(scratch, values, width, height, radius, false);
-    }
 }
 
 // ---- drawing helpers ----
@@ -211,7 +159,7 @@ TileShadow makeTileShadow()
         for (int x = 0; x < side; ++x)
             alpha[size_t(y) * size_t(side) + size_t(x)] = float(qAlpha(line[x])) / 255.0f;
     }
-    gaussianBlur(alpha, side, side, sigma);
+    ImageEffects::gaussianBlur(alpha, side, side, sigma);
     for (int y = 0; y < side; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(mask.scanLine(y));
         for (int x = 0; x < side; ++x) {
