@@ -4,7 +4,7 @@
 #include "app/SpeakerMenu.h"
 
 #include "look/SystemSymbols.h"
-#include "support/RadioFixture.h"
+#include "support/SpeakerFixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,7 +86,7 @@ const AirPlayDevice computer{S("Computer"), S("computer"), true};
 const AirPlayDevice kitchen{S("Kitchen"), S("HomePod"), false};
 const AirPlayDevice den{S("Den"), S("TV"), true};
 
-class SpeakerMenuTest : public RadioFixture {
+class SpeakerMenuTest : public SpeakerFixture {
 protected:
     SpeakerMenuTest() { makeRadio(); }
 
@@ -98,43 +98,8 @@ protected:
     // Music with the computer (selected) and Kitchen; the radio's fresh list.
     QList<AirPlayDevice> computerAndKitchen()
     {
-        MusicLibrary library;
-        MusicAirPlayDevice mac{S("Computer"), S("computer"), true, true, true};
-        MusicAirPlayDevice pod{S("Kitchen"), S("HomePod"), true, true, false};
-        library.airPlay = {mac, pod};
-        radio.reset();
-        setLibrary(library);
-        makeRadio();
-        return freshList().value_or(QList<AirPlayDevice>());
-    }
-
-    Radio::SpeakerList freshList()
-    {
-        std::optional<Radio::SpeakerList> got;
-        radio->refreshSpeakers([&got](const Radio::SpeakerList& list) { got = list; });
-        settle();
-        EXPECT_TRUE(got.has_value());
-        return got.value_or(std::nullopt);
-    }
-
-    QStringList playingTo()
-    {
-        QStringList names;
-        for (const MusicAirPlayDevice& d : music().airPlayDevices()) {
-            if (d.selected)
-                names << d.name;
-        }
-        return names;
-    }
-
-    QList<QStringList> sets() const
-    {
-        QList<QStringList> out;
-        for (const MusicScript::Command& command : commands()) {
-            if (const auto* set = std::get_if<MusicScript::SetAirPlayDevices>(&command))
-                out << set->names;
-        }
-        return out;
+        radioWith({{S("Computer"), S("computer"), true, true, true}, {S("Kitchen"), S("HomePod"), true, true, false}});
+        return refresh().value_or(QList<AirPlayDevice>());
     }
 };
 
@@ -278,12 +243,12 @@ TEST_F(SpeakerMenuTest, ChoicesReachMusic)
     EXPECT_EQ(playingTo(), (QStringList{S("Computer"), S("Kitchen")}));
 
     // Taking the second-last out leaves one, whose alternate then is disabled.
-    menu = menuFor(freshList());
+    menu = menuFor(refresh());
     pressAlt(*menu, true);
     findAction(*menu, "Stop Playing on Kitchen")->trigger();
     settle();
     EXPECT_EQ(playingTo(), QStringList{S("Computer")});
-    menu = menuFor(freshList());
+    menu = menuFor(refresh());
     pressAlt(*menu, true);
     EXPECT_FALSE(findAction(*menu, "Stop Playing on Computer")->isEnabled());
 

@@ -11,6 +11,7 @@
 #include "platform/music/MusicKitLibrary.h"
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
+#include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 
 #include <QClipboard>
@@ -119,25 +120,6 @@ public:
 
 private:
     SimulatedMusicKitLibrary m_inner;
-};
-
-// Holds every search until the test answers it.
-class HeldSearch final : public ArtworkSearch {
-public:
-    struct Call {
-        QString title;
-        QString artist;
-        Completion completion;
-    };
-    void searchArtwork(const QString& title, const QString& artist, Completion completion) override
-    {
-        calls.append(Call{title, artist, std::move(completion)});
-    }
-    void answer(qsizetype call, const QImage& image)
-    {
-        Scheduler::shared().post(nullptr, [completion = calls.at(call).completion, image] { completion(image); });
-    }
-    QList<Call> calls;
 };
 
 class FakePanel final : public ImageFilePanel {

@@ -6,6 +6,7 @@
 #include "bridge/ArtworkSearch.h"
 #include "platform/Clock.h"
 #include "radio/RadioDefaults.h"
+#include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 
 #include <QImage>
@@ -21,26 +22,6 @@ const QString kAlbum = MusicBridge::albumID(QStringLiteral("Elsewhere"), QString
 // Quiet stations for the needle to pass over.
 const QStringList kPassing{playlistID(4), playlistID(5), playlistID(6), playlistID(7), playlistID(8)};
 const QString kLong = playlistID(9);  // more songs than the cache holds
-
-// Holds every search until the test answers it.
-class HeldSearch final : public ArtworkSearch {
-public:
-    struct Call {
-        QString title;
-        QString artist;
-        Completion completion;
-    };
-    void searchArtwork(const QString& title, const QString& artist, Completion completion) override
-    {
-        calls.append(Call{title, artist, std::move(completion)});
-    }
-    // As the real search does: through the main thread's queue.
-    void answer(qsizetype call, const QImage& image)
-    {
-        Scheduler::shared().post(nullptr, [completion = calls.at(call).completion, image] { completion(image); });
-    }
-    QList<Call> calls;
-};
 
 QImage webCover()
 {

@@ -4,7 +4,7 @@
 #include "radio/Radio.h"
 
 #include "bridge/MusicBridge.h"
-#include "support/RadioFixture.h"
+#include "support/SpeakerFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -35,50 +35,8 @@ MusicAirPlayDevice speaker(const char* name, const char* kind, bool selected)
     return device;
 }
 
-class RadioSpeakersTest : public RadioFixture {
+class RadioSpeakersTest : public SpeakerFixture {
 protected:
-    // Music with these devices and a radio that has not refreshed yet.
-    Radio& radioWith(const QList<MusicAirPlayDevice>& devices)
-    {
-        radio.reset();
-        MusicLibrary library;
-        library.airPlay = devices;
-        setLibrary(library);
-        return makeRadio();
-    }
-
-    // Refreshes and hands back what the completion got; fails when it never ran.
-    Radio::SpeakerList refresh()
-    {
-        std::optional<Radio::SpeakerList> got;
-        radio->refreshSpeakers([&got](const Radio::SpeakerList& list) { got = list; });
-        settle();
-        EXPECT_TRUE(got.has_value()) << "the completion did not run";
-        return got.value_or(std::nullopt);
-    }
-
-    // The names Music plays to now, in its order.
-    QStringList playingTo()
-    {
-        QStringList names;
-        for (const MusicAirPlayDevice& device : music().airPlayDevices()) {
-            if (device.selected)
-                names << device.name;
-        }
-        return names;
-    }
-
-    // The names of every set Music received, one list per set.
-    QList<QStringList> sets() const
-    {
-        QList<QStringList> out;
-        for (const MusicScript::Command& command : commands()) {
-            if (const auto* set = std::get_if<MusicScript::SetAirPlayDevices>(&command))
-                out << set->names;
-        }
-        return out;
-    }
-
     const AirPlayDevice computer{S("Computer"), S("computer"), true};
     const AirPlayDevice kitchen{S("Kitchen"), S("HomePod"), false};
     const QList<MusicAirPlayDevice> computerAndKitchen = {speaker("Computer", "computer", true),
