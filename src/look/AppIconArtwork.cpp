@@ -183,7 +183,10 @@ QImage finish(QImage bitmap)
     return bitmap;
 }
 
-QImage drawSky()
+// A shipped picture: the tile's shadow, its background, then the radio drawn
+// in icon space.
+template <typename Background, typename Radio>
+QImage drawShipped(Background background, Radio radio)
 {
     QImage bitmap = AppIconArtwork::newBitmap();
     if (bitmap.isNull())
@@ -191,7 +194,16 @@ QImage drawSky()
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing);
     AppIconArtwork::drawTileShadow(painter);
-    drawTileBackground(painter, [](QPainter& p) {
+    drawTileBackground(painter, background);
+    AppIconArtwork::enterIconSpace(painter);
+    radio(painter);
+    painter.end();
+    return finish(bitmap);
+}
+
+QImage drawSky()
+{
+    return drawShipped([](QPainter& p) {
         QLinearGradient sky(0, 0, 0, tileSize);
         sky.setColorAt(0, QColor(0x7F, 0x91, 0xBC));
         sky.setColorAt(1, QColor(0xFF, 0xCF, 0x9A));
@@ -206,22 +218,14 @@ QImage drawSky()
         p.drawRoundedRect(QRectF(26, 52, 92, 22), 11, 11);
         p.drawRoundedRect(QRectF(52, 36, 50, 26), 13, 13);
         p.drawRoundedRect(QRectF(330, 140, 64, 16), 8, 8);
+    }, [](QPainter& painter) {
+        AppIconArtwork::drawRadio(painter, false);
     });
-    AppIconArtwork::enterIconSpace(painter);
-    AppIconArtwork::drawRadio(painter, false);
-    painter.end();
-    return finish(bitmap);
 }
 
 QImage drawOnAir()
 {
-    QImage bitmap = AppIconArtwork::newBitmap();
-    if (bitmap.isNull())
-        return {};
-    QPainter painter(&bitmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    AppIconArtwork::drawTileShadow(painter);
-    drawTileBackground(painter, [](QPainter& p) {
+    return drawShipped([](QPainter& p) {
         QLinearGradient night(0, 0, tileSize, tileSize);
         night.setColorAt(0, QColor(0x3D, 0x31, 0x66));
         night.setColorAt(1, QColor(0x1C, 0x16, 0x31));
@@ -232,30 +236,22 @@ QImage drawOnAir()
         glow.setColorAt(0.35, withAlpha(lampRed, 0.18));
         glow.setColorAt(1, withAlpha(lampRed, 0));
         p.fillRect(QRectF(0, 0, tileSize, tileSize), glow);
+    }, [](QPainter& painter) {
+        AppIconArtwork::drawRadio(painter, true);
+        // On the air: waves going out from the lamp.
+        painter.setBrush(Qt::NoBrush);
+        for (const auto& [radius, alpha] : {std::pair{46.0, 0.85}, std::pair{68.0, 0.5}}) {
+            painter.setPen(QPen(withAlpha(lampRed, alpha), 9, Qt::SolidLine, Qt::RoundCap));
+            const QRectF square(292 - radius, 74 - radius, 2 * radius, 2 * radius);
+            painter.drawArc(square, -38 * 16, 76 * 16);
+            painter.drawArc(square, 142 * 16, 38 * 16);
+        }
     });
-    AppIconArtwork::enterIconSpace(painter);
-    AppIconArtwork::drawRadio(painter, true);
-    // On the air: waves going out from the lamp.
-    painter.setBrush(Qt::NoBrush);
-    for (const auto& [radius, alpha] : {std::pair{46.0, 0.85}, std::pair{68.0, 0.5}}) {
-        painter.setPen(QPen(withAlpha(lampRed, alpha), 9, Qt::SolidLine, Qt::RoundCap));
-        const QRectF square(292 - radius, 74 - radius, 2 * radius, 2 * radius);
-        painter.drawArc(square, -38 * 16, 76 * 16);
-        painter.drawArc(square, 142 * 16, 38 * 16);
-    }
-    painter.end();
-    return finish(bitmap);
 }
 
 QImage drawWood()
 {
-    QImage bitmap = AppIconArtwork::newBitmap();
-    if (bitmap.isNull())
-        return {};
-    QPainter painter(&bitmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    AppIconArtwork::drawTileShadow(painter);
-    drawTileBackground(painter, [](QPainter& p) {
+    return drawShipped([](QPainter& p) {
         QLinearGradient wood(0, 0, tileSize * 0.3, tileSize);
         wood.setColorAt(0, QColor(0xD0, 0x93, 0x55));
         wood.setColorAt(0.55, QColor(0xB0, 0x6D, 0x38));
@@ -278,12 +274,10 @@ QImage drawWood()
         p.setPen(QPen(withAlpha(QColor(0x5A, 0x30, 0x14), 0.35), 2.5));
         for (double r = 5; r < 26; r += 6)
             p.drawEllipse(QPointF(96, 384), r * 2.2, r);
+    }, [](QPainter& painter) {
+        drawFilledRadio(painter, {QColor(0x3A, 0x23, 0x14), QColor(0xF3, 0xD9, 0xA4), QColor(0xD9, 0xA2, 0x5F), cream,
+                                  lampRed});
     });
-    AppIconArtwork::enterIconSpace(painter);
-    drawFilledRadio(painter, {QColor(0x3A, 0x23, 0x14), QColor(0xF3, 0xD9, 0xA4), QColor(0xD9, 0xA2, 0x5F), cream,
-                              lampRed});
-    painter.end();
-    return finish(bitmap);
 }
 
 } // namespace
