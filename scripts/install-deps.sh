@@ -12,6 +12,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # The QML modules the views import at run time.
   qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
+  # The system font with its Black weight and Condensed width, and the logo's script.
+  fonts-roboto-unhinted fonts-dancingscript
 )
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth)

@@ -4,6 +4,10 @@
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
 #include "PanelController.h"
+#include "SpeakerMenu.h"
+#include "SwipeDemo.h"
+
+#include "bridge/MusicVolume.h"
 
 #include "look/AppIcon.h"
 #include "look/Appearance.h"
@@ -11,8 +15,10 @@
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemAppearance.h"
+#include "player/PlayerScene.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
+#include "views/ViewTypes.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -133,8 +139,31 @@ void AppDelegate::buildPanel()
     // One view both hosts and measures the player: its root item's implicit size
     // is the player's fitting size.
     step("playerHost");
+    registerViewTypes();
+    QPointer<AppDelegate> self(this);
+    PlayerActions actions;
+    actions.close = [self] {
+        if (!self)
+            return;
+        self->hidePanel();
+        self->m_panelController->offerMenuBarTip();
+    };
+    actions.setMini = [self](bool mini) {
+        if (self)
+            self->setMini(mini);
+    };
+    actions.fullScreen = [self] {
+        if (self)
+            self->toggleFullScreen();
+    };
+    actions.speakerMenu = [self](QPointF at) {
+        if (self)
+            popUpSpeakerMenu(self->radio(), at.toPoint());
+    };
+    m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
+                                                  std::move(actions));
     m_panel = std::make_unique<FloatingPanel>();
-    m_panel->rootContext()->setContextProperty(QStringLiteral("radio"), m_radio.get());
+    m_panel->rootContext()->setContextProperty(QStringLiteral("scene"), m_playerScene.get());
     m_panel->setSource(QUrl(QStringLiteral("qrc:/player/PlayerView.qml")));
     step("measurePlayer");
     const QSizeF size = m_panel->fittingSize();

@@ -16,6 +16,7 @@ class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
 class PanelController;
+class PlayerScene;
 class QScreen;
 class QShortcut;
 class Radio;
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<Radio> m_radio;
     std::unique_ptr<GlassTintWatcher> m_glassTintWatch;
+    std::unique_ptr<PlayerScene> m_playerScene;
     std::unique_ptr<FloatingPanel> m_panel;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<ControlNotifications> m_controlNotifications;

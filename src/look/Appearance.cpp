@@ -2,6 +2,8 @@
 
 #include "platform/Defaults.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QVariant>
 
 #include <algorithm>
@@ -139,6 +141,15 @@ Appearance::Appearance(Defaults& defaults, QObject* parent)
         connect(this, changed, this, &Appearance::effectiveIconChanged);
     for (auto changed : {&Appearance::glassModeChanged, &Appearance::systemDarkChanged})
         connect(this, changed, this, &Appearance::glassIsLightChanged);
+    // One signal for every change of a stored property; the derived ones follow
+    // these, so they would only repeat it.
+    const QMetaObject* meta = metaObject();
+    const QMetaMethod anyChange = QMetaMethod::fromSignal(&Appearance::changed);
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isWritable() && property.hasNotifySignal())
+            connect(this, property.notifySignal(), this, anyChange);
+    }
 }
 
 Appearance& Appearance::shared()

@@ -146,6 +146,8 @@ public:
     static RGB defaultCustomColor();
 
 Q_SIGNALS:
+    // Any stored property changed (once per change): every palette colour may differ.
+    void changed();
     void nightSwitchChanged();
     void dayThemeChanged();
     void nightThemeChanged();

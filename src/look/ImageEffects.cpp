@@ -186,11 +186,8 @@ void fill(QImage& canvas, const QColor& colour)
     painter.fillRect(QRectF(QPointF(0, 0), canvas.deviceIndependentSize()), colour);
 }
 
-void paintGradient(QImage& canvas, const Palette::Gradient& gradient, double opacity)
+QLinearGradient linearGradient(const Palette::Gradient& gradient, QSizeF size)
 {
-    if (canvas.isNull() || gradient.stops.isEmpty() || !(opacity > 0))
-        return;
-    const QSizeF size = canvas.deviceIndependentSize();
     QLinearGradient linear(gradient.start.x() * size.width(), gradient.start.y() * size.height(),
                            gradient.end.x() * size.width(), gradient.end.y() * size.height());
     QList<Palette::GradientStop> stops = gradient.stops;
@@ -202,9 +199,17 @@ void paintGradient(QImage& canvas, const Palette::Gradient& gradient, double opa
     for (const auto& stop : stops)
         qtStops.append({stop.position, stop.colour});
     linear.setStops(qtStops);
+    return linear;
+}
+
+void paintGradient(QImage& canvas, const Palette::Gradient& gradient, double opacity)
+{
+    if (canvas.isNull() || gradient.stops.isEmpty() || !(opacity > 0))
+        return;
+    const QSizeF size = canvas.deviceIndependentSize();
     QPainter painter(&canvas);
     painter.setOpacity(std::min(opacity, 1.0));
-    painter.fillRect(QRectF(QPointF(0, 0), size), linear);
+    painter.fillRect(QRectF(QPointF(0, 0), size), linearGradient(gradient, size));
 }
 
 void tileGrain(QImage& canvas, const QImage& grain, const GrainLayer& layer)

@@ -3,6 +3,7 @@
 #include "look/ThemePalette.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QList>
 #include <QSize>
 
@@ -50,6 +51,9 @@ struct GrainLayer {
 QImage newCanvas(QSize points, double devicePixelRatio);
 // Fills the canvas with a colour (source-over).
 void fill(QImage& canvas, const QColor& colour);
+// The gradient over an area of this size, as a painter's brush; stop positions are
+// clamped to 0...1 and sorted.
+QLinearGradient linearGradient(const Palette::Gradient& gradient, QSizeF size);
 // Paints the gradient over the whole canvas at an opacity; stop positions are
 // clamped to 0...1 and sorted, as the settings may hold them in any order.
 void paintGradient(QImage& canvas, const Palette::Gradient& gradient, double opacity = 1);

@@ -2,10 +2,12 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <iterator>
@@ -13,11 +15,48 @@
 namespace {
 
 // Each drawing strokes paths on a 24 × 24 grid with the painter's pen, which
-// holds the symbol's colour; a filled detail takes its brush from the pen.
+// holds the symbol's colour (opaque: the colour's alpha is applied to the whole
+// drawing afterwards); a filled detail takes its brush from the pen. A drawing
+// paints into its own transparent layer, so it may also clear.
 using Draw = void (*)(QPainter& p);
 
 constexpr qreal grid = 24.0;
-constexpr qreal stroke = 1.6;
+
+// The pen's width on the grid; Regular is 1.6.
+qreal strokeOf(SymbolWeight weight)
+{
+    switch (weight) {
+    case SymbolWeight::UltraLight:
+        return 0.9;
+    case SymbolWeight::Light:
+        return 1.25;
+    case SymbolWeight::Regular:
+        break;
+    case SymbolWeight::Medium:
+        return 1.9;
+    case SymbolWeight::Semibold:
+        return 2.2;
+    case SymbolWeight::Bold:
+        return 2.5;
+    case SymbolWeight::Heavy:
+        return 2.8;
+    case SymbolWeight::Black:
+        return 3.1;
+    }
+    return 1.6;
+}
+
+// Fills the shapes drawn next as well as stroking them; the stroke keeps their
+// corners round and lets them grow with the weight.
+void solid(QPainter& p)
+{
+    p.setBrush(p.pen().color());
+}
+
+void hollow(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+}
 
 void laptopComputer(QPainter& p)
 {
@@ -81,6 +120,201 @@ void hifiSpeaker(QPainter& p)
     p.drawEllipse(QPointF(12, 15.5), 3.8, 3.8);
 }
 
+void xmark(QPainter& p)
+{
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void minus(QPainter& p)
+{
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void plus(QPainter& p)
+{
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+}
+
+void expandArrows(QPainter& p)
+{
+    // Each arrow from near the centre out to its corner, with an open head.
+    p.drawLine(QPointF(10.5, 10.5), QPointF(4.5, 4.5));
+    p.drawPolyline(QPolygonF({QPointF(4.5, 10), QPointF(4.5, 4.5), QPointF(10, 4.5)}));
+    p.drawLine(QPointF(13.5, 13.5), QPointF(19.5, 19.5));
+    p.drawPolyline(QPolygonF({QPointF(14, 19.5), QPointF(19.5, 19.5), QPointF(19.5, 14)}));
+}
+
+void chevronDown(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(5.5, 9), QPointF(12, 15.5), QPointF(18.5, 9)}));
+}
+
+void dieFace5(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(3, 3, 18, 18), 4, 4);
+    solid(p);
+    for (const QPointF& pip : {QPointF(8, 8), QPointF(16, 8), QPointF(12, 12), QPointF(8, 16), QPointF(16, 16)})
+        p.drawEllipse(pip, 0.9, 0.9);
+}
+
+void airplayAudio(QPainter& p)
+{
+    // Rings open at the bottom, where the triangle stands.
+    const QPointF centre(12, 11);
+    for (const qreal r : {4.5, 8.75}) {
+        QPainterPath ring;
+        ring.arcMoveTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -35);
+        ring.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), -35, 250);
+        p.drawPath(ring);
+    }
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(12, 15.5), QPointF(16.5, 21), QPointF(7.5, 21)}));
+}
+
+void shuffle(QPainter& p)
+{
+    QPainterPath down;
+    down.moveTo(3, 7);
+    down.lineTo(6.5, 7);
+    down.cubicTo(QPointF(11.5, 7), QPointF(11.5, 17), QPointF(16.5, 17));
+    down.lineTo(20.5, 17);
+    QPainterPath up;
+    up.moveTo(3, 17);
+    up.lineTo(6.5, 17);
+    up.cubicTo(QPointF(11.5, 17), QPointF(11.5, 7), QPointF(16.5, 7));
+    up.lineTo(20.5, 7);
+    p.drawPath(down);
+    p.drawPath(up);
+    p.drawPolyline(QPolygonF({QPointF(17.5, 4), QPointF(20.5, 7), QPointF(17.5, 10)}));
+    p.drawPolyline(QPolygonF({QPointF(17.5, 14), QPointF(20.5, 17), QPointF(17.5, 20)}));
+}
+
+// The speaker of the level symbols, always in the same place on the left so the
+// symbol keeps still as the waves change.
+void speaker(QPainter& p)
+{
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(2.5, 9), QPointF(5.5, 9), QPointF(9.5, 5), QPointF(9.5, 19),
+                             QPointF(5.5, 15), QPointF(2.5, 15)}));
+    hollow(p);
+}
+
+// The level's waves, rings around the speaker's mouth.
+void waves(QPainter& p, int count)
+{
+    const QPointF centre(8, 12);
+    const qreal radii[] = {5.5, 9.0, 12.5};
+    const qreal spans[] = {70, 84, 90};
+    for (int i = 0; i < count; ++i) {
+        const qreal r = radii[i];
+        const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+        QPainterPath wave;
+        wave.arcMoveTo(box, -spans[i] / 2);
+        wave.arcTo(box, -spans[i] / 2, spans[i]);
+        p.drawPath(wave);
+    }
+}
+
+void speakerSlash(QPainter& p)
+{
+    speaker(p);
+    // A clear margin on each side of the slash so it reads against the speaker.
+    const QLineF slash(QPointF(4.5, 3), QPointF(18.5, 21));
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    QPen gap = p.pen();
+    gap.setWidthF(gap.widthF() + 2.6);
+    p.setPen(gap);
+    p.drawLine(slash);
+    p.restore();
+    p.drawLine(slash);
+}
+
+void speakerWave1(QPainter& p)
+{
+    speaker(p);
+    waves(p, 1);
+}
+
+void speakerWave2(QPainter& p)
+{
+    speaker(p);
+    waves(p, 2);
+}
+
+void speakerWave3(QPainter& p)
+{
+    speaker(p);
+    waves(p, 3);
+}
+
+void play(QPainter& p)
+{
+    // Halfway between the triangle's centroid and its box, where it looks centred.
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(7, 5), QPointF(19, 12), QPointF(7, 19)}));
+}
+
+void stop(QPainter& p)
+{
+    solid(p);
+    p.drawRoundedRect(QRectF(5.5, 5.5, 13, 13), 2, 2);
+}
+
+void power(QPainter& p)
+{
+    const QRectF ring(4.5, 5, 15, 15);
+    QPainterPath open;
+    open.arcMoveTo(ring, 125);
+    open.arcTo(ring, 125, 290);
+    p.drawPath(open);
+    p.drawLine(QPointF(12, 3), QPointF(12, 11.5));
+}
+
+void handDraw(QPainter& p)
+{
+    // A hand pointing up with its index finger, the other fingers curled.
+    QPainterPath hand;
+    hand.moveTo(9.5, 14);
+    hand.lineTo(9.5, 6);
+    hand.arcTo(QRectF(9.5, 4.5, 3, 3), 180, -180);
+    hand.lineTo(12.5, 11);
+    hand.cubicTo(QPointF(14.5, 10.2), QPointF(16.5, 10.5), QPointF(18, 11.5));
+    hand.lineTo(18.5, 16);
+    hand.cubicTo(QPointF(18.5, 19.5), QPointF(16.5, 21), QPointF(14, 21));
+    hand.lineTo(12.5, 21);
+    hand.cubicTo(QPointF(10.5, 21), QPointF(9, 19.5), QPointF(7.5, 17.5));
+    hand.lineTo(5.8, 15);
+    hand.cubicTo(QPointF(5.2, 14), QPointF(6.6, 12.6), QPointF(7.6, 13.6));
+    hand.lineTo(9.5, 15.5);
+    p.drawPath(hand);
+    // Where the finger draws.
+    QPainterPath motion;
+    motion.moveTo(3, 7.5);
+    motion.cubicTo(QPointF(4, 4), QPointF(6, 2.5), QPointF(8, 3));
+    p.drawPath(motion);
+}
+
+void musicNote(QPainter& p)
+{
+    solid(p);
+    p.save();
+    p.translate(8.5, 17.5);
+    p.rotate(-20);
+    p.drawEllipse(QPointF(0, 0), 3.2, 2.3);
+    p.restore();
+    p.drawLine(QPointF(11.4, 16.5), QPointF(11.4, 3.5));
+    // The flag.
+    QPainterPath flag;
+    flag.moveTo(11.4, 3.5);
+    flag.cubicTo(QPointF(12, 6.5), QPointF(17.5, 7), QPointF(16.5, 12.5));
+    flag.cubicTo(QPointF(16.5, 9.5), QPointF(13.5, 9), QPointF(11.4, 8));
+    flag.closeSubpath();
+    p.drawPath(flag);
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -95,6 +329,23 @@ constexpr Symbol symbols[] = {
     {"tv", tv},
     {"headphones", headphones},
     {"hifispeaker", hifiSpeaker},
+    {"xmark", xmark},
+    {"minus", minus},
+    {"plus", plus},
+    {"arrow.up.left.and.arrow.down.right", expandArrows},
+    {"chevron.down", chevronDown},
+    {"die.face.5", dieFace5},
+    {"airplay.audio", airplayAudio},
+    {"shuffle", shuffle},
+    {"speaker.slash.fill", speakerSlash},
+    {"speaker.wave.1.fill", speakerWave1},
+    {"speaker.wave.2.fill", speakerWave2},
+    {"speaker.wave.3.fill", speakerWave3},
+    {"play.fill", play},
+    {"stop.fill", stop},
+    {"power", power},
+    {"hand.draw", handDraw},
+    {"music.note", musicNote},
 };
 
 Draw drawingOf(const QString& name)
@@ -104,8 +355,9 @@ Draw drawingOf(const QString& name)
     return found != std::end(symbols) ? found->draw : nullptr;
 }
 
-// Draws into rect, keeping the grid square and centred.
-void paintSymbol(QPainter& painter, Draw draw, const QRectF& rect, const QColor& colour)
+// Draws into rect, keeping the grid square and centred, in colour made opaque:
+// the caller paints into a fresh transparent layer and applies the alpha once.
+void paintSymbol(QPainter& painter, Draw draw, const QRectF& rect, const QColor& colour, SymbolWeight weight)
 {
     const qreal side = std::min(rect.width(), rect.height());
     if (side <= 0)
@@ -114,8 +366,9 @@ void paintSymbol(QPainter& painter, Draw draw, const QRectF& rect, const QColor&
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
     painter.scale(side / grid, side / grid);
-    QPen pen(colour, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
+    QColor ink = colour;
+    ink.setAlpha(255);
+    painter.setPen(QPen(ink, strokeOf(weight), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     draw(painter);
     painter.restore();
@@ -136,33 +389,36 @@ QColor paletteColour(QIcon::Mode mode)
 
 class SymbolEngine final : public QIconEngine {
 public:
-    SymbolEngine(Draw draw, const QString& name, const QColor& colour)
-        : m_draw(draw)
-        , m_name(name)
+    SymbolEngine(const QString& name, const QColor& colour, SymbolWeight weight)
+        : m_name(name)
         , m_colour(colour)
+        , m_weight(weight)
     {
     }
 
+    // Through an image, as the drawing needs a layer of its own.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        paintSymbol(*painter, m_draw, rect, m_colour.isValid() ? m_colour : paletteColour(mode));
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawImage(rect, systemSymbolImage(m_name, rect.size(), colourFor(mode), ratio, m_weight));
     }
 
     // QIcon asks for device pixels and sets the ratio itself.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        const QColor colour = m_colour.isValid() ? m_colour : paletteColour(mode);
-        return QPixmap::fromImage(systemSymbolImage(m_name, size, colour));
+        return QPixmap::fromImage(systemSymbolImage(m_name, size, colourFor(mode), 1.0, m_weight));
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new SymbolEngine(m_draw, m_name, m_colour); }
+    QIconEngine* clone() const override { return new SymbolEngine(m_name, m_colour, m_weight); }
     QString key() const override { return QStringLiteral("MivaroSystemSymbol"); }
 
 private:
-    Draw m_draw;
+    QColor colourFor(QIcon::Mode mode) const { return m_colour.isValid() ? m_colour : paletteColour(mode); }
+
     QString m_name;
     QColor m_colour;  // invalid: the palette's, by mode
+    SymbolWeight m_weight;
 };
 
 } // namespace
@@ -180,15 +436,20 @@ QStringList systemSymbolNames()
     return names;
 }
 
-QIcon systemSymbol(const QString& name, const QColor& colour)
+double systemSymbolSide(double points)
 {
-    const Draw draw = drawingOf(name);
-    if (!draw)
-        return QIcon();
-    return QIcon(new SymbolEngine(draw, name, colour));
+    return points * 1.2;
 }
 
-QImage systemSymbolImage(const QString& name, const QSize& size, const QColor& colour, qreal devicePixelRatio)
+QIcon systemSymbol(const QString& name, const QColor& colour, SymbolWeight weight)
+{
+    if (!hasSystemSymbol(name))
+        return QIcon();
+    return QIcon(new SymbolEngine(name, colour, weight));
+}
+
+QImage systemSymbolImage(const QString& name, const QSize& size, const QColor& colour, qreal devicePixelRatio,
+                         SymbolWeight weight)
 {
     const Draw draw = drawingOf(name);
     if (!draw || size.isEmpty() || devicePixelRatio <= 0)
@@ -200,6 +461,11 @@ QImage systemSymbolImage(const QString& name, const QSize& size, const QColor& c
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&image);
-    paintSymbol(painter, draw, QRectF(QPointF(0, 0), QSizeF(size)), colour);
+    const QRectF rect(QPointF(0, 0), QSizeF(size));
+    paintSymbol(painter, draw, rect, colour, weight);
+    if (colour.alpha() < 255) {
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(rect, QColor(0, 0, 0, colour.alpha()));
+    }
     return image;
 }

@@ -3,6 +3,8 @@
 #include "look/ThemePalette.h"
 #include "radio/Radio.h"
 
+#include <cmath>
+
 namespace KeyStyle {
 
 QColor litKeyInk(const Appearance& look)
@@ -56,16 +58,34 @@ double halfKeyOverlayOpacity(bool pressed)
     return pressed ? halfKeyPressedOverlay : 0;
 }
 
-void onPaletteChange(Appearance& look, QObject* receiver, const std::function<void()>& react)
-{
-    for (auto signal : {&Appearance::effectiveThemeChanged, &Appearance::glassIsLightChanged,
-                        &Appearance::customColorChanged, &Appearance::glassAccentChanged,
-                        &Appearance::systemDarkChanged, &Appearance::glassModeChanged,
-                        &Appearance::systemGlassTintChanged})
-        QObject::connect(&look, signal, receiver, react);
-}
 
 } // namespace KeyStyle
+
+KeyLook::KeyLook(Appearance& look, bool systemHasLiquidGlass, QObject* parent)
+    : QObject(parent), m_look(look), m_systemHasLiquidGlass(systemHasLiquidGlass)
+{
+    connect(&look, &Appearance::changed, this, &KeyLook::changed);
+}
+
+KeyStyle::Body KeyLook::pressedBody() const
+{
+    return KeyStyle::body(true, m_look.effectiveTheme(), Palette::usesLiquidGlass(m_look, m_systemHasLiquidGlass));
+}
+
+double KeyLook::pressedOffset() const { return pressedBody().faceOffset; }
+double KeyLook::pressedScale() const { return pressedBody().scale; }
+
+QColor KeyLook::halfKeyOverlay() const
+{
+    QColor overlay = Palette::themeInk(m_look);
+    overlay.setAlphaF(overlay.alphaF() * float(KeyStyle::halfKeyPressedOverlay));
+    return overlay;
+}
+
+int KeyLook::pressMilliseconds(bool pressed) const
+{
+    return int(std::lround(KeyStyle::pressSeconds(pressed) * 1000));
+}
 
 TransportPresenter::TransportPresenter(Radio& radio, Appearance& look, QObject* parent)
     : QObject(parent), m_radio(radio), m_look(look)
@@ -73,7 +93,7 @@ TransportPresenter::TransportPresenter(Radio& radio, Appearance& look, QObject* 
     const auto update = [this] { Q_EMIT changed(); };
     connect(&radio, &Radio::isOnChanged, this, update);
     connect(&look, &Appearance::splitTransportChanged, this, update);
-    KeyStyle::onPaletteChange(look, this, update);
+    connect(&look, &Appearance::changed, this, update);
 }
 
 bool TransportPresenter::split() const { return m_look.splitTransport(); }
@@ -127,7 +147,7 @@ ShufflePresenter::ShufflePresenter(Radio& radio, Appearance& look, QObject* pare
     const auto update = [this] { Q_EMIT changed(); };
     connect(&radio, &Radio::shuffleChanged, this, update);
     connect(&radio, &Radio::playerHoverChanged, this, update);
-    KeyStyle::onPaletteChange(look, this, update);
+    connect(&look, &Appearance::changed, this, update);
 }
 
 QString ShufflePresenter::helpText(bool on)

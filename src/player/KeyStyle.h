@@ -58,11 +58,57 @@ double pressSeconds(bool pressed);
 double glassTintOpacity(double systemGlassTint);
 double halfKeyOverlayOpacity(bool pressed);
 
-// Runs `react` in `receiver`'s life whenever a look property that palette colours
-// depend on changes.
-void onPaletteChange(Appearance& look, QObject* receiver, const std::function<void()>& react);
 
 } // namespace KeyStyle
+
+// The printed key body as the views draw it, for the current look: its colours and
+// how a pressed key moves.
+class KeyLook : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QColor face READ face NOTIFY changed)
+    Q_PROPERTY(QColor edge READ edge NOTIFY changed)
+    Q_PROPERTY(QColor base READ base NOTIFY changed)
+    Q_PROPERTY(QColor ink READ ink NOTIFY changed)
+    Q_PROPERTY(bool drawsOutline READ drawsOutline NOTIFY changed)
+    Q_PROPERTY(bool drawsBase READ drawsBase NOTIFY changed)
+    Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT)
+    Q_PROPERTY(double outlineWidth READ outlineWidth CONSTANT)
+    Q_PROPERTY(double baseOffset READ baseOffset CONSTANT)
+    Q_PROPERTY(double pressedOffset READ pressedOffset NOTIFY changed)
+    Q_PROPERTY(double pressedScale READ pressedScale NOTIFY changed)
+    Q_PROPERTY(QColor halfKeyOverlay READ halfKeyOverlay NOTIFY changed)
+
+public:
+    explicit KeyLook(Appearance& look = Appearance::shared(),
+                     bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
+
+    QColor face() const { return colours().face; }
+    QColor edge() const { return colours().edge; }
+    QColor base() const { return colours().base; }
+    QColor ink() const { return colours().ink; }
+    bool drawsOutline() const { return colours().drawsOutline; }
+    bool drawsBase() const { return colours().drawsBase; }
+    static double cornerRadius() { return KeyStyle::cornerRadius; }
+    static double outlineWidth() { return KeyStyle::outlineWidth; }
+    static double baseOffset() { return KeyStyle::baseOffset; }
+    // How far a held key's face moves right and down, and how much it shrinks.
+    double pressedOffset() const;
+    double pressedScale() const;
+    // Over the held half of the split key.
+    QColor halfKeyOverlay() const;
+    // Milliseconds of the animation toward a pressed state.
+    Q_INVOKABLE int pressMilliseconds(bool pressed) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    KeyStyle::Colours colours() const { return KeyStyle::colours(m_look, m_systemHasLiquidGlass); }
+    KeyStyle::Body pressedBody() const;
+
+    Appearance& m_look;
+    bool m_systemHasLiquidGlass;
+};
 
 // The transport key at the end of the bottom row: one key that switches the radio
 // on and off, or with "splitTransport" a pair of play and stop halves in one body.

@@ -1,5 +1,8 @@
 #include "MiniPlayer.h"
 
+#include "player/PanelBackground.h"
+#include "player/TitleBar.h"
+
 #include "look/ThemePalette.h"
 #include "platform/Clock.h"
 
@@ -23,9 +26,7 @@ MiniPlayer::MiniPlayer(Radio& radio, std::function<void(bool)> setMini, Appearan
     for (auto signal : {&Radio::isPreviewingChanged, &Radio::focusedStationChanged, &Radio::isOnChanged,
                         &Radio::liveTitleChanged, &Radio::liveArtistChanged})
         connect(&m_radio, signal, this, &MiniPlayer::refreshSong);
-    for (auto signal : {&Appearance::effectiveThemeChanged, &Appearance::glassIsLightChanged,
-                        &Appearance::customColorChanged})
-        connect(&m_look, signal, this, &MiniPlayer::lookChanged);
+    connect(&m_look, &Appearance::changed, this, &MiniPlayer::lookChanged);
     // A previewed station's song changes on its own clock, with no signal.
     m_songTimer = Scheduler::shared().every(songRefreshSeconds, this, [this] { refreshSong(); });
     refreshSong();
@@ -59,6 +60,28 @@ std::optional<double> MiniPlayer::coverShift(double dialOffset, double side)
     return (side + coverGap) * dialOffset;
 }
 
+double MiniPlayer::cornerRadiusFor(bool liquidGlass)
+{
+    return Backdrop::cardCornerRadius(liquidGlass);
+}
+
+double MiniPlayer::borderWidth() const
+{
+    return Backdrop::cardBorderWidth;
+}
+
+double MiniPlayer::expandSymbolSize() const { return TitleBarLook::dotSymbolSize(expandSymbol()); }
+
+QColor MiniPlayer::expandDotOutline() const
+{
+    return TitleBarLook::dotOutline(true, m_look.effectiveTheme(), Palette::themeEdge(m_look));
+}
+
+double MiniPlayer::expandDotOutlineWidth() const
+{
+    return TitleBarLook::dotOutlineWidth(true, m_look.effectiveTheme());
+}
+
 bool MiniPlayer::liquidGlass() const
 {
     return Palette::usesLiquidGlass(m_look, m_systemHasLiquidGlass);
@@ -66,7 +89,7 @@ bool MiniPlayer::liquidGlass() const
 
 QColor MiniPlayer::border() const
 {
-    return liquidGlass() ? QColor(Qt::transparent) : Palette::themeEdge(m_look);
+    return Backdrop::cardBorder(m_look, liquidGlass());
 }
 
 QColor MiniPlayer::coverOutline() const

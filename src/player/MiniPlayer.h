@@ -30,6 +30,10 @@ class MiniPlayer : public QObject {
     Q_PROPERTY(QColor expandDotColor READ expandDotColor CONSTANT)
     Q_PROPERTY(QString expandSymbol READ expandSymbol CONSTANT)
     Q_PROPERTY(QString expandHelp READ expandHelp CONSTANT)
+    Q_PROPERTY(double expandSymbolSize READ expandSymbolSize CONSTANT)
+    Q_PROPERTY(QVariantList shownCovers READ shownCovers NOTIFY coversChanged)
+    Q_PROPERTY(QColor expandDotOutline READ expandDotOutline NOTIFY lookChanged)
+    Q_PROPERTY(double expandDotOutlineWidth READ expandDotOutlineWidth NOTIFY lookChanged)
     Q_PROPERTY(double titleFontSize READ titleFontSize CONSTANT)
     Q_PROPERTY(double artistFontSize READ artistFontSize CONSTANT)
     Q_PROPERTY(double artistOpacity READ artistOpacity CONSTANT)
@@ -80,7 +84,7 @@ public:
     // The horizontal shift of a station's cover in a window of this side, for its
     // signed distance from the needle; none when it is out of reach.
     static std::optional<double> coverShift(double dialOffset, double side);
-    static double cornerRadiusFor(bool liquidGlass) { return liquidGlass ? 18 : 10; }
+    static double cornerRadiusFor(bool liquidGlass);
     static double coverCornerRadiusFor(bool liquidGlass) { return liquidGlass ? 11 : 6; }
 
     // ----- Presenter
@@ -91,11 +95,15 @@ public:
     double songBand() const { return songBandPoints; }
     double margin() const { return marginPoints; }
     double dotPadding() const { return dotPaddingPoints; }
-    double borderWidth() const { return 1.5; }
+    double borderWidth() const;
     double coverOutlineWidth() const { return 1.4; }
     QColor expandDotColor() const { return QColor(0x28, 0xC8, 0x40); }
     QString expandSymbol() const { return QStringLiteral("plus"); }
     QString expandHelp() const { return tr("Expand to the full player"); }
+    // The expand dot is drawn over the cover.
+    double expandSymbolSize() const;
+    QColor expandDotOutline() const;
+    double expandDotOutlineWidth() const;
     double titleFontSize() const { return 9.5; }
     double artistFontSize() const { return 8.5; }
     double artistOpacity() const { return 0.65; }
@@ -116,6 +124,8 @@ public:
     // The covers in a window of this side: for each station within reach of the
     // needle, a map of "index", "id" and "x" (its horizontal shift), in station order.
     Q_INVOKABLE QVariantList covers(double side) const;
+    // The covers of the card's own window: at most three.
+    QVariantList shownCovers() const { return covers(coverSidePoints); }
     // The expand dot: hovering shows its symbol; a click asks for the full player.
     Q_INVOKABLE void setExpandHovered(bool hovered);
     Q_INVOKABLE void expand();

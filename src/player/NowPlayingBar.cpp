@@ -100,22 +100,6 @@ bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, cons
 
 }  // namespace NowPlayingDisplay
 
-namespace {
-
-// Notifies `slot` of `receiver` on every change signal of the object's own properties.
-void connectAllChanges(QObject* source, QObject* receiver, const char* slotSignature)
-{
-    const QMetaObject* meta = source->metaObject();
-    const QMetaMethod target = receiver->metaObject()->method(receiver->metaObject()->indexOfMethod(slotSignature));
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.hasNotifySignal())
-            QObject::connect(source, property.notifySignal(), receiver, target);
-    }
-}
-
-}  // namespace
-
 NowPlayingBar::NowPlayingBar(Radio& radio, SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
     : QObject(parent)
     , m_radio(radio)
@@ -124,9 +108,8 @@ NowPlayingBar::NowPlayingBar(Radio& radio, SwipeDemo& swipe, Appearance& look, d
     , m_artSize(artSize)
     , m_systemGlass(SystemVersion::hasLiquidGlass())
 {
-    connectAllChanges(&m_look, this, "colorsChanged()");
-    connectAllChanges(&m_look, this, "layoutChanged()");
-    connectAllChanges(&m_look, this, "contentChanged()");
+    for (auto signal : {&NowPlayingBar::colorsChanged, &NowPlayingBar::layoutChanged, &NowPlayingBar::contentChanged})
+        connect(&m_look, &Appearance::changed, this, signal);
     // Derived values without a property of their own.
     connect(&m_radio, &Radio::stationsChanged, this, &NowPlayingBar::radioChanged);
     connect(&m_radio, &Radio::steppedAsideChanged, this, &NowPlayingBar::radioChanged);
@@ -252,6 +235,11 @@ QString NowPlayingBar::artSymbol() const
     case ArtState::NowArtwork: return m_radio.nowArtwork().isNull() ? QStringLiteral("music.note") : QString();
     default: return {};
     }
+}
+
+QString NowPlayingBar::coverStationId() const
+{
+    return m_radio.focusedStation().id;
 }
 
 double NowPlayingBar::artSymbolSize() const

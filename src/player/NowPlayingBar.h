@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 
@@ -91,6 +92,8 @@ bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, cons
 // Presents the now-playing bar over the radio, the look and the swipe tip.
 class NowPlayingBar : public QObject {
     Q_OBJECT
+    // The two states share names: QML names them through their enum.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(TextState textState READ textState NOTIFY stateChanged)
     Q_PROPERTY(ArtState artState READ artState NOTIFY stateChanged)
     Q_PROPERTY(bool swipeHintShown READ swipeHintShown NOTIFY stateChanged)
@@ -107,6 +110,7 @@ class NowPlayingBar : public QObject {
     Q_PROPERTY(double artSymbolSize READ artSymbolSize NOTIFY contentChanged)
     Q_PROPERTY(QColor artSymbolColor READ artSymbolColor NOTIFY contentChanged)
     Q_PROPERTY(QColor artTint READ artTint NOTIFY colorsChanged)
+    Q_PROPERTY(QString coverStationId READ coverStationId NOTIFY contentChanged)
     Q_PROPERTY(double artSize READ artSize WRITE setArtSize NOTIFY layoutChanged)
     Q_PROPERTY(double artCornerRadius READ artCornerRadius NOTIFY layoutChanged)
     Q_PROPERTY(double leadingPadding READ leadingPadding NOTIFY layoutChanged)
@@ -153,6 +157,8 @@ public:
     double artSymbolSize() const;
     QColor artSymbolColor() const;
     QColor artTint() const;
+    // The station whose cover the thumbnail shows while it tunes.
+    QString coverStationId() const;
 
     double artSize() const { return m_artSize; }
     void setArtSize(double size);
@@ -170,6 +176,14 @@ public:
 
     // The previewed song as last read by the one-second refresh.
     const std::optional<Station::Song>& previewSong() const { return m_previewSong; }
+
+    // The swipe hint's suffixes, best first, and which one to show for the widths
+    // the view measured (lead and suffix together) in the room it has.
+    Q_INVOKABLE QStringList swipeSuffixes() const { return NowPlayingDisplay::swipeSuffixes(); }
+    Q_INVOKABLE int swipeOption(const QList<double>& widths, double available) const
+    {
+        return NowPlayingDisplay::swipeChoice(widths, available);
+    }
 
     // The "RADIO PAUSED" button: tunes back in at the station under the needle.
     Q_INVOKABLE void tuneBackIn();

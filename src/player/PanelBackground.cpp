@@ -5,13 +5,10 @@
 
 namespace Backdrop {
 
-namespace {
-
-// Liquid Glass corners: the card's own radius when it draws with the system glass.
-constexpr double liquidCornerRadius = 18;
-constexpr double plainCornerRadius = 10;
-
-} // namespace
+QColor cardBorder(const Appearance& look, bool liquidGlass)
+{
+    return liquidGlass ? QColor(Qt::transparent) : Palette::themeEdge(look);
+}
 
 double liquidGlassTintAlpha(double systemGlassTint)
 {
@@ -33,7 +30,7 @@ GlassBackdropLook glassBackdrop(double smoke, bool light, bool systemHasLiquidGl
     GlassBackdropLook look;
     if (light && systemHasLiquidGlass) {
         look.material = GlassBackdropLook::Material::LiquidGlass;
-        look.cornerRadius = usesLiquidGlass ? liquidCornerRadius : plainCornerRadius;
+        look.cornerRadius = cardCornerRadius(usesLiquidGlass);
         look.liquidTint = QColor(Qt::white);
         look.liquidTint.setAlphaF(float(liquidGlassTintAlpha(systemGlassTint)));
         return look;
@@ -102,12 +99,7 @@ PanelBackground::PanelBackground(Appearance& look, bool systemHasLiquidGlass, QO
     , m_appearance(look)
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
 {
-    for (auto signal : {&Appearance::effectiveThemeChanged, &Appearance::glassIsLightChanged,
-                        &Appearance::customNoiseChanged, &Appearance::systemGlassTintChanged,
-                        &Appearance::customColorChanged, &Appearance::customRampOnChanged,
-                        &Appearance::customRampColorChanged, &Appearance::customRampStartChanged,
-                        &Appearance::customRampEndChanged})
-        connect(&m_appearance, signal, this, &PanelBackground::refresh);
+    connect(&m_appearance, &Appearance::changed, this, &PanelBackground::refresh);
     refresh();
 }
 

@@ -71,6 +71,12 @@ PanelBackgroundLook panelBackground(ThemeStyle theme, bool glassIsLight, double 
                                     const Palette::Gradient& panelGradient, bool systemHasLiquidGlass,
                                     bool usesLiquidGlass, double systemGlassTint);
 
+// Every card of the player, full or mini, is cut to this radius and outlined
+// inside its edge; under Liquid Glass the outline is clear.
+inline constexpr double cardBorderWidth = 1.5;
+inline double cardCornerRadius(bool liquidGlass) { return liquidGlass ? 18 : 10; }
+QColor cardBorder(const Appearance& look, bool liquidGlass);
+
 // The background as a picture of size points at this pixel ratio. Liquid Glass is
 // the system's own view, so its picture is transparent. Null for an empty size.
 QImage render(const PanelBackgroundLook& look, QSize points, double devicePixelRatio,

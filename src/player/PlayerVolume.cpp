@@ -64,7 +64,7 @@ PlayerVolumePresenter::PlayerVolumePresenter(Radio& radio, MusicVolume& volume, 
     connect(&volume, &MusicVolume::knownChanged, this, update);
     connect(&radio, &Radio::volumeBarOpenChanged, this, update);
     connect(&radio, &Radio::playerHoverChanged, this, [this] { playerHoverChanged(); });
-    KeyStyle::onPaletteChange(look, this, update);
+    connect(&look, &Appearance::changed, this, update);
 }
 
 // A pending fold dies with its context.

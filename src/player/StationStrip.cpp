@@ -168,13 +168,7 @@ StationStrip::StationStrip(Radio& radio, Appearance& look, QObject* parent)
                         &Radio::focusedStationChanged, &Radio::isRollingChanged, &Radio::isLiveChanged})
         connect(&radio, signal, this, &StationStrip::refresh);
     connect(&look, &Appearance::coverStyleChanged, this, &StationStrip::relayout);
-    for (auto signal : {&Appearance::effectiveThemeChanged, &Appearance::customColorChanged,
-                        &Appearance::customRampOnChanged, &Appearance::customRampColorChanged,
-                        &Appearance::customRampStartChanged, &Appearance::customRampEndChanged,
-                        &Appearance::glassAccentChanged, &Appearance::glassIsLightChanged,
-                        &Appearance::systemDarkChanged, &Appearance::systemGlassTintChanged,
-                        &Appearance::glassModeChanged})
-        connect(&look, signal, this, &StationStrip::colorsChanged);
+    connect(&look, &Appearance::changed, this, &StationStrip::colorsChanged);
     refresh();
 }
 

@@ -42,6 +42,7 @@ class StationStrip : public QObject {
     Q_PROPERTY(QColor markerColor READ markerColor CONSTANT)
     Q_PROPERTY(QColor markerEdgeColor READ markerEdgeColor CONSTANT)
     Q_PROPERTY(QColor onAirColor READ onAirColor CONSTANT)
+    Q_PROPERTY(QString dropHelp READ dropHelp CONSTANT)
 
 public:
     // ----- Fixed sizes, in points
@@ -125,6 +126,8 @@ public:
     // The first characters of the first two words, upper-cased.
     static QString initials(const QString& name);
     static QString powerSymbol() { return QStringLiteral("power"); }
+    // The centre cover's help text; Ctrl+V is the paste key here.
+    static QString dropHelp() { return QStringLiteral("Drop or paste (Ctrl+V) an image to set this station's cover"); }
 
     // ----- The on-air dot: every dot blinks in the same phase, from absolute time
 

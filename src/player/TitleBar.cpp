@@ -32,7 +32,7 @@ const QList<DotSpec>& windowDots()
         {Dot::Minimise, *RGB::fromText(QStringLiteral("FEBC2E")), QStringLiteral("minus"),
          QStringLiteral("Minimize to the cover")},
         {Dot::FullScreen, *RGB::fromText(QStringLiteral("28C840")),
-         QStringLiteral("arrow.up.left.and.arrow.down.right"), QStringLiteral("Full screen (⌃⌘F)")},
+         QStringLiteral("arrow.up.left.and.arrow.down.right"), QStringLiteral("Full screen (Ctrl+Meta+F)")},
     };
     return dots;
 }
@@ -89,7 +89,7 @@ TitleBarPresenter::TitleBarPresenter(Radio& radio, Appearance& look, QObject* pa
     connect(&radio, &Radio::hasSpeakersChanged, this, update);
     connect(&radio, &Radio::airPlayOnChanged, this, update);
     connect(&look, &Appearance::playerVolumeChanged, this, update);
-    KeyStyle::onPaletteChange(look, this, update);
+    connect(&look, &Appearance::changed, this, update);
 }
 
 bool TitleBarPresenter::dotsHover() const { return m_radio.dotsHover(); }
@@ -119,6 +119,20 @@ QColor TitleBarPresenter::dotOutline() const
 double TitleBarPresenter::dotOutlineWidth() const
 {
     return TitleBarLook::dotOutlineWidth(false, m_look.effectiveTheme());
+}
+
+QVariantList TitleBarPresenter::dots()
+{
+    QVariantList list;
+    for (const TitleBarLook::DotSpec& spec : TitleBarLook::windowDots()) {
+        QVariantMap dot;
+        dot.insert(QStringLiteral("colour"), spec.colour.color());
+        dot.insert(QStringLiteral("symbol"), spec.symbol);
+        dot.insert(QStringLiteral("help"), spec.help);
+        dot.insert(QStringLiteral("symbolSize"), TitleBarLook::dotSymbolSize(spec.symbol));
+        list.append(dot);
+    }
+    return list;
 }
 
 void TitleBarPresenter::pressDot(int dot)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantList>
+
 #include "look/Appearance.h"
 #include "look/RGB.h"
 
@@ -84,6 +86,8 @@ class TitleBarPresenter : public QObject {
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(QColor dotOutline READ dotOutline NOTIFY changed)
     Q_PROPERTY(double dotOutlineWidth READ dotOutlineWidth NOTIFY changed)
+    Q_PROPERTY(QVariantList dots READ dots CONSTANT)
+    Q_PROPERTY(QColor dotSymbolColour READ dotSymbolColour CONSTANT)
 
 public:
     explicit TitleBarPresenter(Radio& radio, Appearance& look = Appearance::shared(),
@@ -100,6 +104,10 @@ public:
     // The dots on the panel (the mini player's cover draws its own).
     QColor dotOutline() const;
     double dotOutlineWidth() const;
+
+    // The three window dots, left to right: "colour", "symbol", "help", "symbolSize".
+    static QVariantList dots();
+    static QColor dotSymbolColour() { return TitleBarLook::dotSymbolColour(); }
 
     Q_INVOKABLE static QString diceSymbol() { return QStringLiteral("die.face.5"); }
     Q_INVOKABLE static QString diceHelp() { return QStringLiteral("Random station (R). Again while it rolls: faster"); }

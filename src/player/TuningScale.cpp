@@ -85,14 +85,7 @@ TuningScale::TuningScale(Appearance& look, QObject* parent)
         Q_EMIT reduceMotionChanged();
         Q_EMIT needleChanged();
     });
-    // Any look property may change the ink or the accent.
-    const QMetaObject* meta = m_look.metaObject();
-    const QMetaMethod colours = metaObject()->method(metaObject()->indexOfSignal("colorsChanged()"));
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.hasNotifySignal())
-            connect(&m_look, property.notifySignal(), this, colours);
-    }
+    connect(&m_look, &Appearance::changed, this, &TuningScale::colorsChanged);
 }
 
 void TuningScale::setWidth(double width)

@@ -516,4 +516,21 @@ TEST_F(AppearanceTest, DerivedValuesNotifyWhenTheirInputsChange)
     }
 }
 
+// Views redraw on `changed`: once per change of a stored property, never for a
+// write of the same value, however many derived values follow.
+TEST_F(AppearanceTest, OneChangeSignalPerStoredChange)
+{
+    Appearance& a = readFrom({{QStringLiteral("theme"), QStringLiteral("glass")},
+                              {QStringLiteral("nightTheme"), QStringLiteral("custom")}});
+    a.setSystemDark(false);
+    QSignalSpy changed(&a, &Appearance::changed);
+    a.setSystemDark(true);  // the theme, the icon and the glass all follow
+    EXPECT_EQ(changed.count(), 1);
+    a.setSystemDark(true);
+    EXPECT_EQ(changed.count(), 1);
+    a.setCustomNoise(0.4);
+    a.setSplitTransport(true);
+    EXPECT_EQ(changed.count(), 3);
+}
+
 } // namespace

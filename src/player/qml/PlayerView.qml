@@ -1,48 +1,90 @@
 import QtQuick
+import Mivaro
 
-// The player card. `radio` is the application's radio model.
+// The player: the mini card while the radio is in mini mode, otherwise the full
+// card of title bar, station strip and the row of the now-playing bar and the
+// transport key. `scene` holds the player's presenters.
 Item {
     id: root
-    implicitWidth: 350
-    implicitHeight: radio.mini ? 64 : 220
+    objectName: "playerView"
+    implicitWidth: form.item ? form.item.implicitWidth : 0
+    implicitHeight: form.item ? form.item.implicitHeight : 0
 
-    SystemPalette { id: system }
-
-    Rectangle {
+    Loader {
+        id: form
         anchors.fill: parent
-        radius: 18
-        color: system.window
-        border.color: system.mid
+        sourceComponent: scene.mini ? miniForm : fullForm
     }
 
-    Column {
-        anchors.centerIn: parent
-        width: parent.width - 40
-        spacing: 6
+    Component {
+        id: miniForm
+        MiniView { scene: root.sceneObject }
+    }
 
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            font.pixelSize: 15
-            font.bold: true
-            color: system.windowText
-            text: radio.liveTitle
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            visible: !radio.mini
-            color: system.windowText
-            text: radio.liveArtist
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            color: system.windowText
-            opacity: 0.7
-            text: radio.statusLabel
+    Component {
+        id: fullForm
+        Item {
+            id: card
+            objectName: "fullPlayer"
+            implicitWidth: scene.cardWidth
+            implicitHeight: stack.implicitHeight + 2 * 7
+
+            HoverHandler { onHoveredChanged: scene.setPlayerHover(hovered) }
+
+            Backdrop {
+                anchors.fill: parent
+                presenter: scene.background
+                cornerRadius: scene.cornerRadius
+            }
+
+            Column {
+                id: stack
+                x: 7; y: 7
+                width: card.width - 14
+                spacing: 4
+                TitleBar {
+                    width: parent.width
+                    scene: root.sceneObject
+                }
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    StationRow {
+                        width: parent.width
+                        scene: root.sceneObject
+                    }
+                    Item {
+                        width: parent.width
+                        height: 28 + 2
+                        Row {
+                            width: parent.width - 2
+                            height: 28
+                            spacing: 8
+                            NowPlayingBar {
+                                width: parent.width - transport.width - parent.spacing
+                                height: 28
+                                scene: root.sceneObject
+                            }
+                            TransportView {
+                                id: transport
+                                presenter: scene.transport
+                                keys: scene.keys
+                            }
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "border"
+                anchors.fill: parent
+                radius: scene.cornerRadius
+                color: "transparent"
+                border.color: scene.border
+                border.width: scene.borderWidth
+            }
         }
     }
+
+    readonly property PlayerScene sceneObject: scene
 }

@@ -1,0 +1,31 @@
+import QtQuick
+import Mivaro
+
+// A small symbol key of the title bar, heavier while active.
+Item {
+    id: key
+    property string symbol
+    property string help
+    property bool active: false
+    property color color
+    signal activated()
+
+    implicitWidth: 14
+    implicitHeight: 14
+
+    Symbol {
+        anchors.centerIn: parent
+        name: key.symbol
+        size: 10.5
+        weight: key.active ? SystemFont.Bold : SystemFont.Medium
+        color: key.color
+    }
+    MouseArea {
+        objectName: "hit"
+        anchors.fill: parent
+        anchors.leftMargin: -6; anchors.rightMargin: -6
+        anchors.topMargin: -5; anchors.bottomMargin: -5
+        onClicked: key.activated()
+        Help { text: key.help }
+    }
+}

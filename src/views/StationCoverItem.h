@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QString>
+
+#include "radio/Radio.h"
+
+// One station's cover, as the strip, the now-playing bar and the mini player show
+// it: the placeholder's power cover, the picture the station's cover style picks,
+// or its initials on the panel gradient. Cut to a rounded rectangle.
+class StationCoverItem : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(Radio* radio READ radio WRITE setRadio NOTIFY changed)
+    Q_PROPERTY(QString stationId READ stationId WRITE setStationId NOTIFY changed)
+    Q_PROPERTY(double saturation READ saturation WRITE setSaturation NOTIFY changed)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
+    Q_PROPERTY(QColor ink READ ink WRITE setInk NOTIFY changed)
+    // Where the cover may show, in its own coordinates, cut to the corner radius:
+    // a cover sliding through a window shows only its part inside. Empty: all of it.
+    Q_PROPERTY(QRectF windowRect READ windowRect WRITE setWindowRect NOTIFY changed)
+    // What shows: "power", "picture" or "initials".
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+
+public:
+    explicit StationCoverItem(QQuickItem* parent = nullptr);
+
+    Radio* radio() const { return m_radio; }
+    void setRadio(Radio* radio);
+    QString stationId() const { return m_stationId; }
+    void setStationId(const QString& id);
+    double saturation() const { return m_saturation; }
+    void setSaturation(double saturation);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    QColor ink() const { return m_ink; }
+    void setInk(const QColor& ink);
+    QString content() const { return m_content; }
+    QRectF windowRect() const { return m_windowRect; }
+    void setWindowRect(const QRectF& rect);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+    QImage shownPicture();
+
+    QPointer<Radio> m_radio;
+    QString m_stationId;
+    double m_saturation = 1;
+    double m_cornerRadius = 0;
+    QColor m_ink = Qt::black;
+    QRectF m_windowRect;
+    // Read from the radio at each change, not at each paint.
+    QString m_content;
+    QString m_initials;
+    QImage m_picture;
+    QImage m_shown;
+    qint64 m_shownFrom = 0;
+    QSize m_shownSize;
+    double m_shownSaturation = 1;
+};

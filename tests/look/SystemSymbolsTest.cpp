@@ -1,0 +1,188 @@
+#include "look/SystemSymbols.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The symbols the player's views name, and whether each has a solid area (a
+// filled shape, not only lines and small dots).
+const struct {
+    const char* name;
+    bool solid;
+} playerSymbols[] = {
+    {"xmark", false},
+    {"minus", false},
+    {"plus", false},
+    {"arrow.up.left.and.arrow.down.right", false},
+    {"chevron.down", false},
+    {"die.face.5", false},
+    {"airplay.audio", true},
+    {"shuffle", false},
+    {"speaker.slash.fill", true},
+    {"speaker.wave.1.fill", true},
+    {"speaker.wave.2.fill", true},
+    {"speaker.wave.3.fill", true},
+    {"play.fill", true},
+    {"stop.fill", true},
+    {"power", false},
+    {"hand.draw", false},
+    {"music.note", true},
+};
+
+// The pixels with any ink.
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The ink's area in pixels, partly covered pixels counting in part.
+double inkArea(const QImage& image)
+{
+    double area = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            area += qAlpha(image.pixel(x, y)) / 255.0;
+    }
+    return area;
+}
+
+int darkestAlpha(const QImage& image)
+{
+    int darkest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::max(darkest, qAlpha(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+// The side of the largest square of fully opaque pixels.
+int largestSolidSquare(const QImage& image)
+{
+    std::vector<int> above(image.width() + 1, 0), row(image.width() + 1, 0);
+    int largest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            row[x + 1] = qAlpha(image.pixel(x, y)) == 255 ? 1 + std::min({above[x], above[x + 1], row[x]}) : 0;
+            largest = std::max(largest, row[x + 1]);
+        }
+        std::swap(above, row);
+    }
+    return largest;
+}
+
+QImage symbolAt(const char* name, int side, const QColor& colour = Qt::black,
+                SymbolWeight weight = SymbolWeight::Regular)
+{
+    return systemSymbolImage(S(name), QSize(side, side), colour, 1.0, weight);
+}
+
+TEST(SystemSymbols, PlayerSymbolsFitTheirSquareNearItsCentre)
+{
+    for (const auto& symbol : playerSymbols) {
+        SCOPED_TRACE(symbol.name);
+        ASSERT_TRUE(hasSystemSymbol(S(symbol.name)));
+        for (const int side : {14, 48}) {
+            const QImage image = symbolAt(symbol.name, side);
+            ASSERT_EQ(image.size(), QSize(side, side));
+            const QRect ink = inkBounds(image);
+            ASSERT_FALSE(ink.isEmpty());
+            if (side == 48) {
+                // Not cut at the square's edge, and no smaller than half of it.
+                EXPECT_TRUE(image.rect().adjusted(1, 1, -1, -1).contains(ink)) << ink.x() << "," << ink.y();
+                EXPECT_GE(std::max(ink.width(), ink.height()), side / 2);
+                // The level speakers keep their speaker in place, so they may sit off centre a little.
+                const QPointF offset = QRectF(ink).center() - QRectF(image.rect()).center();
+                EXPECT_LE(std::abs(offset.x()), side / 5.0);
+                EXPECT_LE(std::abs(offset.y()), side / 8.0);
+            }
+        }
+    }
+}
+
+TEST(SystemSymbols, SolidSymbolsAreFilledAndLineSymbolsAreNot)
+{
+    // Wider than two Regular strokes (1.6 on the 24 grid, 3.2 px at 48) side
+    // by side: where lines cross or meet, they leave less.
+    constexpr int solidSide = 7;
+    for (const auto& symbol : playerSymbols) {
+        SCOPED_TRACE(symbol.name);
+        const QImage image = symbolAt(symbol.name, 48);
+        if (symbol.solid)
+            EXPECT_GE(largestSolidSquare(image), solidSide);
+        else
+            EXPECT_LT(largestSolidSquare(image), solidSide);
+    }
+    const QImage play = symbolAt("play.fill", 48);
+    const QRect ink = inkBounds(play);
+    EXPECT_GE(inkArea(play), 0.3 * ink.width() * ink.height());
+}
+
+TEST(SystemSymbols, HeavierWeightsDrawThickerLines)
+{
+    const SymbolWeight weights[] = {SymbolWeight::UltraLight, SymbolWeight::Light, SymbolWeight::Regular,
+                                    SymbolWeight::Medium,     SymbolWeight::Semibold, SymbolWeight::Bold,
+                                    SymbolWeight::Heavy,      SymbolWeight::Black};
+    for (const auto& symbol : playerSymbols) {
+        SCOPED_TRACE(symbol.name);
+        double lighter = 0;
+        for (const SymbolWeight weight : weights) {
+            const double area = inkArea(symbolAt(symbol.name, 48, Qt::black, weight));
+            EXPECT_GT(area, lighter) << "weight " << int(weight);
+            lighter = area;
+        }
+    }
+    // The default weight is Regular, for the image and the icon alike.
+    EXPECT_EQ(systemSymbolImage(S("plus"), QSize(24, 24), Qt::black),
+              symbolAt("plus", 24, Qt::black, SymbolWeight::Regular));
+    EXPECT_EQ(systemSymbol(S("plus"), Qt::black).pixmap(QSize(24, 24)).toImage(),
+              symbolAt("plus", 24, Qt::black, SymbolWeight::Regular));
+    EXPECT_NE(systemSymbol(S("plus"), Qt::black, SymbolWeight::Bold).pixmap(QSize(24, 24)).toImage(),
+              symbolAt("plus", 24, Qt::black, SymbolWeight::Regular));
+}
+
+TEST(SystemSymbols, InkIsLaidOnce)
+{
+    // A Regular line is 1.6 px thick at 24 px: across the minus bar, the
+    // partly covered pixels add up to that, not more.
+    const QImage minus = symbolAt("minus", 24);
+    double across = 0;
+    for (int y = 0; y < minus.height(); ++y)
+        across += qAlpha(minus.pixel(12, y)) / 255.0;
+    EXPECT_NEAR(across, 1.6, 0.1);
+
+    // A translucent colour tints each symbol evenly: crossing strokes, fills and
+    // their outlines are no darker than the colour.
+    const QColor translucent(200, 30, 30, 128);
+    for (const QString& name : systemSymbolNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage image = systemSymbolImage(name, QSize(48, 48), translucent);
+        EXPECT_EQ(darkestAlpha(image), translucent.alpha());
+    }
+}
+
+TEST(SystemSymbols, SymbolSideIsTheTextSizeAndAFifth)
+{
+    EXPECT_DOUBLE_EQ(systemSymbolSide(10), 12.0);
+    EXPECT_DOUBLE_EQ(systemSymbolSide(13), 15.6);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Screenshots of the player panel in every theme, full and mini, each for a new user
+# on the built-in library: tools/screenshots/player.sh [out-dir]
+# Writes classic-full.png, classic-mini.png, glass-light-full.png, ... custom-mini.png,
+# each cropped to the panel. Every shot gets its own settings, data and session bus
+# on one Xvfb screen. MIVARO_SCREENSHOT_WAIT: seconds from the start to the shot
+# (default 4); MIVARO_BUILD_DIR: the build to run (default build/).
+# Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
+out=$(realpath -m "${1:-$root/build/screenshots/player}")
+for program in "$build/src/mivaro" "$build/tools/grab_screen"; do
+  [ -x "$program" ] || { echo "player.sh: $program is missing; build it first" >&2; exit 1; }
+done
+mkdir -p "$out"
+world=$(mktemp -d)
+trap 'rm -rf "$world"' EXIT
+
+# name, then the settings that make the look: the night switch is off and the night
+# theme is the same, so the shot doesn't depend on whether the system is dark.
+looks=(
+  'classic|"theme": "classic", "nightTheme": "classic"'
+  'glass-light|"theme": "glass", "nightTheme": "glass", "glassMode": "light"'
+  'glass-dark|"theme": "glass", "nightTheme": "glass", "glassMode": "dark"'
+  'custom|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customNoise": {"real": 0.5}'
+)
+names=()
+for look in "${looks[@]}"; do
+  for form in full mini; do
+    name="${look%%|*}-$form"
+    mini=false
+    [ "$form" = mini ] && mini=true
+    mkdir -p "$world/$name/config/Mivaro"
+    # The settings file's format: src/platform/Defaults.cpp (a double is {"real": x}).
+    printf '{ "nightSwitch": false, %s, "mini": %s }\n' "${look#*|}" "$mini" \
+      > "$world/$name/config/Mivaro/com.tolvanhurst.mivaro.json"
+    names+=("$name")
+  done
+done
+
+# One shot: a fresh user's folders, then Mivaro, a wait, the grab and the end.
+cat > "$world/shot.sh" <<INNER
+home="$world/\$1"
+export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_DIR="\$home/runtime"
+mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+"$build/src/mivaro" &
+app=\$!
+sleep "\${MIVARO_SCREENSHOT_WAIT:-4}"
+status=0
+"$build/tools/grab_screen" --crop 16 "$out/\$1.png" || status=1
+kill \$app 2>/dev/null
+wait \$app || true
+exit \$status
+INNER
+cat > "$world/all.sh" <<INNER
+status=0
+for name in ${names[*]}; do
+  dbus-run-session -- bash "$world/shot.sh" "\$name" || status=1
+  echo "$out/\$name.png"
+done
+exit \$status
+INNER
+xvfb-run -a -s "-screen 0 1440x900x24" bash "$world/all.sh"
