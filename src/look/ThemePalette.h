@@ -151,8 +151,5 @@ struct GrainLayers {
     double second = 0;
 };
 GrainLayers grainLayerOpacities(double noise);
-// The Glass backdrop (without the system's glass) draws one layer at this opacity
-// over paperGradient.
-inline constexpr double glassBackdropGrainOpacity = 0.1;
 
 } // namespace Palette

@@ -3,6 +3,9 @@
 // A moment on the wall clock: seconds since 1970-01-01 00:00:00 UTC, with fractions.
 using EpochSeconds = double;
 
+// 2001-01-01 00:00:00 UTC, the origin that stored dates and the blinking dots count from.
+inline constexpr EpochSeconds referenceDate = 978307200;
+
 // Time as the application sees it. Nothing else reads the system clock, so that
 // tests can run every timer, fade and wait on virtual time.
 class Clock {

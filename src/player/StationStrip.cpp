@@ -11,8 +11,6 @@
 
 namespace {
 
-// 2001-01-01 00:00:00 UTC in seconds since 1970: the blink phase counts from here.
-constexpr EpochSeconds blinkEpoch = 978307200;
 // The first step away from the needle, then each further one.
 constexpr double firstStep = 82.24;
 constexpr double laterStep = 58.4;
@@ -141,7 +139,7 @@ qint64 StationStrip::onAirPhase(EpochSeconds date)
 {
     if (!std::isfinite(date))
         return 0;
-    return qint64(std::floor((date - blinkEpoch) / onAirPeriod));
+    return qint64(std::floor((date - referenceDate) / onAirPeriod));
 }
 
 double StationStrip::onAirOpacity(EpochSeconds date)

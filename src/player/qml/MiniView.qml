@@ -72,7 +72,7 @@ Item {
             outline: card.mini.expandDotOutline
             outlineWidth: card.mini.expandDotOutlineWidth
             onActivated: card.mini.expand()
-            HoverHandler { onHoveredChanged: card.mini.setExpandHovered(hovered) }
+            HoverHandler { margin: 6; onHoveredChanged: card.mini.setExpandHovered(hovered) }
         }
         OnAirDot {
             anchors.right: parent.right

@@ -26,7 +26,8 @@ Item {
                 id: dots
                 objectName: "dots"
                 spacing: 7
-                HoverHandler { onHoveredChanged: bar.presenter.dotsHover = hovered }
+                // Hovering counts as far out as the dots take clicks.
+                HoverHandler { margin: 6; onHoveredChanged: bar.presenter.dotsHover = hovered }
                 Repeater {
                     model: bar.presenter.dots
                     WindowDot {
