@@ -18,6 +18,8 @@
 #include "player/PlayerScene.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
 #include "views/ViewTypes.h"
 
 #include <QCoreApplication>
@@ -82,10 +84,17 @@ void AppDelegate::launch()
     step("orderFrontPanel");
     m_panel->orderFront();
 
-    // Later work: the sleep timer and alarm (its ring shows the panel), the
-    // listening statistics, full screen.
+    // The sleep timer and alarm (a ring shows the panel), the listening
+    // statistics; later work: full screen.
+    QPointer<AppDelegate> self(this);
     step("sleepAlarm");
+    m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
+    m_sleepAlarm->onRing = [self] {
+        if (self)
+            self->showPanel();
+    };
     step("listeningStats");
+    m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
     step("fullScreen");
 
     step("publishForIntents");
@@ -95,7 +104,6 @@ void AppDelegate::launch()
     step("menuBar");
 
     step("radioCallbacks");
-    QPointer<AppDelegate> self(this);
     m_radio->onOpenStations = [self] {
         if (self)
             self->openSettings(SettingsPage::Stations);
@@ -254,7 +262,9 @@ void AppDelegate::reopen()
 
 void AppDelegate::terminate()
 {
-    // Later work: the listening statistics write the listen in progress here.
+    // The listen in progress is kept when it is long enough.
+    if (m_listeningStats)
+        m_listeningStats->finish();
 }
 
 void AppDelegate::showPanel()

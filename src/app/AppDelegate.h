@@ -15,11 +15,13 @@ class ControlNotifications;
 class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
+class ListeningStats;
 class PanelController;
 class PlayerScene;
 class QScreen;
 class QShortcut;
 class Radio;
+class SleepAlarm;
 class SystemAppearance;
 
 // The owner of everything that lives as long as the process: the radio, the
@@ -48,6 +50,8 @@ public:
 
     Radio& radio() { return *m_radio; }
     FloatingPanel* panel() const { return m_panel.get(); }
+    SleepAlarm* sleepAlarm() const { return m_sleepAlarm.get(); }
+    ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
 
     // The panel (animated) and its mini form.
@@ -73,6 +77,9 @@ private:
     void installMainMenu();
 
     std::unique_ptr<Radio> m_radio;
+    // Both hold the radio: they go before it.
+    std::unique_ptr<SleepAlarm> m_sleepAlarm;
+    std::unique_ptr<ListeningStats> m_listeningStats;
     std::unique_ptr<GlassTintWatcher> m_glassTintWatch;
     std::unique_ptr<PlayerScene> m_playerScene;
     std::unique_ptr<FloatingPanel> m_panel;

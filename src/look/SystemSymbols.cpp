@@ -315,6 +315,17 @@ void musicNote(QPainter& p)
     p.drawPath(flag);
 }
 
+void radio(QPainter& p)
+{
+    // The antenna leans back from the top right corner.
+    p.drawLine(QPointF(15.5, 8), QPointF(19.5, 2.5));
+    p.drawRoundedRect(QRectF(2.5, 8, 19, 13), 2.5, 2.5);
+    // The speaker grille on the left, the dial on the right.
+    p.drawEllipse(QPointF(8.5, 14.5), 3.5, 3.5);
+    p.drawLine(QPointF(14.5, 12), QPointF(19, 12));
+    p.drawEllipse(QPointF(16.75, 16.5), 1.5, 1.5);
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -346,6 +357,7 @@ constexpr Symbol symbols[] = {
     {"power", power},
     {"hand.draw", handDraw},
     {"music.note", musicNote},
+    {"radio", radio},
 };
 
 Draw drawingOf(const QString& name)

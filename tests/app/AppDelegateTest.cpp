@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
 #include "app/FloatingPanel.h"
 #include "app/PanelController.h"
 #include "app/SingleInstance.h"
@@ -124,6 +126,29 @@ TEST_F(AppDelegateTest, AReopenShowsAHiddenOrHidingPanelAndHidesAShownOne)
     delegate->reopen();
     EXPECT_FALSE(controller->hiding());
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, AnAlarmShowsThePanelAndQuittingKeepsTheListenInProgress)
+{
+    Radio& r = launch().radio();
+    press(Qt::Key_Space);
+    time.advance(30);
+    ASSERT_TRUE(r.isOn());
+    ListeningStats* stats = delegate->listeningStats();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(stats->current().has_value()) << "the radio plays a station's song";
+    EXPECT_GE(stats->current()->seconds, 5);
+
+    delegate->hidePanel();
+    delegate->panelController()->orderOutNow();
+    ASSERT_FALSE(delegate->panel()->isVisible());
+    delegate->sleepAlarm()->ring();
+    EXPECT_TRUE(delegate->panel()->isVisible());
+
+    delegate->terminate();
+    EXPECT_FALSE(stats->current().has_value());
+    ASSERT_EQ(stats->entries().size(), 1);
+    EXPECT_EQ(stats->loadEntries().size(), 1) << "written to its year file";
 }
 
 TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)

@@ -1,0 +1,118 @@
+// What the listening record costs with a heavy year on disk: 100,000 listens over
+// about 300 stations, 5,000 songs and 800 artists, in one year file. Loading reads
+// and decodes every line (the launch does this once); a summary runs once over the
+// listens and ranks the rows (a view showing one asks every 5 s while music plays).
+
+#include "platform/Clock.h"
+#include "radio/Radio.h"
+#include "stats/ListeningStats.h"
+#include "stats/StatsFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include "BenchmarkMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int listenCount = 100000;
+constexpr int stationCount = 300;
+constexpr int songCount = 5000;
+constexpr int artistCount = 800;
+
+struct World {
+    Radio radio;
+    std::unique_ptr<ListeningStats> stats;
+};
+World* world = nullptr;
+
+// Listens spread over this year up to now, in the order they happened: mostly whole
+// songs, about one in six skipped after a few seconds.
+QByteArray yearOfListens(const QTimeZone& zone)
+{
+    const EpochSeconds now = Clock::shared().now();
+    const int year = QDateTime::fromSecsSinceEpoch(qint64(now), zone).date().year();
+    const EpochSeconds first = double(QDateTime(QDate(year, 1, 1), QTime(0, 0), zone).toSecsSinceEpoch());
+    const double step = (now - first) / listenCount;
+
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> station(0, stationCount - 1);
+    std::uniform_int_distribution<int> song(0, songCount - 1);
+    std::uniform_real_distribution<double> whole(120, 360);
+    std::uniform_real_distribution<double> skipped(5, 29);
+    std::uniform_int_distribution<int> die(0, 5);
+
+    QByteArray bytes;
+    bytes.reserve(listenCount * 110);
+    for (int i = 0; i < listenCount; ++i) {
+        const int s = station(random);
+        const int n = song(random);
+        const ListenEntry entry{
+            QStringLiteral("%1").arg(0x9C2E5A1F7B3D0000ULL + quint64(s), 16, 16, QLatin1Char('0')).toUpper(),
+            QStringLiteral("Station %1").arg(s),
+            QStringLiteral("Song %1").arg(n),
+            QStringLiteral("Artist %1").arg(n * 7919 % artistCount),
+            first + i * step,
+            die(random) == 0 ? skipped(random) : whole(random),
+        };
+        bytes += StatsFile::encode(entry);
+    }
+    return bytes;
+}
+
+void BM_LoadEntries(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world->stats->loadEntries());
+    state.SetItemsProcessed(state.iterations() * listenCount);
+}
+
+void BM_Summarize(benchmark::State& state)
+{
+    const QList<ListenEntry>& entries = world->stats->entries();
+    const QTimeZone zone = world->stats->timeZone();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Stats::summarize(entries, zone));
+    state.SetItemsProcessed(state.iterations() * entries.size());
+}
+
+void BM_SummaryForYear(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world->stats->summaryForPeriod(ListeningStats::Period::Year));
+    state.SetItemsProcessed(state.iterations() * world->stats->entries().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Summarize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryForYear)->Unit(benchmark::kMillisecond);
+
+// The year file is written in the private data folder before the record is made.
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] {
+        auto made = std::make_shared<World>();
+        const QString folder = ListeningStats::defaultFolder();
+        QDir().mkpath(folder);
+        // A zone with summer time, as most users have, whatever this machine runs on.
+        QTimeZone zone(QByteArrayLiteral("Europe/Berlin"));
+        if (!zone.isValid())
+            zone = QTimeZone::systemTimeZone();
+        const QString path = folder + QLatin1Char('/') + StatsFile::fileName(Clock::shared().now(), zone);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(yearOfListens(zone));
+        file.close();
+        made->stats = std::make_unique<ListeningStats>(made->radio, folder, zone);
+        world = made.get();
+        return std::shared_ptr<void>(made);
+    });
+}

@@ -1,0 +1,145 @@
+#include "StatsFile.h"
+
+#include "platform/AppFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <cmath>
+
+namespace StatsFile {
+
+namespace {
+
+const QString stationKey = QStringLiteral("s");
+const QString nameKey = QStringLiteral("n");
+const QString titleKey = QStringLiteral("t");
+const QString artistKey = QStringLiteral("a");
+const QString startKey = QStringLiteral("d");
+const QString secondsKey = QStringLiteral("l");
+
+} // namespace
+
+QByteArray encode(const ListenEntry& entry)
+{
+    const double date = entry.start - referenceDate;
+    // The JSON writer would turn these into null, which no reader takes back.
+    if (!std::isfinite(date) || !std::isfinite(entry.seconds))
+        return {};
+    // Doubles come out in the shortest form that reads back the same: 184, 0.25, 184.5.
+    const QJsonObject object{
+        {stationKey, entry.station}, {nameKey, entry.stationName}, {titleKey, entry.title},
+        {artistKey, entry.artist},   {startKey, date},             {secondsKey, entry.seconds},
+    };
+    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    line.append('\n');
+    return line;
+}
+
+std::optional<ListenEntry> decode(QByteArrayView line)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue station = object.value(stationKey);
+    const QJsonValue name = object.value(nameKey);
+    const QJsonValue title = object.value(titleKey);
+    const QJsonValue artist = object.value(artistKey);
+    const QJsonValue date = object.value(startKey);
+    const QJsonValue seconds = object.value(secondsKey);
+    // A missing key reads as undefined and null as null: neither passes these tests.
+    if (!station.isString() || !name.isString() || !title.isString() || !artist.isString() || !date.isDouble()
+        || !seconds.isDouble())
+        return std::nullopt;
+    ListenEntry entry;
+    entry.station = station.toString();
+    entry.stationName = name.toString();
+    entry.title = title.toString();
+    entry.artist = artist.toString();
+    entry.start = referenceDate + date.toDouble();
+    entry.seconds = seconds.toDouble();
+    return entry;
+}
+
+QList<ListenEntry> decodeAll(QByteArrayView contents)
+{
+    QList<ListenEntry> entries;
+    entries.reserve(contents.count('\n') + 1);
+    qsizetype from = 0;
+    while (from < contents.size()) {
+        qsizetype end = contents.indexOf('\n', from);
+        if (end < 0)
+            end = contents.size();
+        if (end > from) {
+            if (std::optional<ListenEntry> entry = decode(contents.sliced(from, end - from)))
+                entries.append(std::move(*entry));
+        }
+        from = end + 1;
+    }
+    return entries;
+}
+
+QString fileName(EpochSeconds start, const QTimeZone& zone)
+{
+    const auto msecs = static_cast<qint64>(std::floor(start * 1000));
+    const int year = QDateTime::fromMSecsSinceEpoch(msecs, zone).date().year();
+    return QString::number(year) + QStringLiteral(".jsonl");
+}
+
+QList<ListenEntry> loadFolder(const QString& folder)
+{
+    // An empty path would list the working folder.
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    // Hidden files count like any other; a folder that is not there lists nothing.
+    const QFileInfoList infos = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    QStringList paths;
+    for (const QFileInfo& info : infos) {
+        if (info.suffix() == QLatin1String("jsonl"))
+            paths.append(info.filePath());
+    }
+    std::sort(paths.begin(), paths.end());
+
+    QList<ListenEntry> entries;
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QList<ListenEntry> read = decodeAll(file.readAll());
+        if (entries.isEmpty())
+            entries = std::move(read);
+        else
+            entries.append(std::move(read));
+    }
+    return entries;
+}
+
+bool append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone)
+{
+    QByteArray bytes = encode(entry);
+    if (bytes.isEmpty() || folder.isEmpty())
+        return false;
+    AppFolders::ensureFolder(folder);
+    // Appending, never rewriting: an open that fails leaves the year's listens alone.
+    QFile file(folder + QLatin1Char('/') + fileName(entry.start, zone));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = file.size();
+    if (size > 0) {
+        char last = '\n';
+        if (file.seek(size - 1) && file.getChar(&last) && last != '\n')
+            bytes.prepend('\n');
+    }
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace StatsFile

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "stats/ListenEntry.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// The listening record on disk: one file per year ("2025.jsonl"), one compact JSON
+// object per listen and line, each line ended by a single LF. The keys are s (station
+// id), n (station name), t (title), a (artist), d (start, seconds since the reference
+// date) and l (seconds heard). Lines are only ever appended, so that a crash costs at
+// most the line being written, never a year of listens.
+namespace StatsFile {
+
+// The line for one listen, LF included; empty when it cannot be written (a number
+// that is not finite).
+QByteArray encode(const ListenEntry& entry);
+// One line without its LF. Absent unless it is a JSON object with all six keys of the
+// right types (texts for s, n, t, a; numbers for d and l); other keys are ignored.
+std::optional<ListenEntry> decode(QByteArrayView line);
+// Every good line of a file's contents, in order; blank and bad lines are skipped.
+QList<ListenEntry> decodeAll(QByteArrayView contents);
+
+// "2025.jsonl": the year in which the listen started, on the calendar of `zone`.
+QString fileName(EpochSeconds start, const QTimeZone& zone);
+
+// Every listen of the files named "<anything>.jsonl" in `folder`, files in path
+// order (so years oldest first), lines in file order. A folder that cannot be listed
+// or a file that cannot be read gives fewer listens, never an error.
+QList<ListenEntry> loadFolder(const QString& folder);
+
+// Appends the listen's line to its year's file, making the folder and the file when
+// missing. A file whose last line was torn (no LF at its end) first gets an LF, so
+// the torn line stays the only loss. False when nothing was written.
+bool append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone);
+
+} // namespace StatsFile

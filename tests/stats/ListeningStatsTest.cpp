@@ -1,0 +1,449 @@
+#include "stats/ListeningStats.h"
+#include "stats/StatsFile.h"
+
+#include "support/RadioFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC.
+constexpr EpochSeconds newYear2026 = 1767225600;
+constexpr int zoneOffset = -5 * 3600;
+
+// The virtual clock, moved by `skew`: a wall clock that jumps (set back, or a long
+// gap between two ticks) while the timers keep their virtual schedule.
+class SkewedClock final : public Clock {
+public:
+    explicit SkewedClock(VirtualTime& time) : m_time(time) {}
+    EpochSeconds now() const override { return m_time.now() + skew; }
+    double monotonic() const override { return m_time.monotonic(); }
+    void sleepFor(double seconds) override { m_time.sleepFor(seconds); }
+    void sleepUntil(double deadline) override { m_time.sleepUntil(deadline); }
+    double skew = 0;
+
+private:
+    VirtualTime& m_time;
+};
+
+Station makeStation(const QString& id, const QString& name, const QStringList& tracks)
+{
+    Station station;
+    station.id = id;
+    station.name = name;
+    station.trackNames = tracks;
+    for (qsizetype i = 0; i < tracks.size(); ++i)
+        station.durations.append(200);
+    return station;
+}
+
+ListenEntry listen(const QString& title, EpochSeconds start, double seconds, const QString& station = "P1")
+{
+    return ListenEntry{station, station + QStringLiteral(" FM"), title, QStringLiteral("Ann"), start, seconds};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray lineOf(const ListenEntry& entry) { return StatsFile::encode(entry); }
+
+} // namespace
+
+// A radio on the air with two stations: "Jazz FM" (P1) with the songs Blue and
+// Green, and "Rock FM" (P2) whose track list is not loaded yet.
+class ListeningStatsTest : public RadioFixture {
+protected:
+    ListeningStatsTest()
+    {
+        Clock::setShared(&clock);
+        makeRadio();
+        radio->setStations({Station::placeholder(), makeStation("P1", "Jazz FM", {"Blue", "Green"}),
+                            makeStation("P2", "Rock FM", {})});
+    }
+    ~ListeningStatsTest() override
+    {
+        stats.reset();
+        Clock::setShared(&time);
+    }
+
+    QString folder() const { return environment.dataHome() + QStringLiteral("/Mivaro/Stats"); }
+    QString yearFile(int year) const { return folder() + QLatin1Char('/') + QString::number(year) + ".jsonl"; }
+
+    ListeningStats& makeStats()
+    {
+        stats = std::make_unique<ListeningStats>(*radio, folder(), zone);
+        return *stats;
+    }
+    // Moves the wall clock (not the timers) so that it reads `moment`.
+    void setNow(EpochSeconds moment) { clock.skew = moment - time.now(); }
+
+    void play(const QString& station = "P1", const QString& title = "Blue", const QString& artist = "Ann")
+    {
+        radio->setIsOn(true);
+        radio->setMusicPlaying(true);
+        radio->setTunedID(station);
+        radio->setLiveTitle(title);
+        radio->setLiveArtist(artist);
+    }
+    // The first tick sees the song; each further tick adds 5 s.
+    void listenFor(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            time.advance(ListeningStats::tickSeconds);
+    }
+
+    SkewedClock clock{time};
+    QTimeZone zone{zoneOffset};
+    std::unique_ptr<ListeningStats> stats;
+};
+
+TEST_F(ListeningStatsTest, ATickAddsTheClockTimeCappedAt15AndNeverBelow0)
+{
+    struct Case {
+        const char* name;
+        double jump;  // the wall clock moves this much beyond the tick's 5 s
+        double added;
+    } const cases[] = {
+        {"on time", 0, 5},
+        {"a gap of exactly 15 s", 10, 15},
+        {"a gap of 40 s", 35, 15},
+        {"clock set back 3 s behind the last tick", -8, 0},
+        {"clock set back an hour", -3600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeStats();
+        play();
+        listenFor(2);
+        ASSERT_TRUE(stats->current());
+        ASSERT_EQ(stats->current()->seconds, 5);
+        clock.skew += c.jump;
+        listenFor(1);
+        EXPECT_DOUBLE_EQ(stats->current()->seconds, 5 + c.added);
+        // The next tick measures from the clock as it now stands.
+        listenFor(1);
+        EXPECT_DOUBLE_EQ(stats->current()->seconds, 10 + c.added);
+        stats.reset();
+    }
+}
+
+TEST_F(ListeningStatsTest, AListenIsKeptAndWrittenFrom5Seconds)
+{
+    struct Case {
+        double jump;
+        bool kept;
+    } const cases[] = {{-0.1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jump);
+        QDir(folder()).removeRecursively();
+        makeStats();
+        play();
+        listenFor(1);
+        const EpochSeconds start = clock.now();
+        clock.skew += c.jump;
+        listenFor(1);
+        QSignalSpy entriesChanged(stats.get(), &ListeningStats::entriesChanged);
+        stats->finish();
+
+        EXPECT_FALSE(stats->current());
+        const int year = QDateTime::fromSecsSinceEpoch(qint64(start), zone).date().year();
+        if (c.kept) {
+            const ListenEntry expected{"P1", "Jazz FM", "Blue", "Ann", start, 5};
+            EXPECT_EQ(stats->entries(), QList<ListenEntry>{expected});
+            EXPECT_EQ(entriesChanged.count(), 1);
+            EXPECT_EQ(readAll(yearFile(year)), lineOf(expected));
+        } else {
+            EXPECT_TRUE(stats->entries().isEmpty());
+            EXPECT_EQ(entriesChanged.count(), 0);
+            EXPECT_FALSE(QFileInfo::exists(folder()));
+        }
+        stats.reset();
+    }
+}
+
+TEST_F(ListeningStatsTest, OnlyAChangeOfStationTitleOrArtistStartsANewListen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Radio&)> change;
+        bool newListen;
+    } const cases[] = {
+        {"the same song again", [](Radio&) {}, false},
+        {"the station renamed",
+         [](Radio& r) { r.changeStation(1, [](Station& s) { s.name = "Smooth FM"; }); }, false},
+        {"another title", [](Radio& r) { r.setLiveTitle("Green"); }, true},
+        {"another artist", [](Radio& r) { r.setLiveArtist("Bo"); }, true},
+        {"another station", [](Radio& r) { r.setTunedID(QStringLiteral("P2")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makeStats();
+        play();
+        listenFor(3);
+        const EpochSeconds start = stats->current()->start;
+        c.change(*radio);
+        QSignalSpy currentChanged(stats.get(), &ListeningStats::currentChanged);
+        listenFor(1);
+
+        EXPECT_GE(currentChanged.count(), 1);
+        ASSERT_TRUE(stats->current());
+        const ListenEntry first{"P1", "Jazz FM", "Blue", "Ann", start, 10};
+        if (c.newListen) {
+            EXPECT_EQ(stats->entries(), QList<ListenEntry>{first});
+            EXPECT_EQ(stats->current()->start, start + 15);
+            EXPECT_EQ(stats->current()->seconds, 0);
+        } else {
+            EXPECT_TRUE(stats->entries().isEmpty());
+            EXPECT_EQ(*stats->current(), (ListenEntry{"P1", "Jazz FM", "Blue", "Ann", start, 15}));
+        }
+        stats.reset();
+        radio->changeStation(1, [](Station& s) { s.name = "Jazz FM"; });
+    }
+}
+
+TEST_F(ListeningStatsTest, OnlyTheTunedStationsSongsOnTheAirCount)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Radio&)> change;
+        bool counts;
+    } const cases[] = {
+        {"radio off", [](Radio& r) { r.setIsOn(false); }, false},
+        {"Music paused", [](Radio& r) { r.setMusicPlaying(false); }, false},
+        {"no tuned station", [](Radio& r) { r.setTunedID(std::nullopt); }, false},
+        {"the placeholder tuned", [](Radio& r) { r.setTunedID(QString()); }, false},
+        {"no title", [](Radio& r) { r.setLiveTitle(QString()); }, false},
+        {"a station not on the dial", [](Radio& r) { r.setTunedID(QStringLiteral("P9")); }, false},
+        {"a song played by hand", [](Radio& r) { r.setLiveTitle("Not on P1"); }, false},
+        {"any song of a station without tracks",
+         [](Radio& r) {
+             r.setTunedID(QStringLiteral("P2"));
+             r.setLiveTitle("Anything");
+             r.setLiveArtist(QString());
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makeStats();
+        play();
+        listenFor(3);
+        c.change(*radio);
+        EXPECT_EQ(stats->playingSong().has_value(), c.counts);
+        listenFor(1);
+
+        ASSERT_EQ(stats->entries().size(), 1);
+        EXPECT_EQ(stats->entries()[0].seconds, 10);
+        if (c.counts) {
+            ASSERT_TRUE(stats->current());
+            EXPECT_EQ(*stats->playingSong(),
+                      (ListeningStats::PlayingSong{"P2", "Rock FM", "Anything", QString()}));
+        } else {
+            EXPECT_FALSE(stats->current());
+        }
+        stats.reset();
+        play();
+    }
+}
+
+TEST_F(ListeningStatsTest, AListenGoesToTheFileOfTheLocalYearItStartedIn)
+{
+    // 23:59:55 on 31 December 2025 in the record's zone, already 2026 in UTC.
+    const EpochSeconds start = newYear2026 - zoneOffset - 5;
+    time.advance(start - ListeningStats::tickSeconds - time.now());
+    ASSERT_FALSE(QFileInfo::exists(folder()));
+    makeStats();
+    EXPECT_TRUE(stats->entries().isEmpty());
+    play();
+    listenFor(3);
+    stats->finish();
+
+    EXPECT_FALSE(QFileInfo::exists(yearFile(2026)));
+    // The exact line: another install reads these files as they are.
+    EXPECT_EQ(readAll(yearFile(2025)),
+              QByteArray(R"({"a":"Ann","d":788936395,"l":10,"n":"Jazz FM","s":"P1","t":"Blue"})"
+                         "\n"));
+}
+
+TEST_F(ListeningStatsTest, AListenIsAppendedWithoutTouchingTheLinesBeforeIt)
+{
+    const QByteArray good = lineOf(listen("Green", 1.7e9, 60));
+    const QByteArray torn = R"({"s":"P1","n":"Jazz)";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray separator;
+        int loaded;  // of the lines before
+    } const cases[] = {
+        {"an empty file", "", "", 0},
+        {"whole lines", good + good, "", 2},
+        {"a torn last line", good + torn, "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        const QString path = yearFile(QDateTime::fromSecsSinceEpoch(qint64(time.now()), zone).date().year());
+        writeFile(path, c.before);
+        makeStats();
+        play();
+        listenFor(2);
+        stats->finish();
+
+        ASSERT_EQ(stats->entries().size(), c.loaded + 1);
+        const ListenEntry added = stats->entries().last();
+        EXPECT_EQ(readAll(path), c.before + c.separator + lineOf(added));
+        EXPECT_EQ(stats->loadEntries(), stats->entries());
+        stats.reset();
+    }
+}
+
+TEST_F(ListeningStatsTest, LoadingKeepsTheGoodLinesOfTheYearFilesOldestFirst)
+{
+    const ListenEntry a = listen("Blue", 1.70e9, 184);
+    const ListenEntry b = listen("Green", 1.71e9, 0.25);
+    const ListenEntry c = listen("Red", 1.75e9, 42.5);
+    const ListenEntry foreign{"P7", "Ö FM", "Tab\t\"quoted\"", "", referenceDate + 7.7315e8, 30};
+    writeFile(yearFile(2025), lineOf(c) + "\n"
+                                  + R"({"s":"P1","n":"x","t":"x","a":"x","d":1})" "\n"
+                                  + R"({"s":"P1","n":"x","t":"x","a":"x","d":"1","l":1})" "\n"
+                                  + R"({"s":"P1","n":"x","t":"x","a":null,"d":1,"l":1})" "\n"
+                                  + R"({"s":1,"n":"x","t":"x","a":"x","d":1,"l":1})" "\n"
+                                  + "not json\n"
+                                  + R"(["P1","x","x","x",1,1])" "\n"
+                                  + "\n"
+                                  + R"({"x":[1,{"y":null}],"l":30,"d":7.7315e8,"a":"","t":"Tab\t\"quoted\"",)"
+                                  + R"("n":"\u00d6 FM","s":"P7"})" "\n");
+    writeFile(yearFile(2024), lineOf(a) + lineOf(b));
+    writeFile(folder() + "/notes.txt", lineOf(c));
+    writeFile(folder() + "/2025.JSONL", lineOf(c));
+    QDir().mkpath(folder() + "/2026.jsonl");
+
+    makeStats();
+
+    EXPECT_EQ(stats->entries(), (QList<ListenEntry>{a, b, c, foreign}));
+}
+
+TEST_F(ListeningStatsTest, ClearForgetsEverythingAndTheNextListenStartsAfresh)
+{
+    writeFile(yearFile(2024), lineOf(listen("Blue", 1.70e9, 184)));
+    makeStats();
+    play();
+    listenFor(3);
+    ASSERT_EQ(stats->entries().size(), 1);
+    ASSERT_TRUE(stats->current());
+    QSignalSpy entriesChanged(stats.get(), &ListeningStats::entriesChanged);
+    QSignalSpy currentChanged(stats.get(), &ListeningStats::currentChanged);
+
+    stats->clear();
+
+    EXPECT_EQ(entriesChanged.count(), 1);
+    EXPECT_EQ(currentChanged.count(), 1);
+    EXPECT_TRUE(stats->entries().isEmpty());
+    EXPECT_FALSE(stats->current());
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_EQ(stats->summaryForPeriod(ListeningStats::Period::All), StatsSummary{});
+    listenFor(1);
+    ASSERT_TRUE(stats->current());
+    EXPECT_EQ(stats->current()->seconds, 0);
+}
+
+TEST_F(ListeningStatsTest, SummariesKeepTheirPeriodAndCountTheListenInProgress)
+{
+    // Midnight starting 1 March and 1 January 2026 in the record's zone.
+    const EpochSeconds march1 = 1772323200 - zoneOffset;
+    const EpochSeconds january1 = newYear2026 - zoneOffset;
+    writeFile(yearFile(2025), lineOf(listen("Dec 31", january1 - 1, 60)));
+    writeFile(yearFile(2026), lineOf(listen("Jan 1", january1, 60)) + lineOf(listen("Feb 28", march1 - 1, 60))
+                                  + lineOf(listen("Mar 1", march1, 60)));
+    makeStats();
+    setNow(march1 + 10);
+    play("P1", "Blue", "Ann");
+    listenFor(1);
+    const ListenEntry current = *stats->current();
+
+    const auto titles = [](const StatsSummary& summary) {
+        QStringList names;
+        for (const StatsSummary::Row& row : summary.songs)
+            names.append(row.name);
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(titles(stats->summaryForPeriod(ListeningStats::Period::Month)), QStringList{"Mar 1"});
+    EXPECT_EQ(titles(stats->summaryForPeriod(ListeningStats::Period::Year)),
+              (QStringList{"Feb 28", "Jan 1", "Mar 1"}));
+    EXPECT_EQ(titles(stats->summaryForPeriod(ListeningStats::Period::All)),
+              (QStringList{"Dec 31", "Feb 28", "Jan 1", "Mar 1"}));
+    EXPECT_EQ(titles(stats->summarySince(january1)), (QStringList{"Feb 28", "Jan 1", "Mar 1"}));
+    // The listen in progress is 0 s long: no play, but its station and time are there.
+    for (const StatsSummary& summary : {stats->summaryForPeriod(ListeningStats::Period::Month),
+                                        stats->summarySince(current.start), stats->summarySince(std::nullopt)}) {
+        EXPECT_TRUE(std::any_of(summary.stations.begin(), summary.stations.end(),
+                                [&](const StatsSummary::Row& row) { return row.name == "Jazz FM"; }));
+    }
+    listenFor(1);
+    EXPECT_EQ(stats->summarySince(current.start).seconds, 5);
+    EXPECT_EQ(stats->summaryForPeriod(ListeningStats::Period::Month).seconds, 65);
+    EXPECT_EQ(stats->summarySince(current.start + 1).seconds, 0);
+    setNow(january1 + 10);
+    EXPECT_EQ(titles(stats->summaryForPeriod(ListeningStats::Period::Year)),
+              (QStringList{"Feb 28", "Jan 1", "Mar 1"}));
+}
+
+TEST(ListeningStatsPeriod, TextsRoundTrip)
+{
+    QStringList texts;
+    for (ListeningStats::Period period : ListeningStats::periods()) {
+        texts.append(ListeningStats::periodText(period));
+        EXPECT_EQ(ListeningStats::periodFromText(texts.last()), period);
+    }
+    EXPECT_EQ(texts, (QStringList{"month", "year", "all"}));
+    EXPECT_EQ(ListeningStats::periodFromText("Month"), std::nullopt);
+}
+
+TEST(StatsFileLine, NumbersRoundTripInTheirShortestForm)
+{
+    struct Case {
+        double date;  // since the reference date
+        double seconds;
+        const char* text;
+    } const cases[] = {
+        {0.25, 184.5, R"("d":0.25,"l":184.5)"},
+        {788936395, 184, R"("d":788936395,"l":184)"},
+        {788936395.375, 0.1, R"("d":788936395.375,"l":0.1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ListenEntry entry{"P1", "Jazz FM", "Blue", "", referenceDate + c.date, c.seconds};
+        const QByteArray line = StatsFile::encode(entry);
+        EXPECT_TRUE(line.contains(c.text)) << line.constData();
+        ASSERT_TRUE(line.endsWith("}\n"));
+        EXPECT_EQ(line.count('\n'), 1);
+        const std::optional<ListenEntry> back = StatsFile::decode(QByteArrayView(line).chopped(1));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->start - referenceDate, c.date);
+        EXPECT_EQ(back->seconds, c.seconds);
+        EXPECT_EQ(*back, entry);
+    }
+    // JSON has no infinity: such a listen is not written at all.
+    EXPECT_TRUE(StatsFile::encode(listen("Blue", 1.7e9, std::numeric_limits<double>::infinity())).isEmpty());
+    EXPECT_TRUE(StatsFile::encode(listen("Blue", std::nan(""), 5)).isEmpty());
+}
