@@ -346,14 +346,27 @@ TEST_F(PlayerViewTest, RadioPausedBadgeTunesBackIn)
 
 // ----- The station strip
 
-TEST_F(PlayerViewTest, TapOnASideCoverTurnsTheDialThereAndOnTheCentreCoverNothing)
+class StripTest : public PlayerViewFixture {
+protected:
+    struct Covers {
+        int centre;
+        int side;  // the next station to the right
+        QQuickItem* centreCover;
+        QQuickItem* sideCover;
+    };
+    Covers centreAndSideCovers() const
+    {
+        const int centre = radio->focused();
+        const int side = (centre + 1) % int(radio->stations().size());
+        return {centre, side, find(QStringLiteral("cover%1").arg(centre)), find(QStringLiteral("cover%1").arg(side))};
+    }
+};
+
+TEST_F(StripTest, TapOnASideCoverTurnsTheDialThereAndOnTheCentreCoverNothing)
 {
     startStations();
     ASSERT_NO_FATAL_FAILURE(showPlayer());
-    const int centre = radio->focused();
-    const int side = (centre + 1) % int(radio->stations().size());
-    QQuickItem* centreCover = find(QStringLiteral("cover%1").arg(centre));
-    QQuickItem* sideCover = find(QStringLiteral("cover%1").arg(side));
+    const auto [centre, side, centreCover, sideCover] = centreAndSideCovers();
     ASSERT_TRUE(centreCover && sideCover);
 
     click(centreOf(centreCover));
@@ -365,14 +378,11 @@ TEST_F(PlayerViewTest, TapOnASideCoverTurnsTheDialThereAndOnTheCentreCoverNothin
     EXPECT_EQ(radio->focused(), side);
 }
 
-TEST_F(PlayerViewTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone)
+TEST_F(StripTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone)
 {
     startStations();
     ASSERT_NO_FATAL_FAILURE(showPlayer());
-    const int centre = radio->focused();
-    const int side = (centre + 1) % int(radio->stations().size());
-    QQuickItem* centreCover = find(QStringLiteral("cover%1").arg(centre));
-    QQuickItem* sideCover = find(QStringLiteral("cover%1").arg(side));
+    const auto [centre, side, centreCover, sideCover] = centreAndSideCovers();
     ASSERT_TRUE(centreCover && sideCover);
 
     QImage picture(64, 64, QImage::Format_RGB32);
