@@ -1,6 +1,7 @@
 // What the listening record costs with a heavy year on disk: 100,000 listens over
 // about 300 stations, 5,000 songs and 800 artists, in one year file. Loading reads
-// and decodes every line (the launch does this once); a summary runs once over the
+// and decodes every line (the launch does this once, on a worker: making the record
+// only starts it); a summary runs once over the
 // listens and ranks the rows (a view showing one asks every 5 s while music plays).
 
 #include "platform/Clock.h"
@@ -8,6 +9,7 @@
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -73,6 +75,17 @@ void BM_LoadEntries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * listenCount);
 }
 
+void BM_Create(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto stats = std::make_unique<ListeningStats>(world->radio, world->stats->folder(), world->stats->timeZone());
+        state.PauseTiming();
+        stats.reset();  // waits for its load
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_Summarize(benchmark::State& state)
 {
     const QList<ListenEntry>& entries = world->stats->entries();
@@ -92,6 +105,8 @@ void BM_SummaryForYear(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
+// Each round also waits (untimed) for the load it started: few rounds.
+BENCHMARK(BM_Create)->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_Summarize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryForYear)->Unit(benchmark::kMillisecond);
 
@@ -112,6 +127,9 @@ int main(int argc, char** argv)
             file.write(yearOfListens(zone));
         file.close();
         made->stats = std::make_unique<ListeningStats>(made->radio, folder, zone);
+        made->stats->flush();
+        while (!made->stats->loaded())
+            QCoreApplication::processEvents();
         world = made.get();
         return std::shared_ptr<void>(made);
     });

@@ -264,7 +264,7 @@ void AppDelegate::terminate()
 {
     // The listen in progress is kept when it is long enough.
     if (m_listeningStats)
-        m_listeningStats->finish();
+        m_listeningStats->finishAndFlush();
 }
 
 void AppDelegate::showPanel()

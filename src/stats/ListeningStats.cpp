@@ -8,6 +8,7 @@
 #include "radio/Radio.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -38,15 +39,64 @@ QString ListeningStats::defaultFolder() { return AppFolders::applicationPath(QSt
 ListeningStats::ListeningStats(Radio& radio, const QString& folder, const QTimeZone& zone, QObject* parent)
     : QObject(parent), m_radio(radio), m_folder(folder), m_zone(zone.isValid() ? zone : QTimeZone::utc())
 {
+    m_writer.setMaxThreadCount(1);
     m_lastTick = Clock::shared().now();
-    m_entries = loadEntries();
-    debugLog([&]() -> QString {
-        return QStringLiteral("stats: ") + logText::integer(m_entries.size()) + QStringLiteral(" songs loaded");
-    });
+    startLoad();
     m_timer = Scheduler::shared().every(tickSeconds, this, [this] { tick(); });
 }
 
-ListeningStats::~ListeningStats() { Scheduler::shared().cancel(m_timer); }
+ListeningStats::~ListeningStats()
+{
+    Scheduler::shared().cancel(m_timer);
+    flush();
+}
+
+void ListeningStats::onWriter(std::function<void()> work)
+{
+    Scheduler& scheduler = Scheduler::shared();
+    scheduler.workBegan();
+    m_writer.start([&scheduler, work = std::move(work)] {
+        work();
+        scheduler.workEnded();
+    });
+}
+
+void ListeningStats::startLoad()
+{
+    // On the writer, first: an append asked for before the result arrives must not
+    // be read back as a stored listen too.
+    Scheduler& scheduler = Scheduler::shared();
+    onWriter([&scheduler, self = QPointer<ListeningStats>(this), folder = m_folder] {
+        QList<ListenEntry> stored = StatsFile::loadFolder(folder);
+        scheduler.post(nullptr, [self, stored = std::move(stored)]() mutable {
+            if (self)
+                self->takeLoaded(std::move(stored));
+        });
+    });
+}
+
+void ListeningStats::takeLoaded(QList<ListenEntry> stored)
+{
+    if (m_clearedBeforeLoad)
+        stored.clear();
+    // Listens that ended in the meantime come after the stored ones.
+    stored.append(std::move(m_entries));
+    m_entries = std::move(stored);
+    m_loaded = true;
+    Q_EMIT loadedChanged();
+    Q_EMIT entriesChanged();
+    debugLog([&]() -> QString {
+        return QStringLiteral("stats: ") + logText::integer(m_entries.size()) + QStringLiteral(" songs loaded");
+    });
+}
+
+void ListeningStats::flush() { m_writer.waitForDone(); }
+
+void ListeningStats::finishAndFlush()
+{
+    finish();
+    flush();
+}
 
 void ListeningStats::tick()
 {
@@ -92,9 +142,12 @@ void ListeningStats::clear()
     const bool hadEntries = !m_entries.isEmpty();
     m_current.reset();
     m_entries.clear();
-    // An empty path would be the working folder.
+    if (!m_loaded)
+        m_clearedBeforeLoad = true;
+    // After the writes in hand, so that none of them makes the folder again. An empty
+    // path would be the working folder.
     if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+        onWriter([folder = m_folder] { QDir(folder).removeRecursively(); });
     if (hadCurrent)
         Q_EMIT currentChanged();
     if (hadEntries)
@@ -121,7 +174,10 @@ std::optional<ListeningStats::PlayingSong> ListeningStats::playingSong() const
 
 QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadFolder(m_folder); }
 
-void ListeningStats::appendEntry(const ListenEntry& entry) const { StatsFile::append(m_folder, entry, m_zone); }
+void ListeningStats::appendEntry(const ListenEntry& entry)
+{
+    onWriter([folder = m_folder, entry, zone = m_zone] { StatsFile::append(folder, entry, zone); });
+}
 
 QList<ListenEntry> ListeningStats::allEntries() const
 {

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimeZone>
 
+#include <functional>
 #include <optional>
 
 class Radio;
@@ -19,7 +21,9 @@ class Radio;
 // while a song of the tuned station is on the air, the time goes to the listen in
 // progress; when the song, the station or the playing state changes, that listen
 // ends, and one of at least 5 seconds is kept and appended to its year's file.
-// Every stored listen is read back at creation. Main thread only.
+// The stored listens are read back on a worker after creation; the files are only
+// ever touched by one serial background writer, in the order the calls were made.
+// Main thread only.
 class ListeningStats : public QObject {
     Q_OBJECT
 
@@ -54,36 +58,45 @@ public:
     // $XDG_DATA_HOME/Mivaro/Stats. Computing it makes nothing.
     static QString defaultFolder();
 
-    // Reads the stored listens from `folder` and starts the tick. `zone` decides
+    // Starts reading the stored listens from `folder` and starts the tick. `zone` decides
     // in which year's file a listen goes and the days, hours and periods of the
     // summaries.
     explicit ListeningStats(Radio& radio, const QString& folder = defaultFolder(),
                             const QTimeZone& zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
-    ~ListeningStats() override;
+    ~ListeningStats() override;  // waits for the writes in hand
 
     // Kept listens: the stored ones in load order, then those of this run in the
-    // order they ended. Never re-sorted.
+    // order they ended. Never re-sorted. Until loaded() only those of this run.
     const QList<ListenEntry>& entries() const { return m_entries; }
     // The listen in progress: neither in `entries` nor in a file yet.
     const std::optional<ListenEntry>& current() const { return m_current; }
     const QString& folder() const { return m_folder; }
     const QTimeZone& timeZone() const { return m_zone; }
+    // The stored listens have arrived (or a clear made them moot).
+    bool loaded() const { return m_loaded; }
 
     // Ends the listen in progress: kept and written when it reached 5 seconds,
-    // else dropped. The application calls this when it quits.
+    // else dropped. The write happens in the background.
     void finish();
+    // Waits until every write asked for so far is on disk (and the load is read).
+    void flush();
+    // finish() and flush(): what the application does when it quits.
+    void finishAndFlush();
     // Forgets everything: the listen in progress, the kept listens and the folder on
-    // disk. The tick goes on, so a song still playing starts a new listen.
+    // disk (after the writes already asked for). The tick goes on, so a song still
+    // playing starts a new listen.
     void clear();
 
     // The radio's song when it counts: the radio on, Music playing, a station tuned
     // and a title on the air that belongs to that station (or the station's track
     // list is still empty).
     std::optional<PlayingSong> playingSong() const;
-    // Every listen in the folder's year files, oldest year first.
+    // Every listen in the folder's year files, oldest year first. Reads now, on the
+    // calling thread.
     QList<ListenEntry> loadEntries() const;
-    // Appends one listen to its year's file; failures leave it in memory only.
-    void appendEntry(const ListenEntry& entry) const;
+    // Appends one listen to its year's file on the writer; failures leave it in
+    // memory only.
+    void appendEntry(const ListenEntry& entry);
 
     // The kept listens and the one in progress that started at or after `since`
     // (all without it).
@@ -95,11 +108,16 @@ public:
 
 Q_SIGNALS:
     void entriesChanged();
+    void loadedChanged();
     // Also on every tick that adds time to the listen in progress.
     void currentChanged();
 
 private:
     void tick();
+    // Runs `work` on the serial writer, counted as background work for the scheduler.
+    void onWriter(std::function<void()> work);
+    void startLoad();
+    void takeLoaded(QList<ListenEntry> stored);
     // The kept listens and the one in progress, in that order.
     QList<ListenEntry> allEntries() const;
 
@@ -110,4 +128,10 @@ private:
     std::optional<ListenEntry> m_current;
     EpochSeconds m_lastTick = 0;
     TimerId m_timer = 0;
+    bool m_loaded = false;
+    // A clear before the load arrived: what it brings is already gone from disk.
+    bool m_clearedBeforeLoad = false;
+    // One thread, so that the load, the appends and the clears run one at a time and
+    // in order. Last, so that it is destroyed (and waited for) first.
+    QThreadPool m_writer;
 };

@@ -3,13 +3,17 @@
 
 #include "support/RadioFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -30,6 +34,45 @@ public:
 
 private:
     VirtualTime& m_time;
+};
+
+// The virtual scheduler, except that a post from the background waits until the gate
+// opens: a record made under it has its writer held inside the load, so what is asked
+// of the writer meanwhile stays pending. Work begun under it is not counted, so that
+// virtual time moves on without it.
+class GatedScheduler final : public Scheduler {
+public:
+    explicit GatedScheduler(VirtualTime& time) : m_time(time) {}
+    ~GatedScheduler() override { open(); }
+    TimerId after(double seconds, QObject* context, Task task) override
+    {
+        return m_time.after(seconds, context, std::move(task));
+    }
+    TimerId every(double interval, QObject* context, Task task) override
+    {
+        return m_time.every(interval, context, std::move(task));
+    }
+    void cancel(TimerId timer) override { m_time.cancel(timer); }
+    void post(QObject* context, Task task) override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            std::unique_lock lock(m_mutex);
+            m_opened.wait(lock, [this] { return m_open; });
+        }
+        m_time.post(context, std::move(task));
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_opened.notify_all();
+    }
+
+private:
+    VirtualTime& m_time;
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
 };
 
 Station makeStation(const QString& id, const QString& name, const QStringList& tracks)
@@ -79,6 +122,7 @@ protected:
     }
     ~ListeningStatsTest() override
     {
+        gate.open();
         stats.reset();
         Clock::setShared(&time);
     }
@@ -86,10 +130,20 @@ protected:
     QString folder() const { return environment.dataHome() + QStringLiteral("/Mivaro/Stats"); }
     QString yearFile(int year) const { return folder() + QLatin1Char('/') + QString::number(year) + ".jsonl"; }
 
+    // Made and loaded.
     ListeningStats& makeStats()
     {
         stats = std::make_unique<ListeningStats>(*radio, folder(), zone);
+        time.advance(0);
         return *stats;
+    }
+    // Runs `calls` with the gate as the scheduler: made so, a record's load is held
+    // until gate.open(); what it queues behind then stays pending.
+    void underGate(const std::function<void()>& calls)
+    {
+        Scheduler::setShared(&gate);
+        calls();
+        Scheduler::setShared(&time);
     }
     // Moves the wall clock (not the timers) so that it reads `moment`.
     void setNow(EpochSeconds moment) { clock.skew = moment - time.now(); }
@@ -110,6 +164,7 @@ protected:
     }
 
     SkewedClock clock{time};
+    GatedScheduler gate{time};
     QTimeZone zone{zoneOffset};
     std::unique_ptr<ListeningStats> stats;
 };
@@ -161,6 +216,7 @@ TEST_F(ListeningStatsTest, AListenIsKeptAndWrittenFrom5Seconds)
         listenFor(1);
         QSignalSpy entriesChanged(stats.get(), &ListeningStats::entriesChanged);
         stats->finish();
+        stats->flush();
 
         EXPECT_FALSE(stats->current());
         const int year = QDateTime::fromSecsSinceEpoch(qint64(start), zone).date().year();
@@ -275,7 +331,7 @@ TEST_F(ListeningStatsTest, AListenGoesToTheFileOfTheLocalYearItStartedIn)
     EXPECT_TRUE(stats->entries().isEmpty());
     play();
     listenFor(3);
-    stats->finish();
+    stats->finishAndFlush();
 
     EXPECT_FALSE(QFileInfo::exists(yearFile(2026)));
     // The exact line: another install reads these files as they are.
@@ -306,7 +362,7 @@ TEST_F(ListeningStatsTest, AListenIsAppendedWithoutTouchingTheLinesBeforeIt)
         makeStats();
         play();
         listenFor(2);
-        stats->finish();
+        stats->finishAndFlush();
 
         ASSERT_EQ(stats->entries().size(), c.loaded + 1);
         const ListenEntry added = stats->entries().last();
@@ -354,6 +410,7 @@ TEST_F(ListeningStatsTest, ClearForgetsEverythingAndTheNextListenStartsAfresh)
     QSignalSpy currentChanged(stats.get(), &ListeningStats::currentChanged);
 
     stats->clear();
+    stats->flush();
 
     EXPECT_EQ(entriesChanged.count(), 1);
     EXPECT_EQ(currentChanged.count(), 1);
@@ -364,6 +421,67 @@ TEST_F(ListeningStatsTest, ClearForgetsEverythingAndTheNextListenStartsAfresh)
     listenFor(1);
     ASSERT_TRUE(stats->current());
     EXPECT_EQ(stats->current()->seconds, 0);
+}
+
+TEST_F(ListeningStatsTest, ListensEndedBeforeTheLoadArrivesComeAfterTheStoredOnes)
+{
+    const ListenEntry stored = listen("Red", 1.70e9, 184);
+    writeFile(yearFile(2023), lineOf(stored));
+    underGate([&] { stats = std::make_unique<ListeningStats>(*radio, folder(), zone); });
+    QSignalSpy loadedChanged(stats.get(), &ListeningStats::loadedChanged);
+    play();
+    listenFor(3);
+    underGate([&] { stats->finish(); });
+    ASSERT_FALSE(stats->loaded());
+    ASSERT_EQ(stats->entries().size(), 1);
+    const ListenEntry ended = stats->entries().first();
+
+    gate.open();
+    stats->flush();
+    time.advance(0);
+
+    EXPECT_TRUE(stats->loaded());
+    EXPECT_EQ(loadedChanged.count(), 1);
+    EXPECT_EQ(stats->entries(), (QList<ListenEntry>{stored, ended}));
+    // The append waited for the load: read once from disk, not twice.
+    EXPECT_EQ(stats->loadEntries(), stats->entries());
+}
+
+TEST_F(ListeningStatsTest, AClearComesAfterTheWritesBeforeIt)
+{
+    writeFile(yearFile(2023), lineOf(listen("Red", 1.70e9, 184)));
+    underGate([&] { stats = std::make_unique<ListeningStats>(*radio, folder(), zone); });
+    play();
+    listenFor(3);
+    underGate([&] {
+        stats->finish();
+        ASSERT_EQ(stats->entries().size(), 1);
+        stats->clear();
+    });
+    gate.open();
+    stats->flush();
+    time.advance(0);
+
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(stats->loaded());
+    EXPECT_TRUE(stats->entries().isEmpty()) << "what the load read was cleared";
+    // A listen that ends after the clear is written again.
+    listenFor(3);
+    stats->finishAndFlush();
+    EXPECT_EQ(stats->loadEntries(), stats->entries());
+    EXPECT_EQ(stats->entries().size(), 1);
+}
+
+TEST_F(ListeningStatsTest, ARecordDestroyedBeforeItsLoadArrivesGetsNothing)
+{
+    const ListenEntry stored = listen("Red", 1.70e9, 184);
+    writeFile(yearFile(2023), lineOf(stored));
+    auto early = std::make_unique<ListeningStats>(*radio, folder(), zone);
+    stats = std::make_unique<ListeningStats>(*radio, folder(), zone);
+    early.reset();
+    time.advance(0);
+
+    EXPECT_EQ(stats->entries(), QList<ListenEntry>{stored});
 }
 
 TEST_F(ListeningStatsTest, SummariesKeepTheirPeriodAndCountTheListenInProgress)
