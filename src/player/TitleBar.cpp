@@ -24,9 +24,9 @@ bool hits(const QRectF& drawn, HitPadding padding, QPointF point)
         && point.y() <= r.bottom();
 }
 
-const QList<DotSpec>& windowDots()
+const QList<WindowDot>& windowDots()
 {
-    static const QList<DotSpec> dots{
+    static const QList<WindowDot> dots{
         {Dot::Close, *RGB::fromText(QStringLiteral("FF5F57")), QStringLiteral("xmark"),
          QStringLiteral("Hide (Mivaro stays in the menu bar)")},
         {Dot::Minimise, *RGB::fromText(QStringLiteral("FEBC2E")), QStringLiteral("minus"),
@@ -124,12 +124,12 @@ double TitleBarPresenter::dotOutlineWidth() const
 QVariantList TitleBarPresenter::dots()
 {
     QVariantList list;
-    for (const TitleBarLook::DotSpec& spec : TitleBarLook::windowDots()) {
+    for (const TitleBarLook::WindowDot& look : TitleBarLook::windowDots()) {
         QVariantMap dot;
-        dot.insert(QStringLiteral("colour"), spec.colour.color());
-        dot.insert(QStringLiteral("symbol"), spec.symbol);
-        dot.insert(QStringLiteral("help"), spec.help);
-        dot.insert(QStringLiteral("symbolSize"), TitleBarLook::dotSymbolSize(spec.symbol));
+        dot.insert(QStringLiteral("colour"), look.colour.color());
+        dot.insert(QStringLiteral("symbol"), look.symbol);
+        dot.insert(QStringLiteral("help"), look.help);
+        dot.insert(QStringLiteral("symbolSize"), TitleBarLook::dotSymbolSize(look.symbol));
         list.append(dot);
     }
     return list;

@@ -45,14 +45,14 @@ QRectF hitRect(const QRectF& drawn, HitPadding padding);
 bool hits(const QRectF& drawn, HitPadding padding, QPointF point);
 
 enum class Dot { Close, Minimise, FullScreen };
-struct DotSpec {
+struct WindowDot {
     Dot dot;
     RGB colour;
     QString symbol;
     QString help;
 };
 // Left to right.
-const QList<DotSpec>& windowDots();
+const QList<WindowDot>& windowDots();
 
 // The symbol's size inside a window dot, by its name.
 double dotSymbolSize(const QString& symbol);
