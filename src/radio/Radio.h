@@ -169,6 +169,8 @@ public:
     // new order. Nothing is sent to Music.
     void setShuffle(bool on);
     std::optional<Station> stationWithID(const QString& id) const;
+    // The index of the first station with this id in `stations`; -1 for none.
+    qsizetype stationIndex(const QString& id) const;
     // Shows a Music failure as the status line.
     void showMusicError(const MusicError& error);
 
@@ -421,7 +423,6 @@ private:
     void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
     void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
     void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
-    qsizetype stationIndex(const QString& id) const;
 
     // Handoff, verification and stepping aside.
     void armHandoff(const QString& id);

@@ -417,12 +417,9 @@ std::optional<qsizetype> SleepAlarm::alarmStationIndex() const
     const QString wanted = m_alarmStation.isEmpty()
                                ? Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString())
                                : m_alarmStation;
-    for (const qsizetype i : candidates) {
-        if (stations[i].id == wanted)
-            return i;
-    }
-    // The station is gone (or none was ever tuned).
-    return anyCandidate();
+    // The placeholder's empty id names no station; a missing one is gone.
+    const qsizetype found = wanted.isEmpty() ? -1 : m_radio.stationIndex(wanted);
+    return found >= 0 ? found : anyCandidate();
 }
 
 void SleepAlarm::ring()
@@ -451,15 +448,10 @@ void SleepAlarm::ring()
                 return silenced.error();
             return volume;
         },
-        [this, id, index = *index](const MusicResult<qint64>& read) {
+        [this, id](const MusicResult<qint64>& read) {
             const int target = read && *read >= quietestWakeVolume ? volumeOf(*read) : wakeVolume;
             // The station list may have changed while Music answered.
-            const QList<Station>& stations = m_radio.stations();
-            qsizetype at = index < stations.size() && stations[index].id == id ? index : -1;
-            for (qsizetype i = 0; at < 0 && i < stations.size(); ++i) {
-                if (stations[i].id == id)
-                    at = i;
-            }
+            const qsizetype at = m_radio.stationIndex(id);
             if (at >= 0)
                 m_radio.tuneToIndex(int(at));
             Scheduler::shared().after(fadeInDelaySeconds, this,
