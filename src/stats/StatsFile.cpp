@@ -1,8 +1,8 @@
 #include "StatsFile.h"
 
 #include "platform/AppFolders.h"
+#include "platform/LocalTime.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,9 +89,7 @@ QList<ListenEntry> decodeAll(QByteArrayView contents)
 
 QString fileName(EpochSeconds start, const QTimeZone& zone)
 {
-    const auto msecs = static_cast<qint64>(std::floor(start * 1000));
-    const int year = QDateTime::fromMSecsSinceEpoch(msecs, zone).date().year();
-    return QString::number(year) + QStringLiteral(".jsonl");
+    return QString::number(LocalTime(zone).readingOf(start).date.year()) + QStringLiteral(".jsonl");
 }
 
 QList<ListenEntry> loadFolder(const QString& folder)
