@@ -47,6 +47,11 @@ class PlayerScene : public QObject {
     Q_PROPERTY(KeyLook* keys READ keys CONSTANT)
     Q_PROPERTY(bool mini READ mini NOTIFY miniChanged)
     Q_PROPERTY(double cardWidth READ cardWidth CONSTANT)
+    Q_PROPERTY(double padding READ paddingPoints CONSTANT)
+    Q_PROPERTY(double outerSpacing READ outerSpacingPoints CONSTANT)
+    Q_PROPERTY(double innerSpacing READ innerSpacingPoints CONSTANT)
+    Q_PROPERTY(double bottomRowSpacing READ bottomRowSpacingPoints CONSTANT)
+    Q_PROPERTY(double bottomRowInset READ bottomRowInsetPoints CONSTANT)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY lookChanged)
     Q_PROPERTY(QColor border READ border NOTIFY lookChanged)
     Q_PROPERTY(double borderWidth READ borderWidth CONSTANT)
@@ -85,6 +90,11 @@ public:
 
     bool mini() const;
     double cardWidth() const { return cardWidthPoints; }
+    double paddingPoints() const { return padding; }
+    double outerSpacingPoints() const { return outerSpacing; }
+    double innerSpacingPoints() const { return innerSpacing; }
+    double bottomRowSpacingPoints() const { return bottomRowSpacing; }
+    double bottomRowInsetPoints() const { return bottomRowInset; }
     bool liquidGlass() const;
     double cornerRadius() const;
     QColor border() const;

@@ -21,6 +21,19 @@
 
 #include <QQmlEngine>
 
+namespace {
+
+QSizeF asSize(HitPadding padding)
+{
+    return QSizeF(padding.h, padding.v);
+}
+
+} // namespace
+
+QSizeF HitAreas::windowDot(bool onArt) const { return asSize(TitleBarLook::windowDotPadding(onArt)); }
+QSizeF HitAreas::titleIcon() const { return asSize(TitleBarLook::titleIconPadding()); }
+QSizeF HitAreas::speakerKey() const { return asSize(TitleBarLook::speakerKeyPadding()); }
+
 void registerViewTypes()
 {
     static bool registered = false;
@@ -52,6 +65,9 @@ void registerViewTypes()
     qmlRegisterUncreatableType<KeyLook>(uri, 1, 0, "KeyLook", presenter);
     qmlRegisterSingletonType<FontBook>(uri, 1, 0, "Fonts", [](QQmlEngine*, QJSEngine*) -> QObject* {
         return new FontBook;
+    });
+    qmlRegisterSingletonType<HitAreas>(uri, 1, 0, "HitAreas", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return new HitAreas;
     });
     qmlRegisterSingletonType<HelpTips>(uri, 1, 0, "HelpTips", [](QQmlEngine*, QJSEngine*) -> QObject* {
         return new HelpTips;

@@ -68,11 +68,10 @@ Item {
             help: card.mini.expandHelp
             showsSymbol: card.mini.expandSymbolShown
             onArt: true
-            hitH: 6
             outline: card.mini.expandDotOutline
             outlineWidth: card.mini.expandDotOutlineWidth
             onActivated: card.mini.expand()
-            HoverHandler { margin: 6; onHoveredChanged: card.mini.setExpandHovered(hovered) }
+            HoverHandler { margin: HitAreas.windowDot(true).height; onHoveredChanged: card.mini.setExpandHovered(hovered) }
         }
         OnAirDot {
             anchors.right: parent.right

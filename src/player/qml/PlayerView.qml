@@ -27,7 +27,7 @@ Item {
             id: card
             objectName: "fullPlayer"
             implicitWidth: scene.cardWidth
-            implicitHeight: stack.implicitHeight + 2 * 7
+            implicitHeight: stack.implicitHeight + 2 * scene.padding
 
             HoverHandler { onHoveredChanged: scene.setPlayerHover(hovered) }
 
@@ -39,30 +39,30 @@ Item {
 
             Column {
                 id: stack
-                x: 7; y: 7
-                width: card.width - 14
-                spacing: 4
+                x: scene.padding; y: scene.padding
+                width: card.width - 2 * scene.padding
+                spacing: scene.outerSpacing
                 TitleBar {
                     width: parent.width
                     scene: root.sceneObject
                 }
                 Column {
                     width: parent.width
-                    spacing: 6
+                    spacing: scene.innerSpacing
                     StationRow {
                         width: parent.width
                         scene: root.sceneObject
                     }
                     Item {
                         width: parent.width
-                        height: 28 + 2
+                        height: transport.height + scene.bottomRowInset
                         Row {
-                            width: parent.width - 2
-                            height: 28
-                            spacing: 8
+                            width: parent.width - scene.bottomRowInset
+                            height: transport.height
+                            spacing: scene.bottomRowSpacing
                             NowPlayingBar {
                                 width: parent.width - transport.width - parent.spacing
-                                height: 28
+                                height: transport.height
                                 scene: root.sceneObject
                             }
                             TransportView {

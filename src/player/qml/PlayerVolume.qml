@@ -23,11 +23,12 @@ Item {
         weight: SystemFont.Semibold
         color: control.presenter.ink
     }
+    readonly property size hit: HitAreas.speakerKey()
     MouseArea {
         objectName: "speaker"
         anchors.fill: parent
-        anchors.leftMargin: -6; anchors.rightMargin: -6
-        anchors.topMargin: -5; anchors.bottomMargin: -5
+        anchors.leftMargin: -control.hit.width; anchors.rightMargin: -control.hit.width
+        anchors.topMargin: -control.hit.height; anchors.bottomMargin: -control.hit.height
         hoverEnabled: true
         onContainsMouseChanged: control.presenter.setOverSpeaker(containsMouse)
         onClicked: control.presenter.pressSpeaker()

@@ -27,7 +27,7 @@ Item {
                 objectName: "dots"
                 spacing: 7
                 // Hovering counts as far out as the dots take clicks.
-                HoverHandler { margin: 6; onHoveredChanged: bar.presenter.dotsHover = hovered }
+                HoverHandler { margin: HitAreas.windowDot(false).height; onHoveredChanged: bar.presenter.dotsHover = hovered }
                 Repeater {
                     model: bar.presenter.dots
                     WindowDot {

@@ -20,11 +20,12 @@ Item {
         weight: key.active ? SystemFont.Bold : SystemFont.Medium
         color: key.color
     }
+    readonly property size hit: HitAreas.titleIcon()
     MouseArea {
         objectName: "hit"
         anchors.fill: parent
-        anchors.leftMargin: -6; anchors.rightMargin: -6
-        anchors.topMargin: -5; anchors.bottomMargin: -5
+        anchors.leftMargin: -key.hit.width; anchors.rightMargin: -key.hit.width
+        anchors.topMargin: -key.hit.height; anchors.bottomMargin: -key.hit.height
         onClicked: key.activated()
         Help { text: key.help }
     }

@@ -13,8 +13,7 @@ Item {
     property real outlineWidth: 1
     property real symbolSize: 6.5
     property color symbolColor
-    property real hitH: 3.5
-    property real hitV: 6
+    readonly property size hit: HitAreas.windowDot(onArt)
     signal activated()
 
     implicitWidth: 12
@@ -45,8 +44,8 @@ Item {
     MouseArea {
         objectName: "hit"
         anchors.fill: parent
-        anchors.leftMargin: -dot.hitH; anchors.rightMargin: -dot.hitH
-        anchors.topMargin: -dot.hitV; anchors.bottomMargin: -dot.hitV
+        anchors.leftMargin: -dot.hit.width; anchors.rightMargin: -dot.hit.width
+        anchors.topMargin: -dot.hit.height; anchors.bottomMargin: -dot.hit.height
         onClicked: dot.activated()
         Help { text: dot.help }
     }
