@@ -9,12 +9,12 @@
 // result as soon as the work is done. The work runs on the queue's thread, so the
 // figures are wall-clock time; the main thread's CPU time would leave it out.
 
-#include "bridge/MusicBridge.h"
-#include "bridge/MusicScripts.h"
+#include "music/MusicBridge.h"
+#include "music/MusicQueue.h"
+#include "music/MusicScripts.h"
+#include "music/simulated/SimulatedMusicApp.h"
 #include "platform/Defaults.h"
-#include "platform/MusicQueue.h"
 #include "platform/VirtualTime.h"
-#include "platform/music/SimulatedMusicApp.h"
 
 #include <QCoreApplication>
 

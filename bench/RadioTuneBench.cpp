@@ -4,12 +4,12 @@
 //
 // Arguments: fade (0 none, 1 the default second).
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
+#include "music/MusicQueue.h"
+#include "music/simulated/MusicLibrary.h"
+#include "music/simulated/SimulatedMusicApp.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
-#include "platform/MusicQueue.h"
-#include "platform/music/MusicLibrary.h"
-#include "platform/music/SimulatedMusicApp.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 

@@ -1,11 +1,11 @@
 #include "AppIcon.h"
 
-#include "look/AppIconArtwork.h"
 #include "look/Appearance.h"
+#include "look/AppIconArtwork.h"
 #include "look/RGB.h"
 #include "platform/ApplicationIcon.h"
+#include "platform/DebugLog.h"
 #include "platform/Scheduler.h"
-#include "radio/DebugLog.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "look/CoverStyle.h"
 #include "look/RGB.h"
-#include "radio/CoverStyle.h"
 
 #include <QObject>
 #include <QString>

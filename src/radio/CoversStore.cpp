@@ -1,6 +1,6 @@
 #include "CoversStore.h"
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
 #include "platform/AppFolders.h"
 #include "platform/Defaults.h"
 

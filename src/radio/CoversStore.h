@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/CoverStyle.h"
+#include "look/CoverStyle.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bridge/AlbumInfo.h"
-#include "bridge/MusicResult.h"
-#include "bridge/PlaylistInfo.h"
+#include "music/AlbumInfo.h"
+#include "music/MusicResult.h"
+#include "music/PlaylistInfo.h"
 
 #include <QHash>
 #include <QList>

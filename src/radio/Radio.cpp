@@ -1,6 +1,6 @@
 #include "Radio.h"
 
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 #include "RadioDefaults.h"
 
 #include "platform/Clock.h"

@@ -6,15 +6,15 @@
 #include "StationLoad.h"
 #include "Turns.h"
 
-#include "bridge/AirPlayDevice.h"
-#include "bridge/AlbumInfo.h"
-#include "bridge/MusicBridge.h"
-#include "bridge/MusicError.h"
-#include "bridge/NowPlaying.h"
-#include "bridge/PlaylistInfo.h"
+#include "music/AirPlayDevice.h"
+#include "music/AlbumInfo.h"
+#include "music/MusicBridge.h"
+#include "music/MusicError.h"
+#include "music/NowPlaying.h"
+#include "music/PlaylistInfo.h"
 #include "platform/Scheduler.h"
 #include "platform/ScrollInput.h"
-#include "settings/SettingsPage.h"
+#include "radio/SettingsPage.h"
 
 #include <QHash>
 #include <QImage>
@@ -161,6 +161,9 @@ public:
 
     // Opens the station editor. Called when a first run found nothing that looks like a station.
     std::function<void()> onOpenStations;
+    // Told last whenever the station list has been rebuilt (the actions offered
+    // to other programs name the stations).
+    std::function<void()> onStationsApplied;
     std::function<void(SettingsPage)> onOpenSettings;
 
     // --- Operations ----------------------------------------------------------------

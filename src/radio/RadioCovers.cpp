@@ -5,12 +5,12 @@
 #include "Radio.h"
 
 #include "CoversStore.h"
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 
-#include "bridge/ArtworkSearch.h"
-#include "bridge/MusicScripts.h"
-#include "bridge/PlaylistArtwork.h"
 #include "look/Appearance.h"
+#include "music/ArtworkSearch.h"
+#include "music/MusicScripts.h"
+#include "music/PlaylistArtwork.h"
 #include "platform/ImageFilePanel.h"
 
 #include <QClipboard>

@@ -8,9 +8,9 @@
 #include "RadioDefaults.h"
 #include "TickSound.h"
 
-#include "app/SwipeDemo.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "radio/SwipeDemo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "Radio.h"
 
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include "platform/ReduceMotion.h"
 

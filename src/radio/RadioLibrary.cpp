@@ -2,7 +2,7 @@
 
 #include "RadioDefaults.h"
 
-#include "bridge/MusicScripts.h"
+#include "music/MusicScripts.h"
 #include "platform/NotificationCenter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "Radio.h"
 
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"

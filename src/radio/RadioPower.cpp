@@ -4,11 +4,11 @@
 
 #include "Radio.h"
 
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 #include "RadioDefaults.h"
 #include "SwitchSound.h"
 
-#include "bridge/MusicScripts.h"
+#include "music/MusicScripts.h"
 #include "platform/Defaults.h"
 
 namespace {

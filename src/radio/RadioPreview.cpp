@@ -3,7 +3,7 @@
 
 #include "Radio.h"
 
-#include "bridge/ArtworkSearch.h"
+#include "music/ArtworkSearch.h"
 #include "platform/Clock.h"
 
 #include <QPointer>

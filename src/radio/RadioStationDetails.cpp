@@ -1,7 +1,7 @@
 #include "Radio.h"
 
 #include "CoversStore.h"
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 
 #include "platform/Clock.h"
 

@@ -1,10 +1,9 @@
 #include "Radio.h"
 
 #include "CoversStore.h"
-#include "DebugLog.h"
+#include "platform/DebugLog.h"
 #include "RadioDefaults.h"
 
-#include "intents/MivaroShortcuts.h"
 #include "platform/Defaults.h"
 
 #include <QRegularExpression>
@@ -253,5 +252,6 @@ void Radio::applyStations(const std::optional<QString>& focus)
     }
 
     fetchMusicCovers();
-    MivaroShortcuts::updateAppShortcutParameters();
+    if (onStationsApplied)
+        onStationsApplied();
 }

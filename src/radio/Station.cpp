@@ -2,8 +2,8 @@
 
 #include "look/Appearance.h"
 
-#include "RadioDefaults.h"
 #include "platform/Defaults.h"
+#include "RadioDefaults.h"
 
 #include <algorithm>
 #include <climits>

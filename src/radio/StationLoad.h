@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bridge/MusicResult.h"
-#include "bridge/PlaylistDetails.h"
-#include "bridge/StationSource.h"
+#include "music/MusicResult.h"
+#include "music/PlaylistDetails.h"
+#include "music/StationSource.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 #include "platform/PowerEvents.h"

@@ -3,8 +3,8 @@
 #include "StatsFile.h"
 
 #include "platform/AppFolders.h"
+#include "platform/DebugLog.h"
 #include "platform/LocalTime.h"
-#include "radio/DebugLog.h"
 #include "radio/Radio.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "StatsSummary.h"
 
+#include "platform/DebugLog.h"
 #include "platform/LocalTime.h"
-#include "radio/DebugLog.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
+#include "look/Appearance.h"
 #include "look/AppIcon.h"
 #include "look/AppIconArtwork.h"
-#include "look/Appearance.h"
 #include "look/RGB.h"
 #include "platform/ApplicationIcon.h"
 #include "platform/Defaults.h"

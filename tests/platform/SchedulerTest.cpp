@@ -1,4 +1,4 @@
-#include "platform/MusicQueue.h"
+#include "music/MusicQueue.h"
 #include "platform/QtScheduler.h"
 #include "platform/VirtualTime.h"
 

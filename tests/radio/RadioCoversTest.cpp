@@ -4,11 +4,11 @@
 
 #include "radio/Radio.h"
 
-#include "bridge/ArtworkSearch.h"
 #include "look/Appearance.h"
+#include "music/ArtworkSearch.h"
+#include "music/simulated/MusicKitLibrary.h"
 #include "platform/ImageFilePanel.h"
 #include "platform/NotificationCenter.h"
-#include "platform/music/MusicKitLibrary.h"
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
 #include "support/HeldSearch.h"

@@ -3,7 +3,7 @@
 
 #include "radio/Radio.h"
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "radio/RadioDefaults.h"

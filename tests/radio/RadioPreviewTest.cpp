@@ -3,7 +3,7 @@
 
 #include "radio/Radio.h"
 
-#include "bridge/ArtworkSearch.h"
+#include "music/ArtworkSearch.h"
 #include "platform/Clock.h"
 #include "radio/RadioDefaults.h"
 #include "support/HeldSearch.h"

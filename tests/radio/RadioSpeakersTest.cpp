@@ -3,7 +3,7 @@
 
 #include "radio/Radio.h"
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
 #include "support/SpeakerFixture.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "radio/Radio.h"
 
-#include "bridge/MusicBridge.h"
+#include "music/MusicBridge.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "radio/CoversStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/ArtworkSearch.h"
+#include "music/ArtworkSearch.h"
 #include "platform/Scheduler.h"
 
 #include <QImage>

@@ -6,13 +6,13 @@
 
 #include "support/TestEnvironment.h"
 
-#include "bridge/MusicBridge.h"
-#include "platform/MusicQueue.h"
+#include "music/MusicBridge.h"
+#include "music/MusicQueue.h"
+#include "music/simulated/MusicLibrary.h"
+#include "music/simulated/MusicScript.h"
+#include "music/simulated/ScriptHost.h"
+#include "music/simulated/SimulatedMusicApp.h"
 #include "platform/VirtualTime.h"
-#include "platform/music/MusicLibrary.h"
-#include "platform/music/MusicScript.h"
-#include "platform/music/ScriptHost.h"
-#include "platform/music/SimulatedMusicApp.h"
 #include "radio/Radio.h"
 
 #include <QString>

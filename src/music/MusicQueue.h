@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+// One worker thread that runs the Music work one piece at a time: normal work
+// before low, first in first out within a priority. Results come back on the
+// main thread through the scheduler.
+class MusicQueue {
+public:
+    enum class Priority { Normal, Low };
+
+    explicit MusicQueue(const QString& threadName = QStringLiteral("mivaro.music"));
+    // Stops, then waits for the work in hand.
+    ~MusicQueue();
+    MusicQueue(const MusicQueue&) = delete;
+    MusicQueue& operator=(const MusicQueue&) = delete;
+
+    // The queue the Music bridge uses.
+    static MusicQueue& shared();
+
+    // Takes no more work and drops what is queued; the work in hand runs to its end.
+    void stop();
+    // Stops, then waits for the work in hand. The program calls it before its end,
+    // while what that work may use (the defaults, the scheduler) still exists.
+    void finish();
+
+    // Runs work on the queue's thread.
+    void run(Priority priority, std::function<void()> work);
+
+    // Runs work on the queue's thread, then done(result) on the main thread, unless
+    // context (an object of the main thread) is gone by then.
+    template <typename Work, typename Done>
+    void run(Priority priority, QObject* context, Work work, Done done)
+    {
+        using Result = std::invoke_result_t<Work&>;
+        Scheduler* scheduler = &Scheduler::shared();
+        QPointer<QObject> guard(context);
+        enqueue(priority, scheduler,
+                [scheduler, guard, work = std::move(work), done = std::move(done)]() mutable {
+                    if constexpr (std::is_void_v<Result>) {
+                        work();
+                        scheduler->post(nullptr, [guard, done = std::move(done)]() mutable {
+                            if (guard)
+                                done();
+                        });
+                    } else {
+                        Result result = work();
+                        scheduler->post(nullptr, [guard, done = std::move(done),
+                                                  result = std::move(result)]() mutable {
+                            if (guard)
+                                done(std::move(result));
+                        });
+                    }
+                });
+    }
+
+private:
+    struct Job {
+        Scheduler* scheduler;  // where its result goes
+        std::function<void()> work;
+    };
+
+    void enqueue(Priority priority, Scheduler* scheduler, std::function<void()> work);
+    void runJobs();
+
+    std::mutex m_mutex;
+    std::condition_variable m_hasWork;
+    std::deque<Job> m_normal;
+    std::deque<Job> m_low;
+    // While the queue has work queued or in hand, this scheduler counts it as active.
+    Scheduler* m_activeFor = nullptr;
+    bool m_stopping = false;
+    QString m_threadName;
+    std::thread m_thread;
+};

@@ -1,0 +1,121 @@
+#include "PlayerScene.h"
+
+#include "look/ThemePalette.h"
+#include "platform/Clock.h"
+#include "platform/ReduceMotion.h"
+#include "presenters/player/KeyStyle.h"
+#include "presenters/player/MiniPlayer.h"
+#include "presenters/player/NowPlayingBar.h"
+#include "presenters/player/PanelBackground.h"
+#include "presenters/player/PlayerVolume.h"
+#include "presenters/player/StationStrip.h"
+#include "presenters/player/TitleBar.h"
+#include "radio/Radio.h"
+#include "radio/SwipeDemo.h"
+
+PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
+                         Appearance& look, bool systemHasLiquidGlass, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_swipe(swipe)
+    , m_look(look)
+    , m_actions(std::move(actions))
+    , m_systemHasLiquidGlass(systemHasLiquidGlass)
+    , m_motion(new ReduceMotion(nullptr, this))
+    , m_titleBar(new TitleBarPresenter(radio, look, this))
+    , m_strip(new StationStrip(radio, look, this))
+    , m_nowPlaying(new NowPlayingBar(radio, swipe, look, nowPlayingArtSize, this))
+    , m_transport(new TransportPresenter(radio, look, this))
+    , m_shuffle(new ShufflePresenter(radio, look, this))
+    , m_volume(new PlayerVolumePresenter(radio, volume, look, 56, 5, this))
+    , m_mini(new MiniPlayer(
+          radio,
+          [this](bool mini) {
+              if (m_actions.setMini)
+                  m_actions.setMini(mini);
+          },
+          look, systemHasLiquidGlass, this))
+    , m_background(new PanelBackground(look, systemHasLiquidGlass, this))
+    , m_keys(new KeyLook(look, systemHasLiquidGlass, this))
+{
+    m_nowPlaying->setSystemHasLiquidGlass(systemHasLiquidGlass);
+    connect(&radio, &Radio::miniChanged, this, &PlayerScene::miniChanged);
+    connect(&look, &Appearance::changed, this, &PlayerScene::lookChanged);
+    connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
+        if (m_actions.close)
+            m_actions.close();
+    });
+    connect(m_titleBar, &TitleBarPresenter::miniRequested, this, [this](bool mini) {
+        if (m_actions.setMini)
+            m_actions.setMini(mini);
+    });
+    connect(m_titleBar, &TitleBarPresenter::fullScreenRequested, this, [this] {
+        if (m_actions.fullScreen)
+            m_actions.fullScreen();
+    });
+
+    // The swipe tip: the strip plays it while the tip is wanted, not resting, and
+    // motion is not reduced; a tap on a side cover counts as having learned it.
+    m_strip->setOnLearned([this] { m_swipe.learned(); });
+    connect(&swipe, &SwipeDemo::wantedChanged, this, &PlayerScene::syncSwipeTip);
+    connect(&swipe, &SwipeDemo::restingChanged, this, &PlayerScene::syncSwipeTip);
+    connect(m_motion, &ReduceMotion::changed, this, [this] {
+        syncSwipeTip();
+        Q_EMIT reduceMotionChanged();
+    });
+    connect(m_strip, &StationStrip::swipeTipPlaysChanged, this, [this] {
+        if (!m_strip->swipeTipPlays()) {
+            m_strip->setLean(0);
+            m_fingertipsOpacity = 0;
+            Q_EMIT fingertipsChanged();
+        }
+    });
+    syncSwipeTip();
+}
+
+PlayerScene::~PlayerScene() = default;
+
+void PlayerScene::syncSwipeTip()
+{
+    m_strip->setStill(m_motion->enabled());
+    m_strip->setSwipeTipWanted(m_swipe.wanted());
+    m_strip->setSwipeTipResting(m_swipe.resting());
+}
+
+bool PlayerScene::mini() const { return m_radio.mini(); }
+
+bool PlayerScene::liquidGlass() const
+{
+    return Palette::usesLiquidGlass(m_look, m_systemHasLiquidGlass);
+}
+
+double PlayerScene::cornerRadius() const { return Backdrop::cardCornerRadius(liquidGlass()); }
+QColor PlayerScene::border() const { return Backdrop::cardBorder(m_look, liquidGlass()); }
+double PlayerScene::borderWidth() const { return Backdrop::cardBorderWidth; }
+QColor PlayerScene::ink() const { return Palette::themeInk(m_look); }
+bool PlayerScene::reduceMotion() const { return m_motion->enabled(); }
+
+void PlayerScene::setPlayerHover(bool hover)
+{
+    m_radio.setPlayerHover(hover);
+}
+
+void PlayerScene::swipeFrame()
+{
+    if (!m_strip->swipeTipPlays())
+        return;
+    const SwipeDemo::Moment moment = m_swipe.moment(Clock::shared().now());
+    m_strip->setLean(moment.lean);
+    const SwipeDemo::Fingertips tips = SwipeDemo::fingertips(moment, SwipeDemo::naturalScrolling());
+    m_fingertipsX = tips.x;
+    m_fingertipsY = tips.y;
+    m_fingertipsScale = tips.scale;
+    m_fingertipsOpacity = tips.opacity;
+    Q_EMIT fingertipsChanged();
+}
+
+void PlayerScene::openSpeakerMenu(QPointF globalPosition)
+{
+    if (m_actions.speakerMenu)
+        m_actions.speakerMenu(globalPosition);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "look/Appearance.h"
+#include "platform/SystemVersion.h"
+// QML reads the presenters through typed properties: their types must be complete.
+#include "presenters/player/KeyStyle.h"
+#include "presenters/player/MiniPlayer.h"
+#include "presenters/player/NowPlayingBar.h"
+#include "presenters/player/PanelBackground.h"
+#include "presenters/player/PlayerVolume.h"
+#include "presenters/player/StationStrip.h"
+#include "presenters/player/TitleBar.h"
+#include "radio/Radio.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+
+class MusicVolume;
+class ReduceMotion;
+class SwipeDemo;
+
+// What the player asks of its host. The measuring copy of the player gets none.
+struct PlayerActions {
+    std::function<void()> close;               // put the player away
+    std::function<void(bool mini)> setMini;    // the mini form, or the full one
+    std::function<void()> fullScreen;          // toggle full screen
+    std::function<void(QPointF)> speakerMenu;  // open the speaker menu at a point of the screen
+};
+
+// One player view's presenters, made together over the same radio and look, and
+// the root card's own decisions: its form, shape, border and ink, the pointer
+// over it, and the swipe tip's frames.
+class PlayerScene : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Radio* radio READ radio CONSTANT)
+    Q_PROPERTY(TitleBarPresenter* titleBar READ titleBar CONSTANT)
+    Q_PROPERTY(StationStrip* strip READ strip CONSTANT)
+    Q_PROPERTY(NowPlayingBar* nowPlaying READ nowPlaying CONSTANT)
+    Q_PROPERTY(TransportPresenter* transport READ transport CONSTANT)
+    Q_PROPERTY(ShufflePresenter* shuffle READ shuffle CONSTANT)
+    Q_PROPERTY(PlayerVolumePresenter* volume READ volume CONSTANT)
+    Q_PROPERTY(MiniPlayer* miniPlayer READ miniPlayer CONSTANT)
+    Q_PROPERTY(PanelBackground* background READ background CONSTANT)
+    Q_PROPERTY(KeyLook* keys READ keys CONSTANT)
+    Q_PROPERTY(bool mini READ mini NOTIFY miniChanged)
+    Q_PROPERTY(double cardWidth READ cardWidth CONSTANT)
+    Q_PROPERTY(double padding READ paddingPoints CONSTANT)
+    Q_PROPERTY(double outerSpacing READ outerSpacingPoints CONSTANT)
+    Q_PROPERTY(double innerSpacing READ innerSpacingPoints CONSTANT)
+    Q_PROPERTY(double bottomRowSpacing READ bottomRowSpacingPoints CONSTANT)
+    Q_PROPERTY(double bottomRowInset READ bottomRowInsetPoints CONSTANT)
+    Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY lookChanged)
+    Q_PROPERTY(QColor border READ border NOTIFY lookChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth CONSTANT)
+    Q_PROPERTY(QColor ink READ ink NOTIFY lookChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(double fingertipsX READ fingertipsX NOTIFY fingertipsChanged)
+    Q_PROPERTY(double fingertipsY READ fingertipsY NOTIFY fingertipsChanged)
+    Q_PROPERTY(double fingertipsScale READ fingertipsScale NOTIFY fingertipsChanged)
+    Q_PROPERTY(double fingertipsOpacity READ fingertipsOpacity NOTIFY fingertipsChanged)
+
+public:
+    // The full card's width and the spacings of its stacks, in points.
+    static constexpr double cardWidthPoints = 350;
+    static constexpr double padding = 7;
+    static constexpr double outerSpacing = 4;
+    static constexpr double innerSpacing = 6;
+    static constexpr double bottomRowSpacing = 8;
+    static constexpr double bottomRowInset = 2;  // trailing, then bottom
+    static constexpr double nowPlayingArtSize = 21;
+
+    PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
+                Appearance& look = Appearance::shared(),
+                bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
+    ~PlayerScene() override;
+
+    Radio* radio() const { return &m_radio; }
+    TitleBarPresenter* titleBar() const { return m_titleBar; }
+    StationStrip* strip() const { return m_strip; }
+    NowPlayingBar* nowPlaying() const { return m_nowPlaying; }
+    TransportPresenter* transport() const { return m_transport; }
+    ShufflePresenter* shuffle() const { return m_shuffle; }
+    PlayerVolumePresenter* volume() const { return m_volume; }
+    MiniPlayer* miniPlayer() const { return m_mini; }
+    PanelBackground* background() const { return m_background; }
+    KeyLook* keys() const { return m_keys; }
+
+    bool mini() const;
+    double cardWidth() const { return cardWidthPoints; }
+    double paddingPoints() const { return padding; }
+    double outerSpacingPoints() const { return outerSpacing; }
+    double innerSpacingPoints() const { return innerSpacing; }
+    double bottomRowSpacingPoints() const { return bottomRowSpacing; }
+    double bottomRowInsetPoints() const { return bottomRowInset; }
+    bool liquidGlass() const;
+    double cornerRadius() const;
+    QColor border() const;
+    double borderWidth() const;
+    QColor ink() const;
+    bool reduceMotion() const;
+
+    double fingertipsX() const { return m_fingertipsX; }
+    double fingertipsY() const { return m_fingertipsY; }
+    double fingertipsScale() const { return m_fingertipsScale; }
+    double fingertipsOpacity() const { return m_fingertipsOpacity; }
+
+    // The pointer entered or left the full card.
+    Q_INVOKABLE void setPlayerHover(bool hover);
+    // A frame of the swipe tip while it plays: the strip leans and the fingertips
+    // move as the tip's moment now says.
+    Q_INVOKABLE void swipeFrame();
+    // The title bar's AirPlay key, clicked at a point of the screen.
+    Q_INVOKABLE void openSpeakerMenu(QPointF globalPosition);
+
+Q_SIGNALS:
+    void miniChanged();
+    void lookChanged();
+    void reduceMotionChanged();
+    void fingertipsChanged();
+
+private:
+    void syncSwipeTip();
+
+    Radio& m_radio;
+    SwipeDemo& m_swipe;
+    Appearance& m_look;
+    PlayerActions m_actions;
+    bool m_systemHasLiquidGlass;
+    ReduceMotion* m_motion;
+    TitleBarPresenter* m_titleBar;
+    StationStrip* m_strip;
+    NowPlayingBar* m_nowPlaying;
+    TransportPresenter* m_transport;
+    ShufflePresenter* m_shuffle;
+    PlayerVolumePresenter* m_volume;
+    MiniPlayer* m_mini;
+    PanelBackground* m_background;
+    KeyLook* m_keys;
+    double m_fingertipsX = 0;
+    double m_fingertipsY = 0;
+    double m_fingertipsScale = 1;
+    double m_fingertipsOpacity = 0;
+};

@@ -1,0 +1,303 @@
+#include "AppDelegate.h"
+
+#include "ControlNotifications.h"
+#include "EventMonitors.h"
+#include "FloatingPanel.h"
+#include "intents/MivaroShortcuts.h"
+#include "presenters/panel/PanelController.h"
+#include "radio/SwipeDemo.h"
+#include "SpeakerMenu.h"
+
+#include "music/MusicVolume.h"
+
+#include "look/Appearance.h"
+#include "look/AppIcon.h"
+#include "look/GlassTintWatcher.h"
+#include "platform/Defaults.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemAppearance.h"
+#include "presenters/player/PlayerScene.h"
+#include "radio/Radio.h"
+#include "radio/SwitchSound.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
+#include "ui/views/ViewTypes.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QShortcut>
+
+namespace {
+
+// The launch publishes the delegate here for the shortcuts' handlers.
+QPointer<AppDelegate> published;
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+    , m_radio(std::make_unique<Radio>())
+    , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (published == this)
+        published = nullptr;
+    // The monitors and the panel refer to the radio: they go first.
+    m_monitors.reset();
+    m_quitShortcut.reset();
+    m_panelController.reset();
+    m_panel.reset();
+}
+
+AppDelegate* AppDelegate::current()
+{
+    return published.data();
+}
+
+void AppDelegate::step(const char* name)
+{
+    m_launchSteps << QString::fromLatin1(name);
+}
+
+void AppDelegate::launch()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    step("prewarmSounds");
+    prewarmSounds();
+    step("restoreInterruptedFade");
+    Radio::restoreInterruptedFade();
+    buildPanel();
+    placePanel();
+    observePanelMoves();
+    registerControlNotifications();
+    observeAppearance();
+
+    step("orderFrontPanel");
+    m_panel->orderFront();
+
+    // The sleep timer and alarm (a ring shows the panel), the listening
+    // statistics; later work: full screen.
+    QPointer<AppDelegate> self(this);
+    step("sleepAlarm");
+    m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
+    m_sleepAlarm->onRing = [self] {
+        if (self)
+            self->showPanel();
+    };
+    step("listeningStats");
+    m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
+    step("fullScreen");
+
+    step("publishForIntents");
+    published = this;
+    m_radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+
+    // Later work: the menu-bar item.
+    step("menuBar");
+
+    step("radioCallbacks");
+    m_radio->onOpenStations = [self] {
+        if (self)
+            self->openSettings(SettingsPage::Stations);
+    };
+    m_radio->onOpenSettings = [self](SettingsPage page) {
+        if (self)
+            self->openSettings(page);
+    };
+
+    step("applyAppIcon");
+    AppIcon::apply(false);
+    step("watchAppIcon");
+    m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
+    m_appIconWatcher->start();
+
+    step("eventMonitors");
+    m_monitors = std::make_unique<EventMonitors>(m_radio.get());
+    m_monitors->setPanelWindow(m_panel.get());
+    m_monitors->hooks.toggleFullScreen = [self] {
+        if (self)
+            self->toggleFullScreen();
+    };
+    m_monitors->hooks.openSettings = [self] {
+        if (self)
+            self->openSettings();
+    };
+    m_monitors->install();
+
+    step("mainMenu");
+    installMainMenu();
+
+    // Later work: the Dock and menu-bar presence.
+    step("dockPresence");
+
+    step("startRadio");
+    m_radio->start();
+}
+
+void AppDelegate::buildPanel()
+{
+    // One view both hosts and measures the player: its root item's implicit size
+    // is the player's fitting size.
+    step("playerHost");
+    registerViewTypes();
+    QPointer<AppDelegate> self(this);
+    PlayerActions actions;
+    actions.close = [self] {
+        if (!self)
+            return;
+        self->hidePanel();
+        self->m_panelController->offerMenuBarTip();
+    };
+    actions.setMini = [self](bool mini) {
+        if (self)
+            self->setMini(mini);
+    };
+    actions.fullScreen = [self] {
+        if (self)
+            self->toggleFullScreen();
+    };
+    actions.speakerMenu = [self](QPointF at) {
+        if (self)
+            popUpSpeakerMenu(self->radio(), at.toPoint());
+    };
+    m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
+                                                  std::move(actions));
+    m_panel = std::make_unique<FloatingPanel>();
+    m_panel->rootContext()->setContextProperty(QStringLiteral("scene"), m_playerScene.get());
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/player/PlayerView.qml")));
+    step("measurePlayer");
+    const QSizeF size = m_panel->fittingSize();
+    step("createPanel");
+    m_panel->setFrame(QRectF(QPointF(0, 0), size));
+    m_panel->setPinned(m_radio->pinned());
+    connect(m_radio.get(), &Radio::pinnedChanged, m_panel.get(), [this] { m_panel->setPinned(m_radio->pinned()); });
+
+    m_panelController = std::make_unique<PanelController>(*m_panel, *m_radio);
+    m_panelController->isFullScreenOpen = [this] { return isFullScreenOpen(); };
+}
+
+void AppDelegate::placePanel()
+{
+    step("placePanel");
+    m_panelController->place();
+}
+
+void AppDelegate::observePanelMoves()
+{
+    step("observePanelMoves");
+    connect(m_panel.get(), &FloatingPanel::moved, m_panelController.get(), &PanelController::savePanelPosition);
+}
+
+void AppDelegate::registerControlNotifications()
+{
+    step("controlNotifications");
+    QPointer<AppDelegate> self(this);
+    auto withSelf = [self](auto action) {
+        return [self, action] {
+            if (self)
+                action(*self);
+        };
+    };
+    ControlCallbacks commands;
+    commands.toggleMini = withSelf([](AppDelegate& d) { d.setMini(!d.radio().mini()); });
+    commands.play = withSelf([](AppDelegate& d) { d.radio().switchOn(); });
+    commands.stop = withSelf([](AppDelegate& d) { d.radio().turnOff(); });
+    commands.stations = withSelf([](AppDelegate& d) {
+        if (d.radio().onOpenStations)
+            d.radio().onOpenStations();
+        d.radio().refreshLibrary(true);
+    });
+    commands.roll = withSelf([](AppDelegate& d) { d.radio().rollDice(); });
+    commands.fullScreen = withSelf([](AppDelegate& d) { d.toggleFullScreen(); });
+    commands.fullScreenWidgets = withSelf([](AppDelegate& d) { d.toggleFullScreen(true); });
+    commands.colorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
+    commands.accentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
+    commands.settings = [self](std::optional<SettingsPage> page) {
+        if (self)
+            self->openSettings(page);
+    };
+    m_controlNotifications = std::make_unique<ControlNotifications>(std::move(commands));
+}
+
+void AppDelegate::observeAppearance()
+{
+    step("observeAppearance");
+    m_systemAppearance = std::make_unique<SystemAppearance>(Defaults::standard());
+    auto report = [this](bool dark) {
+        // Applied after the launch step in progress, as every later report is.
+        Scheduler::shared().post(this, [dark] {
+            Appearance::shared().setSystemDark(dark);
+            AppIcon::apply(false);
+        });
+    };
+    connect(m_systemAppearance.get(), &SystemAppearance::darkChanged, this, report);
+    report(m_systemAppearance->isDark());
+}
+
+void AppDelegate::installMainMenu()
+{
+    // The main menu has no home here; its Quit key works on the panel.
+    m_quitShortcut = std::make_unique<QShortcut>(QKeySequence::Quit, m_panel.get());
+    m_quitShortcut->setContext(Qt::ApplicationShortcut);
+    connect(m_quitShortcut.get(), &QShortcut::activated, qApp, &QCoreApplication::quit);
+}
+
+void AppDelegate::reopen()
+{
+    if (!m_panel)
+        return;
+    if (!m_panel->isVisible() || m_panelController->hiding())
+        showPanel();
+    else
+        hidePanel();
+}
+
+void AppDelegate::terminate()
+{
+    // The listen in progress is kept when it is long enough.
+    if (m_listeningStats)
+        m_listeningStats->finishAndFlush();
+}
+
+void AppDelegate::showPanel()
+{
+    if (m_panelController)
+        m_panelController->showPanel();
+}
+
+void AppDelegate::hidePanel()
+{
+    if (m_panelController)
+        m_panelController->hidePanel();
+}
+
+void AppDelegate::setMini(bool mini)
+{
+    if (m_panelController)
+        m_panelController->setMini(mini);
+}
+
+void AppDelegate::toggleFullScreen(bool)
+{
+    // Full screen comes with later work.
+}
+
+void AppDelegate::openSettings(std::optional<SettingsPage>)
+{
+    // The settings window comes with later work.
+}
+
+void AppDelegate::openColorPicker(PickerTarget)
+{
+    // The colour picker comes with later work.
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "radio/SettingsPage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class AppIconWatcher;
+class ControlNotifications;
+class EventMonitors;
+class FloatingPanel;
+class GlassTintWatcher;
+class ListeningStats;
+class PanelController;
+class PlayerScene;
+class QScreen;
+class QShortcut;
+class Radio;
+class SleepAlarm;
+class SystemAppearance;
+
+// The owner of everything that lives as long as the process: the radio, the
+// player panel, the monitors and the observers. Its launch builds and wires them
+// in a fixed order; it answers a reopen (a second launch) and the end of the
+// process. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the radio (read from the defaults) and the glass-tint watcher; shows nothing.
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence, once, when the event loop runs.
+    void launch();
+    // What the launch did, step by step, in order.
+    const QStringList& launchSteps() const { return m_launchSteps; }
+    // A second launch of the program: shows a hidden (or hiding) panel, else hides it.
+    void reopen();
+    // The end of the process (quit, SIGTERM, logout): the listen in progress is written.
+    void terminate();
+
+    // The application's delegate once its launch published it; none before and after.
+    static AppDelegate* current();
+
+    Radio& radio() { return *m_radio; }
+    FloatingPanel* panel() const { return m_panel.get(); }
+    SleepAlarm* sleepAlarm() const { return m_sleepAlarm.get(); }
+    ListeningStats* listeningStats() const { return m_listeningStats.get(); }
+    PanelController* panelController() const { return m_panelController.get(); }
+
+    // The panel (animated) and its mini form.
+    void showPanel();
+    void hidePanel();
+    void setMini(bool mini);
+
+    // Full screen, the settings window and the colour picker come with later work;
+    // these are the places the keys, the menus and the control notifications call.
+    bool isFullScreenOpen() const { return false; }
+    void toggleFullScreen(bool editWidgets = false);
+    void openSettings(std::optional<SettingsPage> page = std::nullopt);
+    enum class PickerTarget { Custom, GlassAccent };
+    void openColorPicker(PickerTarget target);
+
+private:
+    void step(const char* name);
+    void buildPanel();
+    void placePanel();
+    void observePanelMoves();
+    void registerControlNotifications();
+    void observeAppearance();
+    void installMainMenu();
+
+    std::unique_ptr<Radio> m_radio;
+    // Both hold the radio: they go before it.
+    std::unique_ptr<SleepAlarm> m_sleepAlarm;
+    std::unique_ptr<ListeningStats> m_listeningStats;
+    std::unique_ptr<GlassTintWatcher> m_glassTintWatch;
+    std::unique_ptr<PlayerScene> m_playerScene;
+    std::unique_ptr<FloatingPanel> m_panel;
+    std::unique_ptr<PanelController> m_panelController;
+    std::unique_ptr<ControlNotifications> m_controlNotifications;
+    std::unique_ptr<SystemAppearance> m_systemAppearance;
+    std::unique_ptr<AppIconWatcher> m_appIconWatcher;
+    std::unique_ptr<EventMonitors> m_monitors;
+    std::unique_ptr<QShortcut> m_quitShortcut;
+    QStringList m_launchSteps;
+    bool m_launched = false;
+};

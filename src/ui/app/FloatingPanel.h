@@ -1,0 +1,55 @@
+#pragma once
+
+#include "presenters/panel/PanelWindow.h"
+
+#include <QPointer>
+#include <QQuickView>
+
+class QVariantAnimation;
+
+// A frameless, translucent tool window hosting a QML view: the player panel (and
+// the other floating panels). Showing it never takes the input focus; a click into
+// it does, which is how it takes keys. It stays above other windows while pinned.
+// Its size follows only setFrame() and the animations: the QML root is sized to
+// the window, never the other way round.
+class FloatingPanel : public QQuickView, public PanelWindow {
+    Q_OBJECT
+public:
+    explicit FloatingPanel(QWindow* parent = nullptr);
+    // Uses `engine` (not owned) for the QML content.
+    explicit FloatingPanel(QQmlEngine* engine, QWindow* parent = nullptr);
+
+    bool pinned() const { return m_pinned; }
+    // Above other windows while pinned, at the normal level otherwise. A visible
+    // panel stays visible.
+    void setPinned(bool pinned);
+
+    bool isVisible() const override;
+    QRectF frame() const override;
+    void setFrame(const QRectF& frame) override;
+    double opacity() const override;
+    void setOpacity(double opacity) override;
+    void orderFront() override;
+    void orderOut() override;
+    void animate(const QRectF& frame, double opacity, double seconds, const QEasingCurve& curve,
+                 std::function<void()> done) override;
+    void animateFrame(const QRectF& frame) override;
+    // The QML root's implicit size, rounded up; the window's size without a root.
+    QSizeF fittingSize() const override;
+    std::optional<QRectF> screenArea() const override;
+    QList<QRectF> allScreenAreas() const override;
+    std::optional<QRectF> primaryScreenArea() const override;
+
+Q_SIGNALS:
+    // The window moved; moves in one turn of the event loop come as one signal.
+    void moved();
+
+private:
+    void setUp();
+    void applyFlags();
+    void stopAnimation();
+
+    bool m_pinned = true;
+    bool m_movePending = false;
+    QPointer<QVariantAnimation> m_animation;
+};

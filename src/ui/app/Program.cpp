@@ -1,0 +1,76 @@
+#include "Program.h"
+
+#include "AppDelegate.h"
+#include "FileDialogImagePanel.h"
+#include "FirstLaunch.h"
+#include "SingleInstance.h"
+
+#include "look/AppIcon.h"
+#include "music/MusicQueue.h"
+#include "platform/ApplicationIcon.h"
+#include "platform/Defaults.h"
+#include "platform/UnixSignals.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Window placement and staying on top need X11: on a Wayland desktop the panel
+// goes through XWayland when it is there. A platform the user chose is kept.
+void preferX11()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv)
+{
+    preferX11();
+    QApplication app(argc, argv);
+    // No organisation: the data and settings folders are plain "Mivaro".
+    QApplication::setApplicationName(QStringLiteral("Mivaro"));
+    // The panel is a tool window: hiding it must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One instance per user: a second launch asks the first to show or hide its panel.
+    SingleInstance instance;
+    const SingleInstance::Result claim = instance.claim();
+    if (claim == SingleInstance::Result::HandedOver)
+        return 0;
+    if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(notice));
+
+    FirstLaunch::prepare(Defaults::standard());
+    // The icon the application ships with: the sky picture.
+    ApplicationIcon::setBundleIcon(QIcon(QPixmap::fromImage(AppIcon::image(AppIcon::Picture::sky()))));
+
+    // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
+    // normally, so aboutToQuit and the destructors still run.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
+
+    FileDialogImagePanel imagePanel;
+    ImageFilePanel::setShared(&imagePanel);
+
+    AppDelegate delegate;
+    instance.onReopen = [&delegate] { delegate.reopen(); };
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
+    // The launch runs once the event loop does, as it would when launching finished.
+    QTimer::singleShot(0, &delegate, &AppDelegate::launch);
+
+    const int status = app.exec();
+    // Music work still under way ends before the program does: it may use the
+    // defaults and the scheduler, which static destruction takes down.
+    MusicQueue::shared().finish();
+    ImageFilePanel::setShared(nullptr);
+    return status;
+}

@@ -1,0 +1,99 @@
+#include "TuningScaleItem.h"
+
+#include "look/ImageEffects.h"
+#include "look/SystemFont.h"
+#include "presenters/player/TuningScale.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <cmath>
+
+TuningScaleItem::TuningScaleItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+    , m_scale(new TuningScale(Appearance::shared(), this))
+{
+    m_frames.setInterval(16);
+    connect(&m_frames, &QTimer::timeout, m_scale, &TuningScale::frame);
+    connect(m_scale, &TuningScale::needleChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScale::colorsChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScale::geometryChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScale::reduceMotionChanged, this, &TuningScaleItem::syncTimer);
+    connect(this, &QQuickItem::widthChanged, this, [this] { m_scale->setWidth(width()); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { m_scale->setHeight(height()); });
+    connect(this, &QQuickItem::visibleChanged, this, [this] {
+        if (isVisible())
+            m_scale->restart();
+        syncTimer();
+    });
+    syncTimer();
+}
+
+TuningScaleItem::~TuningScaleItem() = default;
+
+bool TuningScaleItem::numbers() const { return m_scale->numbers(); }
+
+void TuningScaleItem::setNumbers(bool numbers)
+{
+    if (numbers == m_scale->numbers())
+        return;
+    m_scale->setNumbers(numbers);
+    Q_EMIT numbersChanged();
+}
+
+void TuningScaleItem::syncTimer()
+{
+    if (isVisible() && m_scale->animates())
+        m_frames.start();
+    else
+        m_frames.stop();
+}
+
+void TuningScaleItem::paint(QPainter* painter)
+{
+    const Tuning::Geometry g = m_scale->geometry();
+    if (!(g.width > 0) || !(g.height > 0))
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ink = m_scale->ink();
+    for (const Tuning::Tick& tick : Tuning::ticks(g)) {
+        QColor colour = ink;
+        colour.setAlphaF(colour.alphaF() * tick.opacity);
+        painter->fillRect(tick.rect, colour);
+    }
+    for (const Tuning::Label& label : Tuning::labels(g, m_scale->numbers())) {
+        QColor colour = ink;
+        colour.setAlphaF(colour.alphaF() * Tuning::labelOpacity);
+        // The system font's digits are of one width already.
+        painter->setFont(SystemFont::font(label.size, SystemFont::Weight::Bold));
+        painter->setPen(colour);
+        const QRectF box(label.centre.x() - label.size * 2, label.centre.y() - label.size, label.size * 4, label.size * 2);
+        painter->drawText(box, Qt::AlignCenter, label.text);
+    }
+
+    const QRectF needle = m_scale->needleRect();
+    const double radius = g.stroke;
+    QPainterPath shape;
+    shape.addRoundedRect(needle, radius, radius);
+
+    // The glow: the needle blurred on a layer of its own, a margin around it.
+    const double blur = Tuning::glowBlurRadius(g);
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QRectF glowArea = needle.adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
+    QImage glow((glowArea.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (!glow.isNull()) {
+        glow.fill(Qt::transparent);
+        glow.setDevicePixelRatio(ratio);
+        {
+            QPainter layer(&glow);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.translate(-glowArea.topLeft());
+            QColor colour = m_scale->needle();
+            colour.setAlphaF(colour.alphaF() * Tuning::glowOpacity);
+            layer.fillPath(shape, colour);
+        }
+        painter->drawImage(glowArea.topLeft(), ImageEffects::blurred(glow, blur * ratio / 2, ImageEffects::Edge::Empty));
+    }
+    painter->fillPath(shape, m_scale->needle());
+}

@@ -1,0 +1,113 @@
+#include "music/MusicQueue.h"
+#include "platform/VirtualTime.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class MusicQueueTest : public ::testing::Test {
+protected:
+    MusicQueueTest() { time.install(); }
+
+    VirtualTime time;
+    QObject context;
+};
+
+TEST_F(MusicQueueTest, NormalWorkGoesBeforeLowAndEachPriorityKeepsItsOrder)
+{
+    MusicQueue queue;
+    std::mutex mutex;
+    QStringList ran;
+    auto note = [&](const QString& name) {
+        return [&, name] {
+            std::lock_guard lock(mutex);
+            ran << name;
+        };
+    };
+    // The first job holds the worker while the rest queue up behind it.
+    queue.run(MusicQueue::Priority::Low, [] { Clock::shared().sleepFor(1); });
+    time.advance(0);
+    for (const char* name : {"low1", "normal1", "low2", "normal2", "low3"})
+        queue.run(QByteArray(name).startsWith("low") ? MusicQueue::Priority::Low : MusicQueue::Priority::Normal,
+                  note(QString::fromLatin1(name)));
+    time.advance(1);
+    EXPECT_EQ(ran, (QStringList{"normal1", "normal2", "low1", "low2", "low3"}));
+}
+
+TEST_F(MusicQueueTest, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt)
+{
+    MusicQueue queue;
+    QThread* mainThread = QThread::currentThread();
+    std::atomic<QThread*> workThread = nullptr;
+    QThread* doneThread = nullptr;
+    QString result;
+    queue.run(MusicQueue::Priority::Normal, &context,
+              [&] {
+                  workThread = QThread::currentThread();
+                  return QStringLiteral("played");
+              },
+              [&](QString value) {
+                  doneThread = QThread::currentThread();
+                  result = value;
+              });
+    time.advance(0);
+    EXPECT_EQ(result, QStringLiteral("played"));
+    EXPECT_NE(workThread.load(), mainThread);
+    EXPECT_EQ(doneThread, mainThread);
+}
+
+TEST_F(MusicQueueTest, AResultForAContextThatIsGoneIsDropped)
+{
+    MusicQueue queue;
+    auto owner = std::make_unique<QObject>();
+    bool delivered = false;
+    bool ran = false;
+    queue.run(MusicQueue::Priority::Normal, owner.get(), [&] { ran = true; }, [&] { delivered = true; });
+    owner.reset();
+    time.advance(0);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(delivered);
+}
+
+TEST_F(MusicQueueTest, StoppingFinishesTheWorkInHandAndDropsTheRest)
+{
+    std::atomic<int> finished = 0;
+    MusicQueue queue;
+    queue.run(MusicQueue::Priority::Normal, [&] {
+        Clock::shared().sleepFor(5);
+        ++finished;
+    });
+    queue.run(MusicQueue::Priority::Normal, [&] { ++finished; });
+    queue.run(MusicQueue::Priority::Low, [&] { ++finished; });
+    time.advance(1);
+    queue.stop();
+    queue.run(MusicQueue::Priority::Normal, [&] { ++finished; });
+    time.advance(10);
+    EXPECT_EQ(finished.load(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MusicQueueTest, StoppingWithWorkNotYetStartedLeavesTheClockSettled)
+{
+    // The worker usually has not woken for the job when stop() drops it; the clock
+    // must still learn that the queue fell idle, or advance() aborts the test
+    // ("background work neither finished nor slept on the clock").
+    for (int round = 0; round < 20; ++round) {
+        MusicQueue queue;
+        queue.run(MusicQueue::Priority::Normal, [] {});
+        queue.stop();
+        time.advance(0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+#include "music/simulated/Descriptor.h"
+#include "music/simulated/MusicLibrary.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class MusicLibraryFileTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static MusicLibrary loaded(const MusicLibraryFileResult& result)
+    {
+        if (const auto* error = std::get_if<MusicLibraryFileError>(&result)) {
+            ADD_FAILURE() << error->describe().toStdString();
+            return MusicLibrary();
+        }
+        return std::get<MusicLibrary>(result);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MusicLibraryFileTest, AGoodFileGivesItsFieldsAndTheDefaultsForTheRest)
+{
+    write(QStringLiteral("covers/x.png"), "cover x");
+    write(QStringLiteral("covers/p.png"), "cover p");
+    const QString path = write(QStringLiteral("library.json"), R"({
+        "tracks": [
+            {"id": "0a1b2c3d4e5f6071", "name": "Full", "artist": "Mara", "album": "Harbour", "albumArtist": "M.",
+             "compilation": true, "duration": 215.3, "enabled": false, "cloudStatus": "no longer available",
+             "disc": 2, "number": 3, "artwork": "covers/x.png", "rating": 80},
+            {"id": "0000000000000002", "name": "Bare", "duration": 60, "artwork": "covers/missing.png"}
+        ],
+        "playlists": [
+            {"id": "1122334455667788", "name": "Jazz FM", "tracks": ["0A1B2C3D4E5F6071", "0000000000000002", "0a1b2c3d4e5f6071"],
+             "artwork": "covers/p.png"},
+            {"id": "1122334455667789", "name": "Empty"}
+        ],
+        "airplay": [{"name": "Computer", "kind": "computer", "selected": true},
+                    {"name": "Garage", "available": false, "supportsAudio": false}],
+        "volume": 60
+    })");
+
+    const MusicLibrary library = loaded(readMusicLibraryFile(path));
+    ASSERT_EQ(library.tracks.size(), 2);
+    const MusicTrack& full = library.tracks[0];
+    EXPECT_EQ(full.id, QStringLiteral("0A1B2C3D4E5F6071")) << "ids are Music's upper-case spelling";
+    EXPECT_EQ(full.name, QStringLiteral("Full"));
+    EXPECT_EQ(full.artist, QStringLiteral("Mara"));
+    EXPECT_EQ(full.album, QStringLiteral("Harbour"));
+    EXPECT_EQ(full.albumArtist, QStringLiteral("M."));
+    EXPECT_TRUE(full.compilation);
+    EXPECT_EQ(full.duration, 215.3);
+    EXPECT_FALSE(full.enabled);
+    EXPECT_EQ(full.cloudStatus, MusicCloudStatus::NoLongerAvailable);
+    EXPECT_EQ(full.disc, 2);
+    EXPECT_EQ(full.number, 3);
+    EXPECT_EQ(full.artwork, QByteArray("cover x")) << "relative to the file's folder";
+
+    const MusicTrack& bare = library.tracks[1];
+    EXPECT_TRUE(bare.artist.isEmpty() && bare.album.isEmpty() && bare.albumArtist.isEmpty());
+    EXPECT_FALSE(bare.compilation);
+    EXPECT_TRUE(bare.enabled);
+    EXPECT_EQ(bare.cloudStatus, MusicCloudStatus::Unknown);
+    EXPECT_EQ(bare.disc, 0);
+    EXPECT_EQ(bare.number, 0);
+    EXPECT_TRUE(bare.artwork.isEmpty()) << "a missing picture is no artwork, not a fault";
+
+    ASSERT_EQ(library.playlists.size(), 2);
+    EXPECT_EQ(library.playlists[0].trackIDs,
+              (QStringList{"0A1B2C3D4E5F6071", "0000000000000002", "0A1B2C3D4E5F6071"}));
+    EXPECT_EQ(library.playlists[0].artwork, QByteArray("cover p"));
+    EXPECT_TRUE(library.playlists[1].trackIDs.isEmpty());
+
+    ASSERT_EQ(library.airPlay.size(), 2);
+    EXPECT_EQ(library.airPlay[1].kind, QStringLiteral("unknown"));
+    EXPECT_FALSE(library.airPlay[1].available);
+    EXPECT_FALSE(library.airPlay[1].supportsAudio);
+    EXPECT_FALSE(library.airPlay[1].selected);
+    EXPECT_EQ(library.volume, 60);
+
+    const MusicLibrary minimal = loaded(readMusicLibraryFile(write(QStringLiteral("minimal.json"), "{}")));
+    EXPECT_TRUE(minimal.tracks.isEmpty());
+    ASSERT_EQ(minimal.airPlay.size(), 1);
+    EXPECT_EQ(minimal.airPlay[0].name, QStringLiteral("Computer"));
+    EXPECT_EQ(minimal.airPlay[0].kind, QStringLiteral("computer"));
+    EXPECT_TRUE(minimal.airPlay[0].available && minimal.airPlay[0].supportsAudio && minimal.airPlay[0].selected);
+}
+
+TEST_F(MusicLibraryFileTest, AFileThatCannotBeUsedNamesItsFault)
+{
+    const QByteArray track = R"({"id": "0000000000000001", "name": "One", "duration": 60})";
+    const struct {
+        const char* name;
+        QByteArray json;
+        const char* fault;
+    } cases[] = {
+        {"not JSON", "{\"tracks\": [", "not valid JSON"},
+        {"not an object", "[]", "does not hold a JSON object"},
+        {"tracks not a list", R"({"tracks": {}})", "\"tracks\" is not a list"},
+        {"track not an object", R"({"tracks": [3]})", "track 1 is not an object"},
+        {"duplicate id", "{\"tracks\": [" + track + R"(, {"id": "0000000000000001", "name": "Two", "duration": 1}]})",
+         "track 2 (0000000000000001) repeats the id"},
+        {"no id", R"({"tracks": [{"name": "One", "duration": 60}]})", "track 1 has no \"id\""},
+        {"id not hexadecimal", R"({"tracks": [{"id": "XYZ", "name": "One", "duration": 60}]})",
+         "not 16 hexadecimal digits"},
+        {"no name", R"({"tracks": [{"id": "0000000000000001", "duration": 60}]})", "has no \"name\""},
+        {"no duration", R"({"tracks": [{"id": "0000000000000001", "name": "One"}]})", "has no \"duration\""},
+        {"duration as text", R"({"tracks": [{"id": "0000000000000001", "name": "One", "duration": "3:40"}]})",
+         "\"duration\" that is not a number of seconds"},
+        {"negative duration", R"({"tracks": [{"id": "0000000000000001", "name": "One", "duration": -1}]})",
+         "not a number of seconds"},
+        {"flag as text", R"({"tracks": [{"id": "0000000000000001", "name": "One", "duration": 1, "enabled": "yes"}]})",
+         "\"enabled\" that is not true or false"},
+        {"unknown cloud status",
+         R"({"tracks": [{"id": "0000000000000001", "name": "One", "duration": 1, "cloudStatus": "lost"}]})",
+         "unknown \"cloudStatus\" \"lost\""},
+        {"unknown track in a playlist",
+         "{\"tracks\": [" + track + R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000009"]}]})",
+         "playlist 1 (\"FM\") names the unknown track 0000000000000009"},
+        {"playlist without name", R"({"playlists": [{"id": "1122334455667788"}]})", "playlist 1 has no \"name\""},
+        {"device without name", R"({"airplay": [{"kind": "HomePod"}]})", "AirPlay device 1 has no \"name\""},
+        {"volume out of range", R"({"volume": 150})", "\"volume\" is not a whole number from 0 to 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("broken.json"), c.json);
+        const MusicLibraryFileResult result = readMusicLibraryFile(path);
+        const auto* error = std::get_if<MusicLibraryFileError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->file, path);
+        EXPECT_TRUE(error->fault.contains(QString::fromUtf8(c.fault))) << error->fault.toStdString();
+    }
+    const MusicLibraryFileResult missing = readMusicLibraryFile(dir.filePath(QStringLiteral("nowhere.json")));
+    ASSERT_TRUE(std::holds_alternative<MusicLibraryFileError>(missing));
+    EXPECT_TRUE(std::get<MusicLibraryFileError>(missing).fault.contains(QStringLiteral("cannot be read")));
+}
+
+TEST_F(MusicLibraryFileTest, AFaultyFileGivesOneLineAndAnEmptyLibraryAndStaysAsItWas)
+{
+    const QByteArray bytes = R"({"tracks": [{"id": "0000000000000001", "name": "One"}]})";
+    const QString path = write(QStringLiteral("library.json"), bytes);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    QStringList lines;
+    const MusicLibrary library = musicLibraryForPath(path, [&lines](const QString& line) { lines.append(line); });
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains(QLatin1Char('\n')));
+    EXPECT_TRUE(lines[0].contains(path));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("has no \"duration\"")));
+    EXPECT_TRUE(library.tracks.isEmpty());
+    EXPECT_TRUE(library.playlists.isEmpty());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+
+    const MusicLibrary good = musicLibraryForPath(write(QStringLiteral("good.json"), "{\"volume\": 7}"),
+                                                  [&lines](const QString& line) { lines.append(line); });
+    EXPECT_EQ(good.volume, 7);
+    EXPECT_EQ(lines.size(), 1) << "a good file says nothing";
+}
+
+TEST(MusicCloudStatus, NamesRoundTripAndTheUnplayableOnesCarryTheirCodes)
+{
+    const struct {
+        const char* name;
+        const char (&code)[5];
+    } unplayable[] = {{"ineligible", "kRej"}, {"removed", "kRem"}, {"error", "kErr"}, {"duplicate", "kDup"},
+                      {"no longer available", "kRev"}};
+    for (const auto& c : unplayable) {
+        const std::optional<MusicCloudStatus> status = musicCloudStatusFromName(QString::fromLatin1(c.name));
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(musicCloudStatusCode(*status), Descriptor::fourCharCode(c.code)) << c.name;
+    }
+    QSet<quint32> codes;
+    for (const char* name : {"unknown", "purchased", "matched", "uploaded", "ineligible", "removed", "error",
+                             "duplicate", "subscription", "prerelease", "no longer available"}) {
+        const std::optional<MusicCloudStatus> status = musicCloudStatusFromName(QString::fromLatin1(name));
+        ASSERT_TRUE(status) << name;
+        EXPECT_EQ(musicCloudStatusName(*status), QString::fromLatin1(name));
+        codes.insert(musicCloudStatusCode(*status));
+    }
+    EXPECT_EQ(codes.size(), 11) << "every status has its own code";
+    EXPECT_FALSE(musicCloudStatusFromName(QStringLiteral("Matched"))) << "Music's names are lower case";
+}
+
+TEST(DemoMusicLibrary, KeepsItsPromises)
+{
+    const MusicLibrary library = musicLibraryForPath(QString());
+
+    const QRegularExpression persistentID(QStringLiteral("^[0-9A-F]{16}$"));
+    QSet<QString> ids;
+    for (const MusicTrack& track : library.tracks) {
+        EXPECT_TRUE(persistentID.match(track.id).hasMatch()) << track.id.toStdString();
+        ids.insert(track.id);
+        EXPECT_GE(track.duration, 60.0);
+        EXPECT_LE(track.duration, 540.0);
+    }
+    EXPECT_EQ(ids.size(), library.tracks.size()) << "persistent IDs are unique";
+
+    ASSERT_EQ(library.playlists.size(), 12);
+    const auto radioLike = std::count_if(library.playlists.cbegin(), library.playlists.cend(), [](const MusicPlaylist& p) {
+        return p.name.endsWith(QStringLiteral(" FM")) || p.name.endsWith(QStringLiteral(" Radio"));
+    });
+    EXPECT_GE(radioLike, 8);
+    EXPECT_LT(radioLike, 12) << "some playlists are not radio stations";
+    for (const MusicPlaylist& playlist : library.playlists) {
+        EXPECT_GE(playlist.trackIDs.size(), 20) << playlist.name.toStdString();
+        EXPECT_LE(playlist.trackIDs.size(), 80) << playlist.name.toStdString();
+        for (const QString& id : playlist.trackIDs)
+            EXPECT_TRUE(ids.contains(id));
+    }
+
+    EXPECT_TRUE(std::any_of(library.tracks.cbegin(), library.tracks.cend(), [](const MusicTrack& t) {
+        return t.compilation && t.albumArtist.isEmpty();
+    })) << "a compilation";
+    EXPECT_TRUE(std::any_of(library.tracks.cbegin(), library.tracks.cend(),
+                            [](const MusicTrack& t) { return !t.albumArtist.isEmpty(); }));
+    EXPECT_TRUE(std::any_of(library.tracks.cbegin(), library.tracks.cend(), [](const MusicTrack& t) { return !t.enabled; }));
+    for (MusicCloudStatus status : {MusicCloudStatus::Ineligible, MusicCloudStatus::Removed, MusicCloudStatus::Error,
+                                    MusicCloudStatus::Duplicate, MusicCloudStatus::NoLongerAvailable}) {
+        EXPECT_TRUE(std::any_of(library.tracks.cbegin(), library.tracks.cend(),
+                                [status](const MusicTrack& t) { return t.cloudStatus == status; }))
+            << musicCloudStatusName(status).toStdString();
+    }
+
+    // Covers are real PNG pictures; a few albums have none.
+    QSet<QByteArray> covers;
+    int withoutCover = 0;
+    for (const MusicTrack& track : library.tracks) {
+        if (track.artwork.isEmpty())
+            ++withoutCover;
+        else
+            covers.insert(track.artwork);
+    }
+    EXPECT_GT(withoutCover, 0);
+    EXPECT_GT(covers.size(), 10);
+    for (const QByteArray& cover : std::as_const(covers))
+        EXPECT_FALSE(QImage::fromData(cover, "PNG").isNull());
+    EXPECT_TRUE(std::any_of(library.playlists.cbegin(), library.playlists.cend(),
+                            [](const MusicPlaylist& p) { return !p.artwork.isEmpty(); }));
+
+    const MusicLibrary again = demoMusicLibrary();
+    ASSERT_EQ(again.tracks.size(), library.tracks.size());
+    for (qsizetype i = 0; i < library.tracks.size(); ++i) {
+        EXPECT_EQ(again.tracks[i].id, library.tracks[i].id);
+        EXPECT_EQ(again.tracks[i].duration, library.tracks[i].duration);
+    }
+    EXPECT_EQ(again.playlists[3].trackIDs, library.playlists[3].trackIDs);
+}
+
+TEST(GeneratedMusicLibrary, HasTheSizeAskedForAndIsTheSameForTheSameSeed)
+{
+    const MusicLibrary library = generatedMusicLibrary(6000, 120, 3);
+    ASSERT_EQ(library.tracks.size(), 6000);
+    ASSERT_EQ(library.playlists.size(), 120);
+    QSet<QString> ids;
+    for (const MusicTrack& track : library.tracks)
+        ids.insert(track.id);
+    EXPECT_EQ(ids.size(), 6000);
+    for (const MusicPlaylist& playlist : library.playlists) {
+        EXPECT_EQ(playlist.trackIDs.size(), 50);
+        EXPECT_TRUE(ids.contains(playlist.trackIDs.first()));
+    }
+    EXPECT_EQ(generatedMusicLibrary(6000, 120, 3).playlists[7].trackIDs, library.playlists[7].trackIDs);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "look/ThemePalette.h"
+#include "music/MusicVolume.h"
+#include "platform/Defaults.h"
+#include "platform/ReduceMotion.h"
+#include "presenters/player/PlayerScene.h"
+#include "radio/SwipeDemo.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+QString hex(const QColor& c)
+{
+    return c.name(QColor::HexArgb).toUpper();
+}
+
+class PlayerSceneFixture : public DialFixture {
+protected:
+    std::unique_ptr<PlayerScene> makeScene(bool systemHasLiquidGlass = false)
+    {
+        PlayerActions actions;
+        actions.close = [this] { calls << QStringLiteral("close"); };
+        actions.setMini = [this](bool mini) { calls << (mini ? QStringLiteral("mini") : QStringLiteral("full")); };
+        actions.fullScreen = [this] { calls << QStringLiteral("fullScreen"); };
+        return std::make_unique<PlayerScene>(*radio, swipe, volume, actions, environment.appearance(),
+                                             systemHasLiquidGlass);
+    }
+
+    SwipeDemo swipe;
+    MusicVolume volume{bridge};
+    QStringList calls;
+};
+
+TEST_F(PlayerSceneFixture, CardShapeFollowsTheLook)
+{
+    makeRadio();
+    Appearance& look = environment.appearance();
+    look.setNightSwitch(false);
+    struct Case {
+        const char* name;
+        ThemeStyle theme;
+        GlassMode glass;
+        bool systemGlass;
+        double radius;
+        QString border;
+    };
+    const Case cases[] = {
+        {"Classic", ThemeStyle::Classic, GlassMode::Light, true, 10, QStringLiteral("#FF2B2347")},
+        {"light glass, system glass", ThemeStyle::Glass, GlassMode::Light, true, 18, QStringLiteral("#00000000")},
+        {"light glass, frosted", ThemeStyle::Glass, GlassMode::Light, false, 10, QStringLiteral("#21000000")},
+        {"dark glass never uses the system glass", ThemeStyle::Glass, GlassMode::Dark, true, 10,
+         QStringLiteral("#2BFFFFFF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look.setDayTheme(c.theme);
+        look.setGlassMode(c.glass);
+        const auto scene = makeScene(c.systemGlass);
+        EXPECT_EQ(scene->cardWidth(), 350);
+        EXPECT_EQ(scene->cornerRadius(), c.radius);
+        EXPECT_EQ(hex(scene->border()), c.border);
+        EXPECT_EQ(scene->borderWidth(), 1.5);
+        EXPECT_EQ(hex(scene->ink()), hex(Palette::themeInk(look)));
+    }
+
+    // Custom: the border is the Custom ink, and a colour change reaches the card.
+    look.setDayTheme(ThemeStyle::Custom);
+    const auto scene = makeScene();
+    QSignalSpy changed(scene.get(), &PlayerScene::lookChanged);
+    look.setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(hex(scene->border()), hex(Palette::customInk(look)));
+}
+
+TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
+{
+    startDial();
+    const auto scene = makeScene();
+    scene->titleBar()->pressDot(int(TitleBarLook::Dot::Close));
+    scene->titleBar()->pressDot(int(TitleBarLook::Dot::Minimise));
+    scene->titleBar()->pressDot(int(TitleBarLook::Dot::FullScreen));
+    scene->miniPlayer()->expand();
+    EXPECT_EQ(calls, (QStringList{"close", "mini", "fullScreen", "full"}));
+
+    QSignalSpy mini(scene.get(), &PlayerScene::miniChanged);
+    radio->setMini(true);
+    EXPECT_TRUE(scene->mini());
+    EXPECT_EQ(mini.count(), 1);
+
+    scene->setPlayerHover(true);
+    EXPECT_TRUE(radio->playerHover());
+    scene->setPlayerHover(false);
+    EXPECT_FALSE(radio->playerHover());
+
+    // The measuring copy has no actions: the dots do nothing.
+    PlayerScene measuring(*radio, swipe, volume, {}, environment.appearance());
+    measuring.titleBar()->pressDot(int(TitleBarLook::Dot::Close));
+    measuring.miniPlayer()->expand();
+    measuring.openSpeakerMenu(QPointF(1, 1));
+    EXPECT_EQ(calls.size(), 4);
+}
+
+TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
+{
+    startDial();
+    ASSERT_TRUE(swipe.wanted());
+    const auto scene = makeScene();
+    StationStrip& strip = *scene->strip();
+    ASSERT_TRUE(strip.swipeTipPlays());
+
+    // 1.3 s into the loop the fingertips are down and the strip leans.
+    time.advance(1.3);
+    scene->swipeFrame();
+    EXPECT_GT(strip.lean(), 0.1);
+    EXPECT_GT(scene->fingertipsOpacity(), 0.9);
+
+    Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
+    EXPECT_TRUE(scene->reduceMotion());
+    EXPECT_FALSE(strip.swipeTipPlays());
+    EXPECT_EQ(strip.lean(), 0);
+    EXPECT_EQ(scene->fingertipsOpacity(), 0);
+    scene->swipeFrame();
+    EXPECT_EQ(strip.lean(), 0);
+
+    // A tap on a side cover counts as having learned the tip.
+    Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
+    const auto side = std::find_if(strip.coverLayouts().cbegin(), strip.coverLayouts().cend(),
+                                   [](const StationStrip::CoverLayout& c) { return !c.isCentre; });
+    ASSERT_NE(side, strip.coverLayouts().cend());
+    strip.tapCover(side->index);
+    EXPECT_FALSE(swipe.wanted());
+    EXPECT_FALSE(strip.swipeTipPlays());
+}
+
+TEST_F(PlayerSceneFixture, PrintedKeysDropOnPaperAndShrinkOnGlass)
+{
+    makeRadio();
+    Appearance& look = environment.appearance();
+    look.setNightSwitch(false);
+    look.setDayTheme(ThemeStyle::Classic);
+    KeyLook keys(look, false);
+    QSignalSpy changed(&keys, &KeyLook::changed);
+    EXPECT_EQ(keys.pressedOffset(), 2);
+    EXPECT_EQ(keys.pressedScale(), 1);
+    EXPECT_TRUE(keys.drawsBase());
+    EXPECT_EQ(keys.pressMilliseconds(true), 40);
+    EXPECT_EQ(keys.pressMilliseconds(false), 140);
+
+    look.setDayTheme(ThemeStyle::Glass);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(keys.pressedOffset(), 0);
+    EXPECT_EQ(keys.pressedScale(), 0.94);
+    // The held half of the split key darkens by 14 % of the ink.
+    EXPECT_NEAR(keys.halfKeyOverlay().alphaF(), 0.14 * Palette::themeInk(look).alphaF(), 0.005);
+
+    look.setGlassMode(GlassMode::Light);
+    KeyLook liquid(look, true);
+    EXPECT_FALSE(liquid.drawsOutline());
+    EXPECT_FALSE(liquid.drawsBase());
+    EXPECT_EQ(liquid.pressedScale(), 0.94);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "look/AppIcon.h"
+#include "music/simulated/ScriptHost.h"
+#include "platform/ApplicationIcon.h"
+#include "presenters/panel/PanelController.h"
+#include "radio/Radio.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
+#include "support/RadioFixture.h"
+#include "ui/app/AppDelegate.h"
+#include "ui/app/FloatingPanel.h"
+#include "ui/app/SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// The application's delegate on the simulated Music app of the radio fixture.
+class AppDelegateTest : public RadioFixture {
+protected:
+    AppDelegateTest()
+    {
+        setLibrary(LibraryBuilder().playlist(playlistID(1), QStringLiteral("Jazz FM"))
+                       .playlist(playlistID(2), QStringLiteral("Rock FM")));
+        ScriptHost::setShared(&host);
+        AppIcon::resetState();
+    }
+    ~AppDelegateTest() override
+    {
+        delegate.reset();
+        settle();
+        ScriptHost::setShared(nullptr);
+        AppIcon::resetState();
+        ApplicationIcon::set(QImage());
+    }
+
+    AppDelegate& launch()
+    {
+        delegate = std::make_unique<AppDelegate>();
+        delegate->launch();
+        time.advance(1);
+        return *delegate;
+    }
+
+    void press(Qt::Key key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(delegate->panel(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(delegate->panel(), &up);
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchesInItsOrder)
+{
+    launch();
+
+    const QStringList expected{
+        QStringLiteral("prewarmSounds"),        QStringLiteral("restoreInterruptedFade"),
+        QStringLiteral("playerHost"),           QStringLiteral("measurePlayer"),
+        QStringLiteral("createPanel"),          QStringLiteral("placePanel"),
+        QStringLiteral("observePanelMoves"),    QStringLiteral("controlNotifications"),
+        QStringLiteral("observeAppearance"),    QStringLiteral("orderFrontPanel"),
+        QStringLiteral("sleepAlarm"),           QStringLiteral("listeningStats"),
+        QStringLiteral("fullScreen"),           QStringLiteral("publishForIntents"),
+        QStringLiteral("menuBar"),              QStringLiteral("radioCallbacks"),
+        QStringLiteral("applyAppIcon"),         QStringLiteral("watchAppIcon"),
+        QStringLiteral("eventMonitors"),        QStringLiteral("mainMenu"),
+        QStringLiteral("dockPresence"),         QStringLiteral("startRadio"),
+    };
+    EXPECT_EQ(delegate->launchSteps(), expected);
+    EXPECT_EQ(AppDelegate::current(), delegate.get());
+}
+
+TEST_F(AppDelegateTest, ShowsThePanelAtTheTopRightWithThePlayer)
+{
+    launch();
+
+    FloatingPanel* panel = delegate->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_NE(panel->rootObject(), nullptr) << "the player view loaded";
+    const QRectF area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRectF frame = panel->frame();
+    EXPECT_GT(frame.width(), 0);
+    EXPECT_DOUBLE_EQ(frame.right() + 1, area.right() + 1 - 12);
+    EXPECT_DOUBLE_EQ(frame.top(), area.top() + 8);
+    // The launch applied the icon of the look in effect.
+    EXPECT_TRUE(AppIcon::lastApplied().has_value());
+}
+
+TEST_F(AppDelegateTest, KeysOnThePanelSteerTheRadio)
+{
+    Radio& r = launch().radio();
+    ASSERT_EQ(r.stations().size(), 3) << "the placeholder and two stations";
+
+    press(Qt::Key_Right);
+    time.advance(2);
+    EXPECT_EQ(r.focused(), 2);
+    press(Qt::Key_Space);
+    time.advance(15);
+    EXPECT_TRUE(r.isOn());
+    EXPECT_EQ(music().player().playlistID, playlistID(2));
+    press(Qt::Key_Space);
+    time.advance(1);
+    EXPECT_FALSE(r.isOn());
+}
+
+TEST_F(AppDelegateTest, AReopenShowsAHiddenOrHidingPanelAndHidesAShownOne)
+{
+    launch();
+    FloatingPanel* panel = delegate->panel();
+    PanelController* controller = delegate->panelController();
+
+    delegate->reopen();
+    EXPECT_TRUE(controller->hiding());
+    // A second reopen while the hide runs brings the panel back.
+    delegate->reopen();
+    EXPECT_FALSE(controller->hiding());
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, AnAlarmShowsThePanelAndQuittingKeepsTheListenInProgress)
+{
+    Radio& r = launch().radio();
+    press(Qt::Key_Space);
+    time.advance(30);
+    ASSERT_TRUE(r.isOn());
+    ListeningStats* stats = delegate->listeningStats();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(stats->current().has_value()) << "the radio plays a station's song";
+    EXPECT_GE(stats->current()->seconds, 5);
+
+    delegate->hidePanel();
+    delegate->panelController()->orderOutNow();
+    ASSERT_FALSE(delegate->panel()->isVisible());
+    delegate->sleepAlarm()->ring();
+    EXPECT_TRUE(delegate->panel()->isVisible());
+
+    delegate->terminate();
+    EXPECT_FALSE(stats->current().has_value());
+    ASSERT_EQ(stats->entries().size(), 1);
+    EXPECT_EQ(stats->loadEntries().size(), 1) << "written to its year file";
+}
+
+TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus: run under dbus-run-session (scripts/test.sh does)";
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(SingleInstance::serviceName).value())
+        GTEST_SKIP() << "another Mivaro owns the session bus name";
+
+    QTemporaryDir world;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    auto launchProgram = [&](QProcess& process) {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(MIVARO_PROGRAM), {});
+        return process.waitForStarted();
+    };
+
+    QProcess first;
+    ASSERT_TRUE(launchProgram(first));
+    // The first launch owns the name once it is up.
+    for (int i = 0; i < 200 && !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                    SingleInstance::serviceName).value();
+         ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(SingleInstance::serviceName).value());
+
+    QProcess second;
+    ASSERT_TRUE(launchProgram(second));
+    ASSERT_TRUE(second.waitForFinished(20'000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first launch goes on";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20'000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The control commands, sent as real signals over the session bus from a
+// connection of their own, as another program would send them.
+
+#include "ui/app/ControlNotifications.h"
+
+#include "SessionBus.h"
+#include "support/RadioFixture.h"
+
+#include <QDBusMessage>
+#include <QTest>
+
+namespace {
+
+const QString kPath = QStringLiteral("/");
+const QString kInterface = QStringLiteral("com.tolvanhurst.mivaro");
+// A bus round trip takes real time; this only bounds a wait that should end at once.
+constexpr int kDeliveryMs = 5000;
+
+// Addressed to the receiver alone: test processes running side by side on one bus
+// must not hear each other. The bus routes it by the same rules as a broadcast.
+QDBusMessage signalTo(const QDBusConnection& receiver, const QString& member, const QVariantList& arguments = {},
+                      const QString& path = kPath, const QString& interface = kInterface)
+{
+    QDBusMessage message = QDBusMessage::createTargetedSignal(receiver.baseService(), path, interface, member);
+    message.setArguments(arguments);
+    return message;
+}
+
+class ControlBus : public ::testing::Test {
+protected:
+    void SetUp() override { SKIP_WITHOUT_SESSION_BUS(); }
+
+    void send(const QDBusMessage& message) { ASSERT_TRUE(sender.send(message)) << qPrintable(message.member()); }
+    void send(const QString& member, const QVariantList& arguments = {}, const QString& path = kPath,
+              const QString& interface = kInterface)
+    {
+        send(signalTo(receiver, member, arguments, path, interface));
+    }
+
+    BusConnections bus;
+    QDBusConnection receiver = bus.open(QStringLiteral("receiver"));
+    QDBusConnection sender = bus.open(QStringLiteral("sender"));
+};
+
+struct CommandRow {
+    const char* member;
+    std::function<void()> ControlCallbacks::*callback;  // none for "settings"
+    QVariantList arguments;                             // ignored, whatever they are
+};
+
+TEST_F(ControlBus, EachCommandRunsItsOwnCallbackOnceAndNothingElseIsHeard)
+{
+    const CommandRow rows[] = {
+        {"toggleMini", &ControlCallbacks::toggleMini, {}},
+        {"play", &ControlCallbacks::play, {QStringLiteral("extra"), 3}},
+        {"stop", &ControlCallbacks::stop, {}},
+        {"stations", &ControlCallbacks::stations, {}},
+        {"roll", &ControlCallbacks::roll, {true}},
+        {"fullScreen", &ControlCallbacks::fullScreen, {}},
+        {"fullScreenWidgets", &ControlCallbacks::fullScreenWidgets, {}},
+        {"colorPicker", &ControlCallbacks::colorPicker, {}},
+        {"accentPicker", &ControlCallbacks::accentPicker, {QStringLiteral("stats")}},
+        {"settings", nullptr, {}},
+    };
+    QStringList heard;
+    QStringList expected;
+    ControlCallbacks callbacks;
+    for (const CommandRow& row : rows) {
+        expected.append(QLatin1String(row.member));
+        if (row.callback)
+            callbacks.*row.callback = [&heard, name = row.member] { heard.append(QLatin1String(name)); };
+    }
+    callbacks.settings = [&heard](std::optional<SettingsPage>) { heard.append(QStringLiteral("settings")); };
+    EXPECT_EQ(ControlNotifications::commands(), expected) << "registered in this order";
+
+    ControlNotifications control(callbacks, receiver);
+    ASSERT_TRUE(control.isConnected());
+    syncWithBus(receiver);
+    for (const CommandRow& row : rows)
+        send(QLatin1String(row.member), row.arguments);
+    // Not commands: another member, the right member on another path or interface,
+    // and a method call that merely looks like one.
+    send(QStringLiteral("quit"));
+    send(QStringLiteral("play"), {}, QStringLiteral("/player"));
+    send(QStringLiteral("play"), {}, kPath, QStringLiteral("com.tolvanhurst.mivaro.extra"));
+    QDBusMessage call = QDBusMessage::createMethodCall(receiver.baseService(), kPath, kInterface, QStringLiteral("stop"));
+    call.setAutoStartService(false);
+    send(call);
+    // Signals from one sender arrive in order: once this one is heard, all are.
+    send(QStringLiteral("toggleMini"));
+    expected.append(QStringLiteral("toggleMini"));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= expected.size(); }, kDeliveryMs));
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(ControlBus, SettingsOpensThePageNamedByAFirstTextArgumentElseTheLastOne)
+{
+    struct Case {
+        const char* name;
+        QVariantList arguments;
+        std::optional<SettingsPage> page;
+    };
+    const Case cases[] = {
+        {"a page's text", {QStringLiteral("stats")}, SettingsPage::Stats},
+        {"another case", {QStringLiteral("Stats")}, std::nullopt},
+        {"a number", {qint32(3)}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+        {"the empty text", {QString()}, std::nullopt},
+        {"a page, then more", {QStringLiteral("menuBar"), qint32(1)}, SettingsPage::MenuBar},
+        {"a page second", {qint32(1), QStringLiteral("sound")}, std::nullopt},
+    };
+    std::vector<std::optional<SettingsPage>> pages;
+    ControlCallbacks callbacks;
+    callbacks.settings = [&pages](std::optional<SettingsPage> page) { pages.push_back(page); };
+    ControlNotifications control(callbacks, receiver);
+    ASSERT_TRUE(control.isConnected());
+    syncWithBus(receiver);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = pages.size();
+        send(QStringLiteral("settings"), c.arguments);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pages.size() > before; }, kDeliveryMs));
+        ASSERT_EQ(pages.size(), before + 1);
+        EXPECT_EQ(pages.back(), c.page);
+    }
+}
+
+TEST_F(ControlBus, QuickRepeatsAreNotMergedAndUnsetCallbacksDoNothing)
+{
+    int rolls = 0;
+    int minis = 0;
+    ControlCallbacks callbacks;
+    callbacks.roll = [&rolls] { ++rolls; };
+    callbacks.toggleMini = [&minis] { ++minis; };
+    ControlNotifications control(callbacks, receiver);
+    ASSERT_TRUE(control.isConnected());
+    syncWithBus(receiver);
+
+    send(QStringLiteral("roll"));
+    send(QStringLiteral("roll"));
+    send(QStringLiteral("play"));
+    send(QStringLiteral("settings"), {QStringLiteral("stats")});
+    send(QStringLiteral("toggleMini"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return minis > 0; }, kDeliveryMs));
+    EXPECT_EQ(rolls, 2);
+    EXPECT_EQ(minis, 1);
+}
+
+TEST(ControlNotificationsWithoutBus, ListensToNothing)
+{
+    const QString name = QStringLiteral("test-no-bus");
+    const QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/mivaro-test-bus"), name);
+    int calls = 0;
+    ControlCallbacks callbacks;
+    callbacks.play = [&calls] { ++calls; };
+    {
+        ControlNotifications control(callbacks, none);
+        EXPECT_FALSE(control.isConnected());
+    }
+    QDBusConnection::disconnectFromBus(name);
+    EXPECT_EQ(calls, 0);
+}
+
+// ---- The radio commands, wired as the application wires them ----
+
+class ControlRadio : public OnAirFixture {
+protected:
+    void SetUp() override { SKIP_WITHOUT_SESSION_BUS(); }
+
+    BusConnections bus;
+    QDBusConnection receiver = bus.open(QStringLiteral("receiver"));
+    QDBusConnection sender = bus.open(QStringLiteral("sender"));
+};
+
+TEST_F(ControlRadio, PlayStopStationsAndRollReachTheRadioAndMusic)
+{
+    using State = SimulatedMusicApp::PlayerState;
+    const QString p1 = playlistID(1);
+    const QString p2 = playlistID(2);
+    Radio& r = startStations();
+    // Fresh songs, so that no handoff to a next song falls within the test.
+    setClock(p1, 0, 0);
+    setClock(p2, 0, 0);
+    r.setDiceRandom([] { return 0.5; });
+    int stationsOpened = 0;
+    r.onOpenStations = [&stationsOpened] { ++stationsOpened; };
+
+    int heard = 0;
+    ControlCallbacks callbacks;
+    callbacks.play = [&] { ++heard; r.switchOn(); };
+    callbacks.stop = [&] { ++heard; r.turnOff(); };
+    callbacks.stations = [&] {
+        ++heard;
+        if (r.onOpenStations)
+            r.onOpenStations();
+        r.refreshLibrary(true);
+    };
+    callbacks.roll = [&] { ++heard; r.rollDice(); };
+    ControlNotifications control(callbacks, receiver);
+    ASSERT_TRUE(control.isConnected());
+    syncWithBus(receiver);
+
+    struct Step {
+        const char* command;
+        double seconds;  // what the command takes to play out
+        bool on;
+        std::optional<QString> tuned;
+        State state;
+        int plays;   // songs Music was told to play, so far
+        int pauses;  // pauses Music was sent, so far
+        int albumReads;
+        int stationsOpened;
+    };
+    const Step steps[] = {
+        {"play", 2, true, p1, State::Playing, 1, 0, 1, 0},
+        {"play", 2, true, p1, State::Playing, 2, 0, 1, 0},  // re-tunes while on
+        {"stop", 2, false, std::nullopt, State::Paused, 2, 1, 1, 0},
+        {"stop", 2, false, std::nullopt, State::Paused, 2, 2, 1, 0},  // pauses while off too
+        {"stations", 2, false, std::nullopt, State::Paused, 2, 2, 2, 1},
+        {"roll", 10, true, p2, State::Playing, 3, 2, 2, 1},  // the only other station
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        const int before = heard;
+        ASSERT_TRUE(sender.send(signalTo(receiver, QLatin1String(step.command))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard > before; }, kDeliveryMs));
+        time.advance(step.seconds);
+        EXPECT_EQ(r.isOn(), step.on);
+        EXPECT_FALSE(r.isRolling());
+        EXPECT_EQ(r.tunedID(), step.tuned);
+        EXPECT_EQ(music().player().state, step.state);
+        EXPECT_EQ(plays().size(), step.plays);
+        EXPECT_EQ(countOf<MusicScript::Pause>(), step.pauses);
+        EXPECT_EQ(albumReads(), step.albumReads);
+        EXPECT_EQ(stationsOpened, step.stationsOpened);
+    }
+    EXPECT_EQ(music().player().playlistID, p2);
+}
+
+} // namespace
