@@ -1,6 +1,7 @@
 #include "Defaults.h"
 
 #include "DefaultsCodec.h"
+#include "SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSaveFile>
 #include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
@@ -282,27 +282,20 @@ void Defaults::Private::writeJobs(const std::vector<Job>& jobs, std::vector<QByt
             continue;
         const QString path = pathOf(job.name);
         const QByteArray bytes = DefaultsCodec::serializeDomain(job.values, job.unknown);
-        QString error;
-        if (!QDir().mkpath(folder)) {
-            error = QStringLiteral("the folder could not be made");
-        } else {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                error = file.errorString();
-        }
-        if (error.isEmpty()) {
+        const std::optional<QString> error = saveFile(path, bytes);
+        if (!error) {
             results[i] = bytes;
             continue;
         }
         // One line per new failure, not one per change.
         std::unique_lock lock(mutex);
         Domain& domain = domains[job.name];
-        const bool fresh = domain.lastWriteError != error;
-        domain.lastWriteError = error;
+        const bool fresh = domain.lastWriteError != *error;
+        domain.lastWriteError = *error;
         lock.unlock();
         if (fresh)
             report(QStringLiteral("Mivaro: the settings file %1 could not be written: %2")
-                       .arg(QDir::toNativeSeparators(path), error));
+                       .arg(QDir::toNativeSeparators(path), *error));
     }
 }
 
