@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,11 @@ void Scheduler::setShared(Scheduler* scheduler)
     installedScheduler.store(scheduler, std::memory_order_release);
 }
 
+QtScheduler::QtScheduler(std::chrono::milliseconds longestWait)
+    : m_longestWait(std::clamp(longestWait, std::chrono::milliseconds(1), longestTimerWait))
+{
+}
+
 QtScheduler::~QtScheduler()
 {
     for (const QPointer<QTimer>& timer : std::as_const(m_timers))
@@ -55,22 +61,39 @@ TimerId QtScheduler::start(double seconds, bool repeating, QObject* context, Tas
     if (m_timers.size() > 64)
         m_timers.removeIf([](const auto& entry) { return entry.value().isNull(); });
     const TimerId id = ++m_lastId;
+    const std::chrono::milliseconds interval = toInterval(seconds);
+    // A wait longer than one QTimer can hold runs as single shots of at most the
+    // longest wait until the whole interval has passed.
+    const bool chained = interval > m_longestWait;
     auto* timer = new QTimer(context);
     timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeating, timer, task = std::move(task)] {
-        if (!repeating) {
-            m_timers.remove(id);
-            timer->deleteLater();
-            // The task may outlive the timer's deletion only as a copy.
-            Task once = task;
-            once();
-            return;
-        }
-        task();
-    });
+    timer->setSingleShot(!repeating || chained);
+    auto left = std::make_shared<std::chrono::milliseconds>(interval);
+    const auto startLeg = [this, timer, left] { timer->start(std::min(*left, m_longestWait)); };
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [this, id, repeating, chained, interval, timer, left, startLeg, task = std::move(task)] {
+                         if (chained) {
+                             *left -= std::min(*left, m_longestWait);
+                             if (left->count() > 0) {
+                                 startLeg();
+                                 return;
+                             }
+                             *left = interval;
+                         }
+                         if (!repeating) {
+                             m_timers.remove(id);
+                             timer->deleteLater();
+                             // The task may outlive the timer's deletion only as a copy.
+                             Task once = task;
+                             once();
+                             return;
+                         }
+                         if (chained)
+                             startLeg();
+                         task();
+                     });
     m_timers.insert(id, timer);
-    timer->start(toInterval(seconds));
+    startLeg();
     return id;
 }
 

@@ -14,10 +14,11 @@ mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 "$root/build/src/mivaro" &
 app=\$!
-sleep "\${MIVARO_SCREENSHOT_WAIT:-4}"
-"$root/build/tools/grab_screen" "$out"
+status=0
+"$root/build/tools/grab_screen" --wait "\${MIVARO_SCREENSHOT_TIMEOUT:-60}" "$out" || status=1
 kill \$app
 wait \$app || true
+exit \$status
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
 echo "$out"
