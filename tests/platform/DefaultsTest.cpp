@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 #include "support/TestEnvironment.h"
+#include "support/ValueDescription.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,42 +28,6 @@ namespace {
 using Heard = std::vector<std::string>;  // "domain key", sorted
 
 std::string on(const QString& domain, const QString& key) { return QString(domain + " " + key).toStdString(); }
-
-// A value with its exact type spelled out, so that 3 and 3.0, or -0.0 and 0.0, differ.
-std::string describe(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::UnknownType:
-        return "absent";
-    case QMetaType::Bool:
-        return v.toBool() ? "flag(true)" : "flag(false)";
-    case QMetaType::LongLong:
-        return "integer(" + std::to_string(v.toLongLong()) + ")";
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        return "double(" + (std::isnan(d) ? std::string("nan") : QString::number(d, 'g', 17).toStdString()) + ")";
-    }
-    case QMetaType::QString:
-        return "text(" + v.toString().toStdString() + ")";
-    case QMetaType::QByteArray:
-        return "data(" + v.toByteArray().toHex().toStdString() + ")";
-    case QMetaType::QVariantList: {
-        std::string s = "array[";
-        for (const QVariant& e : v.toList())
-            s += describe(e) + ",";
-        return s + "]";
-    }
-    case QMetaType::QVariantMap: {
-        std::string s = "dictionary{";
-        const QVariantMap m = v.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it)
-            s += it.key().toStdString() + ":" + describe(it.value()) + ",";
-        return s + "}";
-    }
-    default:
-        return std::string("unexpected type ") + v.metaType().name();
-    }
-}
 
 Heard changes(const QSignalSpy& spy)
 {
