@@ -48,6 +48,8 @@ int runProgram(int argc, char** argv)
         return 0;
     if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));
+    if (!SingleInstance::mayRun(claim))
+        return 1;
 
     FirstLaunch::prepare(Defaults::standard());
     // The icon the application ships with: the sky picture.
