@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,7 +40,36 @@ void report(const QString& line)
     std::fflush(stderr);
 }
 
-// Moves an unreadable file aside under a name that says when; never replaces an earlier copy.
+// How many copies of unreadable files are kept per domain: another program writing
+// garbage in a loop must not fill the folder.
+constexpr qsizetype keptCopiesAside = 10;
+
+// The copies kept aside for the file at path, oldest first: by the time in their
+// names, then by their numbers (a name without one is the first of its second).
+QFileInfoList copiesAside(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + QStringLiteral(".broken-");
+    QFileInfoList copies = QDir(file.absolutePath()).entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden);
+    const auto order = [&prefix](const QFileInfo& info) {
+        const QString rest = info.fileName().mid(prefix.size());  // yyyyMMdd-HHmmss[-n]
+        const QString stamp = rest.left(15);
+        const int number = rest.size() > 16 ? rest.mid(16).toInt() : 1;
+        return std::pair(stamp, number);
+    };
+    std::sort(copies.begin(), copies.end(), [&](const QFileInfo& a, const QFileInfo& b) { return order(a) < order(b); });
+    return copies;
+}
+
+void dropOldCopiesAside(const QString& path)
+{
+    const QFileInfoList copies = copiesAside(path);
+    for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i)
+        QFile::remove(copies[i].absoluteFilePath());
+}
+
+// Moves an unreadable file aside under a name that says when; never replaces an earlier
+// copy, and keeps only the newest few.
 // Returns where the bytes now are, or an empty string when they could not be kept.
 QString keepAside(const QString& path, const QByteArray& bytes)
 {
@@ -49,14 +79,16 @@ QString keepAside(const QString& path, const QByteArray& bytes)
     QString aside = stem;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(path, aside))  // rename never replaces an existing file
-        return aside;
-    QFile copy(aside);
-    if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) && copy.write(bytes) == bytes.size()
-        && copy.flush()) {
-        return aside;
+    bool kept = QFile::rename(path, aside);  // rename never replaces an existing file
+    if (!kept) {
+        QFile copy(aside);
+        kept = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) && copy.write(bytes) == bytes.size()
+            && copy.flush();
     }
-    return {};
+    if (!kept)
+        return {};
+    dropOldCopiesAside(path);
+    return aside;
 }
 
 std::atomic<Defaults*> g_installed{nullptr};
@@ -73,6 +105,7 @@ struct Defaults::Private {
         bool writing = false;       // the writer holds a copy that is not on disk yet
         bool writable = true;       // false when an unreadable file could not be kept aside
         QString lastWriteError;
+        QByteArray lastBroken;      // the unreadable bytes last kept aside or reported
     };
     struct Job {
         QString name;
@@ -315,14 +348,30 @@ void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
         } else if (file.exists()) {
             continue;  // there but unreadable for now: keep what we have
         }
+        bool hadSettings = false;
+        bool seenBefore = false;  // one change often wakes the watch twice
         {
             std::lock_guard guard(mutex);
-            const Domain& domain = domains[it.key()];
+            Domain& domain = domains[it.key()];
             if (bytes == domain.onDisk && bytes.isNull() == domain.onDisk.isNull())
                 continue;  // our own write, or nothing new
+            hadSettings = !domain.values.isEmpty() || !domain.unknown.isEmpty();
+            seenBefore = !bytes.isNull() && bytes == domain.lastBroken;
         }
         Parsed parsed = DefaultsCodec::parseDomain(bytes);
-        if (parsed.broken) {
+        const bool emptied = !bytes.isNull() && bytes.trimmed().isEmpty() && hadSettings;
+        if (emptied || parsed.broken) {
+            std::lock_guard guard(mutex);
+            domains[it.key()].lastBroken = bytes;
+        }
+        if (emptied) {
+            // What a torn write or a full disk leaves: not a user's wish to forget
+            // every setting. Treated as broken, with nothing worth keeping aside.
+            parsed.broken = true;
+            if (!seenBefore)
+                report(QStringLiteral("Mivaro: the settings file %1 was emptied; Mivaro writes back the settings it had")
+                           .arg(QDir::toNativeSeparators(path)));
+        } else if (parsed.broken && !seenBefore) {
             // Kept aside at once, before any write of ours could replace it.
             const QString aside = keepAside(path, bytes);
             if (aside.isEmpty())
