@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -325,8 +324,6 @@ QString keepAside(const QString& path, const QByteArray& bytes)
     }
     return {};
 }
-
-std::atomic<Defaults*> g_installed{nullptr};
 
 } // namespace
 
@@ -748,10 +745,9 @@ Defaults::~Defaults()
     }
 }
 
-Defaults& Defaults::standard()
+template <>
+Defaults& SharedInstance<Defaults>::fallback()
 {
-    if (Defaults* installed = g_installed.load(std::memory_order_acquire))
-        return *installed;
     static Defaults builtIn;
     static const bool onMainThread = [] {
         // Its signals belong on the main thread, whoever asked first.
@@ -763,8 +759,6 @@ Defaults& Defaults::standard()
     Q_UNUSED(onMainThread);
     return builtIn;
 }
-
-void Defaults::setStandard(Defaults* defaults) { g_installed.store(defaults, std::memory_order_release); }
 
 QString Defaults::folder() const { return d->folder; }
 
