@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -90,8 +89,6 @@ QString keepAside(const QString& path, const QByteArray& bytes)
     dropOldCopiesAside(path);
     return aside;
 }
-
-std::atomic<Defaults*> g_installed{nullptr};
 
 } // namespace
 
@@ -523,10 +520,9 @@ Defaults::~Defaults()
     }
 }
 
-Defaults& Defaults::standard()
+template <>
+Defaults& SharedInstance<Defaults>::fallback()
 {
-    if (Defaults* installed = g_installed.load(std::memory_order_acquire))
-        return *installed;
     static Defaults builtIn;
     static const bool onMainThread = [] {
         // Its signals belong on the main thread, whoever asked first.
@@ -538,8 +534,6 @@ Defaults& Defaults::standard()
     Q_UNUSED(onMainThread);
     return builtIn;
 }
-
-void Defaults::setStandard(Defaults* defaults) { g_installed.store(defaults, std::memory_order_release); }
 
 QString Defaults::folder() const { return d->folder; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedInstance.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -26,8 +28,7 @@ public:
     ~Defaults() override;  // writes what is pending
 
     // The process-wide store (made on first use), unless a test installed another.
-    static Defaults& standard();
-    static void setStandard(Defaults* defaults);
+    static Defaults& standard() { return SharedInstance<Defaults>::current(); }
 
     QString folder() const;
 
@@ -72,3 +73,6 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+template <>
+Defaults& SharedInstance<Defaults>::fallback();

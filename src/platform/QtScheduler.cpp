@@ -5,13 +5,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 
 namespace {
-
-std::atomic<Scheduler*> installedScheduler{nullptr};
 
 std::chrono::milliseconds toInterval(double seconds)
 {
@@ -22,16 +19,11 @@ std::chrono::milliseconds toInterval(double seconds)
 
 } // namespace
 
-Scheduler& Scheduler::shared()
+template <>
+Scheduler& SharedInstance<Scheduler>::fallback()
 {
     static QtScheduler qtScheduler;
-    Scheduler* installed = installedScheduler.load(std::memory_order_acquire);
-    return installed ? *installed : qtScheduler;
-}
-
-void Scheduler::setShared(Scheduler* scheduler)
-{
-    installedScheduler.store(scheduler, std::memory_order_release);
+    return qtScheduler;
 }
 
 QtScheduler::QtScheduler(std::chrono::milliseconds longestWait)

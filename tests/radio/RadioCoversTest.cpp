@@ -137,9 +137,6 @@ class RadioCovers : public RadioFixture {
 protected:
     RadioCovers()
     {
-        ArtworkSearch::setShared(&search);
-        MusicKitLibrary::setShared(&kit);
-        ImageFilePanel::setShared(&panel);
         library.playlist(P1, QStringLiteral("Jazz FM"))
             .playlist(P2, QStringLiteral("Rock FM"))
             .playlist(P3, QStringLiteral("Folk FM"))
@@ -155,8 +152,6 @@ protected:
         radio.reset();
         settle();
         QGuiApplication::clipboard()->clear();
-        ArtworkSearch::setShared(nullptr);
-        MusicKitLibrary::setShared(nullptr);
     }
 
     Station station(const QString& id) const
@@ -198,6 +193,9 @@ protected:
     LibraryKit kit{[this] { return std::optional(music().library()); }};
     HeldSearch search;
     FakePanel panel;
+    SharedInstance<MusicKitLibrary>::Scope kitInstalled{kit};
+    SharedInstance<ArtworkSearch>::Scope searchInstalled{search};
+    SharedInstance<ImageFilePanel>::Scope panelInstalled{panel};
     QTemporaryDir files;
 };
 

@@ -17,8 +17,8 @@
 // Thread-safe: scripts run on the Music queue, the user's actions and the player's
 // timers on the main thread. Make and destroy it on the main thread.
 //
-// For tests: build a MusicLibrary in code, make the app from it, and install it with
-// ScriptHost::setShared(&app) (setShared(nullptr) before it goes). Ids are taken in
+// For tests: build a MusicLibrary in code, make the app from it, and install it for
+// as long as it lives with a SharedInstance<ScriptHost>::Scope. Ids are taken in
 // upper case; a playlist entry naming no track of the library is dropped.
 class SimulatedMusicApp final : public ScriptHost {
 public:

@@ -61,7 +61,7 @@ int runProgram(int argc, char** argv)
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
 
     FileDialogImagePanel imagePanel;
-    ImageFilePanel::setShared(&imagePanel);
+    const SharedInstance<ImageFilePanel>::Scope imagePanelInstalled(imagePanel);
 
     AppDelegate delegate;
     instance.onReopen = [&delegate] { delegate.reopen(); };
@@ -73,6 +73,5 @@ int runProgram(int argc, char** argv)
     // Music work still under way ends before the program does: it may use the
     // defaults and the scheduler, which static destruction takes down.
     MusicQueue::shared().finish();
-    ImageFilePanel::setShared(nullptr);
     return status;
 }

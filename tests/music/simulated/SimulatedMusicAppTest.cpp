@@ -481,10 +481,7 @@ TEST_F(SimulatedMusicAppTest, WithoutAutomationConsentEveryScriptFails)
 
 TEST_F(SimulatedMusicAppTest, AScriptStartsMusicUnlessItCannotStart)
 {
-    struct Installed {
-        explicit Installed(ScriptHost* host) { ScriptHost::setShared(host); }
-        ~Installed() { ScriptHost::setShared(nullptr); }
-    } installed(&app);
+    const SharedInstance<ScriptHost>::Scope installed(app);
 
     reply(texts::play(texts::libraryTrack(A01)));
     app.setRunning(false);
@@ -579,9 +576,10 @@ TEST(SimulatedMusicAppClock, ThePlayerCarriesOnWhenAnotherClockIsInstalled)
 TEST(ScriptHostShared, IsTheInstalledHostElseOneSimulatedMusicApp)
 {
     SimulatedMusicApp installed{fixtureLibrary()};
-    ScriptHost::setShared(&installed);
-    EXPECT_EQ(&ScriptHost::shared(), &installed);
-    ScriptHost::setShared(nullptr);
+    {
+        const SharedInstance<ScriptHost>::Scope installedForNow(installed);
+        EXPECT_EQ(&ScriptHost::shared(), &installed);
+    }
 
     ScriptHost* fromWorker = nullptr;
     std::thread worker([&] { fromWorker = &ScriptHost::shared(); });

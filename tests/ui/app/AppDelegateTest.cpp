@@ -1,5 +1,4 @@
 #include "look/AppIcon.h"
-#include "music/simulated/ScriptHost.h"
 #include "platform/ApplicationIcon.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/Radio.h"
@@ -31,14 +30,12 @@ protected:
     {
         setLibrary(LibraryBuilder().playlist(playlistID(1), QStringLiteral("Jazz FM"))
                        .playlist(playlistID(2), QStringLiteral("Rock FM")));
-        ScriptHost::setShared(&host);
         AppIcon::resetState();
     }
     ~AppDelegateTest() override
     {
         delegate.reset();
         settle();
-        ScriptHost::setShared(nullptr);
         AppIcon::resetState();
         ApplicationIcon::set(QImage());
     }
