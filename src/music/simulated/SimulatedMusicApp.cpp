@@ -1,8 +1,8 @@
 #include "SimulatedMusicApp.h"
 
 #include "MusicScript.h"
+#include "music/MusicPlayerInfo.h"
 #include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 
 #include <QCoreApplication>
@@ -34,8 +34,6 @@ constexpr int errCantSet = -10006;
 // armed for a track's end may fire a rounding error before it.
 constexpr double eventTolerance = 1e-6;
 constexpr double never = std::numeric_limits<double>::infinity();
-
-const QString playerInfoNotification = QStringLiteral("com.apple.Music.playerInfo");
 
 struct AppleError {
     QString message;
@@ -111,11 +109,6 @@ public:
     enum class State { Stopped, Starting, Playing, Paused };
     static constexpr int libraryPlaylist = -1;
 
-    struct Notice {
-        QString name;
-        QString artist;
-        QString state;
-    };
     struct Place {
         int container;  // a playlist's position, or libraryPlaylist
         int at;         // 0-based position in the container
@@ -256,10 +249,11 @@ public:
         return QStringLiteral("stopped");
     }
 
-    void noticeLocked(const QString& playerState)
+    void noticeLocked(MusicPlayerInfo::State playerState)
     {
         const MusicTrack* track = currentLocked();
-        outbox.push_back(Notice{track ? track->name : QString(), track ? track->artist : QString(), playerState});
+        outbox.push_back(
+            MusicPlayerInfo{track ? track->name : QString(), track ? track->artist : QString(), playerState});
     }
 
     bool playsOnLocked(int position) const
@@ -324,7 +318,7 @@ public:
         at = -1;
         anchorPosition = 0;
         shuffleOrder.clear();
-        noticeLocked(QStringLiteral("Stopped"));
+        noticeLocked(MusicPlayerInfo::State::Stopped);
     }
 
     void startLocked(const Place& place, double now)
@@ -342,7 +336,7 @@ public:
         } else {
             state = State::Playing;
             anchorTime = now;
-            noticeLocked(QStringLiteral("Playing"));
+            noticeLocked(MusicPlayerInfo::State::Playing);
         }
         reshuffleLocked();
     }
@@ -352,7 +346,7 @@ public:
         if (state == State::Playing) {
             anchorPosition = positionLocked(now);
             state = State::Paused;
-            noticeLocked(QStringLiteral("Paused"));
+            noticeLocked(MusicPlayerInfo::State::Paused);
         } else if (state == State::Starting) {
             state = State::Paused;  // it read as paused already
         }
@@ -364,7 +358,7 @@ public:
             return;
         state = State::Playing;
         anchorTime = now;
-        noticeLocked(QStringLiteral("Playing"));
+        noticeLocked(MusicPlayerInfo::State::Playing);
     }
 
     void setPositionLocked(double seconds, double now)
@@ -386,7 +380,7 @@ public:
                     return;
                 state = State::Playing;
                 anchorTime = startsAt;
-                noticeLocked(QStringLiteral("Playing"));
+                noticeLocked(MusicPlayerInfo::State::Playing);
                 continue;
             }
             if (state != State::Playing)
@@ -402,7 +396,7 @@ public:
             at = *next;
             anchorTime = endsAt;
             anchorPosition = 0;
-            noticeLocked(QStringLiteral("Playing"));
+            noticeLocked(MusicPlayerInfo::State::Playing);
         }
     }
 
@@ -424,17 +418,13 @@ public:
     void publish()
     {
         std::lock_guard order(publishing);
-        std::vector<Notice> notices;
+        std::vector<MusicPlayerInfo> notices;
         {
             std::lock_guard lock(mutex);
             notices.swap(outbox);
         }
-        for (const Notice& notice : notices) {
-            NotificationCenter::shared().post(playerInfoNotification,
-                                              QVariantMap{{QStringLiteral("Name"), notice.name},
-                                                          {QStringLiteral("Artist"), notice.artist},
-                                                          {QStringLiteral("Player State"), notice.state}});
-        }
+        for (const MusicPlayerInfo& notice : notices)
+            notice.post();
     }
 
     // After anything that may have moved the player: notices out, and the timer for
@@ -765,7 +755,7 @@ public:
     double startDelay = 0;
     QSet<QString> refusing;
     int scripts = 0;
-    std::vector<Notice> outbox;
+    std::vector<MusicPlayerInfo> outbox;
     double armedFor = never;
     bool armPending = false;
 

@@ -10,8 +10,7 @@
 // A stand-in for the Music app, in this process: a library, a player on the
 // application clock, AirPlay devices and the sound volume, driven by the exact
 // AppleScript texts that Mivaro sends (see MusicScript.h). It posts Music's player
-// notification "com.apple.Music.playerInfo" (keys "Name", "Artist", "Player State":
-// "Playing", "Paused" or "Stopped") through NotificationCenter::shared() whenever a
+// notification (MusicPlayerInfo) through NotificationCenter::shared() whenever a
 // track starts, playback moves to another track, pauses, resumes or stops.
 //
 // Thread-safe: scripts run on the Music queue, the user's actions and the player's
