@@ -6,6 +6,7 @@
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
+#include "music/MusicPlayerInfo.h"
 #include "music/simulated/MusicKitLibrary.h"
 #include "platform/ImageFilePanel.h"
 #include "platform/NotificationCenter.h"
@@ -485,7 +486,7 @@ TEST_F(RadioCovers, TheWebCompletesAMosaicInTheOrderItsAnswersArrive)
 
 TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
 {
-    const QString kPlayerInfo = QStringLiteral("com.apple.Music.playerInfo");
+    const QString kPlayerInfo = MusicPlayerInfo::notificationName;
     Radio& r = startRadio();
     QStringList keys;
     QObject::connect(&r, &Radio::nowArtworkKeyChanged, &r, [&] { keys.append(r.nowArtworkKey()); });

@@ -1,5 +1,6 @@
 #include "ScriptTexts.h"
 
+#include "music/MusicPlayerInfo.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/NotificationCenter.h"
@@ -110,7 +111,7 @@ protected:
     SimulatedMusicAppTest()
     {
         time.install();
-        NotificationCenter::shared().observe(QStringLiteral("com.apple.Music.playerInfo"), &context,
+        NotificationCenter::shared().observe(MusicPlayerInfo::notificationName, &context,
                                              [this](const QVariantMap& info) {
                                                  notices.push_back({info.value(QStringLiteral("Name")).toString(),
                                                                     info.value(QStringLiteral("Player State")).toString(),
