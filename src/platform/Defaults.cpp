@@ -1,5 +1,6 @@
 #include "Defaults.h"
 
+#include "AppFolders.h"
 #include "DefaultsCodec.h"
 #include "SaveFile.h"
 
@@ -564,6 +565,13 @@ void Defaults::setData(const QString& key, const QByteArray& value) { d->change(
 void Defaults::setArray(const QString& key, const QVariantList& value) { setValueIn(applicationDomain, key, value); }
 void Defaults::setDictionary(const QString& key, const QVariantMap& value) { setValueIn(applicationDomain, key, value); }
 void Defaults::remove(const QString& key) { d->change(applicationDomain, key, std::nullopt); }
+
+QString Defaults::keepValueAside(const QString& domain, const QString& key, const QByteArray& bytes) const
+{
+    if (!AppFolders::ensureFolderFor(d->pathOf(domain)))
+        return {};
+    return keepAside(d->folder + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
+}
 
 QVariant Defaults::valueIn(const QString& domain, const QString& key) const
 {
