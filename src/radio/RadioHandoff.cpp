@@ -89,23 +89,14 @@ void Radio::fireHandoff(const QString& id)
     const std::optional<Station> station = stationWithID(id);
     if (!station)
         return;
-    const EpochSeconds at = Clock::shared().now() + handoffLead;
-    const std::optional<Station::Position> p = station->clockPosition(station->stationTime(at));
-    if (!p)
-        return;
-    int track = station->playOrder(p->cycle).at(p->slot);
-    double offset = p->offset < lateHandoff ? 0.0 : p->offset;
     // The timer may fire a hair early (rounding to milliseconds, or of the clock's
     // arithmetic), which puts `at` a hair before the boundary: the song ending now is
     // never started again at its last second.
-    if (track < station->durations.size() && station->durations[track] - p->offset < handoffLead) {
-        const QList<int> next = station->upNext(1, at);
-        if (!next.isEmpty()) {
-            track = next.first();
-            offset = 0;
-        }
-    }
-    queuePlay(id, track, offset, 0, std::nullopt);
+    const EpochSeconds at = Clock::shared().now() + handoffLead;
+    const std::optional<Station::Join> join = station->songToJoin(at, handoffLead);
+    if (!join)
+        return;
+    queuePlay(id, join->track, join->offset < lateHandoff ? 0.0 : join->offset, 0, std::nullopt);
 }
 
 void Radio::verifySoon(const QString& id)
@@ -198,22 +189,13 @@ void Radio::replaySchedule(const QString& id)
     const std::optional<Station> station = stationWithID(id);
     if (!station)
         return;
-    const EpochSeconds now = Clock::shared().now();
-    const std::optional<Station::Position> p = station->clockPosition(station->stationTime(now));
-    if (!p)
-        return;
-    int track = station->playOrder(p->cycle).at(p->slot);
-    double offset = p->offset;
-    // The clock still names the song the radio last started or found: Music is past it.
+    // When the clock still names the song the radio last started or found, Music is past it.
     const auto last = m_lastTrack.constFind(id);
-    if (last != m_lastTrack.constEnd() && *last == track) {
-        const QList<int> next = station->upNext(1, now);
-        if (!next.isEmpty()) {
-            track = next.first();
-            offset = 0;
-        }
-    }
-    queuePlay(id, track, offset, 0, std::nullopt);
+    const std::optional<int> played = last != m_lastTrack.constEnd() ? std::optional<int>(*last) : std::nullopt;
+    const std::optional<Station::Join> join = station->songToJoin(Clock::shared().now(), 0, played);
+    if (!join)
+        return;
+    queuePlay(id, join->track, join->offset, 0, std::nullopt);
 }
 
 void Radio::stepAside(const QString& id)

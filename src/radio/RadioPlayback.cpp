@@ -96,21 +96,9 @@ MusicResult<std::optional<PlayerSnapshot>> Radio::startOnAir(const MusicBridge& 
 
 void Radio::playScheduled(const Station& station, const std::optional<QString>& leaving)
 {
-    const EpochSeconds now = Clock::shared().now();
-    int track = 0;
-    double offset = 0;
-    if (const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now))) {
-        track = station.playOrder(p->cycle).at(p->slot);
-        offset = p->offset;
-    }
-    if (track < station.durations.size() && station.durations[track] - offset < joinNoLaterThanEnd) {
-        const QList<int> next = station.upNext(1, now);
-        if (!next.isEmpty()) {
-            track = next.first();
-            offset = 0;
-        }
-    }
-    queuePlay(station.id, track, offset, stationFadeSeconds(), leaving);
+    const Station::Join join
+        = station.songToJoin(Clock::shared().now(), joinNoLaterThanEnd).value_or(Station::Join{});
+    queuePlay(station.id, join.track, join.offset, stationFadeSeconds(), leaving);
 }
 
 void Radio::queuePlay(const QString& id, int track, double offset, double fade,
