@@ -30,6 +30,10 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     m_dialID = defaults.stringValue(RadioDefaults::dial).value_or(QString());
     m_shuffle = defaults.boolValue(RadioDefaults::shuffleStations).value_or(false);
 
+    // The parts' own properties feed nothing derived: their signals pass straight on.
+    connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
+    connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
+
     m_lastIsPreviewing = isPreviewing();
     m_lastIsLive = isLive();
     m_lastStatusLabel = statusLabel();
@@ -131,8 +135,6 @@ void Radio::setSteppedAside(const std::optional<QString>& id)
 }
 
 void Radio::setIsRolling(bool rolling) { assign(m_isRolling, rolling, &Radio::isRollingChanged); }
-void Radio::setAirPlayOn(bool on) { assign(m_airPlayOn, on, &Radio::airPlayOnChanged); }
-void Radio::setHasSpeakers(bool has) { assign(m_hasSpeakers, has, &Radio::hasSpeakersChanged); }
 void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHoverChanged); }
 void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
 void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dial.h"
+#include "Speakers.h"
 #include "LibraryLoad.h"
 #include "Station.h"
 #include "StationLoad.h"
@@ -112,10 +113,10 @@ public:
     void setSteppedAside(const std::optional<QString>& id);
     bool isRolling() const { return m_isRolling; }
     void setIsRolling(bool rolling);
-    bool airPlayOn() const { return m_airPlayOn; }
-    void setAirPlayOn(bool on);
-    bool hasSpeakers() const { return m_hasSpeakers; }
-    void setHasSpeakers(bool has);
+    bool airPlayOn() const { return m_speakers.airPlayOn(); }
+    void setAirPlayOn(bool on) { m_speakers.setAirPlayOn(on); }
+    bool hasSpeakers() const { return m_speakers.hasSpeakers(); }
+    void setHasSpeakers(bool has) { m_speakers.setHasSpeakers(has); }
     bool dotsHover() const { return m_dotsHover; }
     void setDotsHover(bool hover);
     bool playerHover() const { return m_playerHover; }
@@ -264,24 +265,20 @@ public:
     // it and lack it; each name is asked once per run.
     void fetchMusicCovers();
 
-    // --- AirPlay speakers ------------------------------------------------------------
+    // --- AirPlay speakers (Speakers) ---------------------------------------------------
 
-    // Receives Music's devices, or none when Music did not answer.
-    using SpeakerList = std::optional<QList<AirPlayDevice>>;
-    using SpeakerCompletion = std::function<void(const SpeakerList&)>;
-    // Reads Music's devices and updates `airPlayOn` and `hasSpeakers`; then the completion.
-    void refreshSpeakers(SpeakerCompletion completion = {});
-    // The two halves of a refresh, for views that poll on their own: the read (on the
-    // Music queue) and applying its result (main thread; gives what a completion gets).
-    static MusicResult<QList<AirPlayDevice>> fetchSpeakers(const MusicBridge& music);
-    SpeakerList applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result);
-    // Makes exactly these devices Music's current ones.
-    void setSpeakers(const QList<AirPlayDevice>& devices);
-    void playOnlyOnSpeaker(const AirPlayDevice& device);
-    // Adds the device to the selection, or takes it out when it is selected.
-    void toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected);
-    // The symbol name that stands for a device.
-    static QString speakerSymbol(const QString& name, const QString& kind);
+    using SpeakerList = Speakers::SpeakerList;
+    using SpeakerCompletion = Speakers::Completion;
+    void refreshSpeakers(SpeakerCompletion completion = {}) { m_speakers.refresh(std::move(completion)); }
+    static MusicResult<QList<AirPlayDevice>> fetchSpeakers(const MusicBridge& music) { return Speakers::fetch(music); }
+    SpeakerList applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result) { return m_speakers.apply(result); }
+    void setSpeakers(const QList<AirPlayDevice>& devices) { m_speakers.setSpeakers(devices); }
+    void playOnlyOnSpeaker(const AirPlayDevice& device) { m_speakers.playOnlyOn(device); }
+    void toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected)
+    {
+        m_speakers.toggle(device, selected);
+    }
+    static QString speakerSymbol(const QString& name, const QString& kind) { return Speakers::symbol(name, kind); }
 
     // --- Dial motion and the dice roll ------------------------------------------------
 
@@ -453,7 +450,6 @@ private:
                                const PlaylistDetails& details);
     // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
     void loadNowArtwork(const QString& key);
-    void setSpeakersDone(const MusicResult<void>& result);
 
     // Observable.
     QList<Station> m_stations;
@@ -472,8 +468,6 @@ private:
     QList<AlbumInfo> m_allAlbums;
     std::optional<QString> m_steppedAside;
     bool m_isRolling = false;
-    bool m_airPlayOn = false;
-    bool m_hasSpeakers = false;
     bool m_dotsHover = false;
     bool m_playerHover = false;
     bool m_volumeBarOpen = false;
@@ -498,6 +492,7 @@ private:
     std::optional<double> m_target;
 
     MusicBridge& m_music;
+    Speakers m_speakers{m_music};
     Turns m_turns;
     // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
     QHash<QString, QString> m_albumTags;
