@@ -18,7 +18,6 @@ bool sameImage(const QImage& a, const QImage& b)
 
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
-    , m_stations{Station::placeholder()}
     , m_status(QStringLiteral("Off"))
     , m_music(music)
 {
@@ -28,9 +27,16 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     m_selectedIDs = RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList());
     m_dials = loadDials();
     m_dialID = defaults.stringValue(RadioDefaults::dial).value_or(QString());
-    m_shuffle = defaults.boolValue(RadioDefaults::shuffleStations).value_or(false);
 
-    // The parts' own properties feed nothing derived: their signals pass straight on.
+    // The needle's station feeds the derived properties; the parts' other properties
+    // feed nothing derived, and their signals pass straight on.
+    connect(&m_lineup, &Lineup::stationsChanged, this, &Radio::stationsChanged);
+    connect(&m_lineup, &Lineup::focusedChanged, this, &Radio::focusedChanged);
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, [this] {
+        Q_EMIT focusedStationChanged();
+        refreshDerived();
+    });
+    connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
     connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
     connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
 
@@ -74,35 +80,7 @@ void Radio::refreshDerived()
     }
 }
 
-void Radio::setStations(const QList<Station>& stations)
-{
-    m_stations = stations;
-    Q_EMIT stationsChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
-
-void Radio::changeStation(qsizetype index, const std::function<void(Station&)>& change)
-{
-    if (index < 0 || index >= m_stations.size())
-        return;
-    change(m_stations[index]);
-    Q_EMIT stationsChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
-
 void Radio::setPos(double pos) { assign(m_pos, pos, &Radio::posChanged); }
-
-void Radio::setFocused(int focused)
-{
-    if (m_focused == focused)
-        return;
-    m_focused = focused;
-    Q_EMIT focusedChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
 
 void Radio::setTunedID(const std::optional<QString>& id) { assign(m_tunedID, id, &Radio::tunedIDChanged); }
 void Radio::setIsOn(bool on) { assign(m_isOn, on, &Radio::isOnChanged); }
@@ -181,13 +159,6 @@ void Radio::clearTarget()
 
 // --- Derived --------------------------------------------------------------------
 
-const Station& Radio::focusedStation() const
-{
-    if (m_focused >= 0 && m_focused < m_stations.size())
-        return m_stations[m_focused];
-    return m_stations.front();
-}
-
 bool Radio::isPreviewing() const
 {
     const Station& station = focusedStation();
@@ -211,41 +182,6 @@ QString Radio::statusLabel() const
 }
 
 // --- Operations -----------------------------------------------------------------
-
-void Radio::setShuffle(bool on)
-{
-    if (on == m_shuffle)
-        return;
-    // One moment throughout, so every station keeps exactly the song and second it has now.
-    const EpochSeconds now = Clock::shared().now();
-    struct Note {
-        qsizetype index;
-        int track;
-        double offset;
-    };
-    QList<Note> notes;
-    for (qsizetype i = 0; i < m_stations.size(); ++i) {
-        const Station& station = m_stations[i];
-        if (const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now)))
-            notes.append(Note{i, station.playOrder(p->cycle).at(p->slot), p->offset});
-    }
-
-    Defaults::standard().setBool(RadioDefaults::shuffleStations, on);
-    assign(m_shuffle, on, &Radio::shuffleChanged);
-    for (const Note& note : notes)
-        changeStation(note.index, [&](Station& station) { station.reanchor(note.track, note.offset, now); });
-
-    debugLog([&]() -> QString { return QStringLiteral("shuffle ") + (on ? QStringLiteral("on") : QStringLiteral("off")); });
-}
-
-std::optional<Station> Radio::stationWithID(const QString& id) const
-{
-    for (const Station& station : m_stations) {
-        if (station.id == id)
-            return station;
-    }
-    return std::nullopt;
-}
 
 void Radio::showMusicError(const MusicError& error)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dial.h"
+#include "Lineup.h"
 #include "Speakers.h"
 #include "LibraryLoad.h"
 #include "Station.h"
@@ -74,17 +75,21 @@ public:
 
     // --- Observable state ----------------------------------------------------------
 
+    // The stations on the dial, the needle's station and the shuffle switch (Lineup).
     // Index 0 is always the placeholder "Radio Off".
-    const QList<Station>& stations() const { return m_stations; }
-    void setStations(const QList<Station>& stations);
+    const QList<Station>& stations() const { return m_lineup.stations(); }
+    void setStations(const QList<Station>& stations) { m_lineup.setStations(stations); }
     // Changes the station at index in place; notifies like an assignment. An index
     // outside the list does nothing.
-    void changeStation(qsizetype index, const std::function<void(Station&)>& change);
+    void changeStation(qsizetype index, const std::function<void(Station&)>& change)
+    {
+        m_lineup.changeStation(index, change);
+    }
 
     double pos() const { return m_pos; }
     void setPos(double pos);
-    int focused() const { return m_focused; }
-    void setFocused(int focused);
+    int focused() const { return m_lineup.focused(); }
+    void setFocused(int focused) { m_lineup.setFocused(focused); }
     // The empty text when the placeholder was tuned.
     const std::optional<QString>& tunedID() const { return m_tunedID; }
     void setTunedID(const std::optional<QString>& id);
@@ -141,7 +146,7 @@ public:
     const QString& dialID() const { return m_dialID; }
     void setDialID(const QString& id);
     // Mirrors the stored "shuffleStations", which the station clock reads itself.
-    bool shuffle() const { return m_shuffle; }
+    bool shuffle() const { return m_lineup.shuffle(); }
     const QSet<QString>& musicCoversAsked() const { return m_musicCoversAsked; }
     void setMusicCoversAsked(const QSet<QString>& names);
     bool fetchingMusicCovers() const { return m_fetchingMusicCovers; }
@@ -150,7 +155,7 @@ public:
     // --- Derived -------------------------------------------------------------------
 
     // The station under the needle; the placeholder when `focused` is out of range.
-    const Station& focusedStation() const;
+    const Station& focusedStation() const { return m_lineup.focusedStation(); }
     // The needle is on a real station with songs that is not the one on the air.
     bool isPreviewing() const;
     bool isLive() const;
@@ -171,10 +176,10 @@ public:
 
     // The shuffle switch: every station goes on from the song it plays now, in the
     // new order. Nothing is sent to Music.
-    void setShuffle(bool on);
-    std::optional<Station> stationWithID(const QString& id) const;
+    void setShuffle(bool on) { m_lineup.setShuffle(on); }
+    std::optional<Station> stationWithID(const QString& id) const { return m_lineup.stationWithID(id); }
     // The index of the first station with this id in `stations`; -1 for none.
-    qsizetype stationIndex(const QString& id) const;
+    qsizetype stationIndex(const QString& id) const { return m_lineup.stationIndex(id); }
     // Shows a Music failure as the status line.
     void showMusicError(const MusicError& error);
 
@@ -452,9 +457,7 @@ private:
     void loadNowArtwork(const QString& key);
 
     // Observable.
-    QList<Station> m_stations;
     double m_pos = 0;
-    int m_focused = 0;
     std::optional<QString> m_tunedID;
     bool m_isOn = false;
     QString m_status;
@@ -478,7 +481,6 @@ private:
     QStringList m_selectedIDs;
     QList<Dial> m_dials;
     QString m_dialID;
-    bool m_shuffle = false;
     QSet<QString> m_musicCoversAsked;
     bool m_fetchingMusicCovers = false;
 
@@ -492,6 +494,8 @@ private:
     std::optional<double> m_target;
 
     MusicBridge& m_music;
+    // The parts.
+    Lineup m_lineup;
     Speakers m_speakers{m_music};
     Turns m_turns;
     // Beside `m_allAlbums`: each album's name as Music stores it, by album id.

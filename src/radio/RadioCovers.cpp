@@ -152,7 +152,7 @@ void Radio::fetchMusicCovers()
 {
     const CoverStyle appDefault = Appearance::shared().coverStyle();
     QSet<QString> names;
-    for (const Station& station : std::as_const(m_stations)) {
+    for (const Station& station : std::as_const(m_lineup.stations())) {
         if (station.id.isEmpty() || station.id.startsWith(u"album:") || !station.musicCover.isNull()
             || m_musicCoversAsked.contains(station.name))
             continue;
@@ -171,8 +171,8 @@ void Radio::fetchMusicCovers()
         if (!self)
             return;
         self->setFetchingMusicCovers(false);
-        for (qsizetype i = 0; i < self->m_stations.size(); ++i) {
-            const auto image = found.constFind(self->m_stations[i].name);
+        for (qsizetype i = 0; i < self->m_lineup.stations().size(); ++i) {
+            const auto image = found.constFind(self->m_lineup.stations()[i].name);
             if (image == found.cend())
                 continue;
             const QImage cover = CoversStore::squareCrop(*image, CoversStore::coverSize);

@@ -43,7 +43,7 @@ qint64 roundStation(double x) { return qint64(std::llround(x)); }
 
 int Radio::wrapIndex(qint64 k) const
 {
-    const qint64 n = m_stations.size();
+    const qint64 n = m_lineup.stations().size();
     return int(((k % n) + n) % n);
 }
 
@@ -56,7 +56,7 @@ void Radio::setTarget(std::optional<double> target)
 
 void Radio::stepDial(int n)
 {
-    if (m_stations.size() < 2 || m_isRolling)
+    if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
     SwipeDemo::shared().learned();
     // From the unrounded target, so quick presses add up.
@@ -69,7 +69,7 @@ void Radio::moveDial(int index)
 {
     if (m_isRolling)
         return;
-    const qint64 n = m_stations.size();
+    const qint64 n = m_lineup.stations().size();
     const qint64 base = roundStation(m_target ? *m_target : m_pos);
     const qint64 cur = wrapIndex(base);
     qint64 delta = index - cur;
@@ -83,9 +83,9 @@ void Radio::moveDial(int index)
 
 void Radio::handleScroll(const ScrollInput& input)
 {
-    if (m_stations.size() < 2 || m_isRolling)
+    if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
-    const int before = m_focused;
+    const int before = m_lineup.focused();
     SwipeDemo::shared().rest();
 
     if (input.precise) {
@@ -117,7 +117,7 @@ void Radio::handleScroll(const ScrollInput& input)
         }
     }
 
-    if (m_focused != before)
+    if (m_lineup.focused() != before)
         SwipeDemo::shared().learned();
 }
 
@@ -183,7 +183,7 @@ void Radio::frameTick()
 void Radio::refreshFocus()
 {
     const int i = wrapIndex(roundStation(m_pos));
-    if (i == m_focused)
+    if (i == m_lineup.focused())
         return;
     setFocused(i);
     updatePreview();
@@ -227,9 +227,9 @@ void Radio::arrive(double position)
 void Radio::tuneToIndex(int index)
 {
     setIsOn(true);
-    if (index < 0 || index >= m_stations.size())
+    if (index < 0 || index >= m_lineup.stations().size())
         return;
-    if (index == m_focused && !m_target) {
+    if (index == m_lineup.focused() && !m_target) {
         tuneIfChanged(false);
         return;
     }
@@ -238,12 +238,12 @@ void Radio::tuneToIndex(int index)
 
 void Radio::stepStation(int step)
 {
-    if (m_stations.size() < 2)
+    if (m_lineup.stations().size() < 2)
         return;
     int i = wrapIndex(roundStation(m_target ? *m_target : m_pos));
     do
         i = wrapIndex(qint64(i) + step);
-    while (m_stations[i].id.isEmpty());
+    while (m_lineup.stations()[i].id.isEmpty());
     tuneToIndex(i);
 }
 
@@ -269,8 +269,8 @@ void Radio::play()
     if (!wanted)
         wanted = Defaults::standard().stringValue(RadioDefaults::lastStation);
     if (wanted && !wanted->isEmpty()) {
-        for (qsizetype i = 1; i < m_stations.size(); ++i) {
-            if (m_stations[i].id == *wanted) {
+        for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
+            if (m_lineup.stations()[i].id == *wanted) {
                 tuneToIndex(int(i));
                 return;
             }
@@ -281,7 +281,7 @@ void Radio::play()
 
 double Radio::dialOffset(int index, double shift) const
 {
-    const double n = double(m_stations.size());
+    const double n = double(m_lineup.stations().size());
     double d = std::fmod(index - m_pos - shift, n);
     if (d < -n / 2)
         d += n;

@@ -57,10 +57,10 @@ void Radio::switchDial(const QString& id, const std::optional<QString>& station)
         return;
     if (stationWithID(*tuned))
         return;  // still on the dial: it keeps playing
-    if (m_stations.size() == 1)
+    if (m_lineup.stations().size() == 1)
         turnOff();
     else
-        tuneToIndex(m_focused);
+        tuneToIndex(m_lineup.focused());
 }
 
 void Radio::addDial()
@@ -121,8 +121,8 @@ bool Radio::tuneToStation(const QString& id)
             }
         }
     }
-    for (qsizetype i = 0; i < m_stations.size(); ++i) {
-        if (m_stations[i].id == id) {
+    for (qsizetype i = 0; i < m_lineup.stations().size(); ++i) {
+        if (m_lineup.stations()[i].id == id) {
             tuneToIndex(int(i));
             return true;
         }

@@ -44,15 +44,15 @@ void Radio::rollDice()
     }
 
     QList<int> candidates;
-    for (qsizetype i = 0; i < m_stations.size(); ++i) {
-        if (!m_stations[i].id.isEmpty() && i != m_focused)
+    for (qsizetype i = 0; i < m_lineup.stations().size(); ++i) {
+        if (!m_lineup.stations()[i].id.isEmpty() && i != m_lineup.focused())
             candidates.append(int(i));
     }
     if (candidates.isEmpty())
         return;
     const qsizetype pick = std::min(qsizetype(diceRandom() * double(candidates.size())), candidates.size() - 1);
     const int chosen = candidates[pick];
-    const QString name = m_stations[chosen].name;
+    const QString name = m_lineup.stations()[chosen].name;
 
     if (ReduceMotion::isEnabled()) {
         debugLog([&]() -> QString { return QStringLiteral("roll: straight to ") + name; });
@@ -61,7 +61,7 @@ void Radio::rollDice()
         return;
     }
 
-    const qint64 n = m_stations.size();
+    const qint64 n = m_lineup.stations().size();
     const qint64 base = std::llround(m_target ? *m_target : m_pos);
     const qint64 forward = wrapIndex(chosen - wrapIndex(base));
     const qint64 laps = std::max<qint64>(2, qint64(std::ceil(rollStations / double(n))));
@@ -89,7 +89,7 @@ void Radio::rollFrame(double dt)
 
     const double final = roll.final;
     debugLog([&]() -> QString {
-        return QStringLiteral("roll: stops at ") + m_stations[wrapIndex(qint64(std::trunc(final)))].name;
+        return QStringLiteral("roll: stops at ") + m_lineup.stations()[wrapIndex(qint64(std::trunc(final)))].name;
     });
     m_roll.reset();
     // Turning the radio off during the spin does not stop the roll; its end switches it on.

@@ -126,7 +126,7 @@ void Radio::verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& res
     const bool inStation
         = named || (!snapshot.trackID.isEmpty() && station->trackIDs.contains(snapshot.trackID));
     if (inStation) {
-        if (m_shuffle && movedOnInPlaylistOrder(snapshot, *station)) {
+        if (m_lineup.shuffle() && movedOnInPlaylistOrder(snapshot, *station)) {
             debugLog([]() -> QString {
                 return QStringLiteral("verify: Music moved on in playlist order, back to the shuffle");
             });

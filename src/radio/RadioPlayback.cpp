@@ -33,15 +33,6 @@ double Radio::stationFadeSeconds()
     return std::min(*stored, MusicBridge::maxFadeSeconds);
 }
 
-qsizetype Radio::stationIndex(const QString& id) const
-{
-    for (qsizetype i = 0; i < m_stations.size(); ++i) {
-        if (m_stations[i].id == id)
-            return i;
-    }
-    return -1;
-}
-
 // Music queue. The whole play is one operation, so that no other command comes
 // between the snapshot, the play, the position and the fade. Touches nothing of
 // the radio but the values it was given.
@@ -173,7 +164,7 @@ void Radio::realignToMusic(const PlayerSnapshot& snapshot, const QString& id)
     const qsizetype index = stationIndex(id);
     if (index < 0)
         return;
-    const Station& station = m_stations[index];
+    const Station& station = m_lineup.stations()[index];
     // By persistent ID first: an album plays from a container whose order is not the album's.
     qsizetype track = snapshot.trackID.isEmpty() ? -1 : station.trackIDs.indexOf(snapshot.trackID);
     if (track < 0)

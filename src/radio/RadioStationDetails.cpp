@@ -83,8 +83,8 @@ void Radio::stationLoaded(const MusicResult<StationLoad>& outcome, const QString
     // Found by id now: the list may have been rebuilt since the load was queued, and
     // a station that left it keeps what it had in `m_parked`.
     qsizetype index = -1;
-    for (qsizetype i = 0; i < m_stations.size() && outcome; ++i) {
-        if (m_stations[i].id == id) {
+    for (qsizetype i = 0; i < m_lineup.stations().size() && outcome; ++i) {
+        if (m_lineup.stations()[i].id == id) {
             index = i;
             break;
         }

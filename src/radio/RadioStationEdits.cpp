@@ -47,7 +47,7 @@ QList<Station> Radio::selectedStations() const
 
 QList<Station> Radio::realStations() const
 {
-    return m_stations.mid(1);
+    return m_lineup.stations().mid(1);
 }
 
 void Radio::moveStations(const QList<int>& sources, int destination)

@@ -88,8 +88,8 @@ void Radio::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     for (const QString& id : availableStationIDs())
         wanted.append(id + u'|' + names.value(id));
     QStringList shown;
-    for (qsizetype i = 1; i < m_stations.size(); ++i)
-        shown.append(m_stations[i].id + u'|' + m_stations[i].name);
+    for (qsizetype i = 1; i < m_lineup.stations().size(); ++i)
+        shown.append(m_lineup.stations()[i].id + u'|' + m_lineup.stations()[i].name);
     if (firstRun || wanted != shown)
         applyStations();
 
@@ -194,7 +194,7 @@ QStringList Radio::availableStationIDs() const
 void Radio::applyStations(const std::optional<QString>& focus)
 {
     QSet<QString> oldIDs;
-    for (const Station& station : std::as_const(m_stations)) {
+    for (const Station& station : std::as_const(m_lineup.stations())) {
         oldIDs.insert(station.id);
         if (!station.id.isEmpty())
             m_parked.insert(station.id, station);
@@ -225,12 +225,12 @@ void Radio::applyStations(const std::optional<QString>& focus)
     setStations(list);
 
     int index = 0;
-    if (m_stations.size() > 1) {
+    if (m_lineup.stations().size() > 1) {
         const QString wanted = focusID.isEmpty() ? last : focusID;
         index = 1;
         if (!wanted.isEmpty()) {
-            for (qsizetype i = 1; i < m_stations.size(); ++i) {
-                if (m_stations[i].id == wanted) {
+            for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
+                if (m_lineup.stations()[i].id == wanted) {
                     index = int(i);
                     break;
                 }
@@ -243,8 +243,8 @@ void Radio::applyStations(const std::optional<QString>& focus)
     setFocused(index);
 
     // The station at the needle first: normal priority passes the other loads still waiting.
-    for (qsizetype i = 1; i < m_stations.size(); ++i) {
-        const Station& station = m_stations[i];
+    for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
+        const Station& station = m_lineup.stations()[i];
         if (!station.durations.isEmpty() && oldIDs.contains(station.id))
             continue;
         const bool atNeedle = i == index && station.durations.isEmpty();
