@@ -6,16 +6,6 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
-namespace {
-
-// Images compare as objects: the same image, or both absent.
-bool sameImage(const QImage& a, const QImage& b)
-{
-    return (a.isNull() && b.isNull()) || a.cacheKey() == b.cacheKey();
-}
-
-} // namespace
-
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
     , m_status(QStringLiteral("Off"))
@@ -37,6 +27,11 @@ Radio::Radio(MusicBridge& music, QObject* parent)
         refreshDerived();
     });
     connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
+    connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
+    connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
+    connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);
+    connect(&m_art, &StationArt::musicCoversAskedChanged, this, &Radio::musicCoversAskedChanged);
+    connect(&m_art, &StationArt::fetchingMusicCoversChanged, this, &Radio::fetchingMusicCoversChanged);
     connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
     connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
 
@@ -90,15 +85,6 @@ void Radio::setLiveTitle(const QString& title) { assign(m_liveTitle, title, &Rad
 void Radio::setLiveArtist(const QString& artist) { assign(m_liveArtist, artist, &Radio::liveArtistChanged); }
 void Radio::setMusicPlaying(bool playing) { assign(m_musicPlaying, playing, &Radio::musicPlayingChanged); }
 
-void Radio::setNowArtwork(const QImage& image)
-{
-    if (sameImage(m_nowArtwork, image))
-        return;
-    m_nowArtwork = image;
-    Q_EMIT nowArtworkChanged();
-}
-
-void Radio::setNowArtworkKey(const QString& key) { assign(m_nowArtworkKey, key, &Radio::nowArtworkKeyChanged); }
 
 void Radio::setAllPlaylists(const QList<PlaylistInfo>& playlists)
 {
@@ -130,27 +116,9 @@ void Radio::setPinned(bool pinned)
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
 
-void Radio::setPreviewArtwork(const QImage& image)
-{
-    if (sameImage(m_previewArtwork, image))
-        return;
-    m_previewArtwork = image;
-    Q_EMIT previewArtworkChanged();
-}
-
 void Radio::setSelectedIDs(const QStringList& ids) { assign(m_selectedIDs, ids, &Radio::selectedIDsChanged); }
 void Radio::setDials(const QList<Dial>& dials) { assign(m_dials, dials, &Radio::dialsChanged); }
 void Radio::setDialID(const QString& id) { assign(m_dialID, id, &Radio::dialIDChanged); }
-
-void Radio::setMusicCoversAsked(const QSet<QString>& names)
-{
-    assign(m_musicCoversAsked, names, &Radio::musicCoversAskedChanged);
-}
-
-void Radio::setFetchingMusicCovers(bool fetching)
-{
-    assign(m_fetchingMusicCovers, fetching, &Radio::fetchingMusicCoversChanged);
-}
 
 void Radio::clearTarget()
 {

@@ -3,6 +3,7 @@
 #include "Dial.h"
 #include "Lineup.h"
 #include "Speakers.h"
+#include "StationArt.h"
 #include "LibraryLoad.h"
 #include "Station.h"
 #include "StationLoad.h"
@@ -106,10 +107,10 @@ public:
     bool musicPlaying() const { return m_musicPlaying; }
     void setMusicPlaying(bool playing);
     // A null image is an absent one. Images compare as objects, not by their pixels.
-    const QImage& nowArtwork() const { return m_nowArtwork; }
-    void setNowArtwork(const QImage& image);
-    const QString& nowArtworkKey() const { return m_nowArtworkKey; }
-    void setNowArtworkKey(const QString& key);
+    const QImage& nowArtwork() const { return m_art.nowArtwork(); }
+    void setNowArtwork(const QImage& image) { m_art.setNowArtwork(image); }
+    const QString& nowArtworkKey() const { return m_art.nowArtworkKey(); }
+    void setNowArtworkKey(const QString& key) { m_art.setNowArtworkKey(key); }
     const QList<PlaylistInfo>& allPlaylists() const { return m_allPlaylists; }
     void setAllPlaylists(const QList<PlaylistInfo>& playlists);
     const QList<AlbumInfo>& allAlbums() const { return m_allAlbums; }
@@ -136,8 +137,8 @@ public:
     bool mini() const { return m_mini; }
     // "mini" is written by the application, not here.
     void setMini(bool mini);
-    const QImage& previewArtwork() const { return m_previewArtwork; }
-    void setPreviewArtwork(const QImage& image);
+    const QImage& previewArtwork() const { return m_art.previewArtwork(); }
+    void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
     // The current dial's station ids in dial order, also those the library does not know now.
     const QStringList& selectedIDs() const { return m_selectedIDs; }
     void setSelectedIDs(const QStringList& ids);
@@ -147,10 +148,10 @@ public:
     void setDialID(const QString& id);
     // Mirrors the stored "shuffleStations", which the station clock reads itself.
     bool shuffle() const { return m_lineup.shuffle(); }
-    const QSet<QString>& musicCoversAsked() const { return m_musicCoversAsked; }
-    void setMusicCoversAsked(const QSet<QString>& names);
-    bool fetchingMusicCovers() const { return m_fetchingMusicCovers; }
-    void setFetchingMusicCovers(bool fetching);
+    const QSet<QString>& musicCoversAsked() const { return m_art.musicCoversAsked(); }
+    void setMusicCoversAsked(const QSet<QString>& names) { m_art.setMusicCoversAsked(names); }
+    bool fetchingMusicCovers() const { return m_art.fetchingMusicCovers(); }
+    void setFetchingMusicCovers(bool fetching) { m_art.setFetchingMusicCovers(fetching); }
 
     // --- Derived -------------------------------------------------------------------
 
@@ -247,28 +248,16 @@ public:
     static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
     static double stationFadeSeconds();
 
+    // --- Station art (StationArt): covers, the preview, what Music plays ----------------
+
     // Remakes the preview of the station under the needle.
-    void updatePreview();
-
-    // --- Station covers -------------------------------------------------------------
-
-    // Sets (none: clears) a station's own cover style and stores it. Ignored for an
-    // empty id or one that no station has.
-    void setCoverStyle(const std::optional<CoverStyle>& style, const QString& id);
-    // Makes the image the station's own cover (square, 480 px, kept as a file) and
-    // shows it.
-    void setCustomCover(const QImage& image, const QString& id);
-    // Lets the user pick an image file for the station under the needle.
-    void chooseCover();
-    // Takes an image (or an image file) from the clipboard for the station under the
-    // needle. False when there was none, or the needle is on the placeholder.
-    bool pasteCover();
-    // Takes the first dropped file or image for the station under the needle; it is
-    // read off the main thread. True as soon as a load began.
-    bool dropCover(const QMimeData& data);
-    // Asks the music library for the playlists' own art, for the stations that show
-    // it and lack it; each name is asked once per run.
-    void fetchMusicCovers();
+    void updatePreview() { m_art.updatePreview(); }
+    void setCoverStyle(const std::optional<CoverStyle>& style, const QString& id) { m_art.setCoverStyle(style, id); }
+    void setCustomCover(const QImage& image, const QString& id) { m_art.setCustomCover(image, id); }
+    void chooseCover() { m_art.chooseCover(); }
+    bool pasteCover() { return m_art.pasteCover(); }
+    bool dropCover(const QMimeData& data) { return m_art.dropCover(data); }
+    void fetchMusicCovers() { m_art.fetchMusicCovers(); }
 
     // --- AirPlay speakers (Speakers) ---------------------------------------------------
 
@@ -447,14 +436,9 @@ private:
     void musicChanged(bool playing, bool stopped);
     void stayedStopped(qint64 event, const QString& station);
     void applyNowPlaying(const MusicResult<NowPlaying>& result);
-    void refreshNowArtwork(bool force);
-
-    // Station covers.
-    // Web artwork for the tracks Music had no artwork for; remakes the mosaic when it found more.
-    void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
-                               const PlaylistDetails& details);
-    // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
-    void loadNowArtwork(const QString& key);
+    // Where Music finds a station's songs: a playlist by its id, an album by its name
+    // as Music stores it; none for the placeholder or an album the library no longer lists.
+    std::optional<StationSource> stationSource(const QString& id) const;
 
     // Observable.
     double m_pos = 0;
@@ -465,8 +449,6 @@ private:
     QString m_liveTitle;
     QString m_liveArtist;
     bool m_musicPlaying = false;
-    QImage m_nowArtwork;
-    QString m_nowArtworkKey;
     QList<PlaylistInfo> m_allPlaylists;
     QList<AlbumInfo> m_allAlbums;
     std::optional<QString> m_steppedAside;
@@ -477,12 +459,9 @@ private:
     QString m_playlistFilter;
     bool m_pinned = true;
     bool m_mini = false;
-    QImage m_previewArtwork;
     QStringList m_selectedIDs;
     QList<Dial> m_dials;
     QString m_dialID;
-    QSet<QString> m_musicCoversAsked;
-    bool m_fetchingMusicCovers = false;
 
     // What the derived signals last told.
     bool m_lastIsPreviewing = false;
@@ -497,6 +476,7 @@ private:
     // The parts.
     Lineup m_lineup;
     Speakers m_speakers{m_music};
+    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return stationSource(id); }};
     Turns m_turns;
     // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
     QHash<QString, QString> m_albumTags;
@@ -523,24 +503,4 @@ private:
     qint64 m_musicEvents = 0;
     QHash<QString, int> m_lastTrack;
     std::optional<WaitingForSongs> m_waitingForSongs;
-    QString m_artKey;
-
-    // Station preview. What a delayed load carries, taken when the needle settled.
-    struct PreviewLoad {
-        QString key;  // station id, "#", 1-based track number
-        StationSource source;
-        int track = 0;  // 1-based
-        std::optional<QString> trackID;
-        QString title;
-        QString artist;
-    };
-    void loadPreview(const PreviewLoad& load);
-    void searchPreviewOnWeb(const PreviewLoad& load);
-    void storePreview(const QString& key, const QImage& image);
-    // No artwork, and no key: a return to the song must not take the blank for its artwork.
-    void clearPreview();
-    // Whose artwork `m_previewArtwork` shows or is loading; "" for none.
-    QString m_previewKey;
-    QHash<QString, QImage> m_previewCache;
-    TimerId m_previewWork = 0;
 };

@@ -186,7 +186,7 @@ void Radio::refreshFocus()
     if (i == m_lineup.focused())
         return;
     setFocused(i);
-    updatePreview();
+    m_art.updatePreview();
     if (m_isRolling)
         playTick();
     // Desktop Linux has no haptic feedback to give here.

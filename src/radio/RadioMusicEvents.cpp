@@ -38,7 +38,7 @@ void Radio::applyPlayerInfo(const QString& name, const QString& artist, bool pla
     setLiveTitle(name);
     setLiveArtist(artist);
     setMusicPlaying(playing);
-    refreshNowArtwork(false);
+    m_art.refreshNowArtwork(m_liveTitle, m_liveArtist, false);
     musicChanged(playing, stopped);
 }
 
@@ -84,19 +84,5 @@ void Radio::applyNowPlaying(const MusicResult<NowPlaying>& result)
     setLiveTitle(result->title);
     setLiveArtist(result->artist);
     setMusicPlaying(result->state == QLatin1String("playing"));
-    refreshNowArtwork(true);
-}
-
-void Radio::refreshNowArtwork(bool force)
-{
-    const QString key = m_liveArtist + u'|' + m_liveTitle;
-    if (!force && key == m_artKey)
-        return;
-    m_artKey = key;
-    if (!m_liveTitle.isEmpty()) {
-        loadNowArtwork(key);
-        return;
-    }
-    setNowArtwork(QImage());
-    setNowArtworkKey(QString());
+    m_art.refreshNowArtwork(m_liveTitle, m_liveArtist, true);
 }

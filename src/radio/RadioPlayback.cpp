@@ -19,8 +19,6 @@ constexpr double joinNoLaterThanEnd = 8;
 constexpr double smallestJump = 0.5;
 constexpr double verifyAfterPlay = 4.0;
 
-const QString albumPrefix = QStringLiteral("album:");
-
 } // namespace
 
 double Radio::stationFadeSeconds()
@@ -105,16 +103,10 @@ void Radio::queuePlay(const QString& id, int track, double offset, double fade,
     });
     m_lastCommand = Clock::shared().now();
 
-    std::optional<StationSource> source;
-    if (id.startsWith(albumPrefix)) {
-        // An album that left the library cannot be played; a tune stays at "Tuning…".
-        const std::optional<AlbumInfo> album = albumInfo(id);
-        if (!album)
-            return;
-        source = StationSource::album(album->name, album->artist, m_albumTags.value(id));
-    } else {
-        source = StationSource::playlist(id);
-    }
+    // An album that left the library cannot be played; a tune stays at "Tuning…".
+    const std::optional<StationSource> source = stationSource(id);
+    if (!source)
+        return;
     std::optional<QString> trackID;
     if (station && track >= 0 && track < station->trackIDs.size())
         trackID = station->trackIDs[track];

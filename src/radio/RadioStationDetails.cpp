@@ -61,15 +61,21 @@ MusicResult<StationLoad> loadStation(const MusicBridge& bridge, const StationSou
     return load;
 }
 
-void Radio::queueStationLoad(const QString& id, MusicBridge::Priority priority)
+std::optional<StationSource> Radio::stationSource(const QString& id) const
 {
-    std::optional<StationSource> source;
     if (id.startsWith(u"album:")) {
         if (const std::optional<AlbumInfo> album = albumInfo(id))
-            source = StationSource::album(album->name, album->artist, m_albumTags.value(id));
-    } else if (!id.isEmpty()) {
-        source = StationSource::playlist(id);
+            return StationSource::album(album->name, album->artist, m_albumTags.value(id));
+        return std::nullopt;
     }
+    if (id.isEmpty())
+        return std::nullopt;
+    return StationSource::playlist(id);
+}
+
+void Radio::queueStationLoad(const QString& id, MusicBridge::Priority priority)
+{
+    const std::optional<StationSource> source = stationSource(id);
     if (!source)
         return;
     MusicBridge* music = &m_music;
@@ -101,9 +107,9 @@ void Radio::stationLoaded(const MusicResult<StationLoad>& outcome, const QString
             station.autoCover = mosaic;
         });
         if (focusedStation().id == id)
-            updatePreview();
+            m_art.updatePreview();
         if (load.artworks.size() < load.picks.size())
-            completeMosaicFromWeb(id, load.picks, load.artworks, load.details);
+            m_art.completeMosaicFromWeb(id, load.picks, load.artworks, load.details);
     }
     songsArrived(id);
 }

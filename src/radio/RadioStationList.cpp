@@ -251,7 +251,7 @@ void Radio::applyStations(const std::optional<QString>& focus)
         queueStationLoad(station.id, atNeedle ? MusicBridge::Priority::Normal : MusicBridge::Priority::Low);
     }
 
-    fetchMusicCovers();
+    m_art.fetchMusicCovers();
     if (onStationsApplied)
         onStationsApplied();
 }
