@@ -8,8 +8,9 @@
 
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
-    , m_status(QStringLiteral("Off"))
     , m_music(music)
+    , m_dial(m_lineup, dialHooks())
+    , m_status(QStringLiteral("Off"))
 {
     Defaults& defaults = Defaults::standard();
     m_pinned = defaults.boolValue(RadioDefaults::pinned).value_or(true);
@@ -27,6 +28,8 @@ Radio::Radio(MusicBridge& music, QObject* parent)
         refreshDerived();
     });
     connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
+    connect(&m_dial, &DialMotion::posChanged, this, &Radio::posChanged);
+    connect(&m_dial, &DialMotion::isRollingChanged, this, &Radio::isRollingChanged);
     connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
     connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
     connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);
@@ -38,6 +41,20 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     m_lastIsPreviewing = isPreviewing();
     m_lastIsLive = isLive();
     m_lastStatusLabel = statusLabel();
+}
+
+DialMotion::Hooks Radio::dialHooks()
+{
+    DialMotion::Hooks hooks;
+    hooks.isOn = [this] { return m_isOn; };
+    hooks.isTuned = [this](const QString& id) { return m_tunedID && *m_tunedID == id; };
+    hooks.powerOn = [this] { setIsOn(true); };
+    hooks.switchOn = [this] { switchOn(); };
+    hooks.tuneIfChanged = [this](bool silent) { tuneIfChanged(silent); };
+    hooks.playSwitchSound = [this] { playSwitchSound(); };
+    hooks.rememberedStation = [this] { return rememberedStation(); };
+    hooks.focusMoved = [this] { m_art.updatePreview(); };
+    return hooks;
 }
 
 // Timers and observers hold the radio through it as their context, so they fall
@@ -75,7 +92,6 @@ void Radio::refreshDerived()
     }
 }
 
-void Radio::setPos(double pos) { assign(m_pos, pos, &Radio::posChanged); }
 
 void Radio::setTunedID(const std::optional<QString>& id) { assign(m_tunedID, id, &Radio::tunedIDChanged); }
 void Radio::setIsOn(bool on) { assign(m_isOn, on, &Radio::isOnChanged); }
@@ -98,7 +114,6 @@ void Radio::setSteppedAside(const std::optional<QString>& id)
     assign(m_steppedAside, id, &Radio::steppedAsideChanged);
 }
 
-void Radio::setIsRolling(bool rolling) { assign(m_isRolling, rolling, &Radio::isRollingChanged); }
 void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHoverChanged); }
 void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
 void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }
@@ -119,11 +134,6 @@ void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
 void Radio::setSelectedIDs(const QStringList& ids) { assign(m_selectedIDs, ids, &Radio::selectedIDsChanged); }
 void Radio::setDials(const QList<Dial>& dials) { assign(m_dials, dials, &Radio::dialsChanged); }
 void Radio::setDialID(const QString& id) { assign(m_dialID, id, &Radio::dialIDChanged); }
-
-void Radio::clearTarget()
-{
-    setTarget(std::nullopt);
-}
 
 // --- Derived --------------------------------------------------------------------
 

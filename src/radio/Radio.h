@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dial.h"
+#include "DialMotion.h"
 #include "Lineup.h"
 #include "Speakers.h"
 #include "StationArt.h"
@@ -69,6 +70,13 @@ class Radio : public QObject {
     Q_PROPERTY(bool isLive READ isLive NOTIFY isLiveChanged)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY statusLabelChanged)
 
+    // The parts, first: the public names below hand on to them.
+    MusicBridge& m_music;
+    Lineup m_lineup;
+    Speakers m_speakers{m_music};
+    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return stationSource(id); }};
+    DialMotion m_dial;
+
 public:
     // Construction reads the stored settings and starts nothing: no timer, no Music work.
     explicit Radio(MusicBridge& music = MusicBridge::shared(), QObject* parent = nullptr);
@@ -87,8 +95,8 @@ public:
         m_lineup.changeStation(index, change);
     }
 
-    double pos() const { return m_pos; }
-    void setPos(double pos);
+    double pos() const { return m_dial.pos(); }
+    void setPos(double pos) { m_dial.setPos(pos); }
     int focused() const { return m_lineup.focused(); }
     void setFocused(int focused) { m_lineup.setFocused(focused); }
     // The empty text when the placeholder was tuned.
@@ -117,8 +125,8 @@ public:
     void setAllAlbums(const QList<AlbumInfo>& albums);
     const std::optional<QString>& steppedAside() const { return m_steppedAside; }
     void setSteppedAside(const std::optional<QString>& id);
-    bool isRolling() const { return m_isRolling; }
-    void setIsRolling(bool rolling);
+    bool isRolling() const { return m_dial.isRolling(); }
+    void setIsRolling(bool rolling) { m_dial.setIsRolling(rolling); }
     bool airPlayOn() const { return m_speakers.airPlayOn(); }
     void setAirPlayOn(bool on) { m_speakers.setAirPlayOn(on); }
     bool hasSpeakers() const { return m_speakers.hasSpeakers(); }
@@ -238,7 +246,7 @@ public:
     // that was on the air to where Music stood.
     void turnOff();
     // Switches the radio on and tunes the station at index, moving the dial there.
-    void tuneToIndex(int index);
+    void tuneToIndex(int index) { m_dial.tuneToIndex(index); }
     // Once at launch: gives back a Music volume that a fade cut short by the last quit left low.
     static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared());
 
@@ -274,69 +282,22 @@ public:
     }
     static QString speakerSymbol(const QString& name, const QString& kind) { return Speakers::symbol(name, kind); }
 
-    // --- Dial motion and the dice roll ------------------------------------------------
+    // --- Dial motion and the dice roll (DialMotion) ------------------------------------
 
-    // Springs the dial n stations on; quick presses add up before the first settles.
-    void stepDial(int n);
-    // Springs the dial to a station the short way round.
-    void moveDial(int index);
-    // Swipes move the needle directly; wheel notches step.
-    void handleScroll(const ScrollInput& input);
-    // Tunes the next (+1) or previous (-1) real station, skipping the placeholder.
-    void stepStation(int step);
-    // Switches the radio on with a sensible station: the one under the needle, else
-    // the dial's last one, else the next real one.
-    void play();
-    // Signed distance in [-n/2, n/2) from the needle to a station, for laying out the scale.
-    double dialOffset(int index, double shift = 0) const;
+    void stepDial(int n) { m_dial.stepDial(n); }
+    void moveDial(int index) { m_dial.moveDial(index); }
+    void handleScroll(const ScrollInput& input) { m_dial.handleScroll(input); }
+    void stepStation(int step) { m_dial.stepStation(step); }
+    void play() { m_dial.play(); }
+    double dialOffset(int index, double shift = 0) const { return m_dial.dialOffset(index, shift); }
     // The station under the needle is being tuned right now.
     bool isTuning() const;
-    // Spins the dial to a random other station, or spins a running roll faster.
-    void rollDice();
-    // The frame timer runs: the dial moves or rolls.
-    bool dialMoving() const { return m_frameTimer != 0; }
-    // The roll's random source: uniform in [0, 1], one draw per choice. Tests set
-    // their own; the default is seeded by the system.
-    void setDiceRandom(std::function<double()> random) { m_diceRandom = std::move(random); }
+    void rollDice() { m_dial.rollDice(); }
+    bool dialMoving() const { return m_dial.dialMoving(); }
+    void setDiceRandom(std::function<double()> random) { m_dial.setDiceRandom(std::move(random)); }
     // When set, these play in place of the shared switch and tick sounds.
     std::function<void()> switchSoundPlayer;
-    std::function<void()> tickSoundPlayer;
-
-private:
-    struct Arrival {
-        QString id;
-        double at = 0;  // media clock
-    };
-    struct Roll {
-        double progress = 0;
-        double from = 0;
-        double to = 0;
-        double duration = 0;
-        double final = 0;
-        double speed = 1;
-    };
-    // Every change of the target forgets an early tune that began for the old one.
-    void setTarget(std::optional<double> target);
-    void snap();
-    void startFrameTimer();
-    void stopFrameTimer();
-    void frameTick();
-    void rollFrame(double dt);
-    void refreshFocus();
-    void tuneEarly(double now);
-    void arrive(double position);
-    void playTick();
-    double diceRandom();
-    int wrapIndex(qint64 k) const;
-
-    std::optional<Arrival> m_arrival;
-    bool m_fingerDown = false;
-    double m_lastScroll = 0;
-    double m_lastFrame = 0;
-    TimerId m_frameTimer = 0;
-    double m_wheelAccum = 0;
-    std::optional<Roll> m_roll;
-    std::function<double()> m_diceRandom;
+    std::function<void()>& tickSoundPlayer = m_dial.tickSoundPlayer;
 
 Q_SIGNALS:
     void stationsChanged();
@@ -380,7 +341,9 @@ private:
     template <typename T>
     void assign(T& field, const T& value, void (Radio::*changed)());
     void refreshDerived();
-    void clearTarget();
+    DialMotion::Hooks dialHooks();
+    // The station the current dial tuned last, else the last one tuned at all.
+    std::optional<QString> rememberedStation() const;
 
     void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
     void restoreStations(const QList<PlaylistInfo>& playlists);
@@ -441,7 +404,6 @@ private:
     std::optional<StationSource> stationSource(const QString& id) const;
 
     // Observable.
-    double m_pos = 0;
     std::optional<QString> m_tunedID;
     bool m_isOn = false;
     QString m_status;
@@ -452,7 +414,6 @@ private:
     QList<PlaylistInfo> m_allPlaylists;
     QList<AlbumInfo> m_allAlbums;
     std::optional<QString> m_steppedAside;
-    bool m_isRolling = false;
     bool m_dotsHover = false;
     bool m_playerHover = false;
     bool m_volumeBarOpen = false;
@@ -468,15 +429,6 @@ private:
     bool m_lastIsLive = false;
     QString m_lastStatusLabel;
 
-    // Dial motion.
-    double m_vel = 0;
-    std::optional<double> m_target;
-
-    MusicBridge& m_music;
-    // The parts.
-    Lineup m_lineup;
-    Speakers m_speakers{m_music};
-    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return stationSource(id); }};
     Turns m_turns;
     // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
     QHash<QString, QString> m_albumTags;

@@ -110,6 +110,15 @@ void Radio::deleteDial(const QString& id)
     switchDial(first);
 }
 
+std::optional<QString> Radio::rememberedStation() const
+{
+    for (const Dial& dial : m_dials) {
+        if (dial.id == m_dialID)
+            return dial.last ? dial.last : Defaults::standard().stringValue(RadioDefaults::lastStation);
+    }
+    return Defaults::standard().stringValue(RadioDefaults::lastStation);
+}
+
 bool Radio::tuneToStation(const QString& id)
 {
     if (!stationWithID(id)) {

@@ -134,6 +134,12 @@ void Radio::songsArrived(const QString& id)
         playScheduled(*station, leaving);
 }
 
+bool Radio::isTuning() const
+{
+    const QString& id = focusedStation().id;
+    return m_isOn && !m_statusIsError && m_status == QStringLiteral("Tuning…") && !id.isEmpty() && m_tunedID == id;
+}
+
 void Radio::playSwitchSound()
 {
     if (switchSoundPlayer) {

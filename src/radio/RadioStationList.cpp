@@ -237,9 +237,7 @@ void Radio::applyStations(const std::optional<QString>& focus)
             }
         }
     }
-    setPos(index);
-    clearTarget();
-    m_vel = 0;
+    m_dial.place(index);
     setFocused(index);
 
     // The station at the needle first: normal priority passes the other loads still waiting.
