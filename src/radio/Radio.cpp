@@ -10,14 +10,12 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
     , m_music(music)
     , m_dial(m_lineup, dialHooks())
+    , m_list(m_music, m_lineup, listHooks())
     , m_status(QStringLiteral("Off"))
 {
     Defaults& defaults = Defaults::standard();
     m_pinned = defaults.boolValue(RadioDefaults::pinned).value_or(true);
     m_mini = defaults.boolValue(RadioDefaults::mini).value_or(false);
-    m_selectedIDs = RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList());
-    m_dials = loadDials();
-    m_dialID = defaults.stringValue(RadioDefaults::dial).value_or(QString());
 
     // The needle's station feeds the derived properties; the parts' other properties
     // feed nothing derived, and their signals pass straight on.
@@ -28,6 +26,12 @@ Radio::Radio(MusicBridge& music, QObject* parent)
         refreshDerived();
     });
     connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
+    connect(&m_list, &StationList::allPlaylistsChanged, this, &Radio::allPlaylistsChanged);
+    connect(&m_list, &StationList::allAlbumsChanged, this, &Radio::allAlbumsChanged);
+    connect(&m_list, &StationList::playlistFilterChanged, this, &Radio::playlistFilterChanged);
+    connect(&m_list, &StationList::selectedIDsChanged, this, &Radio::selectedIDsChanged);
+    connect(&m_list, &StationList::dialsChanged, this, &Radio::dialsChanged);
+    connect(&m_list, &StationList::dialIDChanged, this, &Radio::dialIDChanged);
     connect(&m_dial, &DialMotion::posChanged, this, &Radio::posChanged);
     connect(&m_dial, &DialMotion::isRollingChanged, this, &Radio::isRollingChanged);
     connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
@@ -52,14 +56,56 @@ DialMotion::Hooks Radio::dialHooks()
     hooks.switchOn = [this] { switchOn(); };
     hooks.tuneIfChanged = [this](bool silent) { tuneIfChanged(silent); };
     hooks.playSwitchSound = [this] { playSwitchSound(); };
-    hooks.rememberedStation = [this] { return rememberedStation(); };
+    hooks.rememberedStation = [this] { return m_list.rememberedStation(); };
     hooks.focusMoved = [this] { m_art.updatePreview(); };
+    return hooks;
+}
+
+StationList::Hooks Radio::listHooks()
+{
+    StationList::Hooks hooks;
+    hooks.onAir = [this] { return m_isOn ? m_tunedID : std::nullopt; };
+    hooks.turnOff = [this] { turnOff(); };
+    hooks.tuneToIndex = [this](int index) { m_dial.tuneToIndex(index); };
+    hooks.placeNeedle = [this](int index) { m_dial.place(index); };
+    hooks.updatePreview = [this] { m_art.updatePreview(); };
+    hooks.fetchMusicCovers = [this] { m_art.fetchMusicCovers(); };
+    hooks.completeMosaic = [this](const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+                                  const PlaylistDetails& details) {
+        m_art.completeMosaicFromWeb(id, picks, artworks, details);
+    };
+    hooks.songsArrived = [this](const QString& id) { songsArrived(id); };
+    hooks.showMusicError = [this](const MusicError& error) { showMusicError(error); };
     return hooks;
 }
 
 // Timers and observers hold the radio through it as their context, so they fall
 // silent with it; nothing is stopped and nothing is sent to Music.
 Radio::~Radio() = default;
+
+void Radio::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    m_list.validateDial();
+    observeMusic();
+    m_list.refreshLibrary();
+
+    Scheduler& scheduler = Scheduler::shared();
+    m_playlistTimer = scheduler.every(60.0, this, [this] {
+        m_list.refreshLibrary();
+        refreshSpeakers();
+    });
+    refreshSpeakers();
+    m_syncTimer = scheduler.every(15.0, this, [this] { syncTick(); });
+
+    MusicBridge* music = &m_music;
+    m_music.run(
+        MusicBridge::Priority::Normal, this, [music] { return music->musicNowPlaying(); },
+        [this](MusicResult<NowPlaying> result) { applyNowPlaying(result); });
+}
 
 // --- Property access ------------------------------------------------------------
 
@@ -102,12 +148,6 @@ void Radio::setLiveArtist(const QString& artist) { assign(m_liveArtist, artist, 
 void Radio::setMusicPlaying(bool playing) { assign(m_musicPlaying, playing, &Radio::musicPlayingChanged); }
 
 
-void Radio::setAllPlaylists(const QList<PlaylistInfo>& playlists)
-{
-    assign(m_allPlaylists, playlists, &Radio::allPlaylistsChanged);
-}
-
-void Radio::setAllAlbums(const QList<AlbumInfo>& albums) { assign(m_allAlbums, albums, &Radio::allAlbumsChanged); }
 
 void Radio::setSteppedAside(const std::optional<QString>& id)
 {
@@ -118,11 +158,6 @@ void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHo
 void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
 void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }
 
-void Radio::setPlaylistFilter(const QString& filter)
-{
-    assign(m_playlistFilter, filter, &Radio::playlistFilterChanged);
-}
-
 void Radio::setPinned(bool pinned)
 {
     assign(m_pinned, pinned, &Radio::pinnedChanged);
@@ -131,9 +166,6 @@ void Radio::setPinned(bool pinned)
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
 
-void Radio::setSelectedIDs(const QStringList& ids) { assign(m_selectedIDs, ids, &Radio::selectedIDsChanged); }
-void Radio::setDials(const QList<Dial>& dials) { assign(m_dials, dials, &Radio::dialsChanged); }
-void Radio::setDialID(const QString& id) { assign(m_dialID, id, &Radio::dialIDChanged); }
 
 // --- Derived --------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "Lineup.h"
 #include "Speakers.h"
 #include "StationArt.h"
+#include "StationList.h"
 #include "LibraryLoad.h"
 #include "Station.h"
 #include "StationLoad.h"
@@ -74,8 +75,9 @@ class Radio : public QObject {
     MusicBridge& m_music;
     Lineup m_lineup;
     Speakers m_speakers{m_music};
-    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return stationSource(id); }};
+    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return m_list.sourceOf(id); }};
     DialMotion m_dial;
+    StationList m_list;
 
 public:
     // Construction reads the stored settings and starts nothing: no timer, no Music work.
@@ -119,10 +121,10 @@ public:
     void setNowArtwork(const QImage& image) { m_art.setNowArtwork(image); }
     const QString& nowArtworkKey() const { return m_art.nowArtworkKey(); }
     void setNowArtworkKey(const QString& key) { m_art.setNowArtworkKey(key); }
-    const QList<PlaylistInfo>& allPlaylists() const { return m_allPlaylists; }
-    void setAllPlaylists(const QList<PlaylistInfo>& playlists);
-    const QList<AlbumInfo>& allAlbums() const { return m_allAlbums; }
-    void setAllAlbums(const QList<AlbumInfo>& albums);
+    const QList<PlaylistInfo>& allPlaylists() const { return m_list.allPlaylists(); }
+    void setAllPlaylists(const QList<PlaylistInfo>& playlists) { m_list.setAllPlaylists(playlists); }
+    const QList<AlbumInfo>& allAlbums() const { return m_list.allAlbums(); }
+    void setAllAlbums(const QList<AlbumInfo>& albums) { m_list.setAllAlbums(albums); }
     const std::optional<QString>& steppedAside() const { return m_steppedAside; }
     void setSteppedAside(const std::optional<QString>& id);
     bool isRolling() const { return m_dial.isRolling(); }
@@ -137,8 +139,8 @@ public:
     void setPlayerHover(bool hover);
     bool volumeBarOpen() const { return m_volumeBarOpen; }
     void setVolumeBarOpen(bool open);
-    const QString& playlistFilter() const { return m_playlistFilter; }
-    void setPlaylistFilter(const QString& filter);
+    const QString& playlistFilter() const { return m_list.playlistFilter(); }
+    void setPlaylistFilter(const QString& filter) { m_list.setPlaylistFilter(filter); }
     bool pinned() const { return m_pinned; }
     // Writes "pinned" on every assignment, changed or not.
     void setPinned(bool pinned);
@@ -148,12 +150,12 @@ public:
     const QImage& previewArtwork() const { return m_art.previewArtwork(); }
     void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
     // The current dial's station ids in dial order, also those the library does not know now.
-    const QStringList& selectedIDs() const { return m_selectedIDs; }
-    void setSelectedIDs(const QStringList& ids);
-    const QList<Dial>& dials() const { return m_dials; }
-    void setDials(const QList<Dial>& dials);
-    const QString& dialID() const { return m_dialID; }
-    void setDialID(const QString& id);
+    const QStringList& selectedIDs() const { return m_list.selectedIDs(); }
+    void setSelectedIDs(const QStringList& ids) { m_list.setSelectedIDs(ids); }
+    const QList<Dial>& dials() const { return m_list.dials(); }
+    void setDials(const QList<Dial>& dials) { m_list.setDials(dials); }
+    const QString& dialID() const { return m_list.dialID(); }
+    void setDialID(const QString& id) { m_list.setDialID(id); }
     // Mirrors the stored "shuffleStations", which the station clock reads itself.
     bool shuffle() const { return m_lineup.shuffle(); }
     const QSet<QString>& musicCoversAsked() const { return m_art.musicCoversAsked(); }
@@ -175,10 +177,10 @@ public:
     // --- Callbacks, set at launch by the application ---------------------------------
 
     // Opens the station editor. Called when a first run found nothing that looks like a station.
-    std::function<void()> onOpenStations;
+    std::function<void()>& onOpenStations = m_list.onOpenStations;
     // Told last whenever the station list has been rebuilt (the actions offered
     // to other programs name the stations).
-    std::function<void()> onStationsApplied;
+    std::function<void()>& onStationsApplied = m_list.onStationsApplied;
     std::function<void(SettingsPage)> onOpenSettings;
 
     // --- Operations ----------------------------------------------------------------
@@ -192,50 +194,35 @@ public:
     // Shows a Music failure as the status line.
     void showMusicError(const MusicError& error);
 
-    // The dials.
-    void saveDials();
-    // Makes a dial current, with the needle on `station` when given, else on the
-    // dial's remembered one.
-    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt);
-    void addDial();
-    void renameDial(const QString& id, const QString& name);
-    void deleteDial(const QString& id);
-    // Tunes a station by id, switching to the first dial that holds it when the
-    // current one does not. False when it was found nowhere.
-    bool tuneToStation(const QString& id);
-
-    // Start and the library.
     // Once per process, at the end of the launch: nothing plays and the radio stays off.
     void start();
-    void validateDial();
     void observeMusic();
-    // Queues a library load. Albums are read when the library's track count changed
-    // since they were last read, or when forced. Whether the load is a first run is
-    // decided when it arrives, from the stored station list.
-    void refreshLibrary(bool forceAlbums = false);
-    // Station id -> name: the playlists, then the albums (an album wins a shared id).
-    QHash<QString, QString> libraryNames() const;
-    QHash<QString, int> songCounts() const;
-    std::optional<AlbumInfo> albumInfo(const QString& id) const;
-    std::optional<int> songCount(const QString& id) const;
 
-    // The station list.
-    // Whether a name looks like a radio station's, for the first run's pick.
-    static bool looksLikeStation(const QString& name);
-    void saveStations();
-    // The selected ids the library knows, in dial order.
-    QStringList availableStationIDs() const;
-    // Rebuilds `stations` from `selectedIDs` and puts the needle straight on a station:
-    // `focus`, or with none the station under the needle now; the empty text means the
-    // last station tuned.
-    void applyStations(const std::optional<QString>& focus = std::nullopt);
-
-    // Edits of the station manager; offsets count in `selectedStations`.
-    QList<Station> selectedStations() const;
-    QList<Station> realStations() const;
-    void moveStations(const QList<int>& sources, int destination);
-    void removeStations(const QList<int>& offsets);
-    void toggleStation(const QString& id);
+    // The station list, the dials and the library (StationList).
+    void saveDials() { m_list.saveDials(); }
+    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt)
+    {
+        m_list.switchDial(id, station);
+    }
+    void addDial() { m_list.addDial(); }
+    void renameDial(const QString& id, const QString& name) { m_list.renameDial(id, name); }
+    void deleteDial(const QString& id) { m_list.deleteDial(id); }
+    bool tuneToStation(const QString& id) { return m_list.tuneToStation(id); }
+    void validateDial() { m_list.validateDial(); }
+    void refreshLibrary(bool forceAlbums = false) { m_list.refreshLibrary(forceAlbums); }
+    QHash<QString, QString> libraryNames() const { return m_list.libraryNames(); }
+    QHash<QString, int> songCounts() const { return m_list.songCounts(); }
+    std::optional<AlbumInfo> albumInfo(const QString& id) const { return m_list.albumInfo(id); }
+    std::optional<int> songCount(const QString& id) const { return m_list.songCount(id); }
+    static bool looksLikeStation(const QString& name) { return StationList::looksLikeStation(name); }
+    void saveStations() { m_list.saveStations(); }
+    QStringList availableStationIDs() const { return m_list.availableStationIDs(); }
+    void applyStations(const std::optional<QString>& focus = std::nullopt) { m_list.applyStations(focus); }
+    QList<Station> selectedStations() const { return m_list.selectedStations(); }
+    QList<Station> realStations() const { return m_list.realStations(); }
+    void moveStations(const QList<int>& sources, int destination) { m_list.moveStations(sources, destination); }
+    void removeStations(const QList<int>& offsets) { m_list.removeStations(offsets); }
+    void toggleStation(const QString& id) { m_list.toggleStation(id); }
 
     // Power and tuning. A tune updates the state at once and queues what Music must
     // do; nothing here waits for Music.
@@ -342,14 +329,8 @@ private:
     void assign(T& field, const T& value, void (Radio::*changed)());
     void refreshDerived();
     DialMotion::Hooks dialHooks();
-    // The station the current dial tuned last, else the last one tuned at all.
-    std::optional<QString> rememberedStation() const;
+    StationList::Hooks listHooks();
 
-    void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
-    void restoreStations(const QList<PlaylistInfo>& playlists);
-    // Queues a detail load; none for an album the library no longer lists.
-    void queueStationLoad(const QString& id, MusicBridge::Priority priority);
-    void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id);
 
     // Power and tuning.
     void tune(bool silent);
@@ -399,9 +380,6 @@ private:
     void musicChanged(bool playing, bool stopped);
     void stayedStopped(qint64 event, const QString& station);
     void applyNowPlaying(const MusicResult<NowPlaying>& result);
-    // Where Music finds a station's songs: a playlist by its id, an album by its name
-    // as Music stores it; none for the placeholder or an album the library no longer lists.
-    std::optional<StationSource> stationSource(const QString& id) const;
 
     // Observable.
     std::optional<QString> m_tunedID;
@@ -411,18 +389,12 @@ private:
     QString m_liveTitle;
     QString m_liveArtist;
     bool m_musicPlaying = false;
-    QList<PlaylistInfo> m_allPlaylists;
-    QList<AlbumInfo> m_allAlbums;
     std::optional<QString> m_steppedAside;
     bool m_dotsHover = false;
     bool m_playerHover = false;
     bool m_volumeBarOpen = false;
-    QString m_playlistFilter;
     bool m_pinned = true;
     bool m_mini = false;
-    QStringList m_selectedIDs;
-    QList<Dial> m_dials;
-    QString m_dialID;
 
     // What the derived signals last told.
     bool m_lastIsPreviewing = false;
@@ -430,14 +402,8 @@ private:
     QString m_lastStatusLabel;
 
     Turns m_turns;
-    // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
-    QHash<QString, QString> m_albumTags;
     TimerId m_playlistTimer = 0;
     TimerId m_syncTimer = 0;
-    // Every station that was on the dial in this run, as it was at the last rebuild.
-    QHash<QString, Station> m_parked;
-    // The library's track count when the albums were last read; -1 before.
-    qint64 m_albumsSongCount = -1;
     bool m_started = false;
 
     // Playback.

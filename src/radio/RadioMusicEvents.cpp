@@ -6,6 +6,7 @@
 #include "platform/DebugLog.h"
 
 #include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ std::optional<QString> textEntry(const QVariantMap& info, const QString& key)
 }
 
 } // namespace
+
+void Radio::observeMusic()
+{
+    NotificationCenter::shared().observe(QStringLiteral("com.apple.Music.playerInfo"), this,
+                                         [this](const QVariantMap& info) { playerInfoReceived(info); });
+}
 
 void Radio::playerInfoReceived(const QVariantMap& info)
 {

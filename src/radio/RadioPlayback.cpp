@@ -104,7 +104,7 @@ void Radio::queuePlay(const QString& id, int track, double offset, double fade,
     m_lastCommand = Clock::shared().now();
 
     // An album that left the library cannot be played; a tune stays at "Tuning…".
-    const std::optional<StationSource> source = stationSource(id);
+    const std::optional<StationSource> source = m_list.sourceOf(id);
     if (!source)
         return;
     std::optional<QString> trackID;

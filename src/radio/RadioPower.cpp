@@ -74,19 +74,8 @@ void Radio::tune(bool silent)
     setStatusIsError(false);
     Defaults::standard().setString(RadioDefaults::lastStation, station.id);
 
-    if (!station.id.isEmpty()) {
-        for (qsizetype i = 0; i < m_dials.size(); ++i) {
-            if (m_dials[i].id != m_dialID)
-                continue;
-            if (m_dials[i].last != station.id) {
-                QList<Dial> dials = m_dials;
-                dials[i].last = station.id;
-                setDials(dials);
-                saveDials();
-            }
-            break;
-        }
-    }
+    if (!station.id.isEmpty())
+        m_list.noteTuned(station.id);
 
     const std::optional<QString> leaving
         = prev && !prev->isEmpty() && *prev != station.id ? prev : std::nullopt;
