@@ -11,7 +11,7 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     , m_music(music)
     , m_dial(m_lineup, dialHooks())
     , m_list(m_music, m_lineup, listHooks())
-    , m_status(QStringLiteral("Off"))
+    , m_tuner(m_music, m_lineup, tunerHooks())
 {
     Defaults& defaults = Defaults::standard();
     m_pinned = defaults.boolValue(RadioDefaults::pinned).value_or(true);
@@ -26,6 +26,20 @@ Radio::Radio(MusicBridge& music, QObject* parent)
         refreshDerived();
     });
     connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
+    const auto feedsDerived = [this](void (Tuner::*from)(), void (Radio::*to)()) {
+        connect(&m_tuner, from, this, [this, to] {
+            Q_EMIT(this->*to)();
+            refreshDerived();
+        });
+    };
+    feedsDerived(&Tuner::tunedIDChanged, &Radio::tunedIDChanged);
+    feedsDerived(&Tuner::isOnChanged, &Radio::isOnChanged);
+    feedsDerived(&Tuner::statusChanged, &Radio::statusChanged);
+    feedsDerived(&Tuner::statusIsErrorChanged, &Radio::statusIsErrorChanged);
+    feedsDerived(&Tuner::musicPlayingChanged, &Radio::musicPlayingChanged);
+    connect(&m_tuner, &Tuner::liveTitleChanged, this, &Radio::liveTitleChanged);
+    connect(&m_tuner, &Tuner::liveArtistChanged, this, &Radio::liveArtistChanged);
+    connect(&m_tuner, &Tuner::steppedAsideChanged, this, &Radio::steppedAsideChanged);
     connect(&m_list, &StationList::allPlaylistsChanged, this, &Radio::allPlaylistsChanged);
     connect(&m_list, &StationList::allAlbumsChanged, this, &Radio::allAlbumsChanged);
     connect(&m_list, &StationList::playlistFilterChanged, this, &Radio::playlistFilterChanged);
@@ -50,12 +64,12 @@ Radio::Radio(MusicBridge& music, QObject* parent)
 DialMotion::Hooks Radio::dialHooks()
 {
     DialMotion::Hooks hooks;
-    hooks.isOn = [this] { return m_isOn; };
-    hooks.isTuned = [this](const QString& id) { return m_tunedID && *m_tunedID == id; };
-    hooks.powerOn = [this] { setIsOn(true); };
-    hooks.switchOn = [this] { switchOn(); };
-    hooks.tuneIfChanged = [this](bool silent) { tuneIfChanged(silent); };
-    hooks.playSwitchSound = [this] { playSwitchSound(); };
+    hooks.isOn = [this] { return m_tuner.isOn(); };
+    hooks.isTuned = [this](const QString& id) { return m_tuner.tunedID() && *m_tuner.tunedID() == id; };
+    hooks.powerOn = [this] { m_tuner.setIsOn(true); };
+    hooks.switchOn = [this] { m_tuner.switchOn(); };
+    hooks.tuneIfChanged = [this](bool silent) { m_tuner.tuneIfChanged(silent); };
+    hooks.playSwitchSound = [this] { m_tuner.playSwitchSound(); };
     hooks.rememberedStation = [this] { return m_list.rememberedStation(); };
     hooks.focusMoved = [this] { m_art.updatePreview(); };
     return hooks;
@@ -64,8 +78,8 @@ DialMotion::Hooks Radio::dialHooks()
 StationList::Hooks Radio::listHooks()
 {
     StationList::Hooks hooks;
-    hooks.onAir = [this] { return m_isOn ? m_tunedID : std::nullopt; };
-    hooks.turnOff = [this] { turnOff(); };
+    hooks.onAir = [this] { return m_tuner.isOn() ? m_tuner.tunedID() : std::nullopt; };
+    hooks.turnOff = [this] { m_tuner.turnOff(); };
     hooks.tuneToIndex = [this](int index) { m_dial.tuneToIndex(index); };
     hooks.placeNeedle = [this](int index) { m_dial.place(index); };
     hooks.updatePreview = [this] { m_art.updatePreview(); };
@@ -74,12 +88,23 @@ StationList::Hooks Radio::listHooks()
                                   const PlaylistDetails& details) {
         m_art.completeMosaicFromWeb(id, picks, artworks, details);
     };
-    hooks.songsArrived = [this](const QString& id) { songsArrived(id); };
-    hooks.showMusicError = [this](const MusicError& error) { showMusicError(error); };
+    hooks.songsArrived = [this](const QString& id) { m_tuner.songsArrived(id); };
+    hooks.showMusicError = [this](const MusicError& error) { m_tuner.showMusicError(error); };
     return hooks;
 }
 
-// Timers and observers hold the radio through it as their context, so they fall
+Tuner::Hooks Radio::tunerHooks()
+{
+    Tuner::Hooks hooks;
+    hooks.sourceOf = [this](const QString& id) { return m_list.sourceOf(id); };
+    hooks.noteTuned = [this](const QString& id) { m_list.noteTuned(id); };
+    hooks.refreshNowArtwork = [this](const QString& title, const QString& artist, bool force) {
+        m_art.refreshNowArtwork(title, artist, force);
+    };
+    return hooks;
+}
+
+// Timers and observers hold the radio or its parts as their context, so they fall
 // silent with it; nothing is stopped and nothing is sent to Music.
 Radio::~Radio() = default;
 
@@ -99,12 +124,7 @@ void Radio::start()
         refreshSpeakers();
     });
     refreshSpeakers();
-    m_syncTimer = scheduler.every(15.0, this, [this] { syncTick(); });
-
-    MusicBridge* music = &m_music;
-    m_music.run(
-        MusicBridge::Priority::Normal, this, [music] { return music->musicNowPlaying(); },
-        [this](MusicResult<NowPlaying> result) { applyNowPlaying(result); });
+    m_tuner.startSync();
 }
 
 // --- Property access ------------------------------------------------------------
@@ -138,22 +158,6 @@ void Radio::refreshDerived()
     }
 }
 
-
-void Radio::setTunedID(const std::optional<QString>& id) { assign(m_tunedID, id, &Radio::tunedIDChanged); }
-void Radio::setIsOn(bool on) { assign(m_isOn, on, &Radio::isOnChanged); }
-void Radio::setStatus(const QString& status) { assign(m_status, status, &Radio::statusChanged); }
-void Radio::setStatusIsError(bool isError) { assign(m_statusIsError, isError, &Radio::statusIsErrorChanged); }
-void Radio::setLiveTitle(const QString& title) { assign(m_liveTitle, title, &Radio::liveTitleChanged); }
-void Radio::setLiveArtist(const QString& artist) { assign(m_liveArtist, artist, &Radio::liveArtistChanged); }
-void Radio::setMusicPlaying(bool playing) { assign(m_musicPlaying, playing, &Radio::musicPlayingChanged); }
-
-
-
-void Radio::setSteppedAside(const std::optional<QString>& id)
-{
-    assign(m_steppedAside, id, &Radio::steppedAsideChanged);
-}
-
 void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHoverChanged); }
 void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
 void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }
@@ -165,38 +169,3 @@ void Radio::setPinned(bool pinned)
 }
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
-
-
-// --- Derived --------------------------------------------------------------------
-
-bool Radio::isPreviewing() const
-{
-    const Station& station = focusedStation();
-    if (station.id.isEmpty() || station.durations.isEmpty())
-        return false;
-    return !m_isOn || !m_tunedID || *m_tunedID != station.id;
-}
-
-bool Radio::isLive() const
-{
-    const Station& station = focusedStation();
-    return m_isOn && m_musicPlaying && !station.id.isEmpty() && m_tunedID == station.id;
-}
-
-QString Radio::statusLabel() const
-{
-    if (m_isOn && !m_statusIsError && m_status == QLatin1String("Live") && m_tunedID
-        && *m_tunedID == focusedStation().id && !m_musicPlaying)
-        return QStringLiteral("Paused");
-    return m_status;
-}
-
-// --- Operations -----------------------------------------------------------------
-
-void Radio::showMusicError(const MusicError& error)
-{
-    setStatusIsError(true);
-    // -1743: the user has not let Mivaro automate Music.
-    setStatus(error.code == -1743 ? QStringLiteral("Allow Music in Settings › Privacy › Automation")
-                                  : error.message);
-}

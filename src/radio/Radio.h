@@ -6,6 +6,7 @@
 #include "Speakers.h"
 #include "StationArt.h"
 #include "StationList.h"
+#include "Tuner.h"
 #include "LibraryLoad.h"
 #include "Station.h"
 #include "StationLoad.h"
@@ -78,6 +79,7 @@ class Radio : public QObject {
     StationArt m_art{m_music, m_lineup, [this](const QString& id) { return m_list.sourceOf(id); }};
     DialMotion m_dial;
     StationList m_list;
+    Tuner m_tuner;
 
 public:
     // Construction reads the stored settings and starts nothing: no timer, no Music work.
@@ -102,20 +104,20 @@ public:
     int focused() const { return m_lineup.focused(); }
     void setFocused(int focused) { m_lineup.setFocused(focused); }
     // The empty text when the placeholder was tuned.
-    const std::optional<QString>& tunedID() const { return m_tunedID; }
-    void setTunedID(const std::optional<QString>& id);
-    bool isOn() const { return m_isOn; }
-    void setIsOn(bool on);
-    const QString& status() const { return m_status; }
-    void setStatus(const QString& status);
-    bool statusIsError() const { return m_statusIsError; }
-    void setStatusIsError(bool isError);
-    const QString& liveTitle() const { return m_liveTitle; }
-    void setLiveTitle(const QString& title);
-    const QString& liveArtist() const { return m_liveArtist; }
-    void setLiveArtist(const QString& artist);
-    bool musicPlaying() const { return m_musicPlaying; }
-    void setMusicPlaying(bool playing);
+    const std::optional<QString>& tunedID() const { return m_tuner.tunedID(); }
+    void setTunedID(const std::optional<QString>& id) { m_tuner.setTunedID(id); }
+    bool isOn() const { return m_tuner.isOn(); }
+    void setIsOn(bool on) { m_tuner.setIsOn(on); }
+    const QString& status() const { return m_tuner.status(); }
+    void setStatus(const QString& status) { m_tuner.setStatus(status); }
+    bool statusIsError() const { return m_tuner.statusIsError(); }
+    void setStatusIsError(bool isError) { m_tuner.setStatusIsError(isError); }
+    const QString& liveTitle() const { return m_tuner.liveTitle(); }
+    void setLiveTitle(const QString& title) { m_tuner.setLiveTitle(title); }
+    const QString& liveArtist() const { return m_tuner.liveArtist(); }
+    void setLiveArtist(const QString& artist) { m_tuner.setLiveArtist(artist); }
+    bool musicPlaying() const { return m_tuner.musicPlaying(); }
+    void setMusicPlaying(bool playing) { m_tuner.setMusicPlaying(playing); }
     // A null image is an absent one. Images compare as objects, not by their pixels.
     const QImage& nowArtwork() const { return m_art.nowArtwork(); }
     void setNowArtwork(const QImage& image) { m_art.setNowArtwork(image); }
@@ -125,8 +127,8 @@ public:
     void setAllPlaylists(const QList<PlaylistInfo>& playlists) { m_list.setAllPlaylists(playlists); }
     const QList<AlbumInfo>& allAlbums() const { return m_list.allAlbums(); }
     void setAllAlbums(const QList<AlbumInfo>& albums) { m_list.setAllAlbums(albums); }
-    const std::optional<QString>& steppedAside() const { return m_steppedAside; }
-    void setSteppedAside(const std::optional<QString>& id);
+    const std::optional<QString>& steppedAside() const { return m_tuner.steppedAside(); }
+    void setSteppedAside(const std::optional<QString>& id) { m_tuner.setSteppedAside(id); }
     bool isRolling() const { return m_dial.isRolling(); }
     void setIsRolling(bool rolling) { m_dial.setIsRolling(rolling); }
     bool airPlayOn() const { return m_speakers.airPlayOn(); }
@@ -168,11 +170,11 @@ public:
     // The station under the needle; the placeholder when `focused` is out of range.
     const Station& focusedStation() const { return m_lineup.focusedStation(); }
     // The needle is on a real station with songs that is not the one on the air.
-    bool isPreviewing() const;
-    bool isLive() const;
+    bool isPreviewing() const { return m_tuner.isPreviewing(); }
+    bool isLive() const { return m_tuner.isLive(); }
     // "Paused" while the tuned station under the needle is live but Music is not
     // playing; otherwise `status`.
-    QString statusLabel() const;
+    QString statusLabel() const { return m_tuner.statusLabel(); }
 
     // --- Callbacks, set at launch by the application ---------------------------------
 
@@ -192,11 +194,11 @@ public:
     // The index of the first station with this id in `stations`; -1 for none.
     qsizetype stationIndex(const QString& id) const { return m_lineup.stationIndex(id); }
     // Shows a Music failure as the status line.
-    void showMusicError(const MusicError& error);
+    void showMusicError(const MusicError& error) { m_tuner.showMusicError(error); }
 
     // Once per process, at the end of the launch: nothing plays and the radio stays off.
     void start();
-    void observeMusic();
+    void observeMusic() { m_tuner.observeMusic(); }
 
     // The station list, the dials and the library (StationList).
     void saveDials() { m_list.saveDials(); }
@@ -224,24 +226,19 @@ public:
     void removeStations(const QList<int>& offsets) { m_list.removeStations(offsets); }
     void toggleStation(const QString& id) { m_list.toggleStation(id); }
 
-    // Power and tuning. A tune updates the state at once and queues what Music must
-    // do; nothing here waits for Music.
-    void togglePower();
-    // Tunes the station under the needle, even when it was the last one tuned.
-    void switchOn();
-    // Pauses Music (also when the radio was already off) and re-anchors the station
-    // that was on the air to where Music stood.
-    void turnOff();
+    // Power and tuning (Tuner). A tune updates the state at once and queues what Music
+    // must do; nothing here waits for Music.
+    void togglePower() { m_tuner.togglePower(); }
+    void switchOn() { m_tuner.switchOn(); }
+    void turnOff() { m_tuner.turnOff(); }
     // Switches the radio on and tunes the station at index, moving the dial there.
     void tuneToIndex(int index) { m_dial.tuneToIndex(index); }
-    // Once at launch: gives back a Music volume that a fade cut short by the last quit left low.
-    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared());
-
-    // The fade-in of a tune, in seconds: "stationFadeSeconds", 1.0 when absent or not a
-    // number. Read anew at every play. A value that is not finite or below 0 means no
-    // fade; the fade holds the Music queue, so anything above 10 s counts as 10 s.
-    static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
-    static double stationFadeSeconds();
+    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared())
+    {
+        Tuner::restoreInterruptedFade(music);
+    }
+    static inline const QString& stationFadeSecondsKey = Tuner::stationFadeSecondsKey;
+    static double stationFadeSeconds() { return Tuner::stationFadeSeconds(); }
 
     // --- Station art (StationArt): covers, the preview, what Music plays ----------------
 
@@ -278,12 +275,12 @@ public:
     void play() { m_dial.play(); }
     double dialOffset(int index, double shift = 0) const { return m_dial.dialOffset(index, shift); }
     // The station under the needle is being tuned right now.
-    bool isTuning() const;
+    bool isTuning() const { return m_tuner.isTuning(); }
     void rollDice() { m_dial.rollDice(); }
     bool dialMoving() const { return m_dial.dialMoving(); }
     void setDiceRandom(std::function<double()> random) { m_dial.setDiceRandom(std::move(random)); }
     // When set, these play in place of the shared switch and tick sounds.
-    std::function<void()> switchSoundPlayer;
+    std::function<void()>& switchSoundPlayer = m_tuner.switchSoundPlayer;
     std::function<void()>& tickSoundPlayer = m_dial.tickSoundPlayer;
 
 Q_SIGNALS:
@@ -330,66 +327,9 @@ private:
     void refreshDerived();
     DialMotion::Hooks dialHooks();
     StationList::Hooks listHooks();
-
-
-    // Power and tuning.
-    void tune(bool silent);
-    void tuneIfChanged(bool silent);
-    void songsArrived(const QString& id);
-    void playSwitchSound();
-    // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
-    void queuePause(bool snapshot, const std::optional<QString>& onAir);
-    void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
-                           const std::optional<QString>& onAir);
-
-    // Playback at the right second. What one queued play carries, captured on the
-    // main thread when it is queued.
-    struct PlayRequest {
-        QString stationID;
-        std::optional<QString> leaving;  // the station that was on the air, for its snapshot
-        StationSource source;
-        int track = 0;  // 0-based
-        std::optional<QString> trackID;
-        double offset = 0;
-        double fade = 0;
-        EpochSeconds queuedAt = 0;
-        StillWanted stillWanted;
-    };
-    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
-    static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
-    void playScheduled(const Station& station, const std::optional<QString>& leaving);
-    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
-    void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
-    void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
-
-    // Handoff, verification and stepping aside.
-    void armHandoff(const QString& id);
-    void cancelHandoff();
-    void fireHandoff(const QString& id);
-    void verifySoon(const QString& id);
-    void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
-    bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
-    bool changeIsOurs() const;
-    void replaySchedule(const QString& id);
-    void stepAside(const QString& id);
-    void syncTick();
-
-    // Music's player notifications.
-    void playerInfoReceived(const QVariantMap& info);
-    void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
-    void musicChanged(bool playing, bool stopped);
-    void stayedStopped(qint64 event, const QString& station);
-    void applyNowPlaying(const MusicResult<NowPlaying>& result);
+    Tuner::Hooks tunerHooks();
 
     // Observable.
-    std::optional<QString> m_tunedID;
-    bool m_isOn = false;
-    QString m_status;
-    bool m_statusIsError = false;
-    QString m_liveTitle;
-    QString m_liveArtist;
-    bool m_musicPlaying = false;
-    std::optional<QString> m_steppedAside;
     bool m_dotsHover = false;
     bool m_playerHover = false;
     bool m_volumeBarOpen = false;
@@ -401,24 +341,6 @@ private:
     bool m_lastIsLive = false;
     QString m_lastStatusLabel;
 
-    Turns m_turns;
     TimerId m_playlistTimer = 0;
-    TimerId m_syncTimer = 0;
     bool m_started = false;
-
-    // Playback.
-    struct WaitingForSongs {
-        QString id;
-        std::optional<QString> leaving;
-    };
-    // A date long before anything the radio did: no command counts as recent.
-    static constexpr EpochSeconds distantPast = -62135596800.0;
-    // The handoff timer of the song on the air; tunes, stops and pauses in Music cancel it.
-    TimerId m_djTimer = 0;
-    std::optional<EpochSeconds> m_expectedEnd;
-    EpochSeconds m_lastCommand = distantPast;
-    QList<EpochSeconds> m_corrections;
-    qint64 m_musicEvents = 0;
-    QHash<QString, int> m_lastTrack;
-    std::optional<WaitingForSongs> m_waitingForSongs;
 };
