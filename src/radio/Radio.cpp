@@ -6,38 +6,126 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
-namespace {
-
-// Images compare as objects: the same image, or both absent.
-bool sameImage(const QImage& a, const QImage& b)
-{
-    return (a.isNull() && b.isNull()) || a.cacheKey() == b.cacheKey();
-}
-
-} // namespace
-
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
-    , m_stations{Station::placeholder()}
-    , m_status(QStringLiteral("Off"))
     , m_music(music)
+    , m_dial(m_lineup, dialHooks())
+    , m_list(m_music, m_lineup, listHooks())
+    , m_tuner(m_music, m_lineup, tunerHooks())
 {
     Defaults& defaults = Defaults::standard();
     m_pinned = defaults.boolValue(RadioDefaults::pinned).value_or(true);
     m_mini = defaults.boolValue(RadioDefaults::mini).value_or(false);
-    m_selectedIDs = RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList());
-    m_dials = loadDials();
-    m_dialID = defaults.stringValue(RadioDefaults::dial).value_or(QString());
-    m_shuffle = defaults.boolValue(RadioDefaults::shuffleStations).value_or(false);
+
+    // The needle's station feeds the derived properties; the parts' other properties
+    // feed nothing derived, and their signals pass straight on.
+    connect(&m_lineup, &Lineup::stationsChanged, this, &Radio::stationsChanged);
+    connect(&m_lineup, &Lineup::focusedChanged, this, &Radio::focusedChanged);
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, [this] {
+        Q_EMIT focusedStationChanged();
+        refreshDerived();
+    });
+    connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
+    const auto feedsDerived = [this](void (Tuner::*from)(), void (Radio::*to)()) {
+        connect(&m_tuner, from, this, [this, to] {
+            Q_EMIT(this->*to)();
+            refreshDerived();
+        });
+    };
+    feedsDerived(&Tuner::tunedIDChanged, &Radio::tunedIDChanged);
+    feedsDerived(&Tuner::isOnChanged, &Radio::isOnChanged);
+    feedsDerived(&Tuner::statusChanged, &Radio::statusChanged);
+    feedsDerived(&Tuner::statusIsErrorChanged, &Radio::statusIsErrorChanged);
+    feedsDerived(&Tuner::musicPlayingChanged, &Radio::musicPlayingChanged);
+    connect(&m_tuner, &Tuner::liveTitleChanged, this, &Radio::liveTitleChanged);
+    connect(&m_tuner, &Tuner::liveArtistChanged, this, &Radio::liveArtistChanged);
+    connect(&m_tuner, &Tuner::steppedAsideChanged, this, &Radio::steppedAsideChanged);
+    connect(&m_list, &StationList::allPlaylistsChanged, this, &Radio::allPlaylistsChanged);
+    connect(&m_list, &StationList::allAlbumsChanged, this, &Radio::allAlbumsChanged);
+    connect(&m_list, &StationList::playlistFilterChanged, this, &Radio::playlistFilterChanged);
+    connect(&m_list, &StationList::selectedIDsChanged, this, &Radio::selectedIDsChanged);
+    connect(&m_list, &StationList::dialsChanged, this, &Radio::dialsChanged);
+    connect(&m_list, &StationList::dialIDChanged, this, &Radio::dialIDChanged);
+    connect(&m_dial, &DialMotion::posChanged, this, &Radio::posChanged);
+    connect(&m_dial, &DialMotion::isRollingChanged, this, &Radio::isRollingChanged);
+    connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
+    connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
+    connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);
+    connect(&m_art, &StationArt::musicCoversAskedChanged, this, &Radio::musicCoversAskedChanged);
+    connect(&m_art, &StationArt::fetchingMusicCoversChanged, this, &Radio::fetchingMusicCoversChanged);
+    connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
+    connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
 
     m_lastIsPreviewing = isPreviewing();
     m_lastIsLive = isLive();
     m_lastStatusLabel = statusLabel();
 }
 
-// Timers and observers hold the radio through it as their context, so they fall
+DialMotion::Hooks Radio::dialHooks()
+{
+    DialMotion::Hooks hooks;
+    hooks.isOn = [this] { return m_tuner.isOn(); };
+    hooks.isTuned = [this](const QString& id) { return m_tuner.tunedID() && *m_tuner.tunedID() == id; };
+    hooks.powerOn = [this] { m_tuner.setIsOn(true); };
+    hooks.switchOn = [this] { m_tuner.switchOn(); };
+    hooks.tuneIfChanged = [this](bool silent) { m_tuner.tuneIfChanged(silent); };
+    hooks.playSwitchSound = [this] { m_tuner.playSwitchSound(); };
+    hooks.rememberedStation = [this] { return m_list.rememberedStation(); };
+    hooks.focusMoved = [this] { m_art.updatePreview(); };
+    return hooks;
+}
+
+StationList::Hooks Radio::listHooks()
+{
+    StationList::Hooks hooks;
+    hooks.onAir = [this] { return m_tuner.isOn() ? m_tuner.tunedID() : std::nullopt; };
+    hooks.turnOff = [this] { m_tuner.turnOff(); };
+    hooks.tuneToIndex = [this](int index) { m_dial.tuneToIndex(index); };
+    hooks.placeNeedle = [this](int index) { m_dial.place(index); };
+    hooks.updatePreview = [this] { m_art.updatePreview(); };
+    hooks.fetchMusicCovers = [this] { m_art.fetchMusicCovers(); };
+    hooks.completeMosaic = [this](const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+                                  const PlaylistDetails& details) {
+        m_art.completeMosaicFromWeb(id, picks, artworks, details);
+    };
+    hooks.songsArrived = [this](const QString& id) { m_tuner.songsArrived(id); };
+    hooks.showMusicError = [this](const MusicError& error) { m_tuner.showMusicError(error); };
+    return hooks;
+}
+
+Tuner::Hooks Radio::tunerHooks()
+{
+    Tuner::Hooks hooks;
+    hooks.sourceOf = [this](const QString& id) { return m_list.sourceOf(id); };
+    hooks.noteTuned = [this](const QString& id) { m_list.noteTuned(id); };
+    hooks.refreshNowArtwork = [this](const QString& title, const QString& artist, bool force) {
+        m_art.refreshNowArtwork(title, artist, force);
+    };
+    return hooks;
+}
+
+// Timers and observers hold the radio or its parts as their context, so they fall
 // silent with it; nothing is stopped and nothing is sent to Music.
 Radio::~Radio() = default;
+
+void Radio::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    m_list.validateDial();
+    observeMusic();
+    m_list.refreshLibrary();
+
+    Scheduler& scheduler = Scheduler::shared();
+    m_playlistTimer = scheduler.every(60.0, this, [this] {
+        m_list.refreshLibrary();
+        refreshSpeakers();
+    });
+    refreshSpeakers();
+    m_tuner.startSync();
+}
 
 // --- Property access ------------------------------------------------------------
 
@@ -70,77 +158,9 @@ void Radio::refreshDerived()
     }
 }
 
-void Radio::setStations(const QList<Station>& stations)
-{
-    m_stations = stations;
-    Q_EMIT stationsChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
-
-void Radio::changeStation(qsizetype index, const std::function<void(Station&)>& change)
-{
-    if (index < 0 || index >= m_stations.size())
-        return;
-    change(m_stations[index]);
-    Q_EMIT stationsChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
-
-void Radio::setPos(double pos) { assign(m_pos, pos, &Radio::posChanged); }
-
-void Radio::setFocused(int focused)
-{
-    if (m_focused == focused)
-        return;
-    m_focused = focused;
-    Q_EMIT focusedChanged();
-    Q_EMIT focusedStationChanged();
-    refreshDerived();
-}
-
-void Radio::setTunedID(const std::optional<QString>& id) { assign(m_tunedID, id, &Radio::tunedIDChanged); }
-void Radio::setIsOn(bool on) { assign(m_isOn, on, &Radio::isOnChanged); }
-void Radio::setStatus(const QString& status) { assign(m_status, status, &Radio::statusChanged); }
-void Radio::setStatusIsError(bool isError) { assign(m_statusIsError, isError, &Radio::statusIsErrorChanged); }
-void Radio::setLiveTitle(const QString& title) { assign(m_liveTitle, title, &Radio::liveTitleChanged); }
-void Radio::setLiveArtist(const QString& artist) { assign(m_liveArtist, artist, &Radio::liveArtistChanged); }
-void Radio::setMusicPlaying(bool playing) { assign(m_musicPlaying, playing, &Radio::musicPlayingChanged); }
-
-void Radio::setNowArtwork(const QImage& image)
-{
-    if (sameImage(m_nowArtwork, image))
-        return;
-    m_nowArtwork = image;
-    Q_EMIT nowArtworkChanged();
-}
-
-void Radio::setNowArtworkKey(const QString& key) { assign(m_nowArtworkKey, key, &Radio::nowArtworkKeyChanged); }
-
-void Radio::setAllPlaylists(const QList<PlaylistInfo>& playlists)
-{
-    assign(m_allPlaylists, playlists, &Radio::allPlaylistsChanged);
-}
-
-void Radio::setAllAlbums(const QList<AlbumInfo>& albums) { assign(m_allAlbums, albums, &Radio::allAlbumsChanged); }
-
-void Radio::setSteppedAside(const std::optional<QString>& id)
-{
-    assign(m_steppedAside, id, &Radio::steppedAsideChanged);
-}
-
-void Radio::setIsRolling(bool rolling) { assign(m_isRolling, rolling, &Radio::isRollingChanged); }
-void Radio::setAirPlayOn(bool on) { assign(m_airPlayOn, on, &Radio::airPlayOnChanged); }
-void Radio::setHasSpeakers(bool has) { assign(m_hasSpeakers, has, &Radio::hasSpeakersChanged); }
 void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHoverChanged); }
 void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
 void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }
-
-void Radio::setPlaylistFilter(const QString& filter)
-{
-    assign(m_playlistFilter, filter, &Radio::playlistFilterChanged);
-}
 
 void Radio::setPinned(bool pinned)
 {
@@ -149,106 +169,3 @@ void Radio::setPinned(bool pinned)
 }
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
-
-void Radio::setPreviewArtwork(const QImage& image)
-{
-    if (sameImage(m_previewArtwork, image))
-        return;
-    m_previewArtwork = image;
-    Q_EMIT previewArtworkChanged();
-}
-
-void Radio::setSelectedIDs(const QStringList& ids) { assign(m_selectedIDs, ids, &Radio::selectedIDsChanged); }
-void Radio::setDials(const QList<Dial>& dials) { assign(m_dials, dials, &Radio::dialsChanged); }
-void Radio::setDialID(const QString& id) { assign(m_dialID, id, &Radio::dialIDChanged); }
-
-void Radio::setMusicCoversAsked(const QSet<QString>& names)
-{
-    assign(m_musicCoversAsked, names, &Radio::musicCoversAskedChanged);
-}
-
-void Radio::setFetchingMusicCovers(bool fetching)
-{
-    assign(m_fetchingMusicCovers, fetching, &Radio::fetchingMusicCoversChanged);
-}
-
-void Radio::clearTarget()
-{
-    setTarget(std::nullopt);
-}
-
-// --- Derived --------------------------------------------------------------------
-
-const Station& Radio::focusedStation() const
-{
-    if (m_focused >= 0 && m_focused < m_stations.size())
-        return m_stations[m_focused];
-    return m_stations.front();
-}
-
-bool Radio::isPreviewing() const
-{
-    const Station& station = focusedStation();
-    if (station.id.isEmpty() || station.durations.isEmpty())
-        return false;
-    return !m_isOn || !m_tunedID || *m_tunedID != station.id;
-}
-
-bool Radio::isLive() const
-{
-    const Station& station = focusedStation();
-    return m_isOn && m_musicPlaying && !station.id.isEmpty() && m_tunedID == station.id;
-}
-
-QString Radio::statusLabel() const
-{
-    if (m_isOn && !m_statusIsError && m_status == QLatin1String("Live") && m_tunedID
-        && *m_tunedID == focusedStation().id && !m_musicPlaying)
-        return QStringLiteral("Paused");
-    return m_status;
-}
-
-// --- Operations -----------------------------------------------------------------
-
-void Radio::setShuffle(bool on)
-{
-    if (on == m_shuffle)
-        return;
-    // One moment throughout, so every station keeps exactly the song and second it has now.
-    const EpochSeconds now = Clock::shared().now();
-    struct Note {
-        qsizetype index;
-        int track;
-        double offset;
-    };
-    QList<Note> notes;
-    for (qsizetype i = 0; i < m_stations.size(); ++i) {
-        const Station& station = m_stations[i];
-        if (const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now)))
-            notes.append(Note{i, station.playOrder(p->cycle).at(p->slot), p->offset});
-    }
-
-    Defaults::standard().setBool(RadioDefaults::shuffleStations, on);
-    assign(m_shuffle, on, &Radio::shuffleChanged);
-    for (const Note& note : notes)
-        changeStation(note.index, [&](Station& station) { station.reanchor(note.track, note.offset, now); });
-
-    debugLog([&]() -> QString { return QStringLiteral("shuffle ") + (on ? QStringLiteral("on") : QStringLiteral("off")); });
-}
-
-std::optional<Station> Radio::stationWithID(const QString& id) const
-{
-    for (const Station& station : m_stations) {
-        if (station.id == id)
-            return station;
-    }
-    return std::nullopt;
-}
-
-void Radio::showMusicError(const MusicError& error)
-{
-    setStatusIsError(true);
-    // -1743: the user has not let Mivaro automate Music.
-    setStatus(error.code == -1743 ? QStringLiteral("Allow Music in Settings › Privacy › Automation")
-                                  : error.message);
-}

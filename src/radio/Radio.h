@@ -1,16 +1,21 @@
 #pragma once
 
 #include "Dial.h"
+#include "DialMotion.h"
 #include "LibraryLoad.h"
+#include "Lineup.h"
+#include "Speakers.h"
 #include "Station.h"
+#include "StationArt.h"
+#include "StationList.h"
 #include "StationLoad.h"
+#include "Tuner.h"
 #include "Turns.h"
 
 #include "music/AirPlayDevice.h"
 #include "music/AlbumInfo.h"
 #include "music/MusicBridge.h"
 #include "music/MusicError.h"
-#include "music/MusicPlayerInfo.h"
 #include "music/NowPlaying.h"
 #include "music/PlaylistInfo.h"
 #include "platform/Scheduler.h"
@@ -67,6 +72,15 @@ class Radio : public QObject {
     Q_PROPERTY(bool isLive READ isLive NOTIFY isLiveChanged)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY statusLabelChanged)
 
+    // The parts, first: the public names below hand on to them.
+    MusicBridge& m_music;
+    Lineup m_lineup;
+    Speakers m_speakers{m_music};
+    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return m_list.sourceOf(id); }};
+    DialMotion m_dial;
+    StationList m_list;
+    Tuner m_tuner;
+
 public:
     // Construction reads the stored settings and starts nothing: no timer, no Music work.
     explicit Radio(MusicBridge& music = MusicBridge::shared(), QObject* parent = nullptr);
@@ -74,279 +88,200 @@ public:
 
     // --- Observable state ----------------------------------------------------------
 
+    // The stations on the dial, the needle's station and the shuffle switch (Lineup).
     // Index 0 is always the placeholder "Radio Off".
-    const QList<Station>& stations() const { return m_stations; }
-    void setStations(const QList<Station>& stations);
+    const QList<Station>& stations() const { return m_lineup.stations(); }
+    void setStations(const QList<Station>& stations) { m_lineup.setStations(stations); }
     // Changes the station at index in place; notifies like an assignment. An index
     // outside the list does nothing.
-    void changeStation(qsizetype index, const std::function<void(Station&)>& change);
+    void changeStation(qsizetype index, const std::function<void(Station&)>& change)
+    {
+        m_lineup.changeStation(index, change);
+    }
 
-    double pos() const { return m_pos; }
-    void setPos(double pos);
-    int focused() const { return m_focused; }
-    void setFocused(int focused);
+    double pos() const { return m_dial.pos(); }
+    void setPos(double pos) { m_dial.setPos(pos); }
+    int focused() const { return m_lineup.focused(); }
+    void setFocused(int focused) { m_lineup.setFocused(focused); }
     // The empty text when the placeholder was tuned.
-    const std::optional<QString>& tunedID() const { return m_tunedID; }
-    void setTunedID(const std::optional<QString>& id);
-    bool isOn() const { return m_isOn; }
-    void setIsOn(bool on);
-    const QString& status() const { return m_status; }
-    void setStatus(const QString& status);
-    bool statusIsError() const { return m_statusIsError; }
-    void setStatusIsError(bool isError);
-    const QString& liveTitle() const { return m_liveTitle; }
-    void setLiveTitle(const QString& title);
-    const QString& liveArtist() const { return m_liveArtist; }
-    void setLiveArtist(const QString& artist);
-    bool musicPlaying() const { return m_musicPlaying; }
-    void setMusicPlaying(bool playing);
+    const std::optional<QString>& tunedID() const { return m_tuner.tunedID(); }
+    void setTunedID(const std::optional<QString>& id) { m_tuner.setTunedID(id); }
+    bool isOn() const { return m_tuner.isOn(); }
+    void setIsOn(bool on) { m_tuner.setIsOn(on); }
+    const QString& status() const { return m_tuner.status(); }
+    void setStatus(const QString& status) { m_tuner.setStatus(status); }
+    bool statusIsError() const { return m_tuner.statusIsError(); }
+    void setStatusIsError(bool isError) { m_tuner.setStatusIsError(isError); }
+    const QString& liveTitle() const { return m_tuner.liveTitle(); }
+    void setLiveTitle(const QString& title) { m_tuner.setLiveTitle(title); }
+    const QString& liveArtist() const { return m_tuner.liveArtist(); }
+    void setLiveArtist(const QString& artist) { m_tuner.setLiveArtist(artist); }
+    bool musicPlaying() const { return m_tuner.musicPlaying(); }
+    void setMusicPlaying(bool playing) { m_tuner.setMusicPlaying(playing); }
     // A null image is an absent one. Images compare as objects, not by their pixels.
-    const QImage& nowArtwork() const { return m_nowArtwork; }
-    void setNowArtwork(const QImage& image);
-    const QString& nowArtworkKey() const { return m_nowArtworkKey; }
-    void setNowArtworkKey(const QString& key);
-    const QList<PlaylistInfo>& allPlaylists() const { return m_allPlaylists; }
-    void setAllPlaylists(const QList<PlaylistInfo>& playlists);
-    const QList<AlbumInfo>& allAlbums() const { return m_allAlbums; }
-    void setAllAlbums(const QList<AlbumInfo>& albums);
-    const std::optional<QString>& steppedAside() const { return m_steppedAside; }
-    void setSteppedAside(const std::optional<QString>& id);
-    bool isRolling() const { return m_isRolling; }
-    void setIsRolling(bool rolling);
-    bool airPlayOn() const { return m_airPlayOn; }
-    void setAirPlayOn(bool on);
-    bool hasSpeakers() const { return m_hasSpeakers; }
-    void setHasSpeakers(bool has);
+    const QImage& nowArtwork() const { return m_art.nowArtwork(); }
+    void setNowArtwork(const QImage& image) { m_art.setNowArtwork(image); }
+    const QString& nowArtworkKey() const { return m_art.nowArtworkKey(); }
+    void setNowArtworkKey(const QString& key) { m_art.setNowArtworkKey(key); }
+    const QList<PlaylistInfo>& allPlaylists() const { return m_list.allPlaylists(); }
+    void setAllPlaylists(const QList<PlaylistInfo>& playlists) { m_list.setAllPlaylists(playlists); }
+    const QList<AlbumInfo>& allAlbums() const { return m_list.allAlbums(); }
+    void setAllAlbums(const QList<AlbumInfo>& albums) { m_list.setAllAlbums(albums); }
+    const std::optional<QString>& steppedAside() const { return m_tuner.steppedAside(); }
+    void setSteppedAside(const std::optional<QString>& id) { m_tuner.setSteppedAside(id); }
+    bool isRolling() const { return m_dial.isRolling(); }
+    void setIsRolling(bool rolling) { m_dial.setIsRolling(rolling); }
+    bool airPlayOn() const { return m_speakers.airPlayOn(); }
+    void setAirPlayOn(bool on) { m_speakers.setAirPlayOn(on); }
+    bool hasSpeakers() const { return m_speakers.hasSpeakers(); }
+    void setHasSpeakers(bool has) { m_speakers.setHasSpeakers(has); }
     bool dotsHover() const { return m_dotsHover; }
     void setDotsHover(bool hover);
     bool playerHover() const { return m_playerHover; }
     void setPlayerHover(bool hover);
     bool volumeBarOpen() const { return m_volumeBarOpen; }
     void setVolumeBarOpen(bool open);
-    const QString& playlistFilter() const { return m_playlistFilter; }
-    void setPlaylistFilter(const QString& filter);
+    const QString& playlistFilter() const { return m_list.playlistFilter(); }
+    void setPlaylistFilter(const QString& filter) { m_list.setPlaylistFilter(filter); }
     bool pinned() const { return m_pinned; }
     // Writes "pinned" on every assignment, changed or not.
     void setPinned(bool pinned);
     bool mini() const { return m_mini; }
     // "mini" is written by the application, not here.
     void setMini(bool mini);
-    const QImage& previewArtwork() const { return m_previewArtwork; }
-    void setPreviewArtwork(const QImage& image);
+    const QImage& previewArtwork() const { return m_art.previewArtwork(); }
+    void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
     // The current dial's station ids in dial order, also those the library does not know now.
-    const QStringList& selectedIDs() const { return m_selectedIDs; }
-    void setSelectedIDs(const QStringList& ids);
-    const QList<Dial>& dials() const { return m_dials; }
-    void setDials(const QList<Dial>& dials);
-    const QString& dialID() const { return m_dialID; }
-    void setDialID(const QString& id);
+    const QStringList& selectedIDs() const { return m_list.selectedIDs(); }
+    void setSelectedIDs(const QStringList& ids) { m_list.setSelectedIDs(ids); }
+    const QList<Dial>& dials() const { return m_list.dials(); }
+    void setDials(const QList<Dial>& dials) { m_list.setDials(dials); }
+    const QString& dialID() const { return m_list.dialID(); }
+    void setDialID(const QString& id) { m_list.setDialID(id); }
     // Mirrors the stored "shuffleStations", which the station clock reads itself.
-    bool shuffle() const { return m_shuffle; }
-    const QSet<QString>& musicCoversAsked() const { return m_musicCoversAsked; }
-    void setMusicCoversAsked(const QSet<QString>& names);
-    bool fetchingMusicCovers() const { return m_fetchingMusicCovers; }
-    void setFetchingMusicCovers(bool fetching);
+    bool shuffle() const { return m_lineup.shuffle(); }
+    const QSet<QString>& musicCoversAsked() const { return m_art.musicCoversAsked(); }
+    void setMusicCoversAsked(const QSet<QString>& names) { m_art.setMusicCoversAsked(names); }
+    bool fetchingMusicCovers() const { return m_art.fetchingMusicCovers(); }
+    void setFetchingMusicCovers(bool fetching) { m_art.setFetchingMusicCovers(fetching); }
 
     // --- Derived -------------------------------------------------------------------
 
     // The station under the needle; the placeholder when `focused` is out of range.
-    const Station& focusedStation() const;
+    const Station& focusedStation() const { return m_lineup.focusedStation(); }
     // The needle is on a real station with songs that is not the one on the air.
-    bool isPreviewing() const;
-    bool isLive() const;
+    bool isPreviewing() const { return m_tuner.isPreviewing(); }
+    bool isLive() const { return m_tuner.isLive(); }
     // "Paused" while the tuned station under the needle is live but Music is not
     // playing; otherwise `status`.
-    QString statusLabel() const;
+    QString statusLabel() const { return m_tuner.statusLabel(); }
 
     // --- Callbacks, set at launch by the application ---------------------------------
 
     // Opens the station editor. Called when a first run found nothing that looks like a station.
-    std::function<void()> onOpenStations;
+    std::function<void()>& onOpenStations = m_list.onOpenStations;
     // Told last whenever the station list has been rebuilt (the actions offered
     // to other programs name the stations).
-    std::function<void()> onStationsApplied;
+    std::function<void()>& onStationsApplied = m_list.onStationsApplied;
     std::function<void(SettingsPage)> onOpenSettings;
 
     // --- Operations ----------------------------------------------------------------
 
     // The shuffle switch: every station goes on from the song it plays now, in the
     // new order. Nothing is sent to Music.
-    void setShuffle(bool on);
-    std::optional<Station> stationWithID(const QString& id) const;
+    void setShuffle(bool on) { m_lineup.setShuffle(on); }
+    std::optional<Station> stationWithID(const QString& id) const { return m_lineup.stationWithID(id); }
     // The index of the first station with this id in `stations`; -1 for none.
-    qsizetype stationIndex(const QString& id) const;
+    qsizetype stationIndex(const QString& id) const { return m_lineup.stationIndex(id); }
     // Shows a Music failure as the status line.
-    void showMusicError(const MusicError& error);
+    void showMusicError(const MusicError& error) { m_tuner.showMusicError(error); }
 
-    // The dials.
-    void saveDials();
-    // Makes a dial current, with the needle on `station` when given, else on the
-    // dial's remembered one.
-    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt);
-    void addDial();
-    void renameDial(const QString& id, const QString& name);
-    void deleteDial(const QString& id);
-    // Tunes a station by id, switching to the first dial that holds it when the
-    // current one does not. False when it was found nowhere.
-    bool tuneToStation(const QString& id);
-
-    // Start and the library.
     // Once per process, at the end of the launch: nothing plays and the radio stays off.
     void start();
-    void validateDial();
-    void observeMusic();
-    // Queues a library load. Albums are read when the library's track count changed
-    // since they were last read, or when forced. Whether the load is a first run is
-    // decided when it arrives, from the stored station list.
-    void refreshLibrary(bool forceAlbums = false);
-    // Station id -> name: the playlists, then the albums (an album wins a shared id).
-    QHash<QString, QString> libraryNames() const;
-    QHash<QString, int> songCounts() const;
-    std::optional<AlbumInfo> albumInfo(const QString& id) const;
-    std::optional<int> songCount(const QString& id) const;
+    void observeMusic() { m_tuner.observeMusic(); }
 
-    // The station list.
-    // Whether a name looks like a radio station's, for the first run's pick.
-    static bool looksLikeStation(const QString& name);
-    void saveStations();
-    // The selected ids the library knows, in dial order.
-    QStringList availableStationIDs() const;
-    // Rebuilds `stations` from `selectedIDs` and puts the needle straight on a station:
-    // `focus`, or with none the station under the needle now; the empty text means the
-    // last station tuned.
-    void applyStations(const std::optional<QString>& focus = std::nullopt);
+    // The station list, the dials and the library (StationList).
+    void saveDials() { m_list.saveDials(); }
+    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt)
+    {
+        m_list.switchDial(id, station);
+    }
+    void addDial() { m_list.addDial(); }
+    void renameDial(const QString& id, const QString& name) { m_list.renameDial(id, name); }
+    void deleteDial(const QString& id) { m_list.deleteDial(id); }
+    bool tuneToStation(const QString& id) { return m_list.tuneToStation(id); }
+    void validateDial() { m_list.validateDial(); }
+    void refreshLibrary(bool forceAlbums = false) { m_list.refreshLibrary(forceAlbums); }
+    QHash<QString, QString> libraryNames() const { return m_list.libraryNames(); }
+    QHash<QString, int> songCounts() const { return m_list.songCounts(); }
+    std::optional<AlbumInfo> albumInfo(const QString& id) const { return m_list.albumInfo(id); }
+    std::optional<int> songCount(const QString& id) const { return m_list.songCount(id); }
+    static bool looksLikeStation(const QString& name) { return StationList::looksLikeStation(name); }
+    void saveStations() { m_list.saveStations(); }
+    QStringList availableStationIDs() const { return m_list.availableStationIDs(); }
+    void applyStations(const std::optional<QString>& focus = std::nullopt) { m_list.applyStations(focus); }
+    QList<Station> selectedStations() const { return m_list.selectedStations(); }
+    QList<Station> realStations() const { return m_list.realStations(); }
+    void moveStations(const QList<int>& sources, int destination) { m_list.moveStations(sources, destination); }
+    void removeStations(const QList<int>& offsets) { m_list.removeStations(offsets); }
+    void toggleStation(const QString& id) { m_list.toggleStation(id); }
 
-    // Edits of the station manager; offsets count in `selectedStations`.
-    QList<Station> selectedStations() const;
-    QList<Station> realStations() const;
-    void moveStations(const QList<int>& sources, int destination);
-    void removeStations(const QList<int>& offsets);
-    void toggleStation(const QString& id);
-
-    // Power and tuning. A tune updates the state at once and queues what Music must
-    // do; nothing here waits for Music.
-    void togglePower();
-    // Tunes the station under the needle, even when it was the last one tuned.
-    void switchOn();
-    // Pauses Music (also when the radio was already off) and re-anchors the station
-    // that was on the air to where Music stood.
-    void turnOff();
+    // Power and tuning (Tuner). A tune updates the state at once and queues what Music
+    // must do; nothing here waits for Music.
+    void togglePower() { m_tuner.togglePower(); }
+    void switchOn() { m_tuner.switchOn(); }
+    void turnOff() { m_tuner.turnOff(); }
     // Switches the radio on and tunes the station at index, moving the dial there.
-    void tuneToIndex(int index);
-    // Once at launch: gives back a Music volume that a fade cut short by the last quit left low.
-    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared());
+    void tuneToIndex(int index) { m_dial.tuneToIndex(index); }
+    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared())
+    {
+        Tuner::restoreInterruptedFade(music);
+    }
+    static inline const QString& stationFadeSecondsKey = Tuner::stationFadeSecondsKey;
+    static double stationFadeSeconds() { return Tuner::stationFadeSeconds(); }
 
-    // The fade-in of a tune, in seconds: "stationFadeSeconds", 1.0 when absent or not a
-    // number. Read anew at every play. A value that is not finite or below 0 means no
-    // fade; the fade holds the Music queue, so anything above 10 s counts as 10 s.
-    static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
-    static double stationFadeSeconds();
+    // --- Station art (StationArt): covers, the preview, what Music plays ----------------
 
     // Remakes the preview of the station under the needle.
-    void updatePreview();
+    void updatePreview() { m_art.updatePreview(); }
+    void setCoverStyle(const std::optional<CoverStyle>& style, const QString& id) { m_art.setCoverStyle(style, id); }
+    void setCustomCover(const QImage& image, const QString& id) { m_art.setCustomCover(image, id); }
+    void chooseCover() { m_art.chooseCover(); }
+    bool pasteCover() { return m_art.pasteCover(); }
+    bool dropCover(const QMimeData& data) { return m_art.dropCover(data); }
+    void fetchMusicCovers() { m_art.fetchMusicCovers(); }
 
-    // --- Station covers -------------------------------------------------------------
+    // --- AirPlay speakers (Speakers) ---------------------------------------------------
 
-    // Sets (none: clears) a station's own cover style and stores it. Ignored for an
-    // empty id or one that no station has.
-    void setCoverStyle(const std::optional<CoverStyle>& style, const QString& id);
-    // Makes the image the station's own cover (square, 480 px, kept as a file) and
-    // shows it.
-    void setCustomCover(const QImage& image, const QString& id);
-    // Lets the user pick an image file for the station under the needle.
-    void chooseCover();
-    // Takes an image (or an image file) from the clipboard for the station under the
-    // needle. False when there was none, or the needle is on the placeholder.
-    bool pasteCover();
-    // Takes the first dropped file or image for the station under the needle; it is
-    // read off the main thread. True as soon as a load began.
-    bool dropCover(const QMimeData& data);
-    // Asks the music library for the playlists' own art, for the stations that show
-    // it and lack it; each name is asked once per run.
-    void fetchMusicCovers();
+    using SpeakerList = Speakers::SpeakerList;
+    using SpeakerCompletion = Speakers::Completion;
+    void refreshSpeakers(SpeakerCompletion completion = {}) { m_speakers.refresh(std::move(completion)); }
+    static MusicResult<QList<AirPlayDevice>> fetchSpeakers(const MusicBridge& music) { return Speakers::fetch(music); }
+    SpeakerList applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result) { return m_speakers.apply(result); }
+    void setSpeakers(const QList<AirPlayDevice>& devices) { m_speakers.setSpeakers(devices); }
+    void playOnlyOnSpeaker(const AirPlayDevice& device) { m_speakers.playOnlyOn(device); }
+    void toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected)
+    {
+        m_speakers.toggle(device, selected);
+    }
+    static QString speakerSymbol(const QString& name, const QString& kind) { return Speakers::symbol(name, kind); }
 
-    // --- AirPlay speakers ------------------------------------------------------------
+    // --- Dial motion and the dice roll (DialMotion) ------------------------------------
 
-    // Receives Music's devices, or none when Music did not answer.
-    using SpeakerList = std::optional<QList<AirPlayDevice>>;
-    using SpeakerCompletion = std::function<void(const SpeakerList&)>;
-    // Reads Music's devices and updates `airPlayOn` and `hasSpeakers`; then the completion.
-    void refreshSpeakers(SpeakerCompletion completion = {});
-    // The two halves of a refresh, for views that poll on their own: the read (on the
-    // Music queue) and applying its result (main thread; gives what a completion gets).
-    static MusicResult<QList<AirPlayDevice>> fetchSpeakers(const MusicBridge& music);
-    SpeakerList applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result);
-    // Makes exactly these devices Music's current ones.
-    void setSpeakers(const QList<AirPlayDevice>& devices);
-    void playOnlyOnSpeaker(const AirPlayDevice& device);
-    // Adds the device to the selection, or takes it out when it is selected.
-    void toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected);
-    // The symbol name that stands for a device.
-    static QString speakerSymbol(const QString& name, const QString& kind);
-
-    // --- Dial motion and the dice roll ------------------------------------------------
-
-    // Springs the dial n stations on; quick presses add up before the first settles.
-    void stepDial(int n);
-    // Springs the dial to a station the short way round.
-    void moveDial(int index);
-    // Swipes move the needle directly; wheel notches step.
-    void handleScroll(const ScrollInput& input);
-    // Tunes the next (+1) or previous (-1) real station, skipping the placeholder.
-    void stepStation(int step);
-    // Switches the radio on with a sensible station: the one under the needle, else
-    // the dial's last one, else the next real one.
-    void play();
-    // Signed distance in [-n/2, n/2) from the needle to a station, for laying out the scale.
-    double dialOffset(int index, double shift = 0) const;
+    void stepDial(int n) { m_dial.stepDial(n); }
+    void moveDial(int index) { m_dial.moveDial(index); }
+    void handleScroll(const ScrollInput& input) { m_dial.handleScroll(input); }
+    void stepStation(int step) { m_dial.stepStation(step); }
+    void play() { m_dial.play(); }
+    double dialOffset(int index, double shift = 0) const { return m_dial.dialOffset(index, shift); }
     // The station under the needle is being tuned right now.
-    bool isTuning() const;
-    // Spins the dial to a random other station, or spins a running roll faster.
-    void rollDice();
-    // The frame timer runs: the dial moves or rolls.
-    bool dialMoving() const { return m_frameTimer != 0; }
-    // The roll's random source: uniform in [0, 1], one draw per choice. Tests set
-    // their own; the default is seeded by the system.
-    void setDiceRandom(std::function<double()> random) { m_diceRandom = std::move(random); }
+    bool isTuning() const { return m_tuner.isTuning(); }
+    void rollDice() { m_dial.rollDice(); }
+    bool dialMoving() const { return m_dial.dialMoving(); }
+    void setDiceRandom(std::function<double()> random) { m_dial.setDiceRandom(std::move(random)); }
     // When set, these play in place of the shared switch and tick sounds.
-    std::function<void()> switchSoundPlayer;
-    std::function<void()> tickSoundPlayer;
-
-private:
-    struct Arrival {
-        QString id;
-        double at = 0;  // media clock
-    };
-    struct Roll {
-        double progress = 0;
-        double from = 0;
-        double to = 0;
-        double duration = 0;
-        double final = 0;
-        double speed = 1;
-    };
-    // Every change of the target forgets an early tune that began for the old one.
-    void setTarget(std::optional<double> target);
-    void snap();
-    void startFrameTimer();
-    void stopFrameTimer();
-    void frameTick();
-    void rollFrame(double dt);
-    void refreshFocus();
-    void tuneEarly(double now);
-    void arrive(double position);
-    void playTick();
-    double diceRandom();
-    int wrapIndex(qint64 k) const;
-
-    std::optional<Arrival> m_arrival;
-    bool m_fingerDown = false;
-    double m_lastScroll = 0;
-    double m_lastFrame = 0;
-    TimerId m_frameTimer = 0;
-    double m_wheelAccum = 0;
-    std::optional<Roll> m_roll;
-    std::function<double()> m_diceRandom;
+    std::function<void()>& switchSoundPlayer = m_tuner.switchSoundPlayer;
+    std::function<void()>& tickSoundPlayer = m_dial.tickSoundPlayer;
 
 Q_SIGNALS:
     void stationsChanged();
@@ -390,159 +325,22 @@ private:
     template <typename T>
     void assign(T& field, const T& value, void (Radio::*changed)());
     void refreshDerived();
-    void clearTarget();
-
-    void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
-    void restoreStations(const QList<PlaylistInfo>& playlists);
-    // Queues a detail load; none for an album the library no longer lists.
-    void queueStationLoad(const QString& id, MusicBridge::Priority priority);
-    void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id);
-
-    // Power and tuning.
-    void tune(bool silent);
-    void tuneIfChanged(bool silent);
-    void songsArrived(const QString& id);
-    void playSwitchSound();
-    // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
-    void queuePause(bool snapshot, const std::optional<QString>& onAir);
-    void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
-                           const std::optional<QString>& onAir);
-
-    // Playback at the right second. What one queued play carries, captured on the
-    // main thread when it is queued.
-    struct PlayRequest {
-        QString stationID;
-        std::optional<QString> leaving;  // the station that was on the air, for its snapshot
-        StationSource source;
-        int track = 0;  // 0-based
-        std::optional<QString> trackID;
-        double offset = 0;
-        double fade = 0;
-        EpochSeconds queuedAt = 0;
-        StillWanted stillWanted;
-    };
-    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
-    static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
-    void playScheduled(const Station& station, const std::optional<QString>& leaving);
-    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
-    void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
-    void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
-
-    // Handoff, verification and stepping aside.
-    void armHandoff(const QString& id);
-    void cancelHandoff();
-    void fireHandoff(const QString& id);
-    void verifySoon(const QString& id);
-    void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
-    bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
-    bool changeIsOurs() const;
-    void replaySchedule(const QString& id);
-    void stepAside(const QString& id);
-    void syncTick();
-
-    // Music's player notifications.
-    void playerInfoReceived(const MusicPlayerInfo& info);
-    void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
-    void musicChanged(bool playing, bool stopped);
-    void stayedStopped(qint64 event, const QString& station);
-    void applyNowPlaying(const MusicResult<NowPlaying>& result);
-    void refreshNowArtwork(bool force);
-
-    // Station covers.
-    // Web artwork for the tracks Music had no artwork for; remakes the mosaic when it found more.
-    void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
-                               const PlaylistDetails& details);
-    // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
-    void loadNowArtwork(const QString& key);
-    void setSpeakersDone(const MusicResult<void>& result);
+    DialMotion::Hooks dialHooks();
+    StationList::Hooks listHooks();
+    Tuner::Hooks tunerHooks();
 
     // Observable.
-    QList<Station> m_stations;
-    double m_pos = 0;
-    int m_focused = 0;
-    std::optional<QString> m_tunedID;
-    bool m_isOn = false;
-    QString m_status;
-    bool m_statusIsError = false;
-    QString m_liveTitle;
-    QString m_liveArtist;
-    bool m_musicPlaying = false;
-    QImage m_nowArtwork;
-    QString m_nowArtworkKey;
-    QList<PlaylistInfo> m_allPlaylists;
-    QList<AlbumInfo> m_allAlbums;
-    std::optional<QString> m_steppedAside;
-    bool m_isRolling = false;
-    bool m_airPlayOn = false;
-    bool m_hasSpeakers = false;
     bool m_dotsHover = false;
     bool m_playerHover = false;
     bool m_volumeBarOpen = false;
-    QString m_playlistFilter;
     bool m_pinned = true;
     bool m_mini = false;
-    QImage m_previewArtwork;
-    QStringList m_selectedIDs;
-    QList<Dial> m_dials;
-    QString m_dialID;
-    bool m_shuffle = false;
-    QSet<QString> m_musicCoversAsked;
-    bool m_fetchingMusicCovers = false;
 
     // What the derived signals last told.
     bool m_lastIsPreviewing = false;
     bool m_lastIsLive = false;
     QString m_lastStatusLabel;
 
-    // Dial motion.
-    double m_vel = 0;
-    std::optional<double> m_target;
-
-    MusicBridge& m_music;
-    Turns m_turns;
-    // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
-    QHash<QString, QString> m_albumTags;
     TimerId m_playlistTimer = 0;
-    TimerId m_syncTimer = 0;
-    // Every station that was on the dial in this run, as it was at the last rebuild.
-    QHash<QString, Station> m_parked;
-    // The library's track count when the albums were last read; -1 before.
-    qint64 m_albumsSongCount = -1;
     bool m_started = false;
-
-    // Playback.
-    struct WaitingForSongs {
-        QString id;
-        std::optional<QString> leaving;
-    };
-    // A date long before anything the radio did: no command counts as recent.
-    static constexpr EpochSeconds distantPast = -62135596800.0;
-    // The handoff timer of the song on the air; tunes, stops and pauses in Music cancel it.
-    TimerId m_djTimer = 0;
-    std::optional<EpochSeconds> m_expectedEnd;
-    EpochSeconds m_lastCommand = distantPast;
-    QList<EpochSeconds> m_corrections;
-    qint64 m_musicEvents = 0;
-    QHash<QString, int> m_lastTrack;
-    std::optional<WaitingForSongs> m_waitingForSongs;
-    QString m_artKey;
-
-    // Station preview. What a delayed load carries, taken when the needle settled.
-    struct PreviewLoad {
-        QString key;  // station id, "#", 1-based track number
-        StationSource source;
-        int track = 0;  // 1-based
-        std::optional<QString> trackID;
-        QString title;
-        QString artist;
-    };
-    void loadPreview(const PreviewLoad& load);
-    void searchPreviewOnWeb(const PreviewLoad& load);
-    void storePreview(const QString& key, const QImage& image);
-    // No artwork, and no key: a return to the song must not take the blank for its artwork.
-    void clearPreview();
-    // Whose artwork `m_previewArtwork` shows or is loading; "" for none.
-    QString m_previewKey;
-    QHash<QString, QImage> m_previewCache;
-    TimerId m_previewWork = 0;
 };

@@ -245,6 +245,23 @@ QList<int> Station::upNext(int count, EpochSeconds date) const
     return next;
 }
 
+std::optional<Station::Join> Station::songToJoin(EpochSeconds date, double endMargin,
+                                                std::optional<int> played) const
+{
+    QList<int> order;
+    const std::optional<Position> position = StationClock(*this).position(stationTime(date), &order);
+    if (!position)
+        return std::nullopt;
+    Join join{order[position->slot], position->offset};
+    const bool ending = join.track < durations.size() && durations[join.track] - join.offset < endMargin;
+    if (ending || played == join.track) {
+        const QList<int> next = upNext(1, date);
+        if (!next.isEmpty())
+            join = Join{next.first(), 0};
+    }
+    return join;
+}
+
 double Station::clockTime(int track, EpochSeconds date, double offset) const
 {
     const double now = stationTime(date);

@@ -38,6 +38,13 @@ struct Station {
         bool operator==(const Position&) const = default;
     };
 
+    // Where a tune joins the station: a track index and the seconds into it.
+    struct Join {
+        int track = 0;
+        double offset = 0;
+        bool operator==(const Join&) const = default;
+    };
+
     // The song on the air; `number` is the 1-based track number.
     struct Song {
         QString title;
@@ -102,6 +109,14 @@ struct Station {
     // The next playable songs after the current one, at most `count` of them, looking at
     // most two cycles' worth of slots ahead (so at most 2·n entries).
     QList<int> upNext(int count, EpochSeconds date) const;
+
+    // The song to join at `date`: the one the clock plays then, at its second; or the
+    // next playable song from its start when fewer than `endMargin` seconds of the
+    // clock's song are left, or when the clock's song is `played` (one the radio already
+    // started and Music is past). The clock's song stays when no song comes next. Absent
+    // without a position.
+    std::optional<Join> songToJoin(EpochSeconds date, double endMargin,
+                                   std::optional<int> played = std::nullopt) const;
 
     // The station time at which `track` plays at `offset` seconds, in whichever of the
     // previous, current and next cycle lies nearest the station time at `date` (a tie

@@ -138,18 +138,6 @@ TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
     EXPECT_EQ(artwork.count(), 3);
 }
 
-TEST_F(RadioModel, StationWithIDGivesTheFirstMatch)
-{
-    Radio& r = makeRadio();
-    Station second = stationWithSongs(QStringLiteral("A"), 1);
-    second.name = QStringLiteral("second");
-    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2), second});
-    ASSERT_TRUE(r.stationWithID(QStringLiteral("A")));
-    EXPECT_EQ(r.stationWithID(QStringLiteral("A"))->durations.size(), 2);
-    EXPECT_EQ(r.stationWithID(QString())->name, QStringLiteral("Radio Off"));
-    EXPECT_FALSE(r.stationWithID(QStringLiteral("B")));
-}
-
 // ---- Derived labels ----
 
 struct DerivedCase {
@@ -200,17 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
         DerivedCase{"PlaceholderNoPreview", false, {}, 0, false, "Off", false, "Off", false, false},
         DerivedCase{"NeedleOutsideTheList", true, kA, 7, true, "Live", false, "Live", false, false}),
     [](const auto& info) { return std::string(info.param.what); });
-
-TEST_F(RadioModel, FocusedOutsideTheListIsThePlaceholder)
-{
-    Radio& r = makeRadio();
-    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1),
-                   stationWithSongs(QStringLiteral("B"), 1)});
-    r.setFocused(7);
-    EXPECT_TRUE(r.focusedStation().isPlaceholder());
-    r.setFocused(-1);
-    EXPECT_TRUE(r.focusedStation().isPlaceholder());
-}
 
 TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
 {

@@ -13,6 +13,12 @@
 #include <random>
 #include <vector>
 
+// Failures name the track and the second.
+void PrintTo(const Station::Join& join, std::ostream* os)
+{
+    *os << "Join{track " << join.track << ", offset " << join.offset << "}";
+}
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -312,6 +318,60 @@ TEST_F(StationClockTest, UpNextCrossesIntoShuffledCycles)
     const Station station = makeStation(QStringLiteral("abc"), {10, 10, 10, 10, 10});
     // Cycle 1 slot 3 (track 1): then track 2, cycle 2's swapped order and four slots of cycle 3.
     EXPECT_EQ(station.upNext(10, 85), QList<int>({2, 1, 2, 3, 0, 4, 3, 2, 0, 1}));
+}
+
+// ---- The song to join -------------------------------------------------------------
+
+TEST_F(StationClockTest, SongToJoinIsTheClocksSongOrTheNextFromItsStart)
+{
+    using Join = Station::Join;
+    struct Case {
+        const char* what;
+        QList<double> durations;
+        EpochSeconds date;
+        double endMargin;
+        std::optional<int> played;
+        std::optional<Join> join;
+    };
+    const Case cases[] = {
+        {"mid-song: the clock's song at its second", {100, 50, 200}, 30, 8, std::nullopt, Join{0, 30}},
+        {"in the second song", {100, 50, 200}, 120, 8, std::nullopt, Join{1, 20}},
+        {"less than the margin left: the next from its start", {100, 50, 200}, 95, 8, std::nullopt, Join{1, 0}},
+        {"exactly the margin left stays", {100, 50, 200}, 92, 8, std::nullopt, Join{0, 92}},
+        {"a margin of 0 never moves on", {100, 50, 200}, 99.75, 0, std::nullopt, Join{0, 99.75}},
+        {"the played song: the next", {100, 50, 200}, 30, 0, 0, Join{1, 0}},
+        {"another song played: the clock's", {100, 50, 200}, 30, 0, 2, Join{0, 30}},
+        {"played and ending", {100, 50, 200}, 145, 8, 1, Join{2, 0}},
+        {"the next skips an unplayable song", {100, 0, 50}, 95, 8, std::nullopt, Join{2, 0}},
+        {"the last song's next starts the next cycle", {100, 50, 200}, 345, 8, std::nullopt, Join{0, 0}},
+        {"one song follows itself", {200}, 195, 8, std::nullopt, Join{0, 0}},
+        {"one song, played", {200}, 30, 0, 0, Join{0, 0}},
+        {"the second cycle", {100, 50, 200}, 350 + 60, 8, std::nullopt, Join{0, 60}},
+        {"no tracks", {}, 30, 8, std::nullopt, std::nullopt},
+        {"all unplayable", {0, 0}, 30, 8, std::nullopt, std::nullopt},
+        {"NaN date", {100, 50}, kNaN, 8, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(makeStation(QStringLiteral("u"), c.durations).songToJoin(c.date, c.endMargin, c.played), c.join)
+            << c.what;
+}
+
+TEST_F(StationClockTest, SongToJoinFollowsTheShuffledAnchoredClock)
+{
+    setShuffle(true);
+    Station station = makeStation(QStringLiteral("abc"), {40, 0, 25, 70, 12, 33});
+    station.reanchor(3, 10, 1000);
+    // Against the clock's own answers: its position, its order and what comes next.
+    for (EpochSeconds date = 900; date < 1400; date += 3.7) {
+        const std::optional<Position> p = station.clockPosition(station.stationTime(date));
+        ASSERT_TRUE(p.has_value()) << date;
+        const int track = station.playOrder(p->cycle).at(p->slot);
+        const int next = station.upNext(1, date).first();
+        const bool ending = station.durations[track] - p->offset < 8;
+        const Station::Join expected = ending ? Station::Join{next, 0} : Station::Join{track, p->offset};
+        EXPECT_EQ(station.songToJoin(date, 8), expected) << date;
+        EXPECT_EQ(station.songToJoin(date, 0, track), (Station::Join{next, 0})) << date;
+    }
 }
 
 // ---- Clock time and re-anchoring --------------------------------------------------

@@ -1,7 +1,9 @@
-// The radio's AirPlay speakers against the simulated Music app: the two flags,
-// choosing speakers, and what happens when Music or the radio goes away.
+// The AirPlay speakers against the simulated Music app: the two flags, choosing
+// speakers, and what happens when Music or the speakers go away. The part stands
+// alone here; the last test sees the radio hand it on.
 
 #include "radio/Radio.h"
+#include "radio/Speakers.h"
 
 #include "music/MusicBridge.h"
 #include "support/SpeakerFixture.h"
@@ -35,15 +37,38 @@ MusicAirPlayDevice speaker(const char* name, const char* kind, bool selected)
     return device;
 }
 
-class RadioSpeakersTest : public SpeakerFixture {
+class SpeakersTest : public SpeakerFixture {
 protected:
+    // Music with these devices and speakers that have not refreshed yet.
+    Speakers& speakersWith(const QList<MusicAirPlayDevice>& devices)
+    {
+        speakers.reset();
+        MusicLibrary library;
+        library.airPlay = devices;
+        setLibrary(library);
+        speakers = std::make_unique<Speakers>(bridge);
+        return *speakers;
+    }
+
+    // Refreshes and hands back what the completion got; fails when it never ran.
+    Speakers::SpeakerList refreshed()
+    {
+        std::optional<Speakers::SpeakerList> got;
+        speakers->refresh([&got](const Speakers::SpeakerList& list) { got = list; });
+        settle();
+        EXPECT_TRUE(got.has_value()) << "the completion did not run";
+        return got.value_or(std::nullopt);
+    }
+
+    std::unique_ptr<Speakers> speakers;
+
     const AirPlayDevice computer{S("Computer"), S("computer"), true};
     const AirPlayDevice kitchen{S("Kitchen"), S("HomePod"), false};
     const QList<MusicAirPlayDevice> computerAndKitchen = {speaker("Computer", "computer", true),
                                                           speaker("Kitchen", "HomePod", false)};
 };
 
-TEST_F(RadioSpeakersTest, RefreshSetsBothFlagsFromWhatMusicReports)
+TEST_F(SpeakersTest, RefreshSetsBothFlagsFromWhatMusicReports)
 {
     struct Case {
         const char* what;
@@ -65,8 +90,8 @@ TEST_F(RadioSpeakersTest, RefreshSetsBothFlagsFromWhatMusicReports)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Radio& r = radioWith(c.devices);
-        const Radio::SpeakerList list = refresh();
+        Speakers& r = speakersWith(c.devices);
+        const Speakers::SpeakerList list = refreshed();
         ASSERT_TRUE(list.has_value());
         ASSERT_EQ(list->size(), c.devices.size());
         for (qsizetype i = 0; i < list->size(); ++i) {
@@ -78,47 +103,47 @@ TEST_F(RadioSpeakersTest, RefreshSetsBothFlagsFromWhatMusicReports)
     }
 }
 
-TEST_F(RadioSpeakersTest, MusicNotAnsweringKeepsTheFlagsAndGivesNoList)
+TEST_F(SpeakersTest, MusicNotAnsweringKeepsTheFlagsAndGivesNoList)
 {
-    Radio& r = radioWith({speaker("Computer", "computer", false), speaker("Kitchen", "HomePod", true)});
-    ASSERT_TRUE(refresh().has_value());
+    Speakers& r = speakersWith({speaker("Computer", "computer", false), speaker("Kitchen", "HomePod", true)});
+    ASSERT_TRUE(refreshed().has_value());
     ASSERT_TRUE(r.airPlayOn());
 
     music().setAutomationAllowed(false);
     music().setAirPlayDeviceAvailable(S("Kitchen"), false);
-    EXPECT_EQ(refresh(), std::nullopt);
+    EXPECT_EQ(refreshed(), std::nullopt);
     EXPECT_TRUE(r.airPlayOn());
     EXPECT_TRUE(r.hasSpeakers());
 
     // The periodic refresh runs without a completion.
-    r.refreshSpeakers();
+    r.refresh();
     settle();
     EXPECT_TRUE(r.airPlayOn());
 }
 
-TEST_F(RadioSpeakersTest, ChoosingASpeakerShowsAtOnceAndMusicPlaysThere)
+TEST_F(SpeakersTest, ChoosingASpeakerShowsAtOnceAndMusicPlaysThere)
 {
-    Radio& r = radioWith(computerAndKitchen);
-    ASSERT_TRUE(refresh().has_value());
+    Speakers& r = speakersWith(computerAndKitchen);
+    ASSERT_TRUE(refreshed().has_value());
 
-    r.playOnlyOnSpeaker(kitchen);
+    r.playOnlyOn(kitchen);
     EXPECT_TRUE(r.airPlayOn()) << "before Music confirms";
     settle();
     EXPECT_EQ(sets(), (QList<QStringList>{{S("Kitchen")}}));
     EXPECT_EQ(playingTo(), QStringList{S("Kitchen")});
     EXPECT_TRUE(r.airPlayOn());
 
-    r.playOnlyOnSpeaker(computer);
+    r.playOnlyOn(computer);
     EXPECT_FALSE(r.airPlayOn());
     settle();
     EXPECT_EQ(playingTo(), QStringList{S("Computer")});
     EXPECT_FALSE(r.airPlayOn());
 }
 
-TEST_F(RadioSpeakersTest, TheRefreshAfterASetCorrectsTheFlagToWhatMusicPlays)
+TEST_F(SpeakersTest, TheRefreshAfterASetCorrectsTheFlagToWhatMusicPlays)
 {
-    Radio& r = radioWith({speaker("Computer", "computer", false), speaker("Kitchen", "HomePod", true)});
-    ASSERT_TRUE(refresh().has_value());
+    Speakers& r = speakersWith({speaker("Computer", "computer", false), speaker("Kitchen", "HomePod", true)});
+    ASSERT_TRUE(refreshed().has_value());
     const int readsBefore = countOf<MusicScript::ListAirPlayDevices>();
 
     // An empty choice sends nothing; Music keeps playing to Kitchen.
@@ -131,22 +156,22 @@ TEST_F(RadioSpeakersTest, TheRefreshAfterASetCorrectsTheFlagToWhatMusicPlays)
     EXPECT_EQ(playingTo(), QStringList{S("Kitchen")});
 }
 
-TEST_F(RadioSpeakersTest, ToggleAddsAfterTheSelectionAndTakesOutByName)
+TEST_F(SpeakersTest, ToggleAddsAfterTheSelectionAndTakesOutByName)
 {
-    Radio& r = radioWith({speaker("Computer", "computer", true), speaker("Kitchen", "HomePod", false),
+    Speakers& r = speakersWith({speaker("Computer", "computer", true), speaker("Kitchen", "HomePod", false),
                           speaker("Den", "TV", false)});
-    ASSERT_TRUE(refresh().has_value());
+    ASSERT_TRUE(refreshed().has_value());
 
-    r.toggleSpeaker(kitchen, {computer});
+    r.toggle(kitchen, {computer});
     settle();
-    r.toggleSpeaker(AirPlayDevice{S("Den"), S("TV"), false}, {computer, {S("Kitchen"), S("HomePod"), true}});
+    r.toggle(AirPlayDevice{S("Den"), S("TV"), false}, {computer, {S("Kitchen"), S("HomePod"), true}});
     settle();
     EXPECT_EQ(playingTo(), (QStringList{S("Computer"), S("Kitchen"), S("Den")}));
 
     // Taking Kitchen out drops every entry of that name, and keeps the others' order.
     const AirPlayDevice kitchenOn{S("Kitchen"), S("HomePod"), true};
     const AirPlayDevice denOn{S("Den"), S("TV"), true};
-    r.toggleSpeaker(kitchenOn, {denOn, kitchenOn, computer, kitchenOn});
+    r.toggle(kitchenOn, {denOn, kitchenOn, computer, kitchenOn});
     settle();
     EXPECT_EQ(sets(), (QList<QStringList>{{S("Computer"), S("Kitchen")},
                                           {S("Computer"), S("Kitchen"), S("Den")},
@@ -154,17 +179,17 @@ TEST_F(RadioSpeakersTest, ToggleAddsAfterTheSelectionAndTakesOutByName)
     EXPECT_EQ(playingTo(), (QStringList{S("Computer"), S("Den")}));
     EXPECT_TRUE(r.airPlayOn());
 
-    r.toggleSpeaker(denOn, {computer, denOn});
+    r.toggle(denOn, {computer, denOn});
     settle();
     EXPECT_EQ(playingTo(), QStringList{S("Computer")});
     EXPECT_FALSE(r.airPlayOn());
     EXPECT_TRUE(r.hasSpeakers());
 }
 
-TEST_F(RadioSpeakersTest, AFailedSetStillRefreshes)
+TEST_F(SpeakersTest, AFailedSetStillRefreshes)
 {
-    Radio& r = radioWith(computerAndKitchen);
-    ASSERT_TRUE(refresh().has_value());
+    Speakers& r = speakersWith(computerAndKitchen);
+    ASSERT_TRUE(refreshed().has_value());
     const int readsBefore = countOf<MusicScript::ListAirPlayDevices>();
 
     // Music knows no "Gone": the set fails.
@@ -178,16 +203,16 @@ TEST_F(RadioSpeakersTest, AFailedSetStillRefreshes)
 }
 
 // Run only as the child of FailedSetIsLogged, with the trace on.
-TEST_F(RadioSpeakersTest, DISABLED_FailedSetChild)
+TEST_F(SpeakersTest, DISABLED_FailedSetChild)
 {
     if (!qEnvironmentVariableIsSet("MIVARO_SPEAKERS_CHILD"))
         GTEST_SKIP() << "runs only as the child of FailedSetIsLogged";
-    Radio& r = radioWith(computerAndKitchen);
+    Speakers& r = speakersWith(computerAndKitchen);
     r.setSpeakers({AirPlayDevice{S("Gone"), S("HomePod"), false}});
     settle();
 }
 
-TEST_F(RadioSpeakersTest, FailedSetIsLogged)
+TEST_F(SpeakersTest, FailedSetIsLogged)
 {
     // The trace is decided once per process, so a child runs the failing set with it on.
     const MusicResult<void> expected = bridge.setAirPlayDevices({S("Gone")});
@@ -199,7 +224,7 @@ TEST_F(RadioSpeakersTest, FailedSetIsLogged)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {S("--gtest_also_run_disabled_tests"), S("--gtest_filter=RadioSpeakersTest.DISABLED_FailedSetChild")});
+                {S("--gtest_also_run_disabled_tests"), S("--gtest_filter=SpeakersTest.DISABLED_FailedSetChild")});
     ASSERT_TRUE(child.waitForFinished(120000)) << "child did not finish";
     const QString output = QString::fromUtf8(child.readAllStandardOutput());
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -213,21 +238,61 @@ TEST_F(RadioSpeakersTest, FailedSetIsLogged)
     EXPECT_EQ(messages.count(S("AirPlay: ") + expected.error().message), 1) << output.toStdString();
 }
 
-TEST_F(RadioSpeakersTest, ResultsForAGoneRadioAreDropped)
+TEST_F(SpeakersTest, ResultsForGoneSpeakersAreDropped)
 {
-    radioWith(computerAndKitchen);
+    speakersWith(computerAndKitchen);
     bool completed = false;
-    radio->refreshSpeakers([&completed](const Radio::SpeakerList&) { completed = true; });
-    radio->playOnlyOnSpeaker(kitchen);
-    radio.reset();
+    speakers->refresh([&completed](const Speakers::SpeakerList&) { completed = true; });
+    speakers->playOnlyOn(kitchen);
+    speakers.reset();
     settle();
     time.advance(1);
     EXPECT_FALSE(completed);
-    // Only the work queued before the radio went reached Music: no refresh after the set.
+    // Only the work queued before the speakers went reached Music: no refresh after the set.
     EXPECT_EQ(countOf<MusicScript::ListAirPlayDevices>(), 1);
 }
 
-TEST(RadioSpeakerSymbol, FollowsTheKindAndBookInAComputersName)
+TEST_F(SpeakersTest, TheRadioHandsOnItsSpeakersAndTheirSignals)
+{
+    Radio& r = radioWith(computerAndKitchen);
+    int airPlaySignals = 0;
+    int hasSpeakersSignals = 0;
+    QObject::connect(&r, &Radio::airPlayOnChanged, [&] { ++airPlaySignals; });
+    QObject::connect(&r, &Radio::hasSpeakersChanged, [&] { ++hasSpeakersSignals; });
+
+    // SpeakerFixture's refresh goes through the radio.
+    const Radio::SpeakerList list = refresh();
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->size(), 2);
+    EXPECT_FALSE(r.airPlayOn());
+    EXPECT_TRUE(r.hasSpeakers());
+    EXPECT_EQ(hasSpeakersSignals, 1);
+
+    r.playOnlyOnSpeaker(kitchen);
+    EXPECT_TRUE(r.airPlayOn());
+    EXPECT_EQ(airPlaySignals, 1);
+    settle();
+    EXPECT_EQ(playingTo(), QStringList{S("Kitchen")});
+    const AirPlayDevice computerOff{S("Computer"), S("computer"), false};
+    r.toggleSpeaker(computerOff, {AirPlayDevice{S("Kitchen"), S("HomePod"), true}});
+    settle();
+    EXPECT_EQ(sets().last(), (QStringList{S("Kitchen"), S("Computer")}));
+    EXPECT_EQ(playingTo(), (QStringList{S("Computer"), S("Kitchen")}));
+    EXPECT_EQ(sets().size(), 2);
+
+    // The two halves of a refresh, as views that poll use them.
+    const Radio::SpeakerList polled = r.applySpeakerList(Radio::fetchSpeakers(bridge));
+    ASSERT_TRUE(polled.has_value());
+    EXPECT_EQ(polled->size(), 2);
+    EXPECT_TRUE(r.airPlayOn());
+    r.setAirPlayOn(false);
+    r.setHasSpeakers(false);
+    EXPECT_EQ(airPlaySignals, 2);
+    EXPECT_EQ(hasSpeakersSignals, 2);
+    EXPECT_EQ(Radio::speakerSymbol(S("Den"), S("TV")), S("tv"));
+}
+
+TEST(SpeakerSymbol, FollowsTheKindAndBookInAComputersName)
 {
     struct Case {
         const char* name;
@@ -250,7 +315,7 @@ TEST(RadioSpeakerSymbol, FollowsTheKindAndBookInAComputersName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.kind);
-        EXPECT_EQ(Radio::speakerSymbol(S(c.name), S(c.kind)), S(c.symbol));
+        EXPECT_EQ(Speakers::symbol(S(c.name), S(c.kind)), S(c.symbol));
     }
 }
 

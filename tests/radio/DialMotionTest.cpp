@@ -1,10 +1,13 @@
 // The dial's motion on virtual time: steps, the spring, swipes, wheel notches, the
-// early tune and arrival.
+// early tune and arrival. Most tests turn the radio's dial; the last ones take the
+// part alone, over a lineup of its own and hooks that stand in for the tuner.
 
+#include "radio/DialMotion.h"
 #include "radio/Radio.h"
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 
@@ -24,7 +27,7 @@ ScrollInput swipe(double dx, double dy, ScrollInput::Phase phase = ScrollInput::
 
 ScrollInput notch(double dx, double dy) { return ScrollInput{false, dx, dy, ScrollInput::Phase::None}; }
 
-using DialMotion = DialFixture;
+using DialOnTheRadio = DialFixture;
 
 // ---- Steps --------------------------------------------------------------------
 
@@ -79,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"StationTwoQuickPresses", 3, true, {1, 1}, 1}),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DialMotion, OnlyThePlaceholderDoesNotMove)
+TEST_F(DialOnTheRadio, OnlyThePlaceholderDoesNotMove)
 {
     Radio& r = startDial(0);
     ASSERT_EQ(r.stations().size(), 1);
@@ -91,7 +94,7 @@ TEST_F(DialMotion, OnlyThePlaceholderDoesNotMove)
     EXPECT_FALSE(r.isOn());
 }
 
-TEST_F(DialMotion, TheFrameTimerRunsOnlyWhileTheDialMoves)
+TEST_F(DialOnTheRadio, TheFrameTimerRunsOnlyWhileTheDialMoves)
 {
     Radio& r = startDial(4);
     r.stepDial(-1);  // lets the timers of the start run out
@@ -110,7 +113,7 @@ TEST_F(DialMotion, TheFrameTimerRunsOnlyWhileTheDialMoves)
 
 // ---- Scrolling ----------------------------------------------------------------
 
-TEST_F(DialMotion, PreciseDeltasMoveTheNeedleDirectly)
+TEST_F(DialOnTheRadio, PreciseDeltasMoveTheNeedleDirectly)
 {
     struct Case {
         double dx, dy, moved;
@@ -125,7 +128,7 @@ TEST_F(DialMotion, PreciseDeltasMoveTheNeedleDirectly)
     }
 }
 
-TEST_F(DialMotion, WheelNotchesStepOncePerEvent)
+TEST_F(DialOnTheRadio, WheelNotchesStepOncePerEvent)
 {
     struct Case {
         std::vector<double> deltas;
@@ -193,7 +196,7 @@ TEST_P(ScrollBurst, EndsOnAStationAndTunesItOnce)
 INSTANTIATE_TEST_SUITE_P(DialMotion, ScrollBurst, testing::Values(BurstCase{"On", true}, BurstCase{"Off", false}),
                          [](const testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DialMotion, AFingerDownHoldsTheNeedleUntilLifted)
+TEST_F(DialOnTheRadio, AFingerDownHoldsTheNeedleUntilLifted)
 {
     Radio& r = startDial(4);
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
@@ -210,7 +213,7 @@ TEST_F(DialMotion, AFingerDownHoldsTheNeedleUntilLifted)
 }
 
 // X11 reports no phases: a swipe ends once scrolling pauses.
-TEST_F(DialMotion, WithoutPhasesASwipeEndsWhenScrollingPauses)
+TEST_F(DialOnTheRadio, WithoutPhasesASwipeEndsWhenScrollingPauses)
 {
     Radio& r = startDial(4);
     for (int i = 0; i < 4; ++i) {
@@ -224,7 +227,7 @@ TEST_F(DialMotion, WithoutPhasesASwipeEndsWhenScrollingPauses)
     EXPECT_FALSE(r.dialMoving());
 }
 
-TEST_F(DialMotion, ASwipeStopsTheSpring)
+TEST_F(DialOnTheRadio, ASwipeStopsTheSpring)
 {
     Radio& r = startDial(4);
     r.stepDial(2);
@@ -240,7 +243,7 @@ TEST_F(DialMotion, ASwipeStopsTheSpring)
 
 // ---- Tuning as the dial settles ---------------------------------------------------
 
-TEST_F(DialMotion, TheEarlyTuneSoundsOnceNearTheTargetAndTunesSilently)
+TEST_F(DialOnTheRadio, TheEarlyTuneSoundsOnceNearTheTargetAndTunesSilently)
 {
     Radio& r = startDial(4);
     r.switchOn();
@@ -276,7 +279,7 @@ TEST_F(DialMotion, TheEarlyTuneSoundsOnceNearTheTargetAndTunesSilently)
     EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 2);
 }
 
-TEST_F(DialMotion, ArrivingOnThePlaceholderStopsTheMusicWithoutASound)
+TEST_F(DialOnTheRadio, ArrivingOnThePlaceholderStopsTheMusicWithoutASound)
 {
     Radio& r = startDial(4);
     r.switchOn();
@@ -290,7 +293,7 @@ TEST_F(DialMotion, ArrivingOnThePlaceholderStopsTheMusicWithoutASound)
     EXPECT_EQ(countOf<MusicScript::Pause>(), 1);
 }
 
-TEST_F(DialMotion, TuneToIndexTunesAtOnceOnlyWhenTheNeedleRestsThere)
+TEST_F(DialOnTheRadio, TuneToIndexTunesAtOnceOnlyWhenTheNeedleRestsThere)
 {
     Radio& r = startDial(4);
     r.tuneToIndex(1);
@@ -338,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(DialMotion, PlayFromThePlaceholder,
                                          PlayCase{"LastStationGone", "F000000000000009", 1}),
                          [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DialMotion, DialOffsetLiesInTheLowerHalfOpenRange)
+TEST_F(DialOnTheRadio, DialOffsetLiesInTheLowerHalfOpenRange)
 {
     Radio& r = startDial(3);  // n = 4, the needle on 1
     struct Case {
@@ -479,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpringCase>& info) { return std::string(info.param.name); });
 
 // The first frames of a step from rest, written out: they do not depend on the model above.
-TEST_F(DialMotion, AStepStartsOnTheSpringsFirstFrames)
+TEST_F(DialOnTheRadio, AStepStartsOnTheSpringsFirstFrames)
 {
     Radio& r = startDial(4);
     ASSERT_EQ(r.pos(), 1.0);
@@ -493,6 +496,152 @@ TEST_F(DialMotion, AStepStartsOnTheSpringsFirstFrames)
         EXPECT_NEAR(r.pos(), expected[i], 1e-9) << "frame " << i + 1;
         EXPECT_EQ(r.focused(), i + 1 < 11 ? 1 : 2) << "frame " << i + 1;
     }
+}
+
+// ---- The part alone ---------------------------------------------------------------
+
+// A dial over four stations of its own, with hooks that tune as the tuner would: a
+// tune takes the station under the needle when the radio is on.
+class DialAlone : public ::testing::Test {
+protected:
+    DialAlone()
+    {
+        time.install();
+        QList<Station> stations{Station::placeholder()};
+        for (const char* id : {"A", "B", "C", "D"}) {
+            Station station;
+            station.id = QString::fromLatin1(id);
+            station.name = station.id;
+            stations.append(station);
+        }
+        lineup.setStations(stations);
+    }
+
+    DialMotion::Hooks hooks()
+    {
+        DialMotion::Hooks h;
+        h.isOn = [this] { return on; };
+        h.isTuned = [this](const QString& id) { return tuned == id; };
+        h.powerOn = [this] { on = true; };
+        h.switchOn = [this] {
+            on = true;
+            tunes.append(lineup.focusedStation().id + QStringLiteral(" (switch on)"));
+            tuned = lineup.focusedStation().id;
+        };
+        h.tuneIfChanged = [this](bool silent) {
+            if (!on || tuned == lineup.focusedStation().id)
+                return;
+            tuned = lineup.focusedStation().id;
+            tunes.append(tuned + (silent ? QStringLiteral(" (silent)") : QString()));
+        };
+        h.playSwitchSound = [this] { ++switchSounds; };
+        h.rememberedStation = [this] { return remembered; };
+        h.focusMoved = [this] { ++focusMoves; };
+        return h;
+    }
+
+    void rest()
+    {
+        for (int frame = 0; frame < 1200 && dial.dialMoving(); ++frame)
+            time.advance(1.0 / 120);
+    }
+
+    VirtualTime time;
+    Lineup lineup;
+    bool on = false;
+    QString tuned;
+    QStringList tunes;
+    int switchSounds = 0;
+    int focusMoves = 0;
+    std::optional<QString> remembered;
+    DialMotion dial{lineup, hooks()};
+};
+
+TEST_F(DialAlone, AStepSpringsOnMovesTheLineupsNeedleAndTunesOnceWithTheSoundAhead)
+{
+    on = true;
+    dial.place(1);
+    lineup.setFocused(1);
+    tuned = QStringLiteral("A");
+
+    dial.stepDial(1);
+    dial.stepDial(1);
+    EXPECT_TRUE(dial.dialMoving());
+    rest();
+    EXPECT_FALSE(dial.dialMoving());
+    EXPECT_EQ(dial.pos(), 3);
+    EXPECT_EQ(lineup.focused(), 3);
+    EXPECT_EQ(focusMoves, 2) << "B passed, C reached";
+    // The early tune: the sound near the target, the tune silently a moment later.
+    EXPECT_EQ(switchSounds, 1);
+    EXPECT_EQ(tunes, QStringList{QStringLiteral("C (silent)")});
+}
+
+TEST_F(DialAlone, WithTheRadioOffTheNeedleMovesAndNothingIsTuned)
+{
+    dial.moveDial(4);
+    rest();
+    EXPECT_EQ(lineup.focused(), 4);
+    EXPECT_EQ(dial.dialOffset(4), 0);
+    EXPECT_EQ(dial.dialOffset(0), 1) << "the short way round";
+    EXPECT_TRUE(tunes.isEmpty());
+    EXPECT_EQ(switchSounds, 0);
+}
+
+TEST_F(DialAlone, PlayTunesTheNeedlesStationElseTheRememberedOneElseTheNext)
+{
+    // On a real station: switched on there.
+    lineup.setFocused(2);
+    dial.place(2);
+    dial.play();
+    EXPECT_EQ(tunes, QStringList{QStringLiteral("B (switch on)")});
+    dial.play();
+    EXPECT_EQ(tunes.size(), 1) << "already on";
+
+    // On the placeholder: the remembered station, the dial turning there.
+    on = false;
+    tuned.clear();
+    tunes.clear();
+    lineup.setFocused(0);
+    dial.place(0);
+    remembered = QStringLiteral("D");
+    dial.play();
+    EXPECT_TRUE(on);
+    rest();
+    EXPECT_EQ(lineup.focused(), 4);
+    EXPECT_EQ(tunes, QStringList{QStringLiteral("D (silent)")});
+
+    // A remembered station that left the dial: the next real one.
+    on = false;
+    tuned.clear();
+    tunes.clear();
+    lineup.setFocused(0);
+    dial.place(0);
+    remembered = QStringLiteral("gone");
+    dial.play();
+    rest();
+    EXPECT_EQ(lineup.focused(), 1);
+    EXPECT_EQ(tunes, QStringList{QStringLiteral("A (silent)")});
+}
+
+TEST_F(DialAlone, TheDiceSpinOntoTheDrawnStationAndSwitchTheRadioOn)
+{
+    dial.place(1);
+    lineup.setFocused(1);
+    // Candidates B, C, D: a draw of 0.5 picks C.
+    dial.setDiceRandom([] { return 0.5; });
+    int ticks = 0;
+    dial.tickSoundPlayer = [&ticks] { ++ticks; };
+    dial.rollDice();
+    EXPECT_TRUE(dial.isRolling());
+    // The user cannot turn a rolling dial.
+    dial.stepDial(1);
+    rest();
+    EXPECT_FALSE(dial.isRolling());
+    EXPECT_TRUE(on);
+    EXPECT_EQ(lineup.focusedStation().id, QStringLiteral("C"));
+    EXPECT_EQ(tunes, QStringList{QStringLiteral("C")});
+    EXPECT_GT(ticks, 10) << "a tick for each station passing the needle";
 }
 
 } // namespace

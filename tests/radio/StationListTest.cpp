@@ -1,4 +1,10 @@
+// The station list: the first run's pick, following the library's playlists, the
+// needle after a rebuild, edits and detail loads. Most tests go through the radio;
+// the last ones take the part alone, over a lineup of its own and hooks that stand
+// in for the tuner, the dial and the art. The dials have a file of their own.
+
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include "music/MusicBridge.h"
 #include "platform/Clock.h"
@@ -507,5 +513,116 @@ INSTANTIATE_TEST_SUITE_P(
                                 repeated("A", 40) + repeated("B", 20) + repeated("C", 20) + QStringList{"D"},
                                 {1, 41, 61}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// ---- The part alone ----
+
+class StationListAlone : public RadioFixture {
+protected:
+    StationListAlone()
+    {
+        LibraryBuilder library;
+        library.playlist(P1, QStringLiteral("Jazz FM"), 3)
+            .playlist(P2, QStringLiteral("Rock FM"), 2)
+            .album(QStringLiteral("Elsewhere"), QStringLiteral("Someone Else"), 2);
+        setLibrary(library);
+        RadioDefaults::setTexts(RadioDefaults::stations, {P1, P2, kAlbum, P4});
+        environment.defaults().setString(RadioDefaults::lastStation, P2);
+        list = std::make_unique<StationList>(bridge, lineup, hooks());
+    }
+
+    ~StationListAlone() override
+    {
+        list.reset();
+        settle();
+    }
+
+    StationList::Hooks hooks()
+    {
+        StationList::Hooks h;
+        h.onAir = [this] { return onAir; };
+        h.turnOff = [this] { calls.append(QStringLiteral("turnOff")); };
+        h.tuneToIndex = [this](int index) { calls.append(QStringLiteral("tune %1").arg(index)); };
+        h.placeNeedle = [this](int index) { calls.append(QStringLiteral("place %1").arg(index)); };
+        h.updatePreview = [this] { calls.append(QStringLiteral("preview")); };
+        h.fetchMusicCovers = [this] { calls.append(QStringLiteral("covers")); };
+        h.completeMosaic = [](const QString&, const QList<int>&, const QList<QImage>&, const PlaylistDetails&) {};
+        h.songsArrived = [this](const QString& id) { arrived.append(id); };
+        h.showMusicError = [this](const MusicError& error) { errors.append(error.message); };
+        return h;
+    }
+
+    const QString kAlbum = MusicBridge::albumID(QStringLiteral("Elsewhere"), QStringLiteral("Someone Else"));
+    Lineup lineup;
+    std::optional<QString> onAir;
+    QStringList calls;
+    QStringList arrived;
+    QStringList errors;
+    std::unique_ptr<StationList> list;
+};
+
+TEST_F(StationListAlone, ALoadFillsTheLineupPutsTheNeedleOnTheLastStationAndLoadsItFirst)
+{
+    list->refreshLibrary();
+    settle();
+    EXPECT_TRUE(errors.isEmpty());
+    // P4 is not in the library: kept in the selection, not on the dial.
+    EXPECT_EQ(idsOf(lineup.stations()), (QStringList{QString(), P1, P2, kAlbum}));
+    EXPECT_EQ(list->selectedIDs(), (QStringList{P1, P2, kAlbum, P4}));
+    EXPECT_EQ(lineup.focused(), 2);
+    EXPECT_EQ(calls.mid(0, 2), (QStringList{QStringLiteral("place 2"), QStringLiteral("covers")}));
+    time.advance(1);
+    EXPECT_EQ(detailReads().first(), P2) << "the needle's station first";
+    EXPECT_EQ(arrived.size(), 3);
+    EXPECT_EQ(lineup.stationWithID(P1)->durations.size(), 3);
+    EXPECT_EQ(lineup.stationWithID(kAlbum)->durations.size(), 2);
+    EXPECT_TRUE(calls.contains(QStringLiteral("preview"))) << "the needle's station got its songs";
+}
+
+TEST_F(StationListAlone, SourcesNameThePlaylistOrTheAlbumTheLibraryKnows)
+{
+    EXPECT_EQ(list->sourceOf(kAlbum), std::nullopt) << "no albums read yet";
+    list->refreshLibrary();
+    settle();
+    EXPECT_EQ(list->sourceOf(P1), StationSource::playlist(P1));
+    EXPECT_EQ(list->sourceOf(playlistID(77)), StationSource::playlist(playlistID(77)));
+    EXPECT_EQ(list->sourceOf(QString()), std::nullopt);
+    const std::optional<StationSource> album = list->sourceOf(kAlbum);
+    ASSERT_TRUE(album && album->isAlbum());
+    EXPECT_EQ(album->asAlbum()->name, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(album->asAlbum()->artist, QStringLiteral("Someone Else"));
+    EXPECT_EQ(album->asAlbum()->queryName(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(list->sourceOf(MusicBridge::albumID(QStringLiteral("Gone"), QStringLiteral("Nobody"))), std::nullopt);
+}
+
+TEST_F(StationListAlone, ADialSwitchOnTheAirKeepsTheStationOrHandsTheTuneOn)
+{
+    list->refreshLibrary();
+    settle();
+    list->addDial();
+    // An empty dial while on the air: the radio is switched off.
+    onAir = P2;
+    calls.clear();
+    list->addDial();
+    EXPECT_TRUE(calls.contains(QStringLiteral("turnOff"))) << calls.join(u',').toStdString();
+
+    // Back to the first dial, which holds P2: it stays on the air, the needle on it.
+    calls.clear();
+    list->switchDial(list->dials().first().id);
+    EXPECT_EQ(lineup.focusedStation().id, P2);
+    EXPECT_FALSE(calls.contains(QStringLiteral("turnOff")));
+    EXPECT_FALSE(calls.join(u',').contains(QStringLiteral("tune")));
+
+    // The tuned station is on no dial now: the station under the needle is tuned instead.
+    onAir = playlistID(55);
+    calls.clear();
+    list->switchDial(list->dials().at(1).id);
+    list->switchDial(list->dials().first().id);
+    EXPECT_TRUE(calls.contains(QStringLiteral("tune %1").arg(lineup.focused()))) << calls.join(u',').toStdString();
+
+    // The dial remembers what was tuned on it.
+    list->noteTuned(P1);
+    EXPECT_EQ(list->rememberedStation(), P1);
+    EXPECT_EQ(list->dials().first().last, P1);
+}
 
 } // namespace

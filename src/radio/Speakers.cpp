@@ -1,27 +1,48 @@
-#include "Radio.h"
+// Music's AirPlay speakers: reading them, the two flags, and choosing where Music plays.
 
+#include "Speakers.h"
+
+#include "Changed.h"
 #include "platform/DebugLog.h"
 
 #include <algorithm>
 
-void Radio::refreshSpeakers(SpeakerCompletion completion)
+Speakers::Speakers(MusicBridge& music, QObject* parent)
+    : QObject(parent)
+    , m_music(music)
+{
+}
+
+void Speakers::setAirPlayOn(bool on)
+{
+    if (assignChanged(m_airPlayOn, on))
+        Q_EMIT airPlayOnChanged();
+}
+
+void Speakers::setHasSpeakers(bool has)
+{
+    if (assignChanged(m_hasSpeakers, has))
+        Q_EMIT hasSpeakersChanged();
+}
+
+void Speakers::refresh(Completion completion)
 {
     MusicBridge* music = &m_music;
     m_music.run(
-        MusicBridge::Priority::Normal, this, [music] { return fetchSpeakers(*music); },
+        MusicBridge::Priority::Normal, this, [music] { return fetch(*music); },
         [this, completion = std::move(completion)](const MusicResult<QList<AirPlayDevice>>& result) {
-            const SpeakerList list = applySpeakerList(result);
+            const SpeakerList list = apply(result);
             if (completion)
                 completion(list);
         });
 }
 
-MusicResult<QList<AirPlayDevice>> Radio::fetchSpeakers(const MusicBridge& music)
+MusicResult<QList<AirPlayDevice>> Speakers::fetch(const MusicBridge& music)
 {
     return music.airPlayDevices();
 }
 
-Radio::SpeakerList Radio::applySpeakerList(const MusicResult<QList<AirPlayDevice>>& result)
+Speakers::SpeakerList Speakers::apply(const MusicResult<QList<AirPlayDevice>>& result)
 {
     // Music not answering says nothing about the speakers: the flags keep what they knew.
     if (!result)
@@ -34,7 +55,7 @@ Radio::SpeakerList Radio::applySpeakerList(const MusicResult<QList<AirPlayDevice
     return devices;
 }
 
-void Radio::setSpeakers(const QList<AirPlayDevice>& devices)
+void Speakers::setSpeakers(const QList<AirPlayDevice>& devices)
 {
     // The button shows the choice at once; the refresh after the set corrects it.
     setAirPlayOn(std::any_of(devices.cbegin(), devices.cend(),
@@ -49,21 +70,21 @@ void Radio::setSpeakers(const QList<AirPlayDevice>& devices)
         [this](const MusicResult<void>& result) { setSpeakersDone(result); });
 }
 
-void Radio::setSpeakersDone(const MusicResult<void>& result)
+void Speakers::setSpeakersDone(const MusicResult<void>& result)
 {
     if (!result) {
         const QString message = result.error().message;
         debugLog([&]() -> QString { return QStringLiteral("AirPlay: ") + message; });
     }
-    refreshSpeakers([](const SpeakerList&) {});
+    refresh([](const SpeakerList&) {});
 }
 
-void Radio::playOnlyOnSpeaker(const AirPlayDevice& device)
+void Speakers::playOnlyOn(const AirPlayDevice& device)
 {
     setSpeakers({device});
 }
 
-void Radio::toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice>& selected)
+void Speakers::toggle(const AirPlayDevice& device, const QList<AirPlayDevice>& selected)
 {
     QList<AirPlayDevice> chosen = selected;
     if (device.selected)
@@ -73,7 +94,7 @@ void Radio::toggleSpeaker(const AirPlayDevice& device, const QList<AirPlayDevice
     setSpeakers(chosen);
 }
 
-QString Radio::speakerSymbol(const QString& name, const QString& kind)
+QString Speakers::symbol(const QString& name, const QString& kind)
 {
     if (kind == QLatin1String("computer"))
         return name.contains(QLatin1String("Book"), Qt::CaseSensitive) ? QStringLiteral("laptopcomputer")

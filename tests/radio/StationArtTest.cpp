@@ -1,8 +1,11 @@
-// Station covers: which picture a station shows, the user's own pictures (from the
+// Station art: which picture a station shows, the user's own pictures (from the
 // open panel, the clipboard and drops), the playlists' own art and the mosaic
-// completed from the web, and the artwork of what Music plays now.
+// completed from the web, and the artwork of what Music plays now. Most tests go
+// through the radio; the last ones take the part alone, over a lineup of its own.
+// The preview has a file of its own.
 
 #include "radio/Radio.h"
+#include "radio/StationArt.h"
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
@@ -40,6 +43,11 @@ QImage solid(QRgb colour, int width = 8, int height = 8)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+QImage expectedCoverOf(const QImage& image)
+{
+    return CoversStore::squareCrop(image, CoversStore::coverSize);
 }
 
 QImage coverFile(const QString& id)
@@ -519,6 +527,142 @@ TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
     NotificationCenter::shared().post(kPlayerInfo, {{"Name", "Second"}, {"Artist", "B"}, {"Player State", "Playing"}});
     time.advance(1);
     EXPECT_EQ(keys, QStringList{QStringLiteral("B|Second")});
+}
+
+// --- The part alone ------------------------------------------------------------------
+
+// Station art over a lineup of its own and a source of its own: no radio, no library
+// load, no dial.
+class StationArtAlone : public RadioFixture {
+protected:
+    StationArtAlone()
+    {
+        LibraryBuilder library;
+        library.playlist(P1, QStringLiteral("Jazz FM"), 3).playlist(P2, QStringLiteral("Rock FM"), 3);
+        setLibrary(library);
+        Station jazz;
+        jazz.id = P1;
+        jazz.name = QStringLiteral("Jazz FM");
+        jazz.trackNames = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+        jazz.artists = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        jazz.durations = {200, 200, 200};
+        Station rock = jazz;
+        rock.id = P2;
+        rock.name = QStringLiteral("Rock FM");
+        lineup.setStations({Station::placeholder(), jazz, rock});
+    }
+
+    ~StationArtAlone() override
+    {
+        art.reset();
+        settle();
+    }
+
+    QList<MusicScript::ReadArtwork> artworkReads() const
+    {
+        QList<MusicScript::ReadArtwork> reads;
+        for (const MusicScript::Command& command : commands()) {
+            if (const auto* read = std::get_if<MusicScript::ReadArtwork>(&command))
+                reads.append(*read);
+        }
+        return reads;
+    }
+
+    HeldSearch search;
+    SharedInstance<ArtworkSearch>::Scope searchInstalled{search};
+    Lineup lineup;
+    // P1 plays from its playlist; P2 has no source, like an album the library lost.
+    QStringList sourcesAsked;
+    std::unique_ptr<StationArt> art = std::make_unique<StationArt>(bridge, lineup, [this](const QString& id) {
+        sourcesAsked.append(id);
+        return id == P1 ? std::optional(StationSource::playlist(id)) : std::nullopt;
+    });
+};
+
+TEST_F(StationArtAlone, ThePreviewReadsTheScheduledSongFromItsSourceOnceTheNeedleRests)
+{
+    QSignalSpy preview(art.get(), &StationArt::previewArtworkChanged);
+    lineup.setFocused(1);
+    art->updatePreview();
+    time.advance(0.05);
+    EXPECT_TRUE(artworkReads().isEmpty()) << "nothing before the needle rests";
+    time.advance(0.05);
+    EXPECT_EQ(sourcesAsked, QStringList{P1});
+    ASSERT_EQ(artworkReads().size(), 1);
+    const int number = lineup.focusedStation().nowPlaying(Clock::shared().now())->number;
+    ASSERT_EQ(artworkReads()[0].blocks.size(), 1);
+    EXPECT_EQ(artworkReads()[0].blocks[0].track,
+              (MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, P1, number}));
+    EXPECT_FALSE(art->previewArtwork().isNull());
+    EXPECT_EQ(preview.count(), 1);
+
+    // Back on the same song after the placeholder: straight from the cache.
+    lineup.setFocused(0);
+    art->updatePreview();
+    EXPECT_TRUE(art->previewArtwork().isNull());
+    lineup.setFocused(1);
+    art->updatePreview();
+    EXPECT_FALSE(art->previewArtwork().isNull());
+    time.advance(1);
+    EXPECT_EQ(artworkReads().size(), 1);
+
+    // A station without a source clears the preview and asks Music nothing.
+    lineup.setFocused(2);
+    art->updatePreview();
+    time.advance(1);
+    EXPECT_TRUE(art->previewArtwork().isNull());
+    EXPECT_EQ(sourcesAsked, (QStringList{P1, P2}));
+    EXPECT_EQ(artworkReads().size(), 1);
+    EXPECT_TRUE(search.calls.isEmpty());
+}
+
+TEST_F(StationArtAlone, CoversChangeTheLineupsStationsAndAreStored)
+{
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    art->setCoverStyle(CoverStyle::Mosaic, P2);
+    art->setCoverStyle(CoverStyle::Mosaic, playlistID(99));
+    EXPECT_EQ(lineup.stations()[2].coverStyle, CoverStyle::Mosaic);
+    EXPECT_EQ(CoversStore::storedCoverStyle(P2), CoverStyle::Mosaic);
+    EXPECT_EQ(stations.count(), 1);
+
+    const QImage picture = solid(qRgb(0, 0, 200), 600, 500);
+    art->setCustomCover(picture, P1);
+    EXPECT_EQ(lineup.stations()[1].customCover, expectedCoverOf(picture));
+    EXPECT_EQ(lineup.stations()[1].coverStyle, CoverStyle::Custom);
+    EXPECT_EQ(CoversStore::storedCoverStyle(P1), CoverStyle::Custom);
+
+    // With the needle on the placeholder there is nothing to paste onto.
+    EXPECT_FALSE(art->pasteCover());
+}
+
+TEST_F(StationArtAlone, NowPlayingArtworkIsLoadedOncePerSongAndClearedWithoutOne)
+{
+    const MusicTrack track = music().library().tracks.first();
+    ASSERT_TRUE(music().userPlays(track.id));
+    settle();
+    QSignalSpy keys(art.get(), &StationArt::nowArtworkKeyChanged);
+    const qsizetype scripts = host.sources().size();
+
+    art->refreshNowArtwork(track.name, track.artist, false);
+    settle();
+    EXPECT_EQ(art->nowArtworkKey(), track.artist + u'|' + track.name);
+    EXPECT_FALSE(art->nowArtwork().isNull());
+    EXPECT_EQ(host.sources().size(), scripts + 1);
+
+    // The same song again asks nothing, unless forced.
+    art->refreshNowArtwork(track.name, track.artist, false);
+    settle();
+    EXPECT_EQ(host.sources().size(), scripts + 1);
+    art->refreshNowArtwork(track.name, track.artist, true);
+    settle();
+    EXPECT_EQ(host.sources().size(), scripts + 2);
+    EXPECT_EQ(keys.count(), 1);
+
+    // No title: no artwork and no key, at once.
+    art->refreshNowArtwork(QString(), track.artist, false);
+    EXPECT_TRUE(art->nowArtwork().isNull());
+    EXPECT_TRUE(art->nowArtworkKey().isEmpty());
+    EXPECT_EQ(host.sources().size(), scripts + 2);
 }
 
 } // namespace

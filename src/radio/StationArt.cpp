@@ -1,9 +1,11 @@
-// Station covers: the style each station shows, the user's own pictures, the
-// playlists' own art from the music library, the mosaic completed from the web,
-// and the artwork of the song Music plays now.
+// Station art: the style each station shows, the user's own pictures, the
+// playlists' own art from the music library, the mosaic completed from the web;
+// the preview of the song the station under the needle plays now, from Music,
+// else from the web; and the artwork of the song Music plays now.
 
-#include "Radio.h"
+#include "StationArt.h"
 
+#include "Changed.h"
 #include "CoversStore.h"
 #include "platform/DebugLog.h"
 
@@ -11,6 +13,7 @@
 #include "music/ArtworkSearch.h"
 #include "music/MusicScripts.h"
 #include "music/PlaylistArtwork.h"
+#include "platform/Clock.h"
 #include "platform/ImageFilePanel.h"
 
 #include <QClipboard>
@@ -38,26 +41,79 @@ QImage imageOf(const QMimeData& data)
     return data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
 }
 
+// Images compare as objects: the same image, or both absent.
+bool sameImage(const QImage& a, const QImage& b)
+{
+    return (a.isNull() && b.isNull()) || a.cacheKey() == b.cacheKey();
+}
+
+// Long enough that a dial turning past stations queues nothing for each of them.
+constexpr double previewDelay = 0.08;
+// Cleared whole beyond this; songs are cheap to load again.
+constexpr qsizetype previewCacheLimit = 80;
+
 } // namespace
 
-void Radio::setCoverStyle(const std::optional<CoverStyle>& style, const QString& id)
+StationArt::StationArt(MusicBridge& music, Lineup& lineup, SourceOf sourceOf, QObject* parent)
+    : QObject(parent)
+    , m_music(music)
+    , m_lineup(lineup)
+    , m_sourceOf(std::move(sourceOf))
+{
+}
+
+void StationArt::setNowArtwork(const QImage& image)
+{
+    if (sameImage(m_nowArtwork, image))
+        return;
+    m_nowArtwork = image;
+    Q_EMIT nowArtworkChanged();
+}
+
+void StationArt::setNowArtworkKey(const QString& key)
+{
+    if (assignChanged(m_nowArtworkKey, key))
+        Q_EMIT nowArtworkKeyChanged();
+}
+
+void StationArt::setPreviewArtwork(const QImage& image)
+{
+    if (sameImage(m_previewArtwork, image))
+        return;
+    m_previewArtwork = image;
+    Q_EMIT previewArtworkChanged();
+}
+
+void StationArt::setMusicCoversAsked(const QSet<QString>& names)
+{
+    if (assignChanged(m_musicCoversAsked, names))
+        Q_EMIT musicCoversAskedChanged();
+}
+
+void StationArt::setFetchingMusicCovers(bool fetching)
+{
+    if (assignChanged(m_fetchingMusicCovers, fetching))
+        Q_EMIT fetchingMusicCoversChanged();
+}
+
+void StationArt::setCoverStyle(const std::optional<CoverStyle>& style, const QString& id)
 {
     if (id.isEmpty())
         return;
-    const qsizetype index = stationIndex(id);
+    const qsizetype index = m_lineup.stationIndex(id);
     if (index < 0)
         return;
-    changeStation(index, [&style](Station& station) { station.coverStyle = style; });
+    m_lineup.changeStation(index, [&style](Station& station) { station.coverStyle = style; });
     CoversStore::storeCoverStyle(style, id);
     if (style == CoverStyle::AppleMusic)
         fetchMusicCovers();
 }
 
-void Radio::setCustomCover(const QImage& image, const QString& id)
+void StationArt::setCustomCover(const QImage& image, const QString& id)
 {
     if (id.isEmpty())
         return;
-    const qsizetype index = stationIndex(id);
+    const qsizetype index = m_lineup.stationIndex(id);
     if (index < 0)
         return;
     const QImage cropped = CoversStore::squareCrop(image, CoversStore::coverSize);
@@ -67,20 +123,20 @@ void Radio::setCustomCover(const QImage& image, const QString& id)
         CoversStore::writeCover(id, cropped);
         cover = cropped;
     }
-    changeStation(index, [&cover](Station& station) { station.customCover = cover; });
+    m_lineup.changeStation(index, [&cover](Station& station) { station.customCover = cover; });
     setCoverStyle(CoverStyle::Custom, id);
 }
 
-void Radio::chooseCover()
+void StationArt::chooseCover()
 {
-    const Station& station = focusedStation();
+    const Station& station = m_lineup.focusedStation();
     ImageFilePanel* panel = ImageFilePanel::shared();
     if (station.id.isEmpty() || !panel)
         return;
     // The station under the needle now gets the picture, wherever the needle is
     // when the user confirms.
     panel->chooseImageFile(QStringLiteral("Choose a cover for ") + station.name,
-                           [self = QPointer<Radio>(this), id = station.id](const std::optional<QString>& path) {
+                           [self = QPointer<StationArt>(this), id = station.id](const std::optional<QString>& path) {
                                if (!self || !path)
                                    return;
                                const QImage image = readImageFile(*path);
@@ -89,7 +145,7 @@ void Radio::chooseCover()
                            });
 }
 
-bool Radio::pasteCover()
+bool StationArt::pasteCover()
 {
     // A process without a GUI (the command-line client) has no clipboard.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -109,16 +165,16 @@ bool Radio::pasteCover()
     }
     if (image.isNull())
         image = imageOf(*data);
-    const QString id = focusedStation().id;
+    const QString id = m_lineup.focusedStation().id;
     if (image.isNull() || id.isEmpty())
         return false;
     setCustomCover(image, id);
     return true;
 }
 
-bool Radio::dropCover(const QMimeData& data)
+bool StationArt::dropCover(const QMimeData& data)
 {
-    const QString id = focusedStation().id;
+    const QString id = m_lineup.focusedStation().id;
     if (id.isEmpty())
         return false;
     // The drop's data is gone once this returns: take what is needed now.
@@ -128,7 +184,7 @@ bool Radio::dropCover(const QMimeData& data)
     if (!fromFile && image.isNull())
         return false;
 
-    QPointer<Radio> self(this);
+    QPointer<StationArt> self(this);
     auto apply = [self, id](const QImage& image) {
         if (self && !image.isNull())
             self->setCustomCover(image, id);
@@ -148,11 +204,11 @@ bool Radio::dropCover(const QMimeData& data)
     return true;
 }
 
-void Radio::fetchMusicCovers()
+void StationArt::fetchMusicCovers()
 {
     const CoverStyle appDefault = Appearance::shared().coverStyle();
     QSet<QString> names;
-    for (const Station& station : std::as_const(m_stations)) {
+    for (const Station& station : m_lineup.stations()) {
         if (station.id.isEmpty() || station.id.startsWith(u"album:") || !station.musicCover.isNull()
             || m_musicCoversAsked.contains(station.name))
             continue;
@@ -167,22 +223,22 @@ void Radio::fetchMusicCovers()
         return;
     setFetchingMusicCovers(true);
     setMusicCoversAsked(m_musicCoversAsked + names);
-    loadPlaylistArtwork(names, [self = QPointer<Radio>(this)](const QHash<QString, QImage>& found) {
+    loadPlaylistArtwork(names, [self = QPointer<StationArt>(this)](const QHash<QString, QImage>& found) {
         if (!self)
             return;
         self->setFetchingMusicCovers(false);
-        for (qsizetype i = 0; i < self->m_stations.size(); ++i) {
-            const auto image = found.constFind(self->m_stations[i].name);
+        for (qsizetype i = 0; i < self->m_lineup.stations().size(); ++i) {
+            const auto image = found.constFind(self->m_lineup.stations()[i].name);
             if (image == found.cend())
                 continue;
             const QImage cover = CoversStore::squareCrop(*image, CoversStore::coverSize);
-            self->changeStation(i, [&cover](Station& station) { station.musicCover = cover; });
+            self->m_lineup.changeStation(i, [&cover](Station& station) { station.musicCover = cover; });
         }
         self->fetchMusicCovers();
     });
 }
 
-void Radio::completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                   const PlaylistDetails& details)
 {
     if (picks.isEmpty())
@@ -193,7 +249,7 @@ void Radio::completeMosaicFromWeb(const QString& id, const QList<int>& picks, co
         QList<QImage> collected;
     };
     auto gathering = std::make_shared<Gathering>(Gathering{picks.size(), artworks.size(), artworks});
-    QPointer<Radio> self(this);
+    QPointer<StationArt> self(this);
     // Every pick is searched, also those Music had artwork for: which ones it
     // lacked is not known.
     for (const int k : picks) {
@@ -214,17 +270,17 @@ void Radio::completeMosaicFromWeb(const QString& id, const QList<int>& picks, co
                     gathering->collected.append(image);
                 if (--gathering->pending > 0 || gathering->collected.size() <= gathering->fromMusic)
                     return;
-                const qsizetype index = self->stationIndex(id);
+                const qsizetype index = self->m_lineup.stationIndex(id);
                 if (index < 0)
                     return;
                 const QImage mosaic =
                     CoversStore::makeMosaic(gathering->collected, CoversStore::coverSize).value_or(QImage());
-                self->changeStation(index, [&mosaic](Station& station) { station.autoCover = mosaic; });
+                self->m_lineup.changeStation(index, [&mosaic](Station& station) { station.autoCover = mosaic; });
             });
     }
 }
 
-void Radio::loadNowArtwork(const QString& key)
+void StationArt::loadNowArtwork(const QString& key)
 {
     MusicBridge* music = &m_music;
     m_music.run(
@@ -243,4 +299,113 @@ void Radio::loadNowArtwork(const QString& key)
             setNowArtwork(image ? *image : QImage());
             setNowArtworkKey(key);
         });
+}
+
+void StationArt::updatePreview()
+{
+    Scheduler::shared().cancel(m_previewWork);
+    m_previewWork = 0;
+
+    const Station& station = m_lineup.focusedStation();
+    if (station.isPlaceholder()) {
+        clearPreview();
+        return;
+    }
+    const std::optional<Station::Song> song = station.nowPlaying(Clock::shared().now());
+    if (!song) {
+        clearPreview();
+        return;
+    }
+    const QString key = station.id + u'#' + QString::number(song->number);
+    if (key == m_previewKey)
+        return;
+    if (const auto cached = m_previewCache.constFind(key); cached != m_previewCache.cend()) {
+        m_previewKey = key;
+        setPreviewArtwork(*cached);
+        return;
+    }
+
+    const std::optional<StationSource> source = m_sourceOf(station.id);
+    if (!source) {
+        clearPreview();
+        return;
+    }
+    const qsizetype index = song->number - 1;
+    PreviewLoad load{key,
+                     *source,
+                     song->number,
+                     index >= 0 && index < station.trackIDs.size() ? std::optional(station.trackIDs[index])
+                                                                  : std::nullopt,
+                     song->title,
+                     song->artist};
+    m_previewWork = Scheduler::shared().after(previewDelay, this, [this, load = std::move(load)] {
+        m_previewWork = 0;
+        loadPreview(load);
+    });
+}
+
+void StationArt::loadPreview(const PreviewLoad& load)
+{
+    m_previewKey = load.key;
+    // The last song's artwork must not stand beside the new song's title.
+    setPreviewArtwork(QImage());
+    // No tune counter: a load already under way still fills the cache.
+    MusicBridge* music = &m_music;
+    m_music.run(
+        MusicBridge::Priority::Normal, this,
+        [music, source = load.source, track = MusicBridge::ArtworkTrack{load.track, load.trackID}] {
+            const MusicResult<QList<QImage>> images = music->trackArtwork(source, {track});
+            if (!images)
+                return MusicResult<QImage>(images.error());
+            return MusicResult<QImage>(images->isEmpty() ? QImage() : images->first());
+        },
+        [this, load](const MusicResult<QImage>& image) {
+            if (image && !image->isNull())
+                storePreview(load.key, *image);
+            else
+                searchPreviewOnWeb(load);
+        });
+}
+
+void StationArt::searchPreviewOnWeb(const PreviewLoad& load)
+{
+    QPointer<StationArt> self(this);
+    ArtworkSearch::shared().searchArtwork(load.title, load.artist, [self, key = load.key](const QImage& image) {
+        if (!self)
+            return;
+        if (!image.isNull())
+            self->storePreview(key, image);
+        else if (self->m_previewKey == key)
+            // Nothing cached either, so the next visit to the song tries again.
+            self->clearPreview();
+    });
+}
+
+void StationArt::storePreview(const QString& key, const QImage& image)
+{
+    if (m_previewCache.size() > previewCacheLimit)
+        m_previewCache.clear();
+    m_previewCache.insert(key, image);
+    if (m_previewKey == key)
+        setPreviewArtwork(image);
+}
+
+void StationArt::clearPreview()
+{
+    m_previewKey.clear();
+    setPreviewArtwork(QImage());
+}
+
+void StationArt::refreshNowArtwork(const QString& title, const QString& artist, bool force)
+{
+    const QString key = artist + u'|' + title;
+    if (!force && key == m_artKey)
+        return;
+    m_artKey = key;
+    if (!title.isEmpty()) {
+        loadNowArtwork(key);
+        return;
+    }
+    setNowArtwork(QImage());
+    setNowArtworkKey(QString());
 }

@@ -2,18 +2,24 @@
 // trackpad swipes that move it directly, and single steps. A 120-Hz frame timer
 // animates it and runs only while the dial moves. A moving dial tunes early, while
 // the spring settles, or at arrival.
+//
+// The dice roll: several laps of the dial that slow down onto a random station, a
+// tick for each station passing the needle, then the dial's spring and arrival.
+// Rolling again while it spins spins faster.
 
-#include "Radio.h"
+#include "DialMotion.h"
 
-#include "RadioDefaults.h"
+#include "Changed.h"
+#include "platform/DebugLog.h"
 #include "TickSound.h"
 
 #include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/ReduceMotion.h"
 #include "radio/SwipeDemo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -39,24 +45,50 @@ constexpr double earlyTuneDelay = 0.15;
 // Halves away from zero, as std::round does.
 qint64 roundStation(double x) { return qint64(std::llround(x)); }
 
+constexpr double maxRollSpeed = 16;
+// The roll ends up to this far off the station; the spring takes it the rest of the way.
+constexpr double rollJitter = 0.38;
+constexpr double rollBaseSeconds = 4.3;
+// Enough laps that a short dial still spins about this many stations.
+constexpr double rollStations = 30;
+
 } // namespace
 
-int Radio::wrapIndex(qint64 k) const
+DialMotion::DialMotion(Lineup& lineup, Hooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_lineup(lineup)
+    , m_hooks(std::move(hooks))
 {
-    const qint64 n = m_stations.size();
+}
+
+void DialMotion::setPos(double pos)
+{
+    if (assignChanged(m_pos, pos))
+        Q_EMIT posChanged();
+}
+
+void DialMotion::setIsRolling(bool rolling)
+{
+    if (assignChanged(m_isRolling, rolling))
+        Q_EMIT isRollingChanged();
+}
+
+int DialMotion::wrapIndex(qint64 k) const
+{
+    const qint64 n = m_lineup.stations().size();
     return int(((k % n) + n) % n);
 }
 
-void Radio::setTarget(std::optional<double> target)
+void DialMotion::setTarget(std::optional<double> target)
 {
     if (target != m_target)
         m_arrival.reset();
     m_target = target;
 }
 
-void Radio::stepDial(int n)
+void DialMotion::stepDial(int n)
 {
-    if (m_stations.size() < 2 || m_isRolling)
+    if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
     SwipeDemo::shared().learned();
     // From the unrounded target, so quick presses add up.
@@ -65,11 +97,11 @@ void Radio::stepDial(int n)
     startFrameTimer();
 }
 
-void Radio::moveDial(int index)
+void DialMotion::moveDial(int index)
 {
     if (m_isRolling)
         return;
-    const qint64 n = m_stations.size();
+    const qint64 n = m_lineup.stations().size();
     const qint64 base = roundStation(m_target ? *m_target : m_pos);
     const qint64 cur = wrapIndex(base);
     qint64 delta = index - cur;
@@ -81,11 +113,11 @@ void Radio::moveDial(int index)
     startFrameTimer();
 }
 
-void Radio::handleScroll(const ScrollInput& input)
+void DialMotion::handleScroll(const ScrollInput& input)
 {
-    if (m_stations.size() < 2 || m_isRolling)
+    if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
-    const int before = m_focused;
+    const int before = m_lineup.focused();
     SwipeDemo::shared().rest();
 
     if (input.precise) {
@@ -117,17 +149,17 @@ void Radio::handleScroll(const ScrollInput& input)
         }
     }
 
-    if (m_focused != before)
+    if (m_lineup.focused() != before)
         SwipeDemo::shared().learned();
 }
 
-void Radio::snap()
+void DialMotion::snap()
 {
     setTarget(double(roundStation(m_pos)));
     startFrameTimer();
 }
 
-void Radio::startFrameTimer()
+void DialMotion::startFrameTimer()
 {
     if (m_frameTimer)
         return;
@@ -135,7 +167,7 @@ void Radio::startFrameTimer()
     m_frameTimer = Scheduler::shared().every(frameInterval, this, [this] { frameTick(); });
 }
 
-void Radio::stopFrameTimer()
+void DialMotion::stopFrameTimer()
 {
     if (!m_frameTimer)
         return;
@@ -143,7 +175,7 @@ void Radio::stopFrameTimer()
     m_frameTimer = 0;
 }
 
-void Radio::frameTick()
+void DialMotion::frameTick()
 {
     const double now = Clock::shared().monotonic();
     const double dt = now - m_lastFrame;
@@ -180,38 +212,38 @@ void Radio::frameTick()
     refreshFocus();
 }
 
-void Radio::refreshFocus()
+void DialMotion::refreshFocus()
 {
     const int i = wrapIndex(roundStation(m_pos));
-    if (i == m_focused)
+    if (i == m_lineup.focused())
         return;
-    setFocused(i);
-    updatePreview();
+    m_lineup.setFocused(i);
+    m_hooks.focusMoved();
     if (m_isRolling)
         playTick();
     // Desktop Linux has no haptic feedback to give here.
 }
 
-void Radio::tuneEarly(double now)
+void DialMotion::tuneEarly(double now)
 {
-    if (!m_isOn || m_isRolling)
+    if (!m_hooks.isOn() || m_isRolling)
         return;
     refreshFocus();
-    const QString id = focusedStation().id;
-    if (m_tunedID && *m_tunedID == id)
+    const QString id = m_lineup.focusedStation().id;
+    if (m_hooks.isTuned(id))
         return;
     if (!m_arrival) {
         // The sound now, the tune a moment later, so the switch is heard as the needle lands.
         m_arrival = Arrival{id, now};
         if (!id.isEmpty())
-            playSwitchSound();
+            m_hooks.playSwitchSound();
         return;
     }
     if (now - m_arrival->at >= earlyTuneDelay)
-        tuneIfChanged(true);
+        m_hooks.tuneIfChanged(true);
 }
 
-void Radio::arrive(double position)
+void DialMotion::arrive(double position)
 {
     const std::optional<QString> early = m_arrival ? std::optional<QString>(m_arrival->id) : std::nullopt;
     setIsRolling(false);
@@ -221,56 +253,45 @@ void Radio::arrive(double position)
     stopFrameTimer();
     refreshFocus();
     // The switch sound already played when the early tune began for this station.
-    tuneIfChanged(early && *early == focusedStation().id);
+    m_hooks.tuneIfChanged(early && *early == m_lineup.focusedStation().id);
 }
 
-void Radio::tuneToIndex(int index)
+void DialMotion::tuneToIndex(int index)
 {
-    setIsOn(true);
-    if (index < 0 || index >= m_stations.size())
+    m_hooks.powerOn();
+    if (index < 0 || index >= m_lineup.stations().size())
         return;
-    if (index == m_focused && !m_target) {
-        tuneIfChanged(false);
+    if (index == m_lineup.focused() && !m_target) {
+        m_hooks.tuneIfChanged(false);
         return;
     }
     moveDial(index);
 }
 
-void Radio::stepStation(int step)
+void DialMotion::stepStation(int step)
 {
-    if (m_stations.size() < 2)
+    if (m_lineup.stations().size() < 2)
         return;
     int i = wrapIndex(roundStation(m_target ? *m_target : m_pos));
     do
         i = wrapIndex(qint64(i) + step);
-    while (m_stations[i].id.isEmpty());
+    while (m_lineup.stations()[i].id.isEmpty());
     tuneToIndex(i);
 }
 
-void Radio::play()
+void DialMotion::play()
 {
-    if (m_isOn)
+    if (m_hooks.isOn())
         return;
-    if (!focusedStation().id.isEmpty()) {
-        setSteppedAside(std::nullopt);
-        setIsOn(true);
-        setTunedID(std::nullopt);
-        tune(false);
+    if (!m_lineup.focusedStation().id.isEmpty()) {
+        m_hooks.switchOn();
         return;
     }
 
-    std::optional<QString> wanted;
-    for (const Dial& dial : m_dials) {
-        if (dial.id == m_dialID) {
-            wanted = dial.last;
-            break;
-        }
-    }
-    if (!wanted)
-        wanted = Defaults::standard().stringValue(RadioDefaults::lastStation);
+    const std::optional<QString> wanted = m_hooks.rememberedStation();
     if (wanted && !wanted->isEmpty()) {
-        for (qsizetype i = 1; i < m_stations.size(); ++i) {
-            if (m_stations[i].id == *wanted) {
+        for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
+            if (m_lineup.stations()[i].id == *wanted) {
                 tuneToIndex(int(i));
                 return;
             }
@@ -279,9 +300,16 @@ void Radio::play()
     stepStation(1);
 }
 
-double Radio::dialOffset(int index, double shift) const
+void DialMotion::place(int index)
 {
-    const double n = double(m_stations.size());
+    setPos(index);
+    setTarget(std::nullopt);
+    m_vel = 0;
+}
+
+double DialMotion::dialOffset(int index, double shift) const
+{
+    const double n = double(m_lineup.stations().size());
     double d = std::fmod(index - m_pos - shift, n);
     if (d < -n / 2)
         d += n;
@@ -290,13 +318,7 @@ double Radio::dialOffset(int index, double shift) const
     return d;
 }
 
-bool Radio::isTuning() const
-{
-    const QString& id = focusedStation().id;
-    return m_isOn && !m_statusIsError && m_status == QStringLiteral("Tuning…") && !id.isEmpty() && m_tunedID == id;
-}
-
-void Radio::playTick()
+void DialMotion::playTick()
 {
     if (tickSoundPlayer) {
         tickSoundPlayer();
@@ -304,4 +326,79 @@ void Radio::playTick()
     }
     // Silent at a switch volume of 0.
     TickSound::shared().play();
+}
+
+double DialMotion::diceRandom()
+{
+    if (m_diceRandom)
+        return m_diceRandom();
+    static std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+void DialMotion::rollDice()
+{
+    if (m_isRolling) {
+        // The final spring after the spin takes no more speed.
+        if (m_roll && m_roll->speed < maxRollSpeed) {
+            m_roll->speed *= 2;
+            const qint64 speed = qint64(m_roll->speed);
+            debugLog([&]() -> QString { return QStringLiteral("roll: ") + logText::integer(speed) + QStringLiteral("x faster"); });
+        }
+        return;
+    }
+
+    QList<int> candidates;
+    for (qsizetype i = 0; i < m_lineup.stations().size(); ++i) {
+        if (!m_lineup.stations()[i].id.isEmpty() && i != m_lineup.focused())
+            candidates.append(int(i));
+    }
+    if (candidates.isEmpty())
+        return;
+    const qsizetype pick = std::min(qsizetype(diceRandom() * double(candidates.size())), candidates.size() - 1);
+    const int chosen = candidates[pick];
+    const QString name = m_lineup.stations()[chosen].name;
+
+    if (ReduceMotion::isEnabled()) {
+        debugLog([&]() -> QString { return QStringLiteral("roll: straight to ") + name; });
+        m_hooks.powerOn();
+        arrive(chosen);
+        return;
+    }
+
+    const qint64 n = m_lineup.stations().size();
+    const qint64 base = std::llround(m_target ? *m_target : m_pos);
+    const qint64 forward = wrapIndex(chosen - wrapIndex(base));
+    const qint64 laps = std::max<qint64>(2, qint64(std::ceil(rollStations / double(n))));
+    const double jitter = -rollJitter + 2 * rollJitter * diceRandom();
+    const double final = double(base + laps * n + forward);
+    const double duration = rollBaseSeconds + diceRandom();
+    m_roll = Roll{0, m_pos, final + jitter, duration, final, 1};
+    debugLog([&]() -> QString { return QStringLiteral("roll: heading for ") + name; });
+
+    setIsRolling(true);
+    setTarget(std::nullopt);
+    m_vel = 0;
+    startFrameTimer();
+}
+
+void DialMotion::rollFrame(double dt)
+{
+    Roll& roll = *m_roll;
+    roll.progress = std::min(roll.progress + dt * roll.speed / roll.duration, 1.0);
+    // Ease-out of the fourth power: fast at first, coming to a stop at `to`.
+    setPos(roll.from + (roll.to - roll.from) * (1 - std::pow(1 - roll.progress, 4)));
+    refreshFocus();
+    if (roll.progress < 1)
+        return;
+
+    const double final = roll.final;
+    debugLog([&]() -> QString {
+        return QStringLiteral("roll: stops at ") + m_lineup.stations()[wrapIndex(qint64(std::trunc(final)))].name;
+    });
+    m_roll.reset();
+    // Turning the radio off during the spin does not stop the roll; its end switches it on.
+    m_hooks.powerOn();
+    setTarget(final);
+    m_vel = 0;
 }

@@ -1,5 +1,5 @@
-// The station preview: the artwork of the song the station under the needle plays
-// now, from Music or else the web, on virtual time.
+// The station art's preview: the artwork of the song the station under the needle
+// plays now, from Music or else the web, on virtual time, through the radio.
 
 #include "radio/Radio.h"
 

@@ -1,0 +1,91 @@
+#include "Lineup.h"
+
+#include "platform/DebugLog.h"
+#include "RadioDefaults.h"
+
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+Lineup::Lineup(QObject* parent)
+    : QObject(parent)
+    , m_stations{Station::placeholder()}
+    , m_shuffle(Defaults::standard().boolValue(RadioDefaults::shuffleStations).value_or(false))
+{
+}
+
+void Lineup::setStations(const QList<Station>& stations)
+{
+    m_stations = stations;
+    Q_EMIT stationsChanged();
+    Q_EMIT focusedStationChanged();
+}
+
+void Lineup::changeStation(qsizetype index, const std::function<void(Station&)>& change)
+{
+    if (index < 0 || index >= m_stations.size())
+        return;
+    change(m_stations[index]);
+    Q_EMIT stationsChanged();
+    Q_EMIT focusedStationChanged();
+}
+
+void Lineup::setFocused(int focused)
+{
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    Q_EMIT focusedChanged();
+    Q_EMIT focusedStationChanged();
+}
+
+const Station& Lineup::focusedStation() const
+{
+    if (m_focused >= 0 && m_focused < m_stations.size())
+        return m_stations[m_focused];
+    return m_stations.front();
+}
+
+std::optional<Station> Lineup::stationWithID(const QString& id) const
+{
+    for (const Station& station : m_stations) {
+        if (station.id == id)
+            return station;
+    }
+    return std::nullopt;
+}
+
+qsizetype Lineup::stationIndex(const QString& id) const
+{
+    for (qsizetype i = 0; i < m_stations.size(); ++i) {
+        if (m_stations[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void Lineup::setShuffle(bool on)
+{
+    if (on == m_shuffle)
+        return;
+    // One moment throughout, so every station keeps exactly the song and second it has now.
+    const EpochSeconds now = Clock::shared().now();
+    struct Note {
+        qsizetype index;
+        int track;
+        double offset;
+    };
+    QList<Note> notes;
+    for (qsizetype i = 0; i < m_stations.size(); ++i) {
+        const Station& station = m_stations[i];
+        if (const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now)))
+            notes.append(Note{i, station.playOrder(p->cycle).at(p->slot), p->offset});
+    }
+
+    Defaults::standard().setBool(RadioDefaults::shuffleStations, on);
+    m_shuffle = on;
+    Q_EMIT shuffleChanged();
+    for (const Note& note : notes)
+        changeStation(note.index, [&](Station& station) { station.reanchor(note.track, note.offset, now); });
+
+    debugLog([&]() -> QString { return QStringLiteral("shuffle ") + (on ? QStringLiteral("on") : QStringLiteral("off")); });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Station.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The state the radio's parts share: the stations on the dial with the placeholder
+// "Radio Off" first, the one under the needle, and the shuffle switch of their
+// clocks. The station list fills it, the dial moves its needle, the tuner and the
+// station art change stations in it. Main thread only.
+//
+// `stations` notifies on every assignment and every change of one of its stations
+// (station values are not compared); the others only when their value changes.
+// `focusedStationChanged` follows every change of either.
+class Lineup : public QObject {
+    Q_OBJECT
+
+public:
+    // The placeholder alone, the needle on it, and the stored shuffle switch.
+    explicit Lineup(QObject* parent = nullptr);
+
+    // Index 0 is always the placeholder.
+    const QList<Station>& stations() const { return m_stations; }
+    void setStations(const QList<Station>& stations);
+    // Changes the station at index in place; notifies like an assignment. An index
+    // outside the list does nothing.
+    void changeStation(qsizetype index, const std::function<void(Station&)>& change);
+
+    int focused() const { return m_focused; }
+    void setFocused(int focused);
+    // The station under the needle; the placeholder when `focused` is out of range.
+    const Station& focusedStation() const;
+
+    std::optional<Station> stationWithID(const QString& id) const;
+    // The index of the first station with this id; -1 for none.
+    qsizetype stationIndex(const QString& id) const;
+
+    // Mirrors the stored "shuffleStations", which the station clock reads itself.
+    bool shuffle() const { return m_shuffle; }
+    // Every station goes on from the song it plays now, in the new order.
+    void setShuffle(bool on);
+
+Q_SIGNALS:
+    void stationsChanged();
+    void focusedChanged();
+    void focusedStationChanged();
+    void shuffleChanged();
+
+private:
+    QList<Station> m_stations;
+    int m_focused = 0;
+    bool m_shuffle = false;
+};

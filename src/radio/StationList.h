@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Dial.h"
+#include "LibraryLoad.h"
+#include "Lineup.h"
+#include "StationLoad.h"
+
+#include "music/AlbumInfo.h"
+#include "music/MusicBridge.h"
+#include "music/MusicError.h"
+#include "music/PlaylistDetails.h"
+#include "music/PlaylistInfo.h"
+#include "music/StationSource.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The station list: the music library's playlists and albums, the dials and the
+// stations selected on the current one, edits of that list, and each station's
+// songs and mosaic from Music. Rebuilds the lineup's stations from the selection.
+// Power, tuning, the needle's motion and the covers are the hooks'. Main thread only.
+class StationList : public QObject {
+    Q_OBJECT
+
+public:
+    // What the station list asks of the rest of the radio.
+    struct Hooks {
+        // The station on the air when the radio is on; none when it is off.
+        std::function<std::optional<QString>()> onAir;
+        std::function<void()> turnOff;
+        // Switches the radio on and tunes the station at index, moving the dial there.
+        std::function<void(int index)> tuneToIndex;
+        // Puts the needle straight on a station, with nothing moving.
+        std::function<void(int index)> placeNeedle;
+        // The station under the needle needs its preview made again.
+        std::function<void()> updatePreview;
+        std::function<void()> fetchMusicCovers;
+        std::function<void(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+                           const PlaylistDetails& details)>
+            completeMosaic;
+        // A station's songs arrived (or their load failed).
+        std::function<void(const QString& id)> songsArrived;
+        std::function<void(const MusicError& error)> showMusicError;
+    };
+
+    // Reads the stored selection, dials and current dial; starts nothing.
+    StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);
+
+    // --- Observable ------------------------------------------------------------------
+
+    const QList<PlaylistInfo>& allPlaylists() const { return m_allPlaylists; }
+    void setAllPlaylists(const QList<PlaylistInfo>& playlists);
+    const QList<AlbumInfo>& allAlbums() const { return m_allAlbums; }
+    void setAllAlbums(const QList<AlbumInfo>& albums);
+    const QString& playlistFilter() const { return m_playlistFilter; }
+    void setPlaylistFilter(const QString& filter);
+    // The current dial's station ids in dial order, also those the library does not know now.
+    const QStringList& selectedIDs() const { return m_selectedIDs; }
+    void setSelectedIDs(const QStringList& ids);
+    const QList<Dial>& dials() const { return m_dials; }
+    void setDials(const QList<Dial>& dials);
+    const QString& dialID() const { return m_dialID; }
+    void setDialID(const QString& id);
+
+    // Opens the station editor. Called when a first run found nothing that looks like a station.
+    std::function<void()> onOpenStations;
+    // Told last whenever the station list has been rebuilt.
+    std::function<void()> onStationsApplied;
+
+    // --- The dials -----------------------------------------------------------------------
+
+    void saveDials();
+    // Makes a dial current, with the needle on `station` when given, else on the
+    // dial's remembered one.
+    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt);
+    void addDial();
+    void renameDial(const QString& id, const QString& name);
+    void deleteDial(const QString& id);
+    // Tunes a station by id, switching to the first dial that holds it when the
+    // current one does not. False when it was found nowhere.
+    bool tuneToStation(const QString& id);
+    // Makes the stored current dial a dial that exists, and its stations the selection.
+    void validateDial();
+    // The station the current dial tuned last, else the last one tuned at all.
+    std::optional<QString> rememberedStation() const;
+    // The current dial remembers the station as its last.
+    void noteTuned(const QString& id);
+
+    // --- The library ---------------------------------------------------------------------
+
+    // Queues a library load. Albums are read when the library's track count changed
+    // since they were last read, or when forced. Whether the load is a first run is
+    // decided when it arrives, from the stored station list.
+    void refreshLibrary(bool forceAlbums = false);
+    // Station id -> name: the playlists, then the albums (an album wins a shared id).
+    QHash<QString, QString> libraryNames() const;
+    QHash<QString, int> songCounts() const;
+    std::optional<AlbumInfo> albumInfo(const QString& id) const;
+    std::optional<int> songCount(const QString& id) const;
+    // Where Music finds a station's songs: a playlist by its id, an album by its name
+    // as Music stores it; none for the placeholder or an album the library no longer lists.
+    std::optional<StationSource> sourceOf(const QString& id) const;
+
+    // --- The stations ----------------------------------------------------------------------
+
+    // Whether a name looks like a radio station's, for the first run's pick.
+    static bool looksLikeStation(const QString& name);
+    void saveStations();
+    // The selected ids the library knows, in dial order.
+    QStringList availableStationIDs() const;
+    // Rebuilds the lineup's stations from `selectedIDs` and puts the needle straight on
+    // a station: `focus`, or with none the station under the needle now; the empty text
+    // means the last station tuned.
+    void applyStations(const std::optional<QString>& focus = std::nullopt);
+
+    // Edits of the station manager; offsets count in `selectedStations`.
+    QList<Station> selectedStations() const;
+    QList<Station> realStations() const;
+    void moveStations(const QList<int>& sources, int destination);
+    void removeStations(const QList<int>& offsets);
+    void toggleStation(const QString& id);
+
+Q_SIGNALS:
+    void allPlaylistsChanged();
+    void allAlbumsChanged();
+    void playlistFilterChanged();
+    void selectedIDsChanged();
+    void dialsChanged();
+    void dialIDChanged();
+
+private:
+    void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
+    void restoreStations(const QList<PlaylistInfo>& playlists);
+    // Queues a detail load; none for an album the library no longer lists.
+    void queueStationLoad(const QString& id, MusicBridge::Priority priority);
+    void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id);
+
+    MusicBridge& m_music;
+    Lineup& m_lineup;
+    Hooks m_hooks;
+
+    QList<PlaylistInfo> m_allPlaylists;
+    QList<AlbumInfo> m_allAlbums;
+    QString m_playlistFilter;
+    QStringList m_selectedIDs;
+    QList<Dial> m_dials;
+    QString m_dialID;
+    // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
+    QHash<QString, QString> m_albumTags;
+    // Every station that was on the dial in this run, as it was at the last rebuild.
+    QHash<QString, Station> m_parked;
+    // The library's track count when the albums were last read; -1 before.
+    qint64 m_albumsSongCount = -1;
+};

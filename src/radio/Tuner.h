@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Lineup.h"
+#include "Turns.h"
+
+#include "music/MusicBridge.h"
+#include "music/MusicError.h"
+#include "music/MusicPlayerInfo.h"
+#include "music/NowPlaying.h"
+#include "music/StationSource.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// The tuner: power and tuning, playback of the station's song at the right second,
+// the handoff to the next song, the check of what Music really plays, stepping aside
+// when the user has taken Music over, and Music's player events. A tune updates the
+// state at once and queues what Music must do; nothing here waits for Music. Tunes
+// the lineup's station under the needle and re-anchors the lineup's station clocks;
+// the library and the artwork are the hooks'. Main thread only; the Music queue
+// touches nothing here but `turns`.
+class Tuner : public QObject {
+    Q_OBJECT
+
+public:
+    // What the tuner asks of the rest of the radio.
+    struct Hooks {
+        // Where Music finds a station's songs; none for one it cannot play.
+        std::function<std::optional<StationSource>(const QString& id)> sourceOf;
+        // The current dial remembers the station as its last.
+        std::function<void(const QString& id)> noteTuned;
+        // Music names another song (or, forced, the same again).
+        std::function<void(const QString& title, const QString& artist, bool force)> refreshNowArtwork;
+    };
+
+    Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);
+
+    // --- Observable ------------------------------------------------------------------
+
+    // The empty text when the placeholder was tuned.
+    const std::optional<QString>& tunedID() const { return m_tunedID; }
+    void setTunedID(const std::optional<QString>& id);
+    bool isOn() const { return m_isOn; }
+    void setIsOn(bool on);
+    const QString& status() const { return m_status; }
+    void setStatus(const QString& status);
+    bool statusIsError() const { return m_statusIsError; }
+    void setStatusIsError(bool isError);
+    const QString& liveTitle() const { return m_liveTitle; }
+    void setLiveTitle(const QString& title);
+    const QString& liveArtist() const { return m_liveArtist; }
+    void setLiveArtist(const QString& artist);
+    bool musicPlaying() const { return m_musicPlaying; }
+    void setMusicPlaying(bool playing);
+    const std::optional<QString>& steppedAside() const { return m_steppedAside; }
+    void setSteppedAside(const std::optional<QString>& id);
+
+    // --- Derived, from the state here and the needle's station ------------------------
+
+    // The needle is on a real station with songs that is not the one on the air.
+    bool isPreviewing() const;
+    bool isLive() const;
+    // "Paused" while the tuned station under the needle is live but Music is not
+    // playing; otherwise `status`.
+    QString statusLabel() const;
+    // The station under the needle is being tuned right now.
+    bool isTuning() const;
+
+    // --- Power and tuning ---------------------------------------------------------------
+
+    void togglePower();
+    // Tunes the station under the needle, even when it was the last one tuned.
+    void switchOn();
+    // Pauses Music (also when the radio was already off) and re-anchors the station
+    // that was on the air to where Music stood.
+    void turnOff();
+    // Tunes the station under the needle when the radio is on and it is not tuned yet.
+    void tuneIfChanged(bool silent);
+    // A station's songs arrived: a tune that waited for them plays now.
+    void songsArrived(const QString& id);
+    void playSwitchSound();
+    // Shows a Music failure as the status line.
+    void showMusicError(const MusicError& error);
+    // When set, this plays in place of the shared switch sound.
+    std::function<void()> switchSoundPlayer;
+
+    // Once at launch: gives back a Music volume that a fade cut short by the last quit left low.
+    static void restoreInterruptedFade(MusicBridge& music = MusicBridge::shared());
+    // The fade-in of a tune, in seconds: "stationFadeSeconds", 1.0 when absent or not a
+    // number. Read anew at every play. A value that is not finite or below 0 means no
+    // fade; the fade holds the Music queue, so anything above 10 s counts as 10 s.
+    static inline const QString stationFadeSecondsKey = QStringLiteral("stationFadeSeconds");
+    static double stationFadeSeconds();
+
+    // --- Music's events ------------------------------------------------------------------
+
+    // Listens to Music's player notifications.
+    void observeMusic();
+    // Music's player notification.
+    void playerInfoReceived(const MusicPlayerInfo& info);
+    // At start: checks Music every 15 s while on the air, and reads what Music plays now.
+    void startSync();
+
+Q_SIGNALS:
+    void tunedIDChanged();
+    void isOnChanged();
+    void statusChanged();
+    void statusIsErrorChanged();
+    void liveTitleChanged();
+    void liveArtistChanged();
+    void musicPlayingChanged();
+    void steppedAsideChanged();
+
+private:
+    void tune(bool silent);
+    // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
+    void queuePause(bool snapshot, const std::optional<QString>& onAir);
+    void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
+                           const std::optional<QString>& onAir);
+
+    // Playback at the right second. What one queued play carries, captured on the
+    // main thread when it is queued.
+    struct PlayRequest {
+        QString stationID;
+        std::optional<QString> leaving;  // the station that was on the air, for its snapshot
+        StationSource source;
+        int track = 0;  // 0-based
+        std::optional<QString> trackID;
+        double offset = 0;
+        double fade = 0;
+        EpochSeconds queuedAt = 0;
+        StillWanted stillWanted;
+    };
+    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
+    static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
+    void playScheduled(const Station& station, const std::optional<QString>& leaving);
+    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
+    void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
+    void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
+
+    // Handoff, verification and stepping aside.
+    void armHandoff(const QString& id);
+    void cancelHandoff();
+    void fireHandoff(const QString& id);
+    void verifySoon(const QString& id);
+    void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
+    bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
+    bool changeIsOurs() const;
+    void replaySchedule(const QString& id);
+    void stepAside(const QString& id);
+    void syncTick();
+
+    // Music's player notifications.
+    void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
+    void musicChanged(bool playing, bool stopped);
+    void stayedStopped(qint64 event, const QString& station);
+    void applyNowPlaying(const MusicResult<NowPlaying>& result);
+
+    MusicBridge& m_music;
+    Lineup& m_lineup;
+    Hooks m_hooks;
+
+    std::optional<QString> m_tunedID;
+    bool m_isOn = false;
+    QString m_status = QStringLiteral("Off");
+    bool m_statusIsError = false;
+    QString m_liveTitle;
+    QString m_liveArtist;
+    bool m_musicPlaying = false;
+    std::optional<QString> m_steppedAside;
+
+    Turns m_turns;
+    TimerId m_syncTimer = 0;
+
+    // Playback.
+    struct WaitingForSongs {
+        QString id;
+        std::optional<QString> leaving;
+    };
+    // A date long before anything the radio did: no command counts as recent.
+    static constexpr EpochSeconds distantPast = -62135596800.0;
+    // The handoff timer of the song on the air; tunes, stops and pauses in Music cancel it.
+    TimerId m_djTimer = 0;
+    std::optional<EpochSeconds> m_expectedEnd;
+    EpochSeconds m_lastCommand = distantPast;
+    QList<EpochSeconds> m_corrections;
+    qint64 m_musicEvents = 0;
+    QHash<QString, int> m_lastTrack;
+    std::optional<WaitingForSongs> m_waitingForSongs;
+};

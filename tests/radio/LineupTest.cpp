@@ -1,0 +1,123 @@
+// The lineup alone: the stations on the dial, the needle's station and the shuffle
+// switch of their clocks, with the notifications the radio passes on.
+
+#include "radio/Lineup.h"
+
+#include "platform/Defaults.h"
+#include "platform/VirtualTime.h"
+#include "radio/RadioDefaults.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Station stationWithSongs(const QString& id, int songs)
+{
+    Station station;
+    station.id = id;
+    station.name = id;
+    for (int i = 0; i < songs; ++i) {
+        station.trackNames.append(QStringLiteral("%1 song %2").arg(id).arg(i));
+        station.durations.append(100 + 10 * i);
+    }
+    return station;
+}
+
+class LineupTest : public ::testing::Test {
+protected:
+    LineupTest() { time.install(); }
+
+    VirtualTime time;
+    TestEnvironment environment;
+};
+
+TEST_F(LineupTest, StartsOnThePlaceholderWithTheStoredShuffle)
+{
+    Lineup fresh;
+    ASSERT_EQ(fresh.stations().size(), 1);
+    EXPECT_TRUE(fresh.focusedStation().isPlaceholder());
+    EXPECT_EQ(fresh.focusedStation().name, QStringLiteral("Radio Off"));
+    EXPECT_EQ(fresh.focused(), 0);
+    EXPECT_FALSE(fresh.shuffle());
+
+    environment.defaults().setBool(RadioDefaults::shuffleStations, true);
+    EXPECT_TRUE(Lineup().shuffle());
+}
+
+TEST_F(LineupTest, StationsNotifyOnEveryAssignmentAndTheNeedleOnlyOnAMove)
+{
+    Lineup lineup;
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    QSignalSpy focused(&lineup, &Lineup::focusedChanged);
+    QSignalSpy focusedStation(&lineup, &Lineup::focusedStationChanged);
+
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    lineup.setStations(lineup.stations());
+    lineup.changeStation(1, [](Station& s) { s.name = QStringLiteral("Renamed"); });
+    lineup.changeStation(2, [](Station&) { ADD_FAILURE() << "outside the list"; });
+    lineup.changeStation(-1, [](Station&) { ADD_FAILURE() << "outside the list"; });
+    EXPECT_EQ(stations.count(), 3);
+    EXPECT_EQ(focusedStation.count(), 3);
+    EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("Renamed"));
+
+    lineup.setFocused(1);
+    lineup.setFocused(1);
+    EXPECT_EQ(focused.count(), 1);
+    EXPECT_EQ(focusedStation.count(), 4);
+    EXPECT_EQ(lineup.focusedStation().id, QStringLiteral("A"));
+
+    lineup.setFocused(5);
+    EXPECT_TRUE(lineup.focusedStation().isPlaceholder()) << "outside the list: the placeholder";
+    lineup.setFocused(-1);
+    EXPECT_TRUE(lineup.focusedStation().isPlaceholder());
+}
+
+TEST_F(LineupTest, LooksStationsUpByIdFirstMatchFirst)
+{
+    Lineup lineup;
+    Station second = stationWithSongs(QStringLiteral("A"), 1);
+    second.name = QStringLiteral("second");
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2), second});
+    EXPECT_EQ(lineup.stationIndex(QStringLiteral("A")), 1);
+    EXPECT_EQ(lineup.stationWithID(QStringLiteral("A"))->durations.size(), 2);
+    EXPECT_EQ(lineup.stationIndex(QString()), 0);
+    EXPECT_EQ(lineup.stationWithID(QString())->name, QStringLiteral("Radio Off"));
+    EXPECT_EQ(lineup.stationIndex(QStringLiteral("B")), -1);
+    EXPECT_FALSE(lineup.stationWithID(QStringLiteral("B")));
+}
+
+TEST_F(LineupTest, ShuffleReanchorsEveryStationWithASchedule)
+{
+    Lineup lineup;
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("abc"), 5),
+                        stationWithSongs(QStringLiteral("none"), 0), stationWithSongs(QStringLiteral("xyz"), 7)});
+    time.advance(987.25);
+    const EpochSeconds now = Clock::shared().now();
+    QList<std::optional<Station::Song>> before;
+    for (const Station& s : lineup.stations())
+        before.append(s.nowPlaying(now));
+    QSignalSpy shuffle(&lineup, &Lineup::shuffleChanged);
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    // The flag is stored before the stations change, so observers see the new order.
+    QObject::connect(&lineup, &Lineup::stationsChanged, [&] {
+        EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::shuffleStations), std::optional<bool>(true));
+        EXPECT_EQ(shuffle.count(), 1);
+    });
+
+    lineup.setShuffle(true);
+    EXPECT_TRUE(lineup.shuffle());
+    EXPECT_EQ(shuffle.count(), 1);
+    EXPECT_EQ(stations.count(), 2);
+    for (qsizetype i = 0; i < lineup.stations().size(); ++i) {
+        EXPECT_EQ(lineup.stations()[i].nowPlaying(now), before[i]) << i;
+        EXPECT_EQ(lineup.stations()[i].memory.has_value(), i == 1 || i == 3) << i;
+    }
+    lineup.setShuffle(true);
+    EXPECT_EQ(shuffle.count(), 1);
+    EXPECT_EQ(stations.count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The tuner alone, over a lineup of its own and hooks that stand in for the station
+// list and the art: a tune plays the clock's song in Music and goes live; a station
+// without a source stays at "Tuning…"; switching off pauses Music.
+
+#include "radio/Tuner.h"
+
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString P1 = playlistID(1);
+
+class TunerAlone : public RadioFixture {
+protected:
+    TunerAlone()
+    {
+        LibraryBuilder library;
+        library.playlist(P1, QStringLiteral("Jazz FM"), 3);
+        setLibrary(library);
+        Station jazz;
+        jazz.id = P1;
+        jazz.name = QStringLiteral("Jazz FM");
+        for (const MusicTrack& track : music().library().tracks) {
+            jazz.trackNames.append(track.name);
+            jazz.trackIDs.append(track.id);
+            jazz.artists.append(track.artist);
+            jazz.durations.append(track.duration);
+        }
+        Station lost = jazz;
+        lost.id = playlistID(2);
+        lineup.setStations({Station::placeholder(), jazz, lost});
+        lineup.setFocused(1);
+        tuner.switchSoundPlayer = [this] { ++switchSounds; };
+        tuner.observeMusic();
+    }
+
+    ~TunerAlone() override { time.advance(30); }
+
+    Tuner::Hooks hooks()
+    {
+        Tuner::Hooks h;
+        h.sourceOf = [](const QString& id) {
+            return id == P1 ? std::optional(StationSource::playlist(id)) : std::nullopt;
+        };
+        h.noteTuned = [this](const QString& id) { noted.append(id); };
+        h.refreshNowArtwork = [this](const QString& title, const QString&, bool) { artworkFor.append(title); };
+        return h;
+    }
+
+    Lineup lineup;
+    QStringList noted;
+    QStringList artworkFor;
+    int switchSounds = 0;
+    Tuner tuner{bridge, lineup, hooks()};
+};
+
+TEST_F(TunerAlone, ATunePlaysTheClocksSongAndGoesLive)
+{
+    tuner.switchOn();
+    EXPECT_TRUE(tuner.isOn());
+    EXPECT_EQ(tuner.tunedID(), P1);
+    EXPECT_EQ(tuner.status(), QStringLiteral("Tuning…"));
+    EXPECT_TRUE(tuner.isTuning());
+    EXPECT_EQ(noted, QStringList{P1});
+    EXPECT_EQ(switchSounds, 1);
+    time.advance(2);
+    EXPECT_EQ(tuner.status(), QStringLiteral("Live"));
+    ASSERT_EQ(countOf<MusicScript::PlayTrack>(), 1);
+    MusicScript::PlayTrack play;
+    for (const MusicScript::Command& command : commands()) {
+        if (const auto* p = std::get_if<MusicScript::PlayTrack>(&command))
+            play = *p;
+    }
+    EXPECT_EQ(play.play.id, P1);
+    EXPECT_TRUE(lineup.stations()[1].memory.has_value()) << "the clock is anchored where Music started";
+    settle();
+    EXPECT_TRUE(tuner.musicPlaying());
+    EXPECT_TRUE(tuner.isLive());
+    EXPECT_FALSE(artworkFor.isEmpty()) << "Music's notification asked for the song's artwork";
+
+    tuner.turnOff();
+    EXPECT_FALSE(tuner.isOn());
+    EXPECT_EQ(tuner.status(), QStringLiteral("Off"));
+    time.advance(2);
+    EXPECT_FALSE(tuner.musicPlaying());
+}
+
+TEST_F(TunerAlone, AStationWithoutASourceStaysTuning)
+{
+    lineup.setFocused(2);
+    tuner.switchOn();
+    time.advance(5);
+    EXPECT_EQ(tuner.status(), QStringLiteral("Tuning…"));
+    EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 0);
+}
+
+} // namespace
