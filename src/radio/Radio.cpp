@@ -133,9 +133,6 @@ void Radio::setSteppedAside(const std::optional<QString>& id)
 void Radio::setIsRolling(bool rolling) { assign(m_isRolling, rolling, &Radio::isRollingChanged); }
 void Radio::setAirPlayOn(bool on) { assign(m_airPlayOn, on, &Radio::airPlayOnChanged); }
 void Radio::setHasSpeakers(bool has) { assign(m_hasSpeakers, has, &Radio::hasSpeakersChanged); }
-void Radio::setDotsHover(bool hover) { assign(m_dotsHover, hover, &Radio::dotsHoverChanged); }
-void Radio::setPlayerHover(bool hover) { assign(m_playerHover, hover, &Radio::playerHoverChanged); }
-void Radio::setVolumeBarOpen(bool open) { assign(m_volumeBarOpen, open, &Radio::volumeBarOpenChanged); }
 
 void Radio::setPlaylistFilter(const QString& filter)
 {

@@ -51,9 +51,6 @@ class Radio : public QObject {
     Q_PROPERTY(bool isRolling READ isRolling WRITE setIsRolling NOTIFY isRollingChanged)
     Q_PROPERTY(bool airPlayOn READ airPlayOn WRITE setAirPlayOn NOTIFY airPlayOnChanged)
     Q_PROPERTY(bool hasSpeakers READ hasSpeakers WRITE setHasSpeakers NOTIFY hasSpeakersChanged)
-    Q_PROPERTY(bool dotsHover READ dotsHover WRITE setDotsHover NOTIFY dotsHoverChanged)
-    Q_PROPERTY(bool playerHover READ playerHover WRITE setPlayerHover NOTIFY playerHoverChanged)
-    Q_PROPERTY(bool volumeBarOpen READ volumeBarOpen WRITE setVolumeBarOpen NOTIFY volumeBarOpenChanged)
     Q_PROPERTY(QString playlistFilter READ playlistFilter WRITE setPlaylistFilter NOTIFY playlistFilterChanged)
     Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
     Q_PROPERTY(bool mini READ mini WRITE setMini NOTIFY miniChanged)
@@ -116,12 +113,6 @@ public:
     void setAirPlayOn(bool on);
     bool hasSpeakers() const { return m_hasSpeakers; }
     void setHasSpeakers(bool has);
-    bool dotsHover() const { return m_dotsHover; }
-    void setDotsHover(bool hover);
-    bool playerHover() const { return m_playerHover; }
-    void setPlayerHover(bool hover);
-    bool volumeBarOpen() const { return m_volumeBarOpen; }
-    void setVolumeBarOpen(bool open);
     const QString& playlistFilter() const { return m_playlistFilter; }
     void setPlaylistFilter(const QString& filter);
     bool pinned() const { return m_pinned; }
@@ -366,9 +357,6 @@ Q_SIGNALS:
     void isRollingChanged();
     void airPlayOnChanged();
     void hasSpeakersChanged();
-    void dotsHoverChanged();
-    void playerHoverChanged();
-    void volumeBarOpenChanged();
     void playlistFilterChanged();
     void pinnedChanged();
     void miniChanged();
@@ -474,9 +462,6 @@ private:
     bool m_isRolling = false;
     bool m_airPlayOn = false;
     bool m_hasSpeakers = false;
-    bool m_dotsHover = false;
-    bool m_playerHover = false;
-    bool m_volumeBarOpen = false;
     QString m_playlistFilter;
     bool m_pinned = true;
     bool m_mini = false;
