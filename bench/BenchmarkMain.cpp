@@ -20,8 +20,8 @@ int runBenchmarks(int argc, char** argv, const std::function<std::shared_ptr<voi
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
     // The defaults store wants an application object on its thread.
     QCoreApplication app(argc, argv);
-    auto defaults = std::make_unique<Defaults>(root.filePath(QStringLiteral("config/Mivaro")));
-    Defaults::setStandard(defaults.get());
+    Defaults defaults(root.filePath(QStringLiteral("config/Mivaro")));
+    const SharedInstance<Defaults>::Scope defaultsInstalled(defaults);
 
     {
         const std::shared_ptr<void> fixture = setUp ? setUp() : nullptr;
@@ -29,6 +29,5 @@ int runBenchmarks(int argc, char** argv, const std::function<std::shared_ptr<voi
         benchmark::Shutdown();
     }
 
-    Defaults::setStandard(nullptr);
     return 0;
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
+  # Album ids lower-case text as Unicode does, in every locale.
+  libicu-dev
   # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
   # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
   # which GStreamer can't read, is read by Mivaro itself.

@@ -7,11 +7,8 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
-
-std::atomic<Appearance*> installed{nullptr};
 
 std::optional<RGB> storedColour(const Defaults& defaults, const QString& key)
 {
@@ -152,18 +149,12 @@ Appearance::Appearance(Defaults& defaults, QObject* parent)
     }
 }
 
-Appearance& Appearance::shared()
+template <>
+Appearance& SharedInstance<Appearance>::fallback()
 {
-    if (Appearance* appearance = installed.load(std::memory_order_acquire))
-        return *appearance;
     // Kept for the life of the process, like the defaults it reads.
     static Appearance* const standard = new Appearance(Defaults::standard());
     return *standard;
-}
-
-void Appearance::setShared(Appearance* appearance)
-{
-    installed.store(appearance, std::memory_order_release);
 }
 
 template <typename T>

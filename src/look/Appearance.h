@@ -2,6 +2,7 @@
 
 #include "look/CoverStyle.h"
 #include "look/RGB.h"
+#include "platform/SharedInstance.h"
 
 #include <QObject>
 #include <QString>
@@ -85,8 +86,7 @@ public:
 
     // The application's one look model (on the standard defaults, made on first
     // use), unless a test installed another.
-    static Appearance& shared();
-    static void setShared(Appearance* appearance);
+    static Appearance& shared() { return SharedInstance<Appearance>::current(); }
 
     bool nightSwitch() const { return m_nightSwitch; }
     void setNightSwitch(bool on);
@@ -197,3 +197,6 @@ private:
     AppIconStyle m_dayIcon = AppIconStyle::Sky;
     AppIconStyle m_nightIcon = AppIconStyle::OnAir;
 };
+
+template <>
+Appearance& SharedInstance<Appearance>::fallback();

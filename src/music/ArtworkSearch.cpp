@@ -15,11 +15,8 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <atomic>
 
 namespace {
-
-std::atomic<ArtworkSearch*> installedSearch{nullptr};
 
 using BodyHandler = std::function<void(std::optional<QByteArray>)>;
 
@@ -58,16 +55,11 @@ void get(const QUrl& url, BodyHandler handler)
 
 } // namespace
 
-ArtworkSearch& ArtworkSearch::shared()
+template <>
+ArtworkSearch& SharedInstance<ArtworkSearch>::fallback()
 {
     static ArtworkSearch search;
-    ArtworkSearch* installed = installedSearch.load(std::memory_order_acquire);
-    return installed ? *installed : search;
-}
-
-void ArtworkSearch::setShared(ArtworkSearch* search)
-{
-    installedSearch.store(search, std::memory_order_release);
+    return search;
 }
 
 QString ArtworkSearch::searchTerm(const QString& title, const QString& artist)

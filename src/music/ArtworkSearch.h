@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SharedInstance.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -33,8 +35,7 @@ public:
     virtual void searchArtwork(const QString& title, const QString& artist, Completion completion);
 
     // The process-wide search, unless a test installed another.
-    static ArtworkSearch& shared();
-    static void setShared(ArtworkSearch* search);
+    static ArtworkSearch& shared() { return SharedInstance<ArtworkSearch>::current(); }
 
     // The artist's first name before any "," or "&", one space, and the title
     // without its bracketed remarks. Neither is trimmed.
@@ -46,3 +47,6 @@ public:
     // expected JSON, has no hit, or whose address is no http(s) URL.
     static std::optional<QUrl> artworkURL(const QByteArray& body);
 };
+
+template <>
+ArtworkSearch& SharedInstance<ArtworkSearch>::fallback();

@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QTextBoundaryFinder>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -242,9 +245,19 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
     return albums;
 }
 
+QString MusicBridge::lowerCased(const QString& text)
+{
+    // ICU's full mapping in the root locale: unlike QString::toLower it knows
+    // the final sigma and the mappings to several characters, and no user's
+    // locale changes an id.
+    icu::UnicodeString unicode(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    unicode.toLower(icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(unicode.getBuffer()), unicode.length());
+}
+
 QString MusicBridge::albumID(const QString& albumName, const QString& displayArtist)
 {
-    const QString key = trimWhitespace((displayArtist + QChar(0x1F) + albumName).toLower());
+    const QString key = trimWhitespace(lowerCased(displayArtist + QChar(0x1F) + albumName));
     quint64 hash = 0xcbf29ce484222325ULL;
     for (const char byte : key.toUtf8()) {
         hash ^= quint8(byte);

@@ -106,6 +106,8 @@ public:
     MusicResult<QList<AlbumInfo>> loadAlbums(QHash<QString, QString>* albumTags = nullptr) const;
 
     static QString albumID(const QString& albumName, const QString& displayArtist);
+    // The Unicode default lower-casing, the same in every locale.
+    static QString lowerCased(const QString& text);
     static QString displayArtist(const QString& albumArtist, const QString& trackArtist, bool compilation);
     static QString stripEmoji(const QString& text);
     static QString playlistReference(const QString& playlistID);

@@ -1,6 +1,5 @@
 #include "Clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -29,18 +28,11 @@ public:
     void sleepUntil(double monotonicDeadline) override { sleepFor(monotonicDeadline - monotonic()); }
 };
 
-std::atomic<Clock*> installedClock{nullptr};
-
 } // namespace
 
-Clock& Clock::shared()
+template <>
+Clock& SharedInstance<Clock>::fallback()
 {
     static SystemClock system;
-    Clock* installed = installedClock.load(std::memory_order_acquire);
-    return installed ? *installed : system;
-}
-
-void Clock::setShared(Clock* clock)
-{
-    installedClock.store(clock, std::memory_order_release);
+    return system;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedInstance.h"
+
 // A moment on the wall clock: seconds since 1970-01-01 00:00:00 UTC, with fractions.
 using EpochSeconds = double;
 
@@ -22,6 +24,8 @@ public:
     virtual void sleepUntil(double monotonicDeadline) = 0;
 
     // The process-wide clock: the real one unless a test installed another.
-    static Clock& shared();
-    static void setShared(Clock* clock);
+    static Clock& shared() { return SharedInstance<Clock>::current(); }
 };
+
+template <>
+Clock& SharedInstance<Clock>::fallback();

@@ -38,13 +38,20 @@ void writeAll(const char* data, qsizetype size)
     }
 }
 
+// The message as one line: a line break or carriage return in it (a track name
+// may hold one) is written as "\n" or "\r".
+QString oneLine(QString message)
+{
+    return message.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
 } // namespace
 
 void writeLine(const QString& message)
 {
     const QString time = debugLogTime(QDateTime::fromMSecsSinceEpoch(qint64(Clock::shared().now() * 1000.0)).toLocalTime(),
                                      QLocale::system());
-    const QByteArray line = (QStringLiteral("[TVL ") + time + QStringLiteral("] ") + message
+    const QByteArray line = (QStringLiteral("[TVL ") + time + QStringLiteral("] ") + oneLine(message)
                              + QLatin1Char('\n'))
                                 .toUtf8();
 

@@ -1,304 +1,38 @@
 #include "Defaults.h"
 
+#include "AppFolders.h"
+#include "DefaultsCodec.h"
+#include "SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// On disk a domain is one JSON object, key -> encoded value:
-//   flag        true / false
-//   integer     a plain JSON number (Qt reads and writes 64-bit integers exactly)
-//   double      {"real": 1.5}, or {"real": "nan" | "inf" | "-inf" | "-0"} where JSON has no number
-//   text        "a string"
-//   data        {"data": "<base64>"}
-//   array       [ ...encoded values... ]
-//   dictionary  {"dictionary": { key: encoded value, ... }}
-// The tags keep doubles apart from integers (JSON writes 3.0 as 3) and data apart from text.
-// A value that decodes as none of these is kept as it was found and written back untouched.
+// How values are spelled in the files is DefaultsCodec's business; this is the store:
+// the domains in memory, their observers, the watch for other processes' changes, and
+// the writer thread that puts each changed domain on disk.
 
 namespace {
 
-using Values = QHash<QString, QVariant>;
-
-const QString kReal = QStringLiteral("real");
-const QString kInteger = QStringLiteral("integer");
-const QString kData = QStringLiteral("data");
-const QString kDictionary = QStringLiteral("dictionary");
-
-// The seven stored types, with other integer and list types folded into them.
-std::optional<QVariant> normalized(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return QVariant(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return QVariant(qint64(value.toLongLong()));
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong n = value.toULongLong();
-        if (n > qulonglong(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return QVariant(qint64(n));
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
-    case QMetaType::QString:
-        return QVariant(value.toString());
-    case QMetaType::QByteArray:
-        return QVariant(value.toByteArray());
-    case QMetaType::QStringList: {
-        QVariantList list;
-        for (const QString& s : value.toStringList())
-            list.append(QVariant(s));
-        return QVariant(list);
-    }
-    case QMetaType::QVariantList: {
-        QVariantList list;
-        for (const QVariant& element : value.toList()) {
-            auto n = normalized(element);
-            if (!n)
-                return std::nullopt;
-            list.append(*n);
-        }
-        return QVariant(list);
-    }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        QVariantMap map;
-        const QVariantMap source = value.toMap();
-        for (auto it = source.begin(); it != source.end(); ++it) {
-            auto n = normalized(it.value());
-            if (!n)
-                return std::nullopt;
-            map.insert(it.key(), *n);
-        }
-        return QVariant(map);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Stricter than QVariant's ==, which calls 3 and 3.0 equal: a change of type is a change,
-// -0.0 differs from 0.0, and NaN equals NaN (so storing it again is no change).
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.metaType() != b.metaType())
-        return false;
-    switch (a.metaType().id()) {
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && std::isnan(y);
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList x = a.toList(), y = b.toList();
-        if (x.size() != y.size())
-            return false;
-        for (qsizetype i = 0; i < x.size(); ++i)
-            if (!sameValue(x[i], y[i]))
-                return false;
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap x = a.toMap(), y = b.toMap();
-        if (x.size() != y.size())
-            return false;
-        for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
-            if (i.key() != j.key() || !sameValue(i.value(), j.value()))
-                return false;
-        return true;
-    }
-    default:
-        return a == b;
-    }
-}
-
-QJsonValue encodeReal(double d)
-{
-    if (std::isnan(d))
-        return QStringLiteral("nan");
-    if (std::isinf(d))
-        return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    if (d == 0 && std::signbit(d))
-        return QStringLiteral("-0");  // JSON writers drop the sign of zero
-    return d;
-}
-
-QJsonValue encode(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::LongLong:
-        return qint64(value.toLongLong());
-    case QMetaType::Double:
-        return QJsonObject{{kReal, encodeReal(value.toDouble())}};
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QByteArray:
-        return QJsonObject{{kData, QString::fromLatin1(value.toByteArray().toBase64())}};
-    case QMetaType::QVariantList: {
-        QJsonArray array;
-        for (const QVariant& element : value.toList())
-            array.append(encode(element));
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        QJsonObject object;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            object.insert(it.key(), encode(it.value()));
-        return QJsonObject{{kDictionary, object}};
-    }
-    default:
-        return QJsonValue(QJsonValue::Null);  // unreachable: values are normalized on the way in
-    }
-}
-
-std::optional<double> decodeReal(const QJsonValue& j)
-{
-    if (j.isDouble())
-        return j.toDouble();
-    const QString s = j.toString();
-    if (s == QLatin1String("nan"))
-        return std::numeric_limits<double>::quiet_NaN();
-    if (s == QLatin1String("inf"))
-        return std::numeric_limits<double>::infinity();
-    if (s == QLatin1String("-inf"))
-        return -std::numeric_limits<double>::infinity();
-    if (s == QLatin1String("-0"))
-        return -0.0;
-    return std::nullopt;
-}
-
-std::optional<QVariant> decode(const QJsonValue& j)
-{
-    switch (j.type()) {
-    case QJsonValue::Bool:
-        return QVariant(j.toBool());
-    case QJsonValue::Double: {
-        // Qt's parser keeps integral numbers as exact 64-bit integers.
-        const QVariant n = j.toVariant();
-        if (n.metaType().id() == QMetaType::LongLong)
-            return QVariant(qint64(n.toLongLong()));
-        return QVariant(j.toDouble());  // a hand-written 1.5: nothing else it could mean
-    }
-    case QJsonValue::String:
-        return QVariant(j.toString());
-    case QJsonValue::Array: {
-        QVariantList list;
-        for (const QJsonValue& element : j.toArray()) {
-            auto v = decode(element);
-            if (!v)
-                return std::nullopt;
-            list.append(*v);
-        }
-        return QVariant(list);
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = j.toObject();
-        if (object.size() != 1)
-            return std::nullopt;
-        const QString tag = object.begin().key();
-        const QJsonValue inner = object.begin().value();
-        if (tag == kReal) {
-            if (auto d = decodeReal(inner))
-                return QVariant(*d);
-        } else if (tag == kInteger) {
-            if (auto v = decode(inner); v && v->metaType().id() == QMetaType::LongLong)
-                return v;
-            bool ok = false;
-            const qint64 n = inner.toString().toLongLong(&ok);
-            if (ok)
-                return QVariant(n);
-        } else if (tag == kData && inner.isString()) {
-            auto result = QByteArray::fromBase64Encoding(inner.toString().toLatin1(),
-                                                         QByteArray::AbortOnBase64DecodingErrors);
-            if (result)
-                return QVariant(*result);
-        } else if (tag == kDictionary && inner.isObject()) {
-            QVariantMap map;
-            const QJsonObject entries = inner.toObject();
-            for (auto it = entries.begin(); it != entries.end(); ++it) {
-                auto v = decode(it.value());
-                if (!v)
-                    return std::nullopt;
-                map.insert(it.key(), *v);
-            }
-            return QVariant(map);
-        }
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-struct Parsed {
-    bool broken = false;
-    Values values;
-    QJsonObject unknown;
-};
-
-Parsed parse(const QByteArray& bytes)
-{
-    Parsed parsed;
-    if (bytes.trimmed().isEmpty())
-        return parsed;  // nothing a user could lose: an empty domain
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        parsed.broken = true;
-        return parsed;
-    }
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (auto v = decode(it.value()))
-            parsed.values.insert(it.key(), *v);
-        else
-            parsed.unknown.insert(it.key(), it.value());
-    }
-    return parsed;
-}
-
-QByteArray serialize(const Values& values, const QJsonObject& unknown)
-{
-    QJsonObject object = unknown;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        object.insert(it.key(), encode(it.value()));
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
+using DefaultsCodec::Values;
+using Parsed = DefaultsCodec::DomainFile;
+using DefaultsCodec::valueAs;
 
 void report(const QString& line)
 {
@@ -306,7 +40,36 @@ void report(const QString& line)
     std::fflush(stderr);
 }
 
-// Moves an unreadable file aside under a name that says when; never replaces an earlier copy.
+// How many copies of unreadable files are kept per domain: another program writing
+// garbage in a loop must not fill the folder.
+constexpr qsizetype keptCopiesAside = 10;
+
+// The copies kept aside for the file at path, oldest first: by the time in their
+// names, then by their numbers (a name without one is the first of its second).
+QFileInfoList copiesAside(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString prefix = file.fileName() + QStringLiteral(".broken-");
+    QFileInfoList copies = QDir(file.absolutePath()).entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden);
+    const auto order = [&prefix](const QFileInfo& info) {
+        const QString rest = info.fileName().mid(prefix.size());  // yyyyMMdd-HHmmss[-n]
+        const QString stamp = rest.left(15);
+        const int number = rest.size() > 16 ? rest.mid(16).toInt() : 1;
+        return std::pair(stamp, number);
+    };
+    std::sort(copies.begin(), copies.end(), [&](const QFileInfo& a, const QFileInfo& b) { return order(a) < order(b); });
+    return copies;
+}
+
+void dropOldCopiesAside(const QString& path)
+{
+    const QFileInfoList copies = copiesAside(path);
+    for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i)
+        QFile::remove(copies[i].absoluteFilePath());
+}
+
+// Moves an unreadable file aside under a name that says when; never replaces an earlier
+// copy, and keeps only the newest few.
 // Returns where the bytes now are, or an empty string when they could not be kept.
 QString keepAside(const QString& path, const QByteArray& bytes)
 {
@@ -316,17 +79,17 @@ QString keepAside(const QString& path, const QByteArray& bytes)
     QString aside = stem;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(path, aside))  // rename never replaces an existing file
-        return aside;
-    QFile copy(aside);
-    if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) && copy.write(bytes) == bytes.size()
-        && copy.flush()) {
-        return aside;
+    bool kept = QFile::rename(path, aside);  // rename never replaces an existing file
+    if (!kept) {
+        QFile copy(aside);
+        kept = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) && copy.write(bytes) == bytes.size()
+            && copy.flush();
     }
-    return {};
+    if (!kept)
+        return {};
+    dropOldCopiesAside(path);
+    return aside;
 }
-
-std::atomic<Defaults*> g_installed{nullptr};
 
 } // namespace
 
@@ -340,6 +103,7 @@ struct Defaults::Private {
         bool writing = false;       // the writer holds a copy that is not on disk yet
         bool writable = true;       // false when an unreadable file could not be kept aside
         QString lastWriteError;
+        QByteArray lastBroken;      // the unreadable bytes last kept aside or reported
     };
     struct Job {
         QString name;
@@ -401,7 +165,7 @@ Defaults::Private::Domain& Defaults::Private::loadedLocked(const QString& name)
         } else {
             const QByteArray bytes = file.readAll();
             file.close();
-            Parsed parsed = parse(bytes);
+            Parsed parsed = DefaultsCodec::parseDomain(bytes);
             if (parsed.broken) {
                 const QString aside = keepAside(path, bytes);
                 if (aside.isEmpty()) {
@@ -476,7 +240,7 @@ void Defaults::Private::change(const QString& domainName, const QString& key, co
                 domain.values.erase(it);
                 changed = true;
             }
-        } else if (it == domain.values.end() || !sameValue(*it, *value)) {
+        } else if (it == domain.values.end() || !DefaultsCodec::sameValue(*it, *value)) {
             domain.values.insert(key, *value);
             changed = true;
         }
@@ -548,28 +312,21 @@ void Defaults::Private::writeJobs(const std::vector<Job>& jobs, std::vector<QByt
         if (!job.writable)
             continue;
         const QString path = pathOf(job.name);
-        const QByteArray bytes = serialize(job.values, job.unknown);
-        QString error;
-        if (!QDir().mkpath(folder)) {
-            error = QStringLiteral("the folder could not be made");
-        } else {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                error = file.errorString();
-        }
-        if (error.isEmpty()) {
+        const QByteArray bytes = DefaultsCodec::serializeDomain(job.values, job.unknown);
+        const std::optional<QString> error = saveFile(path, bytes);
+        if (!error) {
             results[i] = bytes;
             continue;
         }
         // One line per new failure, not one per change.
         std::unique_lock lock(mutex);
         Domain& domain = domains[job.name];
-        const bool fresh = domain.lastWriteError != error;
-        domain.lastWriteError = error;
+        const bool fresh = domain.lastWriteError != *error;
+        domain.lastWriteError = *error;
         lock.unlock();
         if (fresh)
             report(QStringLiteral("Mivaro: the settings file %1 could not be written: %2")
-                       .arg(QDir::toNativeSeparators(path), error));
+                       .arg(QDir::toNativeSeparators(path), *error));
     }
 }
 
@@ -589,14 +346,30 @@ void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
         } else if (file.exists()) {
             continue;  // there but unreadable for now: keep what we have
         }
+        bool hadSettings = false;
+        bool seenBefore = false;  // one change often wakes the watch twice
         {
             std::lock_guard guard(mutex);
-            const Domain& domain = domains[it.key()];
+            Domain& domain = domains[it.key()];
             if (bytes == domain.onDisk && bytes.isNull() == domain.onDisk.isNull())
                 continue;  // our own write, or nothing new
+            hadSettings = !domain.values.isEmpty() || !domain.unknown.isEmpty();
+            seenBefore = !bytes.isNull() && bytes == domain.lastBroken;
         }
-        Parsed parsed = parse(bytes);
-        if (parsed.broken) {
+        Parsed parsed = DefaultsCodec::parseDomain(bytes);
+        const bool emptied = !bytes.isNull() && bytes.trimmed().isEmpty() && hadSettings;
+        if (emptied || parsed.broken) {
+            std::lock_guard guard(mutex);
+            domains[it.key()].lastBroken = bytes;
+        }
+        if (emptied) {
+            // What a torn write or a full disk leaves: not a user's wish to forget
+            // every setting. Treated as broken, with nothing worth keeping aside.
+            parsed.broken = true;
+            if (!seenBefore)
+                report(QStringLiteral("Mivaro: the settings file %1 was emptied; Mivaro writes back the settings it had")
+                           .arg(QDir::toNativeSeparators(path)));
+        } else if (parsed.broken && !seenBefore) {
             // Kept aside at once, before any write of ours could replace it.
             const QString aside = keepAside(path, bytes);
             if (aside.isEmpty())
@@ -637,7 +410,7 @@ void Defaults::Private::applyReload(const QString& name, quint64 serial, const Q
         }
         for (auto old = domain.values.begin(); old != domain.values.end(); ++old) {
             auto now = parsed.values.find(old.key());
-            if (now == parsed.values.end() || !sameValue(*old, *now))
+            if (now == parsed.values.end() || !DefaultsCodec::sameValue(*old, *now))
                 changed.append(old.key());
         }
         for (auto now = parsed.values.begin(); now != parsed.values.end(); ++now)
@@ -748,10 +521,9 @@ Defaults::~Defaults()
     }
 }
 
-Defaults& Defaults::standard()
+template <>
+Defaults& SharedInstance<Defaults>::fallback()
 {
-    if (Defaults* installed = g_installed.load(std::memory_order_acquire))
-        return *installed;
     static Defaults builtIn;
     static const bool onMainThread = [] {
         // Its signals belong on the main thread, whoever asked first.
@@ -763,8 +535,6 @@ Defaults& Defaults::standard()
     Q_UNUSED(onMainThread);
     return builtIn;
 }
-
-void Defaults::setStandard(Defaults* defaults) { g_installed.store(defaults, std::memory_order_release); }
 
 QString Defaults::folder() const { return d->folder; }
 
@@ -779,29 +549,13 @@ QVariant Defaults::value(const QString& key) const
 
 bool Defaults::exists(const QString& key) const { return value(key).isValid(); }
 
-namespace {
-template <typename T>
-std::optional<T> typed(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<T>())
-        return v.value<T>();
-    return std::nullopt;
-}
-} // namespace
-
-std::optional<bool> Defaults::boolValue(const QString& key) const { return typed<bool>(value(key)); }
-std::optional<qint64> Defaults::integerValue(const QString& key) const { return typed<qint64>(value(key)); }
-std::optional<double> Defaults::doubleValue(const QString& key) const
-{
-    const QVariant v = value(key);
-    if (v.metaType() == QMetaType::fromType<qint64>())
-        return double(v.value<qint64>());
-    return typed<double>(v);
-}
-std::optional<QString> Defaults::stringValue(const QString& key) const { return typed<QString>(value(key)); }
-std::optional<QByteArray> Defaults::dataValue(const QString& key) const { return typed<QByteArray>(value(key)); }
-std::optional<QVariantList> Defaults::arrayValue(const QString& key) const { return typed<QVariantList>(value(key)); }
-std::optional<QVariantMap> Defaults::dictionaryValue(const QString& key) const { return typed<QVariantMap>(value(key)); }
+std::optional<bool> Defaults::boolValue(const QString& key) const { return valueAs<bool>(value(key)); }
+std::optional<qint64> Defaults::integerValue(const QString& key) const { return valueAs<qint64>(value(key)); }
+std::optional<double> Defaults::doubleValue(const QString& key) const { return valueAs<double>(value(key)); }
+std::optional<QString> Defaults::stringValue(const QString& key) const { return valueAs<QString>(value(key)); }
+std::optional<QByteArray> Defaults::dataValue(const QString& key) const { return valueAs<QByteArray>(value(key)); }
+std::optional<QVariantList> Defaults::arrayValue(const QString& key) const { return valueAs<QVariantList>(value(key)); }
+std::optional<QVariantMap> Defaults::dictionaryValue(const QString& key) const { return valueAs<QVariantMap>(value(key)); }
 
 void Defaults::setBool(const QString& key, bool value) { d->change(applicationDomain, key, QVariant(value)); }
 void Defaults::setInteger(const QString& key, qint64 value) { d->change(applicationDomain, key, QVariant(value)); }
@@ -811,6 +565,13 @@ void Defaults::setData(const QString& key, const QByteArray& value) { d->change(
 void Defaults::setArray(const QString& key, const QVariantList& value) { setValueIn(applicationDomain, key, value); }
 void Defaults::setDictionary(const QString& key, const QVariantMap& value) { setValueIn(applicationDomain, key, value); }
 void Defaults::remove(const QString& key) { d->change(applicationDomain, key, std::nullopt); }
+
+QString Defaults::keepValueAside(const QString& domain, const QString& key, const QByteArray& bytes) const
+{
+    if (!AppFolders::ensureFolderFor(d->pathOf(domain)))
+        return {};
+    return keepAside(d->folder + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
+}
 
 QVariant Defaults::valueIn(const QString& domain, const QString& key) const
 {
@@ -824,7 +585,7 @@ void Defaults::setValueIn(const QString& domain, const QString& key, const QVari
         d->change(domain, key, std::nullopt);
         return;
     }
-    auto n = normalized(value);
+    auto n = DefaultsCodec::normalized(value);
     if (!n) {
         qWarning("Defaults: a value of type %s cannot be stored (key %s)", value.metaType().name(),
                  qPrintable(key));
@@ -847,7 +608,7 @@ void Defaults::setDomain(const QString& name, const QVariantMap& contents)
 {
     Values values;
     for (auto it = contents.begin(); it != contents.end(); ++it) {
-        if (auto n = normalized(it.value()))
+        if (auto n = DefaultsCodec::normalized(it.value()))
             values.insert(it.key(), *n);
         else
             qWarning("Defaults: a value of type %s cannot be stored (key %s)", it.value().metaType().name(),
@@ -860,7 +621,7 @@ void Defaults::setDomain(const QString& name, const QVariantMap& contents)
         Private::Domain& domain = d->loadedLocked(name);
         for (auto old = domain.values.begin(); old != domain.values.end(); ++old) {
             auto now = values.find(old.key());
-            if (now == values.end() || !sameValue(*old, *now))
+            if (now == values.end() || !DefaultsCodec::sameValue(*old, *now))
                 changed.append(old.key());
         }
         for (auto now = values.begin(); now != values.end(); ++now)

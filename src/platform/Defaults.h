@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedInstance.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -26,8 +28,7 @@ public:
     ~Defaults() override;  // writes what is pending
 
     // The process-wide store (made on first use), unless a test installed another.
-    static Defaults& standard();
-    static void setStandard(Defaults* defaults);
+    static Defaults& standard() { return SharedInstance<Defaults>::current(); }
 
     QString folder() const;
 
@@ -58,6 +59,11 @@ public:
     QVariant valueIn(const QString& domain, const QString& key) const;
     void setValueIn(const QString& domain, const QString& key, const QVariant& value);
     QVariantMap domain(const QString& name) const;
+    // Keeps a stored value that its reader could not use beside the domain files,
+    // as "<domain>.<key>.broken-<time>", before anything overwrites it: never
+    // replacing an earlier copy, and only the newest few. Returns where it went, or
+    // an empty text when it could not be kept.
+    QString keepValueAside(const QString& domain, const QString& key, const QByteArray& bytes) const;
     void setDomain(const QString& name, const QVariantMap& contents);
 
     // Blocks until every change made so far is on disk.
@@ -72,3 +78,6 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+template <>
+Defaults& SharedInstance<Defaults>::fallback();

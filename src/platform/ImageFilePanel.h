@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedInstance.h"
+
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,5 @@ public:
     virtual void chooseImageFile(const QString& message, Done done) = 0;
 
     // The installed panel; null when there is none.
-    static ImageFilePanel* shared();
-    static void setShared(ImageFilePanel* panel);
+    static ImageFilePanel* shared() { return SharedInstance<ImageFilePanel>::installed(); }
 };

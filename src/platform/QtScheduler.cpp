@@ -4,13 +4,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace {
-
-std::atomic<Scheduler*> installedScheduler{nullptr};
 
 std::chrono::milliseconds toInterval(double seconds)
 {
@@ -21,16 +19,16 @@ std::chrono::milliseconds toInterval(double seconds)
 
 } // namespace
 
-Scheduler& Scheduler::shared()
+template <>
+Scheduler& SharedInstance<Scheduler>::fallback()
 {
     static QtScheduler qtScheduler;
-    Scheduler* installed = installedScheduler.load(std::memory_order_acquire);
-    return installed ? *installed : qtScheduler;
+    return qtScheduler;
 }
 
-void Scheduler::setShared(Scheduler* scheduler)
+QtScheduler::QtScheduler(std::chrono::milliseconds longestWait)
+    : m_longestWait(std::clamp(longestWait, std::chrono::milliseconds(1), longestTimerWait))
 {
-    installedScheduler.store(scheduler, std::memory_order_release);
 }
 
 QtScheduler::~QtScheduler()
@@ -55,22 +53,39 @@ TimerId QtScheduler::start(double seconds, bool repeating, QObject* context, Tas
     if (m_timers.size() > 64)
         m_timers.removeIf([](const auto& entry) { return entry.value().isNull(); });
     const TimerId id = ++m_lastId;
+    const std::chrono::milliseconds interval = toInterval(seconds);
+    // A wait longer than one QTimer can hold runs as single shots of at most the
+    // longest wait until the whole interval has passed.
+    const bool chained = interval > m_longestWait;
     auto* timer = new QTimer(context);
     timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeating, timer, task = std::move(task)] {
-        if (!repeating) {
-            m_timers.remove(id);
-            timer->deleteLater();
-            // The task may outlive the timer's deletion only as a copy.
-            Task once = task;
-            once();
-            return;
-        }
-        task();
-    });
+    timer->setSingleShot(!repeating || chained);
+    auto left = std::make_shared<std::chrono::milliseconds>(interval);
+    const auto startLeg = [this, timer, left] { timer->start(std::min(*left, m_longestWait)); };
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [this, id, repeating, chained, interval, timer, left, startLeg, task = std::move(task)] {
+                         if (chained) {
+                             *left -= std::min(*left, m_longestWait);
+                             if (left->count() > 0) {
+                                 startLeg();
+                                 return;
+                             }
+                             *left = interval;
+                         }
+                         if (!repeating) {
+                             m_timers.remove(id);
+                             timer->deleteLater();
+                             // The task may outlive the timer's deletion only as a copy.
+                             Task once = task;
+                             once();
+                             return;
+                         }
+                         if (chained)
+                             startLeg();
+                         task();
+                     });
     m_timers.insert(id, timer);
-    timer->start(toInterval(seconds));
+    startLeg();
     return id;
 }
 

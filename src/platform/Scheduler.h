@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedInstance.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -33,6 +35,8 @@ public:
     virtual void workEnded() {}
 
     // The process-wide scheduler: the Qt one unless a test installed another.
-    static Scheduler& shared();
-    static void setShared(Scheduler* scheduler);
+    static Scheduler& shared() { return SharedInstance<Scheduler>::current(); }
 };
+
+template <>
+Scheduler& SharedInstance<Scheduler>::fallback();

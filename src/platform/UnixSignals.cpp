@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,7 +35,22 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// Blocks or unblocks both signals in the calling thread.
+void setTerminationSignalsBlocked(bool blocked)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kSignals)
+        sigaddset(&set, signalNumber);
+    ::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 } // namespace
+
+void UnixSignals::holdUntilInstalled()
+{
+    setTerminationSignalsBlocked(true);
+}
 
 UnixSignals::UnixSignals(QObject* parent)
     : QObject(parent)
@@ -50,6 +66,8 @@ UnixSignals::UnixSignals(QObject* parent)
     // and draining stops when nothing is left.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
         qWarning("UnixSignals: socketpair failed: %s", strerror(errno));
+        // The signals' default behaviour, as without an instance.
+        setTerminationSignalsBlocked(false);
         return;
     }
     m_readFd = fds[0];
@@ -69,6 +87,7 @@ UnixSignals::UnixSignals(QObject* parent)
             ::close(writeFd);
             ::close(m_readFd);
             m_readFd = -1;
+            setTerminationSignalsBlocked(false);
             return;
         }
     }
@@ -76,6 +95,8 @@ UnixSignals::UnixSignals(QObject* parent)
     m_notifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignals::drain);
     m_installed = true;
+    // A signal held since start-up reaches the handler now, and the event loop after.
+    setTerminationSignalsBlocked(false);
 }
 
 UnixSignals::~UnixSignals()

@@ -13,6 +13,13 @@ class QSocketNotifier;
 class UnixSignals : public QObject {
     Q_OBJECT
 public:
+    // Blocks SIGTERM and SIGINT in the calling thread (and the threads it starts
+    // later) until an instance has installed its handlers: a signal that arrives
+    // during start-up waits for them instead of killing the process. Call it
+    // first thing in main.
+    static void holdUntilInstalled();
+
+    // Installs the handlers, then lets held signals through to them.
     explicit UnixSignals(QObject* parent = nullptr);
     ~UnixSignals() override;
     UnixSignals(const UnixSignals&) = delete;

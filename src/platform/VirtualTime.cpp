@@ -31,10 +31,8 @@ VirtualTime::VirtualTime(EpochSeconds start)
 VirtualTime::~VirtualTime()
 {
     if (m_installed) {
-        if (&Clock::shared() == this)
-            Clock::setShared(nullptr);
-        if (&Scheduler::shared() == this)
-            Scheduler::setShared(nullptr);
+        SharedInstance<Clock>::uninstall(*this);
+        SharedInstance<Scheduler>::uninstall(*this);
     }
     std::lock_guard lock(m_mutex);
     m_finished = true;
@@ -44,8 +42,8 @@ VirtualTime::~VirtualTime()
 
 void VirtualTime::install()
 {
-    Clock::setShared(this);
-    Scheduler::setShared(this);
+    SharedInstance<Clock>::install(this);
+    SharedInstance<Scheduler>::install(this);
     m_installed = true;
 }
 

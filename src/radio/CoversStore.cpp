@@ -3,13 +3,13 @@
 #include "music/MusicBridge.h"
 #include "platform/AppFolders.h"
 #include "platform/Defaults.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -111,13 +111,9 @@ QImage readCover(const QString& id)
 bool writeCover(const QString& id, const QImage& image)
 {
     const std::optional<QByteArray> png = pngData(image);
-    if (!png || !AppFolders::ensureFolder(coversFolder()))
+    if (!png)
         return false;
-    QSaveFile file(coverFilePath(id));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(*png);
-    return file.commit();  // false when any write failed; the old cover stays
+    return !saveFile(coverFilePath(id), *png).has_value();  // on failure the old cover stays
 }
 
 QImage squareCrop(const QImage& image, int n)

@@ -4,11 +4,14 @@
 
 #include "platform/Defaults.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QUuid>
+
+#include <cstdio>
 
 namespace {
 
@@ -84,12 +87,34 @@ std::optional<QList<Dial>> dialsFromJSON(const QByteArray& data)
     return dials;
 }
 
+namespace {
+
+// The dials fall back to "Main" as a whole, which overwrites them at the next save:
+// what could not be read is kept for the user first.
+void keepUnreadableDialsAside(const Defaults& defaults, const QByteArray& bytes)
+{
+    const QString aside = defaults.keepValueAside(Defaults::applicationDomain, RadioDefaults::dials, bytes);
+    const QString line = aside.isEmpty()
+        ? QStringLiteral("Mivaro: the stored dials could not be read and could not be kept; the dials start again from \"Main\"")
+        : QStringLiteral("Mivaro: the stored dials could not be read; they were kept as %1 and the dials start again from \"Main\"")
+              .arg(QDir::toNativeSeparators(aside));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+} // namespace
+
 QList<Dial> loadDials()
 {
-    if (const std::optional<QByteArray> data = Defaults::standard().dataValue(RadioDefaults::dials)) {
+    Defaults& defaults = Defaults::standard();
+    const QVariant stored = defaults.valueIn(Defaults::applicationDomain, RadioDefaults::dials);
+    if (const std::optional<QByteArray> data = defaults.dataValue(RadioDefaults::dials)) {
         std::optional<QList<Dial>> dials = dialsFromJSON(*data);
         if (dials && !dials->isEmpty())
             return *dials;
+        if (!dials)
+            keepUnreadableDialsAside(defaults, *data);
+    } else if (stored.metaType() == QMetaType::fromType<QString>()) {
+        keepUnreadableDialsAside(defaults, stored.toString().toUtf8());
     }
     // Before dials there was one station list and one last station.
     return {Dial{newDialID(), QStringLiteral("Main"),

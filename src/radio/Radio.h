@@ -10,6 +10,7 @@
 #include "music/AlbumInfo.h"
 #include "music/MusicBridge.h"
 #include "music/MusicError.h"
+#include "music/MusicPlayerInfo.h"
 #include "music/NowPlaying.h"
 #include "music/PlaylistInfo.h"
 #include "platform/Scheduler.h"
@@ -428,7 +429,7 @@ private:
     void syncTick();
 
     // Music's player notifications.
-    void playerInfoReceived(const QVariantMap& info);
+    void playerInfoReceived(const MusicPlayerInfo& info);
     void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
     void musicChanged(bool playing, bool stopped);
     void stayedStopped(qint64 event, const QString& station);

@@ -63,8 +63,7 @@ void Radio::validateDial()
 
 void Radio::observeMusic()
 {
-    NotificationCenter::shared().observe(QStringLiteral("com.apple.Music.playerInfo"), this,
-                                         [this](const QVariantMap& info) { playerInfoReceived(info); });
+    MusicPlayerInfo::observe(this, [this](const MusicPlayerInfo& info) { playerInfoReceived(info); });
 }
 
 void Radio::refreshLibrary(bool forceAlbums)

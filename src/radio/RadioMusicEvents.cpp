@@ -14,23 +14,12 @@ constexpr double quietAfterCommand = 2.5;
 // Music stops for a moment between some changes; only a stop that lasts counts.
 constexpr double stoppedCheck = 1.5;
 
-// An entry that is absent or not a text reads as absent.
-std::optional<QString> textEntry(const QVariantMap& info, const QString& key)
-{
-    const QVariant value = info.value(key);
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
 } // namespace
 
-void Radio::playerInfoReceived(const QVariantMap& info)
+void Radio::playerInfoReceived(const MusicPlayerInfo& info)
 {
-    const QString name = textEntry(info, QStringLiteral("Name")).value_or(QString());
-    const QString artist = textEntry(info, QStringLiteral("Artist")).value_or(QString());
-    const std::optional<QString> state = textEntry(info, QStringLiteral("Player State"));
-    applyPlayerInfo(name, artist, state == QLatin1String("Playing"), state == QLatin1String("Stopped"));
+    applyPlayerInfo(info.name, info.artist, info.state == MusicPlayerInfo::State::Playing,
+                    info.state == MusicPlayerInfo::State::Stopped);
 }
 
 void Radio::applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped)

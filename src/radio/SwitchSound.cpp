@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Defaults.h"
+#include "platform/SaveFile.h"
 #include "radio/TickSound.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -172,19 +172,11 @@ bool SwitchSound::importCustom(const QString& path)
         return true;
     }
 
-    const QString temporary = AppFolders::applicationPath(QStringLiteral("new-switch.") + extension);
-    if (canonical == QFileInfo(temporary).canonicalFilePath())
-        return false;  // removing the old copy would remove the chosen file itself
-    AppFolders::ensureFolder(AppFolders::applicationFolder());
-    QFile::remove(temporary);
-    if (!QFile::copy(path, temporary))
+    // The new sound takes the old one's place in one step, so no failure from here
+    // on leaves the folder without a sound.
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly) || saveFile(destination, source.readAll()).has_value())
         return false;
-    // The new sound takes the old one's place in one step (rename(2) replaces),
-    // so no failure from here on leaves the folder without a sound.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(destination).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
 
     // Files from an earlier import are ours to delete; others were put there by
     // hand and go to the Trash.

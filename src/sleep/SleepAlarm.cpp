@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,7 @@ void SleepAlarm::startSleep(qint64 minutes)
     const EpochSeconds now = Clock::shared().now();
     // In doubles: any count of minutes gives an end in the right direction, never a
     // wrapped one.
+    abortFadeOut();
     setSleepState(now + double(minutes) * 60.0, now);
     Scheduler& scheduler = Scheduler::shared();
     if (m_tick)
@@ -133,6 +135,12 @@ void SleepAlarm::startSleep(qint64 minutes)
 }
 
 void SleepAlarm::cancelSleep()
+{
+    stopSleepTimer();
+    abortFadeOut();
+}
+
+void SleepAlarm::stopSleepTimer()
 {
     setSleepState(std::nullopt, m_now);
     if (m_tick) {
@@ -148,11 +156,11 @@ void SleepAlarm::sleepTick()
         return;
     // The user turned the radio off: the timer has nothing left to do.
     if (!m_radio.isOn()) {
-        cancelSleep();
+        stopSleepTimer();
         return;
     }
     if (m_now >= *m_sleepEnd - sleepFadeSeconds) {
-        cancelSleep();
+        stopSleepTimer();
         fadeOutAndStop();
     }
 }
@@ -160,20 +168,38 @@ void SleepAlarm::sleepTick()
 void SleepAlarm::fadeOutAndStop()
 {
     MusicBridge& music = m_music;
+    const quint64 round = ++m_fadeOutRound;
     m_music.run(
         MusicBridge::Priority::Normal, this, [&music] { return music.userVolume(); },
-        [this](const MusicResult<qint64>& read) {
+        [this, round](const MusicResult<qint64>& read) {
+            if (round != m_fadeOutRound)
+                return;  // cancelled, or a new timer, while Music answered
             if (!read) {
                 m_radio.turnOff();
                 return;
             }
             const int volume = volumeOf(*read);
+            m_fadeOutFrom = volume;
             startFade(volume, 0, sleepFadeSteps, sleepFadeSeconds / sleepFadeSteps, [this, volume] {
                 // Music pauses at volume 0 and gets the user's volume back afterwards.
+                m_fadeOutFrom.reset();
                 m_radio.turnOff();
                 Scheduler::shared().after(restoreDelaySeconds, this, [this, volume] { queueVolume(volume); });
             });
         });
+}
+
+void SleepAlarm::abortFadeOut()
+{
+    ++m_fadeOutRound;
+    const std::optional<int> from = std::exchange(m_fadeOutFrom, std::nullopt);
+    if (!from)
+        return;
+    if (m_fade) {
+        Scheduler::shared().cancel(m_fade);
+        m_fade = 0;
+    }
+    queueVolume(*from);
 }
 
 void SleepAlarm::queueVolume(int volume)
@@ -425,6 +451,8 @@ std::optional<qsizetype> SleepAlarm::alarmStationIndex() const
 void SleepAlarm::ring()
 {
     m_lastRing = Clock::shared().now();
+    // A fade-out under way gives the volume back before the alarm reads it (the
+    // queue keeps the order).
     cancelSleep();
     if (onRing)
         onRing();

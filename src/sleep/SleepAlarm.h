@@ -84,10 +84,12 @@ public:
     // --- Sleep timer -----------------------------------------------------------------
 
     // Starts the timer (or starts it again) to end `minutes` from now, turning the
-    // radio on when it is off. Any number is taken: 0 or less ends at the first tick,
+    // radio on when it is off. During the fade-out of an ending timer, that fade
+    // stops and the volume it started from comes back first. Any number is taken: 0 or less ends at the first tick,
     // and a huge one simply does not end soon.
     void startSleep(qint64 minutes);
-    // Stops the timer; a fade already under way goes on.
+    // Stops the timer. During the fade-out before the end, the fade stops, the
+    // volume it started from comes back and the radio stays on.
     void cancelSleep();
     bool isSleeping() const { return m_sleepEnd.has_value(); }
     // 0 when idle, else the minutes left rounded up, at least 1.
@@ -158,6 +160,10 @@ private:
     void updateKeepAwake();
 
     void setSleepState(std::optional<EpochSeconds> end, EpochSeconds now);
+    void stopSleepTimer();
+    // Stops a sleep fade-out under way (or about to start) and puts back the volume
+    // it started from, so that nothing reads the half-faded level as the user's.
+    void abortFadeOut();
     void sleepTick();
     void fadeOutAndStop();
     // Starts a fade of Music's volume, replacing any fade under way.
@@ -188,5 +194,10 @@ private:
     TimerId m_tick = 0;
     TimerId m_alarmTimer = 0;
     TimerId m_fade = 0;
+    // The volume the sleep fade-out started from, while it runs.
+    std::optional<int> m_fadeOutFrom;
+    // Counts the fade-outs begun or stopped: a volume read answered for an older
+    // one starts nothing.
+    quint64 m_fadeOutRound = 0;
     std::optional<EpochSeconds> m_lastRing;
 };

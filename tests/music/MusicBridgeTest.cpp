@@ -240,6 +240,32 @@ TEST_F(MusicBridgeTest, AlbumIDsAreFnv1aOfTheLowerCasedArtistAndName)
     EXPECT_NE(MusicBridge::albumID(S("Blue"), S("Weezer")), MusicBridge::albumID(S("Blue"), S("Joni Mitchell")));
 }
 
+TEST_F(MusicBridgeTest, LowerCasingIsTheFullUnicodeMappingInEveryLocale)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString lower;
+    };
+    const Case cases[] = {
+        {"plain", S("Blue Train"), S("blue train")},
+        {"final sigma", S("ΟΔΟΣ ΣΟΦΙΑΣ"), S("οδος σοφιας")},
+        {"dotted capital I", S("İstanbul"), S("i\u0307stanbul")},
+        {"sharp s", S("Straße"), S("straße")},
+    };
+    // A Turkish user's locale must not give another id than everyone else's.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MusicBridge::lowerCased(c.text), c.lower);
+    }
+    QLocale::setDefault(before);
+    // "ΟΔΟΣ" and "Οδος" (with its final sigma) are one album.
+    EXPECT_EQ(MusicBridge::albumID(S("ΟΔΟΣ"), S("X")), S("album:cb20471d2c791dcf"));
+    EXPECT_EQ(MusicBridge::albumID(S("Οδος"), S("X")), S("album:cb20471d2c791dcf"));
+}
+
 TEST_F(MusicBridgeTest, DisplayArtistPrefersTheAlbumArtistThenCompilationThenTrackArtist)
 {
     struct Case {

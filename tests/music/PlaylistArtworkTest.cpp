@@ -108,9 +108,6 @@ Table load(const QSet<QString>& names)
 
 class PlaylistArtworkTest : public ::testing::Test {
 protected:
-    PlaylistArtworkTest() { MusicKitLibrary::setShared(&library); }
-    ~PlaylistArtworkTest() override { MusicKitLibrary::setShared(nullptr); }
-
     // A file in the test's folder holding bytes.
     QUrl file(const QString& name, const QByteArray& bytes)
     {
@@ -121,6 +118,7 @@ protected:
     }
 
     FakeLibrary library;
+    SharedInstance<MusicKitLibrary>::Scope libraryInstalled{library};
     QTemporaryDir folder;
 };
 
@@ -154,7 +152,7 @@ TEST_F(PlaylistArtworkTest, WithoutPermissionOrLibraryTheTableIsEmpty)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeLibrary fake;
-        MusicKitLibrary::setShared(&fake);
+        const SharedInstance<MusicKitLibrary>::Scope fakeInstalled(fake);
         fake.add(QStringLiteral("Jazz FM"), file(QStringLiteral("a.png"), pngBytes(solid(qRgb(1, 2, 3)))));
         fake.status = c.status;
         fake.answer = c.answer;
@@ -162,7 +160,6 @@ TEST_F(PlaylistArtworkTest, WithoutPermissionOrLibraryTheTableIsEmpty)
         EXPECT_TRUE(load({QStringLiteral("Jazz FM")}).isEmpty());
         EXPECT_EQ(fake.authorizationRequests, c.authorizationRequests);
         EXPECT_EQ(fake.playlistRequests, c.playlistRequests);
-        MusicKitLibrary::setShared(&library);
     }
 }
 
@@ -230,7 +227,6 @@ protected:
             {QStringLiteral("F000000000000004"), QStringLiteral("Soul FM"), {}, pngBytes(solid(qRgb(40, 50, 60)))},
         };
     }
-    ~SimulatedPlaylistArtwork() override { MusicKitLibrary::setShared(nullptr); }
 
     MusicLibrary musicLibrary;
     const QSet<QString> everyName{QStringLiteral("Jazz FM"), QStringLiteral("Rock FM"), QStringLiteral("Folk FM"),
@@ -240,7 +236,7 @@ protected:
 TEST_F(SimulatedPlaylistArtwork, ServesTheLibrarysArtworkAndAsksTheUserOnce)
 {
     SimulatedMusicKitLibrary library([this] { return std::optional(musicLibrary); });
-    MusicKitLibrary::setShared(&library);
+    const SharedInstance<MusicKitLibrary>::Scope libraryInstalled(library);
     EXPECT_EQ(library.authorizationStatus(), Authorization::NotDetermined);
     for (int call = 0; call < 2; ++call) {
         SCOPED_TRACE(call);
@@ -258,14 +254,14 @@ TEST_F(SimulatedPlaylistArtwork, ARefusalIsRememberedAndAFailingRequestGivesNoth
 {
     SimulatedMusicKitLibrary refused([this] { return std::optional(musicLibrary); });
     refused.setUserAnswer(Authorization::Denied);
-    MusicKitLibrary::setShared(&refused);
+    const SharedInstance<MusicKitLibrary>::Scope refusedInstalled(refused);
     EXPECT_TRUE(load(everyName).isEmpty());
     EXPECT_TRUE(load(everyName).isEmpty());
     EXPECT_EQ(refused.authorizationRequests(), 1);
 
     SimulatedMusicKitLibrary failing([this] { return std::optional(musicLibrary); });
     failing.setRequestError(QStringLiteral("library unavailable"));
-    MusicKitLibrary::setShared(&failing);
+    const SharedInstance<MusicKitLibrary>::Scope failingInstalled(failing);
     EXPECT_TRUE(load(everyName).isEmpty());
 }
 
@@ -273,19 +269,21 @@ TEST_F(SimulatedPlaylistArtwork, ReadsTheSimulatedMusicAppOnlyWhenThatIsTheHost)
 {
     SimulatedMusicApp app(musicLibrary);
     SimulatedMusicKitLibrary library;
-    MusicKitLibrary::setShared(&library);
+    const SharedInstance<MusicKitLibrary>::Scope libraryInstalled(library);
 
-    ScriptHost::setShared(&app);
-    const Table fromApp = load(everyName);
-    ScriptHost::setShared(nullptr);
+    const Table fromApp = [&] {
+        const SharedInstance<ScriptHost>::Scope appInstalled(app);
+        return load(everyName);
+    }();
     EXPECT_EQ(fromApp.size(), 2);
 
     struct OtherHost final : ScriptHost {
         ScriptOutcome run(const QString&) override { return {}; }
     } other;
-    ScriptHost::setShared(&other);
-    const Table fromOther = load(everyName);
-    ScriptHost::setShared(nullptr);
+    const Table fromOther = [&] {
+        const SharedInstance<ScriptHost>::Scope otherInstalled(other);
+        return load(everyName);
+    }();
     EXPECT_TRUE(fromOther.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "BridgeTesting.h"
 
+#include "music/MusicPlayerInfo.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/NotificationCenter.h"
@@ -92,7 +93,7 @@ protected:
         : app(std::move(library))
     {
         NotificationCenter::shared().observe(
-            QStringLiteral("com.apple.Music.playerInfo"), context, [this](const QVariantMap& info) {
+            MusicPlayerInfo::notificationName, context, [this](const QVariantMap& info) {
                 notices.push_back({info.value(QStringLiteral("Name")).toString(),
                                    info.value(QStringLiteral("Artist")).toString(),
                                    info.value(QStringLiteral("Player State")).toString()});

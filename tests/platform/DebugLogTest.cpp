@@ -229,8 +229,8 @@ TEST(DebugLogTextTest, Rectangles)
 const char* const kChildMarker = "MIVARO_DEBUGLOG_CHILD";
 constexpr int kThreads = 4;
 constexpr int kLinesPerThread = 50;
-// Two lines from the main thread, the rest from the threads.
-constexpr int kAllLines = 2 + kThreads * kLinesPerThread;
+// Three lines from the main thread, the rest from the threads.
+constexpr int kAllLines = 3 + kThreads * kLinesPerThread;
 
 TEST(DebugLogChild, DISABLED_WriteLines)
 {
@@ -245,6 +245,10 @@ TEST(DebugLogChild, DISABLED_WriteLines)
     debugLog([&] {
         ++closuresRun;
         return QStringLiteral("menu: ✓Sky | — | Quit");
+    });
+    debugLog([&] {
+        ++closuresRun;
+        return QStringLiteral("now playing: Two\nLines\r\n");
     });
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -320,6 +324,8 @@ TEST_P(DebugLogSwitchTest, WritesWholeLinesOnlyWhenSwitchedOn)
     }
     EXPECT_EQ(shape.match(lines.at(0)).captured(3), QLatin1String("stop"));
     EXPECT_EQ(shape.match(lines.at(1)).captured(3), QStringLiteral("menu: ✓Sky | — | Quit"));
+    // A line break inside a message stays inside its line.
+    EXPECT_EQ(shape.match(lines.at(2)).captured(3), QStringLiteral("now playing: Two\\nLines\\r\\n"));
     // Every thread line arrived whole and once.
     EXPECT_EQ(threadLines.size(), kThreads * kLinesPerThread);
     EXPECT_TRUE(threadLines.contains(QStringLiteral("thread 3 line 49 ") + QString(40, QLatin1Char('x'))));

@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 #include "support/TestEnvironment.h"
+#include "support/ValueDescription.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -27,42 +29,6 @@ namespace {
 using Heard = std::vector<std::string>;  // "domain key", sorted
 
 std::string on(const QString& domain, const QString& key) { return QString(domain + " " + key).toStdString(); }
-
-// A value with its exact type spelled out, so that 3 and 3.0, or -0.0 and 0.0, differ.
-std::string describe(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::UnknownType:
-        return "absent";
-    case QMetaType::Bool:
-        return v.toBool() ? "flag(true)" : "flag(false)";
-    case QMetaType::LongLong:
-        return "integer(" + std::to_string(v.toLongLong()) + ")";
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        return "double(" + (std::isnan(d) ? std::string("nan") : QString::number(d, 'g', 17).toStdString()) + ")";
-    }
-    case QMetaType::QString:
-        return "text(" + v.toString().toStdString() + ")";
-    case QMetaType::QByteArray:
-        return "data(" + v.toByteArray().toHex().toStdString() + ")";
-    case QMetaType::QVariantList: {
-        std::string s = "array[";
-        for (const QVariant& e : v.toList())
-            s += describe(e) + ",";
-        return s + "]";
-    }
-    case QMetaType::QVariantMap: {
-        std::string s = "dictionary{";
-        const QVariantMap m = v.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it)
-            s += it.key().toStdString() + ":" + describe(it.value()) + ",";
-        return s + "}";
-    }
-    default:
-        return std::string("unexpected type ") + v.metaType().name();
-    }
-}
 
 Heard changes(const QSignalSpy& spy)
 {
@@ -450,6 +416,74 @@ TEST_F(DefaultsTest, ChangesFromAnotherThreadAreVisibleAtOnceAndHeardOnTheMainTh
     EXPECT_EQ(heardOn.count(mainThread), heardOn.size());
     store.flush();
     EXPECT_EQ(freshStore()->integerValue("fadeInVolume3"), rounds);
+}
+
+TEST_F(DefaultsTest, OnlyTheTenNewestCopiesAsideAreKept)
+{
+    // Twelve earlier copies, two of them in one second (numbered as keepAside numbers them).
+    const QDateTime past = QDateTime::currentDateTime().addDays(-1);
+    QStringList earlier;
+    for (int s = 0; s < 11; ++s)
+        earlier << fileOf(app) + ".broken-" + past.addSecs(s).toString("yyyyMMdd-HHmmss");
+    earlier.insert(1, earlier[0] + "-2");
+    for (const QString& copy : std::as_const(earlier))
+        writeFile(copy, "earlier");
+    writeFile(fileOf(app), "broken again");
+    StderrCapture capture;
+    EXPECT_EQ(freshStore()->domain(app), QVariantMap());
+    capture.text();
+
+    const QStringList copies = brokenCopies();
+    ASSERT_EQ(copies.size(), 10);
+    // The three oldest went; the newest, just made, stays.
+    EXPECT_FALSE(QFileInfo::exists(earlier[0]));
+    EXPECT_FALSE(QFileInfo::exists(earlier[1]));
+    EXPECT_FALSE(QFileInfo::exists(earlier[2]));
+    EXPECT_TRUE(QFileInfo::exists(earlier[3]));
+    EXPECT_EQ(std::count_if(copies.begin(), copies.end(),
+                            [&](const QString& name) { return readFile(env.defaultsFolder() + "/" + name) == "broken again"; }),
+              1);
+}
+
+// A file broken or emptied by another program (a torn write, a full disk) is not the
+// user forgetting every setting: ours stay and are written back.
+TEST_F(DefaultsTest, AnOutsideChangeThatBreaksOrEmptiesTheFileKeepsOurSettings)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qsizetype copiesAside;
+    };
+    const Case cases[] = {{"garbage", "not json {", 1}, {"emptied", "", 0}, {"blank", " \n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The one store watching the folder, as one Mivaro runs.
+        Defaults* store = &env.defaults();
+        store->setInteger("alarmHour", 6);
+        store->setString("dial", "Main");
+        store->flush();
+        QDir(env.defaultsFolder()).removeRecursively();
+        store->setInteger("alarmHour", 6);  // written again, into a folder made again
+        store->setString("dial", "Main");
+        store->flush();
+
+        StderrCapture capture;
+        writeFile(fileOf(app), c.bytes);
+        // The write-back is done once the file holds our settings again.
+        bool restored = false;
+        for (int i = 0; i < 40 && !restored; ++i) {
+            QTest::qWait(50);
+            store->flush();
+            restored = QJsonDocument::fromJson(readFile(fileOf(app))).object().contains("alarmHour");
+        }
+        const QString error = capture.text();
+        EXPECT_TRUE(restored);
+        EXPECT_EQ(store->integerValue("alarmHour"), 6);
+        EXPECT_EQ(freshStore()->stringValue("dial"), "Main");
+        EXPECT_EQ(brokenCopies().size(), c.copiesAside);
+        EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(fileOf(app))) << error.toStdString();
+    }
 }
 
 TEST_F(DefaultsTest, ARewriteByAnotherProcessIsHeardKeyByKey)

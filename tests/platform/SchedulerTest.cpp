@@ -3,6 +3,7 @@
 #include "platform/VirtualTime.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -238,6 +239,38 @@ TEST_F(QtSchedulerTest, PostsFromAnotherThreadRunOnTheMainThreadInOrder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 5; }, 5000));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(allOnMain);
+}
+
+// QTimer holds int milliseconds: a far deadline must neither wrap into an early
+// shot nor be cut short.
+TEST_F(QtSchedulerTest, AWaitLongerThanATimerCanHoldIsNeverEarly)
+{
+    // 2^32 ms and a little: in int milliseconds that wraps to a few ms.
+    const double wrapsToAFewMilliseconds = (4294967296.0 + 10) / 1000;
+    bool farFired = false;
+    scheduler.after(wrapsToAFewMilliseconds, &context, [&] { farFired = true; });
+    scheduler.every(wrapsToAFewMilliseconds + 0.01, &context, [&] { farFired = true; });
+
+    // The same chain, seen at a scale a test can wait for: legs of at most 4 ms.
+    QtScheduler shortLegs(std::chrono::milliseconds(4));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 onceAt = -1;
+    QList<qint64> repeats;
+    shortLegs.after(0.03, &context, [&] { onceAt = clock.elapsed(); });
+    TimerId repeating = 0;
+    repeating = shortLegs.every(0.015, &context, [&] {
+        repeats.append(clock.elapsed());
+        if (repeats.size() == 3)
+            shortLegs.cancel(repeating);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onceAt >= 0 && repeats.size() == 3; }, 5000));
+    QTest::qWait(50);
+    EXPECT_GE(onceAt, 30);
+    ASSERT_EQ(repeats.size(), 3);
+    for (qsizetype i = 0; i < repeats.size(); ++i)
+        EXPECT_GE(repeats[i], 15 * (i + 1)) << "repeat " << i;
+    EXPECT_FALSE(farFired);
 }
 
 } // namespace

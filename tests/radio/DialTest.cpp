@@ -4,6 +4,8 @@
 #include "radio/RadioDefaults.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,7 +82,21 @@ TEST_F(DialLoad, StoredDialsComeBackInOrder)
 struct Migration {
     const char* what;
     std::optional<QByteArray> dials;
+    bool keptAside;  // unreadable, so the fallback would lose it at the next save
 };
+
+// The copies of stored dials kept beside the settings, with their contents.
+QList<QByteArray> dialsKeptAside(const Defaults& defaults)
+{
+    QList<QByteArray> copies;
+    const QDir folder(defaults.folder());
+    for (const QString& name : folder.entryList({Defaults::applicationDomain + QStringLiteral(".dials.broken-*")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            copies.append(file.readAll());
+    }
+    return copies;
+}
 
 class DialMigration : public DialLoad, public ::testing::WithParamInterface<Migration> {};
 
@@ -101,15 +117,21 @@ TEST_P(DialMigration, MakesMainFromTheSingleStationList)
                     .match(dials[0].id)
                     .hasMatch())
         << dials[0].id.toStdString();
-    // Loading writes nothing: the broken data stays until the dials are saved.
+    // Loading writes nothing: the broken data stays until the dials are saved, and
+    // a copy of what could not be read is kept for good.
     EXPECT_EQ(env.defaults().dataValue(RadioDefaults::dials), GetParam().dials);
+    EXPECT_EQ(dialsKeptAside(env.defaults()),
+              GetParam().keptAside ? QList<QByteArray>{*GetParam().dials} : QList<QByteArray>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dial, DialMigration,
-                         ::testing::Values(Migration{"Absent", std::nullopt},
-                                           Migration{"EmptyArray", QByteArray("[]")},
-                                           Migration{"MemberMissing", QByteArray(R"([{"id":"A","name":"N"}])")},
-                                           Migration{"Garbage", QByteArray("\x01\x02")}),
+                         ::testing::Values(Migration{"Absent", std::nullopt, false},
+                                           Migration{"EmptyArray", QByteArray("[]"), false},
+                                           Migration{"MemberMissing", QByteArray(R"([{"id":"A","name":"N"}])"), true},
+                                           Migration{"OneBadAmongGood",
+                                                     QByteArray(R"([{"id":"A","name":"N","stations":[]},{"id":"B","stations":[]}])"),
+                                                     true},
+                                           Migration{"Garbage", QByteArray("\x01\x02"), true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DialLoad, FreshDefaultsGiveAnEmptyMainWithoutLast)
@@ -122,10 +144,12 @@ TEST_F(DialLoad, FreshDefaultsGiveAnEmptyMainWithoutLast)
     EXPECT_NE(loadDials()[0].id, dials[0].id) << "every migration makes a new id";
 }
 
-TEST_F(DialLoad, DialsStoredAsTextReadAsAbsent)
+TEST_F(DialLoad, DialsStoredAsTextReadAsAbsentAndAreKeptAside)
 {
-    env.defaults().setString(RadioDefaults::dials, QString::fromUtf8(dialsJSON({Dial{"A", "One", {}, {}}})));
+    const QByteArray json = dialsJSON({Dial{"A", "One", {}, {}}});
+    env.defaults().setString(RadioDefaults::dials, QString::fromUtf8(json));
     EXPECT_EQ(loadDials()[0].name, QStringLiteral("Main"));
+    EXPECT_EQ(dialsKeptAside(env.defaults()), QList<QByteArray>{json});
 }
 
 } // namespace

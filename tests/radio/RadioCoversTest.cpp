@@ -6,6 +6,7 @@
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
+#include "music/MusicPlayerInfo.h"
 #include "music/simulated/MusicKitLibrary.h"
 #include "platform/ImageFilePanel.h"
 #include "platform/NotificationCenter.h"
@@ -137,9 +138,6 @@ class RadioCovers : public RadioFixture {
 protected:
     RadioCovers()
     {
-        ArtworkSearch::setShared(&search);
-        MusicKitLibrary::setShared(&kit);
-        ImageFilePanel::setShared(&panel);
         library.playlist(P1, QStringLiteral("Jazz FM"))
             .playlist(P2, QStringLiteral("Rock FM"))
             .playlist(P3, QStringLiteral("Folk FM"))
@@ -155,8 +153,6 @@ protected:
         radio.reset();
         settle();
         QGuiApplication::clipboard()->clear();
-        ArtworkSearch::setShared(nullptr);
-        MusicKitLibrary::setShared(nullptr);
     }
 
     Station station(const QString& id) const
@@ -198,6 +194,9 @@ protected:
     LibraryKit kit{[this] { return std::optional(music().library()); }};
     HeldSearch search;
     FakePanel panel;
+    SharedInstance<MusicKitLibrary>::Scope kitInstalled{kit};
+    SharedInstance<ArtworkSearch>::Scope searchInstalled{search};
+    SharedInstance<ImageFilePanel>::Scope panelInstalled{panel};
     QTemporaryDir files;
 };
 
@@ -487,7 +486,7 @@ TEST_F(RadioCovers, TheWebCompletesAMosaicInTheOrderItsAnswersArrive)
 
 TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
 {
-    const QString kPlayerInfo = QStringLiteral("com.apple.Music.playerInfo");
+    const QString kPlayerInfo = MusicPlayerInfo::notificationName;
     Radio& r = startRadio();
     QStringList keys;
     QObject::connect(&r, &Radio::nowArtworkKeyChanged, &r, [&] { keys.append(r.nowArtworkKey()); });

@@ -3,6 +3,7 @@
 
 #include "radio/Radio.h"
 
+#include "music/MusicPlayerInfo.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const QString P1 = playlistID(1);
-const QString kPlayerInfo = QStringLiteral("com.apple.Music.playerInfo");
+const QString kPlayerInfo = MusicPlayerInfo::notificationName;
 
 MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
 {

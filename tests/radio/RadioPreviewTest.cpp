@@ -34,7 +34,6 @@ class RadioPreview : public RadioFixture {
 protected:
     RadioPreview()
     {
-        ArtworkSearch::setShared(&search);
         library.playlist(P1, QStringLiteral("Jazz FM"), 3)
             .playlist(P2, QStringLiteral("Rock FM"), 3)
             .playlist(P3, QStringLiteral("Empty FM"), 0)
@@ -55,7 +54,6 @@ protected:
         // No late Music answer may reach for the real search.
         radio.reset();
         settle();
-        ArtworkSearch::setShared(nullptr);
     }
 
     // The radio off, its loads done, the needle on P1 with its preview loaded.
@@ -129,6 +127,7 @@ protected:
 
     LibraryBuilder library;
     HeldSearch search;
+    SharedInstance<ArtworkSearch>::Scope searchInstalled{search};
 };
 
 TEST_F(RadioPreview, NeedleShowsMusicArtworkOfTheScheduledSongAfterAShortPause)

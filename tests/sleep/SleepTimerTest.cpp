@@ -136,19 +136,52 @@ TEST_F(SleepTimer, FadesOutTurnsOffAndGivesTheVolumeBack)
     }
 }
 
-TEST_F(SleepTimer, ANewTimerDuringTheFadeDoesNotStopItAndEndsAtItsNextTick)
+// A command given during the fade-out before the end is done, not swallowed: the
+// fade stops, the volume it started from comes back, the radio stays on, and an
+// alarm fades in to that volume rather than to the half-faded one.
+TEST_F(SleepTimer, ACommandDuringTheFadeOutStopsItAndGivesTheVolumeBack)
 {
-    start();
-    turnOn();
-    alarm->startSleep(0);
-    time.advance(5);  // the first tick fades out
-    time.advance(10);
-    alarm->startSleep(30);
-    EXPECT_TRUE(alarm->isSleeping());
-    time.advance(10.01);
-    EXPECT_FALSE(radio->isOn()) << "the fade still ends the radio";
-    time.advance(5);
-    EXPECT_FALSE(alarm->isSleeping());
+    enum class Command { Cancel, NewTimer, RingWithFadeIn, RingWithoutFade };
+    struct Case {
+        const char* name;
+        Command command;
+        bool sleepingAfter;
+    };
+    const Case cases[] = {
+        {"cancel", Command::Cancel, false},
+        {"a new timer", Command::NewTimer, true},
+        {"the alarm, fading in", Command::RingWithFadeIn, false},
+        {"the alarm, at once", Command::RingWithoutFade, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(50);
+        turnOn();
+        alarm->setFadeIn(c.command != Command::RingWithoutFade);
+        alarm->startSleep(0);
+        time.advance(5);  // the first tick starts the fade
+        time.advance(10);
+        ASSERT_LT(music().soundVolume(), 50) << "fading";
+        switch (c.command) {
+        case Command::Cancel:
+            alarm->cancelSleep();
+            break;
+        case Command::NewTimer:
+            alarm->startSleep(30);
+            break;
+        case Command::RingWithFadeIn:
+        case Command::RingWithoutFade:
+            alarm->ring();
+            break;
+        }
+        time.advance(70);  // past the old fade's end and any fade-in
+        EXPECT_TRUE(radio->isOn());
+        EXPECT_EQ(alarm->isSleeping(), c.sleepingAfter);
+        EXPECT_EQ(music().soundVolume(), 50);
+        alarm.reset();
+        radio.reset();
+        settle();
+    }
 }
 
 TEST_F(SleepTimer, AVolumeThatCannotBeReadTurnsTheRadioOffAtOnce)

@@ -115,7 +115,6 @@ class ListeningStatsTest : public RadioFixture {
 protected:
     ListeningStatsTest()
     {
-        Clock::setShared(&clock);
         makeRadio();
         radio->setStations({Station::placeholder(), makeStation("P1", "Jazz FM", {"Blue", "Green"}),
                             makeStation("P2", "Rock FM", {})});
@@ -124,7 +123,6 @@ protected:
     {
         gate.open();
         stats.reset();
-        Clock::setShared(&time);
     }
 
     QString folder() const { return environment.dataHome() + QStringLiteral("/Mivaro/Stats"); }
@@ -141,9 +139,8 @@ protected:
     // until gate.open(); what it queues behind then stays pending.
     void underGate(const std::function<void()>& calls)
     {
-        Scheduler::setShared(&gate);
+        const SharedInstance<Scheduler>::Scope gated(gate);
         calls();
-        Scheduler::setShared(&time);
     }
     // Moves the wall clock (not the timers) so that it reads `moment`.
     void setNow(EpochSeconds moment) { clock.skew = moment - time.now(); }
@@ -164,6 +161,7 @@ protected:
     }
 
     SkewedClock clock{time};
+    SharedInstance<Clock>::Scope clockInstalled{clock};
     GatedScheduler gate{time};
     QTimeZone zone{zoneOffset};
     std::unique_ptr<ListeningStats> stats;

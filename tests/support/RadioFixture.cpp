@@ -86,7 +86,6 @@ QStringList RecordingMusic::sources() const
 RadioFixture::RadioFixture()
 {
     time.install();
-    ScriptHost::setShared(&host);
     setLibrary(MusicLibrary());
 }
 
@@ -97,7 +96,6 @@ RadioFixture::~RadioFixture()
     // Stopping it with work just queued would leave that work counted by the clock.
     settle();
     queue.stop();
-    ScriptHost::setShared(nullptr);
     host.setApp(nullptr);
 }
 

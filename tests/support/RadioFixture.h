@@ -102,6 +102,7 @@ protected:
     VirtualTime time;
     TestEnvironment environment;
     RecordingMusic host;
+    SharedInstance<ScriptHost>::Scope hostInstalled{host};
     MusicQueue queue{QStringLiteral("test.music")};
     MusicBridge bridge{host, queue};
     std::unique_ptr<Radio> radio;

@@ -1,56 +1,48 @@
 #include "TestEnvironment.h"
 
-#include "look/Appearance.h"
-#include "platform/Defaults.h"
-
 #include <QDir>
 
 namespace {
 
-QByteArray swapEnvironment(const char* name, const QString& value)
+// The folder, made when missing.
+QString madeFolder(const QString& path)
 {
-    QByteArray old = qgetenv(name);
-    qputenv(name, value.toLocal8Bit());
-    return old;
-}
-
-void restoreEnvironment(const char* name, const QByteArray& old)
-{
-    if (old.isEmpty())
-        qunsetenv(name);
-    else
-        qputenv(name, old);
+    QDir().mkpath(path);
+    return path;
 }
 
 } // namespace
 
-TestEnvironment::TestEnvironment()
+TestEnvironment::ScopedVariable::ScopedVariable(const char* name, const QString& value)
+    : m_name(name)
+    , m_old(qgetenv(name))
 {
-    QDir().mkpath(configHome());
-    QDir().mkpath(dataHome());
-    m_oldConfigHome = swapEnvironment("XDG_CONFIG_HOME", configHome());
-    m_oldDataHome = swapEnvironment("XDG_DATA_HOME", dataHome());
-    m_defaults = std::make_unique<Defaults>(defaultsFolder());
-    Defaults::setStandard(m_defaults.get());
+    qputenv(name, value.toLocal8Bit());
+}
+
+TestEnvironment::ScopedVariable::~ScopedVariable()
+{
+    if (m_old.isEmpty())
+        qunsetenv(m_name);
+    else
+        qputenv(m_name, m_old);
+}
+
+TestEnvironment::TestEnvironment()
+    : m_configHome("XDG_CONFIG_HOME", madeFolder(configHome()))
+    , m_dataHome("XDG_DATA_HOME", madeFolder(dataHome()))
+    , m_defaults(std::make_unique<Defaults>(defaultsFolder()))
+    , m_defaultsInstalled(*m_defaults)
+{
     remakeAppearance();
 }
 
 Appearance& TestEnvironment::remakeAppearance()
 {
-    Appearance::setShared(nullptr);
+    m_appearanceInstalled.reset();
     m_appearance = std::make_unique<Appearance>(*m_defaults);
-    Appearance::setShared(m_appearance.get());
+    m_appearanceInstalled.emplace(*m_appearance);
     return *m_appearance;
-}
-
-TestEnvironment::~TestEnvironment()
-{
-    Appearance::setShared(nullptr);
-    m_appearance.reset();
-    Defaults::setStandard(nullptr);
-    m_defaults.reset();
-    restoreEnvironment("XDG_CONFIG_HOME", m_oldConfigHome);
-    restoreEnvironment("XDG_DATA_HOME", m_oldDataHome);
 }
 
 QString TestEnvironment::configHome() const { return m_root.filePath(QStringLiteral("config")); }

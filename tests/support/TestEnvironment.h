@@ -1,12 +1,14 @@
 #pragma once
 
+#include "look/Appearance.h"
+#include "platform/Defaults.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
-
-class Appearance;
-class Defaults;
+#include <optional>
 
 // A private world for one test: XDG_CONFIG_HOME and XDG_DATA_HOME point into a
 // temporary folder, a fresh defaults store there is the standard one, and a look
@@ -15,7 +17,6 @@ class Defaults;
 class TestEnvironment {
 public:
     TestEnvironment();
-    ~TestEnvironment();
     TestEnvironment(const TestEnvironment&) = delete;
     TestEnvironment& operator=(const TestEnvironment&) = delete;
 
@@ -30,9 +31,25 @@ public:
     Appearance& remakeAppearance();
 
 private:
+    // Sets an environment variable for its lifetime, then puts back the old value.
+    class ScopedVariable {
+    public:
+        ScopedVariable(const char* name, const QString& value);
+        ~ScopedVariable();
+        ScopedVariable(const ScopedVariable&) = delete;
+        ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+    private:
+        const char* m_name;
+        QByteArray m_old;
+    };
+
+    // Destroyed in reverse: the look model goes first, the variables last.
     QTemporaryDir m_root;
-    QByteArray m_oldConfigHome;
-    QByteArray m_oldDataHome;
+    ScopedVariable m_configHome;
+    ScopedVariable m_dataHome;
     std::unique_ptr<Defaults> m_defaults;
+    SharedInstance<Defaults>::Scope m_defaultsInstalled;
     std::unique_ptr<Appearance> m_appearance;
+    std::optional<SharedInstance<Appearance>::Scope> m_appearanceInstalled;
 };

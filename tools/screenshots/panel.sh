@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Mivaro as a new user on the built-in library under Xvfb and a private
 # session bus, and saves a screenshot of the screen: tools/screenshots/panel.sh [out.png]
-# MIVARO_BUILD_DIR: the build to run (default build/).
+# MIVARO_BUILD_DIR: the build to run (default build/); MIVARO_SCREENSHOT_TIMEOUT: the
+# seconds the panel may take to draw before the script fails (default 60).
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,10 +20,11 @@ mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 "$build/src/mivaro" &
 app=\$!
-sleep "\${MIVARO_SCREENSHOT_WAIT:-4}"
-"$build/tools/grab_screen" "$out"
+status=0
+"$build/tools/grab_screen" --wait "\${MIVARO_SCREENSHOT_TIMEOUT:-60}" "$out" || status=1
 kill \$app
 wait \$app || true
+exit \$status
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
 echo "$out"

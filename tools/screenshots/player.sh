@@ -3,8 +3,9 @@
 # on the built-in library: tools/screenshots/player.sh [out-dir]
 # Writes classic-full.png, classic-mini.png, glass-light-full.png, ... custom-mini.png,
 # each cropped to the panel. Every shot gets its own settings, data and session bus
-# on one Xvfb screen. MIVARO_SCREENSHOT_WAIT: seconds from the start to the shot
-# (default 4); MIVARO_BUILD_DIR: the build to run (default build/).
+# on one Xvfb screen. Each shot waits until the panel has drawn and holds still;
+# MIVARO_SCREENSHOT_TIMEOUT: the seconds it may take before the script fails
+# (default 60); MIVARO_BUILD_DIR: the build to run (default build/).
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,9 +48,8 @@ mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 "$build/src/mivaro" &
 app=\$!
-sleep "\${MIVARO_SCREENSHOT_WAIT:-4}"
 status=0
-"$build/tools/grab_screen" --crop 16 "$out/\$1.png" || status=1
+"$build/tools/grab_screen" --wait "\${MIVARO_SCREENSHOT_TIMEOUT:-60}" --crop 16 "$out/\$1.png" || status=1
 kill \$app 2>/dev/null
 wait \$app || true
 exit \$status

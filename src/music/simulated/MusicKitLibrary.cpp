@@ -14,8 +14,6 @@
 
 namespace {
 
-MusicKitLibrary* installedLibrary = nullptr;
-
 std::optional<MusicLibrary> simulatedAppLibrary()
 {
     if (const auto* app = dynamic_cast<const SimulatedMusicApp*>(&ScriptHost::shared()))
@@ -40,17 +38,11 @@ QString MusicKitLibrary::describe(Authorization status)
     return QStringLiteral("unknown");
 }
 
-MusicKitLibrary& MusicKitLibrary::shared()
+template <>
+MusicKitLibrary& SharedInstance<MusicKitLibrary>::fallback()
 {
-    if (installedLibrary)
-        return *installedLibrary;
     static SimulatedMusicKitLibrary simulated;
     return simulated;
-}
-
-void MusicKitLibrary::setShared(MusicKitLibrary* library)
-{
-    installedLibrary = library;
 }
 
 class SimulatedMusicKitLibrary::Private {

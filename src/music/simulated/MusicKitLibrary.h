@@ -2,6 +2,8 @@
 
 #include "MusicLibrary.h"
 
+#include "platform/SharedInstance.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -46,9 +48,11 @@ public:
     virtual void requestPlaylists(std::function<void(PlaylistsResponse)> done) = 0;
 
     // The installed library, else the built-in simulated one, made on first use.
-    static MusicKitLibrary& shared();
-    static void setShared(MusicKitLibrary* library);
+    static MusicKitLibrary& shared() { return SharedInstance<MusicKitLibrary>::current(); }
 };
+
+template <>
+MusicKitLibrary& SharedInstance<MusicKitLibrary>::fallback();
 
 // The framework as the simulated Music app's library would answer it: the
 // playlists of that library, their artwork served as files it writes into a

@@ -2,6 +2,8 @@
 
 #include "Descriptor.h"
 
+#include "platform/SharedInstance.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,6 +35,8 @@ public:
 
     // The host that the bridge talks to: the one installed, or else the built-in
     // simulated Music app, made on first use.
-    static ScriptHost& shared();
-    static void setShared(ScriptHost* host);
+    static ScriptHost& shared() { return SharedInstance<ScriptHost>::current(); }
 };
+
+template <>
+ScriptHost& SharedInstance<ScriptHost>::fallback();

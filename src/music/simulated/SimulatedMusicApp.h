@@ -2,6 +2,7 @@
 
 #include "MusicLibrary.h"
 #include "ScriptHost.h"
+#include "SimulatedPlayer.h"
 
 #include <QString>
 
@@ -10,20 +11,23 @@
 // A stand-in for the Music app, in this process: a library, a player on the
 // application clock, AirPlay devices and the sound volume, driven by the exact
 // AppleScript texts that Mivaro sends (see MusicScript.h). It posts Music's player
-// notification "com.apple.Music.playerInfo" (keys "Name", "Artist", "Player State":
-// "Playing", "Paused" or "Stopped") through NotificationCenter::shared() whenever a
+// notification (MusicPlayerInfo) through NotificationCenter::shared() whenever a
 // track starts, playback moves to another track, pauses, resumes or stops.
+//
+// Made of the library (IndexedLibrary), the player on the clock (SimulatedPlayer)
+// and the scripts (ScriptCommands); this is the app around them: whether Music runs
+// and lets Mivaro control it, and the user at Music's own window.
 //
 // Thread-safe: scripts run on the Music queue, the user's actions and the player's
 // timers on the main thread. Make and destroy it on the main thread.
 //
-// For tests: build a MusicLibrary in code, make the app from it, and install it with
-// ScriptHost::setShared(&app) (setShared(nullptr) before it goes). Ids are taken in
+// For tests: build a MusicLibrary in code, make the app from it, and install it for
+// as long as it lives with a SharedInstance<ScriptHost>::Scope. Ids are taken in
 // upper case; a playlist entry naming no track of the library is dropped.
 class SimulatedMusicApp final : public ScriptHost {
 public:
     enum class PlayerState { Stopped, Playing, Paused };
-    enum class SongRepeat { Off, One, All };
+    using SongRepeat = SimulatedPlayer::SongRepeat;
 
     struct PlayerStatus {
         PlayerState state = PlayerState::Stopped;

@@ -9,14 +9,14 @@
 
 #include <QPointer>
 
-PanelController::PanelController(PanelWindow& window, Radio& radio, QObject* parent)
-    : QObject(parent), m_window(window), m_radio(radio)
+PanelController::PanelController(PanelWindow& window, Radio& radio, Defaults& defaults, QObject* parent)
+    : QObject(parent), m_window(window), m_radio(radio), m_defaults(defaults)
 {
 }
 
 void PanelController::place()
 {
-    m_window.setFrame(PanelGeometry::initialFrame(m_window.fittingSize(), Defaults::standard().stringValue(topRightKey),
+    m_window.setFrame(PanelGeometry::initialFrame(m_window.fittingSize(), m_defaults.stringValue(topRightKey),
                                                   m_window.primaryScreenArea(), m_window.allScreenAreas(),
                                                   m_window.frame()));
 }
@@ -95,8 +95,7 @@ void PanelController::settleAnimation()
 
 void PanelController::offerMenuBarTip()
 {
-    const Defaults& defaults = Defaults::standard();
-    if (defaults.boolValue(showInDockKey).value_or(false) || defaults.boolValue(tipShownKey).value_or(false))
+    if (m_defaults.boolValue(showInDockKey).value_or(false) || m_defaults.boolValue(tipShownKey).value_or(false))
         return;
     // Read now: during a hide the panel's frame is on its way out.
     const QRectF anchor = m_home.value_or(m_window.frame());
@@ -109,7 +108,7 @@ void PanelController::showMenuBarTip(const QRectF& anchor)
     // close offers the tip again.
     if (m_window.isVisible() || fullScreenOpen())
         return;
-    Defaults::standard().setBool(tipShownKey, true);
+    m_defaults.setBool(tipShownKey, true);
     if (showHiddenTip)
         showHiddenTip(anchor);
 }
@@ -121,7 +120,7 @@ void PanelController::setMini(bool mini)
     if (mini)
         m_fullFrame = frame;
     m_radio.setMini(mini);
-    Defaults::standard().setBool(RadioDefaults::mini, mini);
+    m_defaults.setBool(RadioDefaults::mini, mini);
     // The player switches form first; then its new size can be measured.
     Scheduler::shared().post(this, [this, frame, mini] { resizeForMini(frame, mini); });
 }
@@ -143,5 +142,5 @@ void PanelController::savePanelPosition()
 {
     if (m_home)
         return;
-    Defaults::standard().setString(topRightKey, PanelGeometry::topRightText(m_window.frame().topRight()));
+    m_defaults.setString(topRightKey, PanelGeometry::topRightText(m_window.frame().topRight()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Defaults.h"
 #include "presenters/panel/PanelWindow.h"
 
 #include <QObject>
@@ -22,7 +23,9 @@ public:
     static inline const QString tipShownKey = QStringLiteral("menuBarTipShown");
     static inline const QString showInDockKey = QStringLiteral("showInDock");
 
-    PanelController(PanelWindow& window, Radio& radio, QObject* parent = nullptr);
+    // defaults: where the position, the tip's offer and the mini player are kept.
+    PanelController(PanelWindow& window, Radio& radio, Defaults& defaults = Defaults::standard(),
+                    QObject* parent = nullptr);
 
     // Sizes the panel to the player and puts it at its remembered place, else at the
     // default place on the primary screen.
@@ -70,6 +73,7 @@ private:
 
     PanelWindow& m_window;
     Radio& m_radio;
+    Defaults& m_defaults;
     std::optional<QRectF> m_home;
     bool m_hiding = false;
     qint64 m_turn = 0;  // a show's or hide's completion acts only while this is unchanged

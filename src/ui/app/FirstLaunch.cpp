@@ -35,12 +35,22 @@ void migrateEarlierInstall(Defaults& defaults)
         QDir().rename(oldFolder, newFolder);
     }
 
-    const QVariantMap ours = defaults.domain(Defaults::applicationDomain);
-    if (ours.contains(stationsKey))
+    // Once only, and never over a key of ours: a later launch whose station list
+    // cannot be read must not bring back the earlier settings over everything else.
+    QVariantMap ours = defaults.domain(Defaults::applicationDomain);
+    if (ours.contains(takenOverKey))
         return;
     const QVariantMap earlier = defaults.domain(Defaults::earlierInstallDomain);
-    if (!earlier.isEmpty())
-        defaults.setDomain(Defaults::applicationDomain, earlier);
+    if (earlier.isEmpty())
+        return;
+    if (!ours.contains(stationsKey)) {
+        for (auto it = earlier.begin(); it != earlier.end(); ++it) {
+            if (!ours.contains(it.key()))
+                ours.insert(it.key(), it.value());
+        }
+    }
+    ours.insert(takenOverKey, true);
+    defaults.setDomain(Defaults::applicationDomain, ours);
 }
 
 bool isExistingUser(const Defaults& defaults)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Defaults;
 
 // What runs before the application object exists: taking over the earlier
@@ -8,8 +10,13 @@ class Defaults;
 namespace FirstLaunch {
 
 // Moves the earlier install's data folder to ours when only the earlier one
-// exists, and copies its settings domain over ours while ours has no station list.
+// exists. Its settings are looked at once: while ours has no station list they
+// fill the keys ours lacks (never replacing one), and the look is recorded under
+// takenOverKey so that a later launch never takes them again.
 void migrateEarlierInstall(Defaults& defaults);
+
+// Set once the earlier install's settings have been looked at.
+inline const QString takenOverKey = QStringLiteral("earlierSettingsTakenOver");
 // The user has a saved station list.
 bool isExistingUser(const Defaults& defaults);
 // "coverStyle": the mosaic for an existing user, the library's art for a new one,

@@ -48,6 +48,8 @@ int runProgram(int argc, char** argv)
         return 0;
     if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));
+    if (!SingleInstance::mayRun(claim))
+        return 1;
 
     FirstLaunch::prepare(Defaults::standard());
     // The icon the application ships with: the sky picture.
@@ -59,7 +61,7 @@ int runProgram(int argc, char** argv)
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
 
     FileDialogImagePanel imagePanel;
-    ImageFilePanel::setShared(&imagePanel);
+    const SharedInstance<ImageFilePanel>::Scope imagePanelInstalled(imagePanel);
 
     AppDelegate delegate;
     instance.onReopen = [&delegate] { delegate.reopen(); };
@@ -71,6 +73,5 @@ int runProgram(int argc, char** argv)
     // Music work still under way ends before the program does: it may use the
     // defaults and the scheduler, which static destruction takes down.
     MusicQueue::shared().finish();
-    ImageFilePanel::setShared(nullptr);
     return status;
 }

@@ -3,7 +3,23 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The pause between two tries of a launch that found the name or lock taken.
+constexpr int retryPauseMs = 250;
+
+} // namespace
 
 SingleInstance::SingleInstance(const QDBusConnection& connection, const QString& name, QObject* parent)
     : QObject(parent)
@@ -14,6 +30,8 @@ SingleInstance::SingleInstance(const QDBusConnection& connection, const QString&
 
 SingleInstance::~SingleInstance()
 {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);  // and with it the lock
     if (!m_connection.isConnected())
         return;
     if (m_result == Result::Owner)
@@ -22,22 +40,34 @@ SingleInstance::~SingleInstance()
         m_connection.unregisterObject(objectPath);
 }
 
-SingleInstance::Result SingleInstance::claim(int reopenTimeoutMs)
+SingleInstance::Result SingleInstance::claim(int reopenTimeoutMs, int retryMs)
 {
     if (m_claimed)
         return m_result;
     m_claimed = true;
-    if (!m_connection.isConnected())
+    const QDeadlineTimer deadline(std::max(retryMs, 0));
+    if (!m_connection.isConnected()) {
+        while (!takeLock()) {
+            if (deadline.hasExpired())
+                return m_result = Result::LockHeld;
+            QThread::msleep(retryPauseMs);
+        }
         return m_result = Result::NoBus;
+    }
 
     // The object first, so that a launch that finds the name taken can reach it at once.
     m_objectRegistered = m_connection.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    // Registering never queues and never replaces the owner.
-    if (m_connection.registerService(m_name))
-        return m_result = Result::Owner;
-    if (askOwnerToReopen(reopenTimeoutMs))
-        return m_result = Result::HandedOver;
-    // The owner may have been quitting meanwhile: then the name is free now.
+    for (;;) {
+        // Registering never queues and never replaces the owner.
+        if (m_connection.registerService(m_name))
+            return m_result = Result::Owner;
+        if (askOwnerToReopen(reopenTimeoutMs))
+            return m_result = Result::HandedOver;
+        // The owner may have been quitting meanwhile: then the name is free now.
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(retryPauseMs);
+    }
     if (m_connection.registerService(m_name))
         return m_result = Result::Owner;
 
@@ -46,6 +76,22 @@ SingleInstance::Result SingleInstance::claim(int reopenTimeoutMs)
         m_objectRegistered = false;
     }
     return m_result = Result::Failed;
+}
+
+QString SingleInstance::lockPath() const
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(m_name + QStringLiteral(".lock"));
+}
+
+bool SingleInstance::takeLock()
+{
+    if (m_lockFd < 0) {
+        m_lockFd = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_lockFd < 0)
+            return false;
+    }
+    // The lock goes with the process, however it ends.
+    return ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
 }
 
 bool SingleInstance::askOwnerToReopen(int timeoutMs)
@@ -63,14 +109,21 @@ bool SingleInstance::askOwnerToReopen(int timeoutMs)
     return !watcher.isError();
 }
 
+bool SingleInstance::mayRun(Result result)
+{
+    return result == Result::Owner || result == Result::NoBus;
+}
+
 QString SingleInstance::notice(Result result)
 {
     switch (result) {
     case Result::NoBus:
-        return QStringLiteral("Mivaro: no session bus; remote control and the one-instance check are off");
+        return QStringLiteral("Mivaro: no session bus; remote control is off");
     case Result::Failed:
         return QStringLiteral("Mivaro: another instance holds the name ") + serviceName
-            + QStringLiteral(" but did not answer; starting anyway");
+            + QStringLiteral(" but does not answer; not starting a second one");
+    case Result::LockHeld:
+        return QStringLiteral("Mivaro: another instance is running without a session bus; not starting a second one");
     case Result::Owner:
     case Result::HandedOver:
         break;

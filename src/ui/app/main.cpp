@@ -1,3 +1,4 @@
+#include "platform/UnixSignals.h"
 #include "ui/app/Program.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -8,5 +9,8 @@ Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
 
 int main(int argc, char** argv)
 {
+    // Before anything else: a SIGTERM during start-up must end the program as
+    // cleanly as one that comes later.
+    UnixSignals::holdUntilInstalled();
     return runProgram(argc, argv);
 }

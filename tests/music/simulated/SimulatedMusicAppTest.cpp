@@ -1,5 +1,6 @@
 #include "ScriptTexts.h"
 
+#include "music/MusicPlayerInfo.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/NotificationCenter.h"
@@ -110,7 +111,7 @@ protected:
     SimulatedMusicAppTest()
     {
         time.install();
-        NotificationCenter::shared().observe(QStringLiteral("com.apple.Music.playerInfo"), &context,
+        NotificationCenter::shared().observe(MusicPlayerInfo::notificationName, &context,
                                              [this](const QVariantMap& info) {
                                                  notices.push_back({info.value(QStringLiteral("Name")).toString(),
                                                                     info.value(QStringLiteral("Player State")).toString(),
@@ -481,10 +482,7 @@ TEST_F(SimulatedMusicAppTest, WithoutAutomationConsentEveryScriptFails)
 
 TEST_F(SimulatedMusicAppTest, AScriptStartsMusicUnlessItCannotStart)
 {
-    struct Installed {
-        explicit Installed(ScriptHost* host) { ScriptHost::setShared(host); }
-        ~Installed() { ScriptHost::setShared(nullptr); }
-    } installed(&app);
+    const SharedInstance<ScriptHost>::Scope installed(app);
 
     reply(texts::play(texts::libraryTrack(A01)));
     app.setRunning(false);
@@ -579,9 +577,10 @@ TEST(SimulatedMusicAppClock, ThePlayerCarriesOnWhenAnotherClockIsInstalled)
 TEST(ScriptHostShared, IsTheInstalledHostElseOneSimulatedMusicApp)
 {
     SimulatedMusicApp installed{fixtureLibrary()};
-    ScriptHost::setShared(&installed);
-    EXPECT_EQ(&ScriptHost::shared(), &installed);
-    ScriptHost::setShared(nullptr);
+    {
+        const SharedInstance<ScriptHost>::Scope installedForNow(installed);
+        EXPECT_EQ(&ScriptHost::shared(), &installed);
+    }
 
     ScriptHost* fromWorker = nullptr;
     std::thread worker([&] { fromWorker = &ScriptHost::shared(); });

@@ -1,5 +1,4 @@
 #include "look/AppIcon.h"
-#include "music/simulated/ScriptHost.h"
 #include "platform/ApplicationIcon.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/Radio.h"
@@ -12,12 +11,15 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -28,14 +30,12 @@ protected:
     {
         setLibrary(LibraryBuilder().playlist(playlistID(1), QStringLiteral("Jazz FM"))
                        .playlist(playlistID(2), QStringLiteral("Rock FM")));
-        ScriptHost::setShared(&host);
         AppIcon::resetState();
     }
     ~AppDelegateTest() override
     {
         delegate.reset();
         settle();
-        ScriptHost::setShared(nullptr);
         AppIcon::resetState();
         ApplicationIcon::set(QImage());
     }
@@ -190,6 +190,56 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
     ASSERT_TRUE(first.waitForFinished(20'000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Whether the process's main thread blocks SIGTERM now.
+bool blocksTermination(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigBlk:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// SIGTERM and SIGINT at any moment of start-up, from the first line of main on,
+// even before the handlers are in place, end the program through its event loop
+// with status 0, never by the signal.
+TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
+{
+    struct Case {
+        int signalNumber;
+        int delayMs;
+    };
+    const Case cases[] = {{SIGTERM, 0}, {SIGINT, 0}, {SIGTERM, 40}, {SIGTERM, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signalNumber << " after " << c.delayMs << " ms");
+        QTemporaryDir world;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A bus of its own would outlive the test: without one the program runs alone.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        program.start(QStringLiteral(MIVARO_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted());
+        // Once main has begun: before that no code of ours runs.
+        for (int i = 0; i < 2000 && !blocksTermination(program.processId()); ++i)
+            QThread::usleep(500);
+        if (c.delayMs)
+            QThread::msleep(c.delayMs);
+        ::kill(pid_t(program.processId()), c.signalNumber);
+        ASSERT_TRUE(program.waitForFinished(20'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }
 
 } // namespace

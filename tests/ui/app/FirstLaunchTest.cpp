@@ -51,21 +51,27 @@ TEST_F(FirstLaunchTest, MovesTheEarlierFolderOnlyWhenOursIsMissing)
     }
 }
 
-TEST_F(FirstLaunchTest, CopiesTheEarlierDomainWhileOursHasNoStations)
+TEST_F(FirstLaunchTest, TakesTheEarlierSettingsOnceIntoTheKeysOursLacks)
 {
-    const QVariantMap earlier{{stations, QVariantList{QStringLiteral("A1")}}, {QStringLiteral("glass"), true}};
+    const QString glass = QStringLiteral("glass");
+    const QString coverStyle = QStringLiteral("coverStyle");
+    const QString taken = FirstLaunch::takenOverKey;
+    const QVariantMap earlier{{stations, QVariantList{QStringLiteral("A1")}}, {glass, true}, {coverStyle, QStringLiteral("mosaic")}};
     struct Case {
         const char* name;
         QVariantMap ours;
         QVariantMap earlier;
         QVariantMap expected;
     };
-    const QVariantMap seededOnly{{QStringLiteral("coverStyle"), QStringLiteral("appleMusic")}};
+    const QVariantMap seededOnly{{coverStyle, QStringLiteral("appleMusic")}};
     const QVariantMap withStations{{stations, QVariantList{QStringLiteral("B2")}}};
+    // A user whose stations became unreadable after the takeover: nothing is taken again.
+    const QVariantMap takenBefore{{taken, true}, {QStringLiteral("alarmOn"), true}};
     const Case cases[] = {
-        {"ours empty", {}, earlier, earlier},
-        {"ours only seeded: replaced whole", seededOnly, earlier, earlier},
-        {"ours has stations", withStations, earlier, withStations},
+        {"ours empty", {}, earlier, {{stations, QVariantList{QStringLiteral("A1")}}, {glass, true}, {coverStyle, QStringLiteral("mosaic")}, {taken, true}}},
+        {"ours only seeded: its keys stay", seededOnly, earlier, {{stations, QVariantList{QStringLiteral("A1")}}, {glass, true}, {coverStyle, QStringLiteral("appleMusic")}, {taken, true}}},
+        {"ours has stations: looked at, nothing taken", withStations, earlier, {{stations, QVariantList{QStringLiteral("B2")}}, {taken, true}}},
+        {"taken over before", takenBefore, earlier, takenBefore},
         {"earlier empty", seededOnly, {}, seededOnly},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,89 @@
+#include "IndexedLibrary.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+MusicLibrary normalised(MusicLibrary library)
+{
+    QSet<QString> known;
+    for (MusicTrack& track : library.tracks) {
+        track.id = track.id.toUpper();
+        known.insert(track.id);
+        if (!(track.duration >= 0) || !std::isfinite(track.duration))
+            track.duration = 0;
+    }
+    for (MusicPlaylist& playlist : library.playlists) {
+        playlist.id = playlist.id.toUpper();
+        QStringList kept;
+        kept.reserve(playlist.trackIDs.size());
+        for (const QString& id : std::as_const(playlist.trackIDs)) {
+            if (known.contains(id.toUpper()))
+                kept.append(id.toUpper());
+        }
+        playlist.trackIDs = kept;
+    }
+    library.volume = std::clamp(library.volume, 0, 100);
+    return library;
+}
+
+} // namespace
+
+IndexedLibrary::IndexedLibrary(MusicLibrary library)
+    : m_library(normalised(std::move(library)))
+{
+    m_trackIndex.reserve(m_library.tracks.size());
+    for (int i = 0; i < m_library.tracks.size(); ++i) {
+        if (!m_trackIndex.contains(m_library.tracks[i].id))
+            m_trackIndex.insert(m_library.tracks[i].id, i);
+    }
+    m_playlistTracks.reserve(m_library.playlists.size());
+    for (int p = 0; p < m_library.playlists.size(); ++p) {
+        const MusicPlaylist& playlist = m_library.playlists[p];
+        if (!m_playlistIndex.contains(playlist.id))
+            m_playlistIndex.insert(playlist.id, p);
+        QList<int> tracks;
+        tracks.reserve(playlist.trackIDs.size());
+        for (const QString& id : playlist.trackIDs)
+            tracks.append(m_trackIndex.value(id));
+        m_playlistTracks.append(tracks);
+    }
+}
+
+int IndexedLibrary::containerSize(int container) const
+{
+    return int(container == libraryPlaylist ? m_library.tracks.size() : m_playlistTracks[container].size());
+}
+
+const MusicTrack& IndexedLibrary::trackAt(int container, int at) const
+{
+    return m_library.tracks[container == libraryPlaylist ? at : m_playlistTracks[container][at]];
+}
+
+std::optional<int> IndexedLibrary::findPlaylist(const QString& id) const
+{
+    const auto found = m_playlistIndex.constFind(id.toUpper());
+    if (found == m_playlistIndex.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<IndexedLibrary::Place> IndexedLibrary::libraryTrack(const QString& id) const
+{
+    const auto found = m_trackIndex.constFind(id.toUpper());
+    if (found == m_trackIndex.constEnd())
+        return std::nullopt;
+    return Place{libraryPlaylist, *found};
+}
+
+std::optional<IndexedLibrary::Place> IndexedLibrary::playlistTrack(int playlist, qint64 index) const
+{
+    const qint64 size = containerSize(playlist);
+    const qint64 at = index > 0 ? index - 1 : index < 0 ? size + index : -1;
+    if (at < 0 || at >= size)
+        return std::nullopt;
+    return Place{playlist, int(at)};
+}

@@ -1,0 +1,540 @@
+#include "SimulatedPlayer.h"
+
+#include "music/MusicPlayerInfo.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Place = IndexedLibrary::Place;
+
+// Clock readings that land within this of an event count as reaching it: a timer
+// armed for a track's end may fire a rounding error before it.
+constexpr double eventTolerance = 1e-6;
+constexpr double never = std::numeric_limits<double>::infinity();
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+class SimulatedPlayer::Private {
+public:
+    static constexpr int libraryPlaylist = IndexedLibrary::libraryPlaylist;
+
+    explicit Private(const IndexedLibrary& given)
+        : library(given)
+        , volume(given.library().volume)
+        , airPlay(given.library().airPlay)
+    {
+        // Timers and posts belong to the main thread, whichever thread made the player.
+        context = new QObject;
+        if (QCoreApplication::instance() && !onMainThread())
+            context->moveToThread(QCoreApplication::instance()->thread());
+    }
+
+    ~Private()
+    {
+        cancelTimer(Scheduler::shared(), clockEpoch);
+        if (onMainThread())
+            delete context;
+        else
+            context->deleteLater();
+    }
+
+    // --- Everything below with "Locked" in its name wants `mutex` held.
+
+    const MusicTrack* currentLocked() const
+    {
+        return state == State::Stopped ? nullptr : &library.trackAt(container, at);
+    }
+
+    // The clock reading to work with. A reading behind the last one means the clock
+    // was replaced (a test installed its own) or, by a hair, that two threads read it
+    // in one order and took the lock in the other: either way the player carries on
+    // from where it stood.
+    double nowLocked(const Clock* clock, double reading)
+    {
+        if (clock != clockSeen || reading < lastNow) {
+            if (clockSeen) {
+                const double shift = reading - lastNow;
+                anchorTime += shift;
+                startsAt += shift;
+                if (clock != clockSeen || shift < -1e-3) {
+                    ++clockEpoch;  // timers armed before belong to another clock
+                    armedFor = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+            clockSeen = clock;
+        }
+        lastNow = reading;
+        return reading;
+    }
+
+    double positionLocked(double now) const
+    {
+        if (state != State::Playing)
+            return anchorPosition;
+        return std::min(anchorPosition + (now - anchorTime), currentLocked()->duration);
+    }
+
+    double nextEventLocked() const
+    {
+        if (state == State::Starting)
+            return startsAt;
+        if (state == State::Playing)
+            return anchorTime + std::max(0.0, currentLocked()->duration - anchorPosition);
+        return never;
+    }
+
+    void noticeLocked(MusicPlayerInfo::State playerState)
+    {
+        const MusicTrack* track = currentLocked();
+        outbox.push_back(
+            MusicPlayerInfo{track ? track->name : QString(), track ? track->artist : QString(), playerState});
+    }
+
+    bool playsOnLocked(int position) const
+    {
+        const MusicTrack& track = library.trackAt(container, position);
+        return track.enabled && track.duration > 0 && !refusing.contains(track.id);
+    }
+
+    void reshuffleLocked()
+    {
+        shuffleOrder.clear();
+        shuffleAt = 0;
+        if (!shuffle || state == State::Stopped)
+            return;
+        for (int i = 0; i < library.containerSize(container); ++i) {
+            if (i != at)
+                shuffleOrder.append(i);
+        }
+        std::shuffle(shuffleOrder.begin(), shuffleOrder.end(), random);
+    }
+
+    // What plays after the current track, as Music goes on through its container
+    // (switched-off songs are passed over); none when it would stop.
+    std::optional<int> nextLocked()
+    {
+        if (repeat == SongRepeat::One)
+            return currentLocked()->duration > 0 ? std::optional<int>(at) : std::nullopt;
+        if (shuffle) {
+            for (int round = 0; round < 2; ++round) {
+                while (shuffleAt < shuffleOrder.size()) {
+                    const int candidate = shuffleOrder[shuffleAt++];
+                    if (playsOnLocked(candidate))
+                        return candidate;
+                }
+                if (repeat != SongRepeat::All)
+                    break;
+                reshuffleLocked();
+                shuffleOrder.append(at);
+            }
+            return std::nullopt;
+        }
+        const int size = library.containerSize(container);
+        for (int i = at + 1; i < size; ++i) {
+            if (playsOnLocked(i))
+                return i;
+        }
+        if (repeat == SongRepeat::All) {
+            for (int i = 0; i <= at; ++i) {
+                if (playsOnLocked(i))
+                    return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void stopLocked()
+    {
+        if (state == State::Stopped)
+            return;
+        state = State::Stopped;
+        container = libraryPlaylist;
+        at = -1;
+        anchorPosition = 0;
+        shuffleOrder.clear();
+        noticeLocked(MusicPlayerInfo::State::Stopped);
+    }
+
+    void startLocked(const Place& place, double now)
+    {
+        if (refusing.contains(library.trackAt(place).id)) {
+            stopLocked();
+            return;
+        }
+        container = place.container;
+        at = place.at;
+        anchorPosition = 0;
+        if (startDelay > 0) {
+            state = State::Starting;
+            startsAt = now + startDelay;
+        } else {
+            state = State::Playing;
+            anchorTime = now;
+            noticeLocked(MusicPlayerInfo::State::Playing);
+        }
+        reshuffleLocked();
+    }
+
+    void pauseLocked(double now)
+    {
+        if (state == State::Playing) {
+            anchorPosition = positionLocked(now);
+            state = State::Paused;
+            noticeLocked(MusicPlayerInfo::State::Paused);
+        } else if (state == State::Starting) {
+            state = State::Paused;  // it read as paused already
+        }
+    }
+
+    void resumeLocked(double now)
+    {
+        if (state != State::Paused)
+            return;
+        state = State::Playing;
+        anchorTime = now;
+        noticeLocked(MusicPlayerInfo::State::Playing);
+    }
+
+    void setPositionLocked(double seconds, double now)
+    {
+        if (state == State::Stopped)
+            return;
+        anchorPosition = std::clamp(seconds, 0.0, currentLocked()->duration);
+        anchorTime = now;
+        settleLocked(now);
+    }
+
+    // Brings the player up to now: a slow start that is due begins, tracks that
+    // ended give way to the next of their container, or the player stops.
+    void settleLocked(double now)
+    {
+        for (;;) {
+            if (state == State::Starting) {
+                if (now + eventTolerance < startsAt)
+                    return;
+                state = State::Playing;
+                anchorTime = startsAt;
+                noticeLocked(MusicPlayerInfo::State::Playing);
+                continue;
+            }
+            if (state != State::Playing)
+                return;
+            const double endsAt = nextEventLocked();
+            if (now + eventTolerance < endsAt)
+                return;
+            const std::optional<int> next = nextLocked();
+            if (!next) {
+                stopLocked();
+                return;
+            }
+            at = *next;
+            anchorTime = endsAt;
+            anchorPosition = 0;
+            noticeLocked(MusicPlayerInfo::State::Playing);
+        }
+    }
+
+    // Runs work on the player as it stands now, under the lock.
+    template <typename Work>
+    auto withPlayer(Work work)
+    {
+        const Clock& clock = Clock::shared();
+        const double reading = clock.monotonic();
+        std::lock_guard lock(mutex);
+        const double now = nowLocked(&clock, reading);
+        settleLocked(now);
+        return work(now);
+    }
+
+    // --- Calling out, never with `mutex` held.
+
+    // Hands the notices out in the order they arose, whichever thread gets here first.
+    void publish()
+    {
+        std::lock_guard order(publishing);
+        std::vector<MusicPlayerInfo> notices;
+        {
+            std::lock_guard lock(mutex);
+            notices.swap(outbox);
+        }
+        for (const MusicPlayerInfo& notice : notices)
+            notice.post();
+    }
+
+    // After anything that may have moved the player: notices out, and the timer for
+    // the next event (a track's end, a slow start) armed on the main thread.
+    void afterChange()
+    {
+        publish();
+        bool rearm = false;
+        {
+            std::lock_guard lock(mutex);
+            const double next = nextEventLocked();
+            if (next != armedFor && !armPending) {
+                armPending = true;
+                rearm = true;
+            }
+        }
+        if (!rearm)
+            return;
+        if (onMainThread())
+            arm();
+        else
+            Scheduler::shared().post(context, [this] { arm(); });
+    }
+
+    void arm()
+    {
+        double next;
+        quint64 epoch;
+        {
+            std::lock_guard lock(mutex);
+            armPending = false;
+            next = nextEventLocked();
+            armedFor = next;
+            epoch = clockEpoch;
+        }
+        Scheduler& scheduler = Scheduler::shared();
+        cancelTimer(scheduler, epoch);
+        const quint64 generation = ++timerGeneration;
+        if (!std::isfinite(next))
+            return;
+        timerScheduler = &scheduler;
+        timerEpoch = epoch;
+        timer = scheduler.after(std::max(0.0, next - Clock::shared().monotonic()), context,
+                                [this, generation] { timerFired(generation); });
+    }
+
+    // Only a timer of this very scheduler and clock is cancelled; any other one finds
+    // its generation outdated when it fires.
+    void cancelTimer(Scheduler& scheduler, quint64 epoch)
+    {
+        if (timer && timerScheduler == &scheduler && timerEpoch == epoch)
+            scheduler.cancel(timer);
+        timer = 0;
+    }
+
+    void timerFired(quint64 generation)
+    {
+        if (generation != timerGeneration)
+            return;
+        timer = 0;
+        withPlayer([this](double) { armedFor = std::numeric_limits<double>::quiet_NaN(); });
+        afterChange();
+    }
+
+    // --- State.
+
+    const IndexedLibrary& library;
+
+    mutable std::mutex mutex;  // guards everything below, down to the main-thread part
+    State state = State::Stopped;
+    int container = libraryPlaylist;
+    int at = -1;
+    double anchorTime = 0;      // monotonic seconds at which the position was anchorPosition
+    double anchorPosition = 0;
+    double startsAt = 0;        // while Starting
+    const Clock* clockSeen = nullptr;
+    double lastNow = 0;
+    quint64 clockEpoch = 0;
+    bool shuffle = false;
+    SongRepeat repeat = SongRepeat::Off;
+    QList<int> shuffleOrder;    // the positions still to come while shuffling
+    qsizetype shuffleAt = 0;
+    QRandomGenerator random{20240611};
+    int volume = 50;
+    QList<MusicAirPlayDevice> airPlay;
+    double startDelay = 0;
+    QSet<QString> refusing;
+    std::vector<MusicPlayerInfo> outbox;
+    double armedFor = never;
+    bool armPending = false;
+
+    std::mutex publishing;  // taken before `mutex`, never while holding it
+
+    // Main thread only.
+    QObject* context = nullptr;
+    TimerId timer = 0;
+    Scheduler* timerScheduler = nullptr;
+    quint64 timerEpoch = 0;
+    quint64 timerGeneration = 0;
+};
+
+SimulatedPlayer::SimulatedPlayer(const IndexedLibrary& library)
+    : d(std::make_unique<Private>(library))
+{
+}
+
+SimulatedPlayer::~SimulatedPlayer() = default;
+
+SimulatedPlayer::Now SimulatedPlayer::now()
+{
+    const Now now = d->withPlayer([this](double clock) {
+        Now out;
+        out.state = d->state;
+        out.track = d->currentLocked();
+        if (!out.track)
+            return out;
+        out.container = d->container;
+        out.index = d->at + 1;
+        out.position = d->positionLocked(clock);
+        return out;
+    });
+    d->afterChange();
+    return now;
+}
+
+void SimulatedPlayer::play(const IndexedLibrary::Place& place)
+{
+    d->withPlayer([this, &place](double now) { d->startLocked(place, now); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::pause()
+{
+    d->withPlayer([this](double now) { d->pauseLocked(now); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::resume()
+{
+    d->withPlayer([this](double now) { d->resumeLocked(now); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::stop()
+{
+    d->withPlayer([this](double) { d->stopLocked(); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::setPosition(double seconds)
+{
+    d->withPlayer([this, seconds](double now) { d->setPositionLocked(seconds, now); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::setPositionIfBelow(double below, double seconds)
+{
+    d->withPlayer([this, below, seconds](double now) {
+        if (d->positionLocked(now) < below)
+            d->setPositionLocked(seconds, now);
+    });
+    d->afterChange();
+}
+
+bool SimulatedPlayer::shuffleEnabled() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->shuffle;
+}
+
+void SimulatedPlayer::setShuffleEnabled(bool enabled)
+{
+    d->withPlayer([this, enabled](double) {
+        if (d->shuffle != enabled) {
+            d->shuffle = enabled;
+            d->reshuffleLocked();
+        }
+    });
+}
+
+SimulatedPlayer::SongRepeat SimulatedPlayer::songRepeat() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->repeat;
+}
+
+void SimulatedPlayer::setSongRepeat(SongRepeat repeat)
+{
+    std::lock_guard lock(d->mutex);
+    d->repeat = repeat;
+}
+
+void SimulatedPlayer::setStartDelay(double seconds)
+{
+    std::lock_guard lock(d->mutex);
+    d->startDelay = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+}
+
+void SimulatedPlayer::setRefusesToPlay(const QString& trackID, bool refuses)
+{
+    std::lock_guard lock(d->mutex);
+    if (refuses)
+        d->refusing.insert(trackID.toUpper());
+    else
+        d->refusing.remove(trackID.toUpper());
+}
+
+int SimulatedPlayer::volume() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->volume;
+}
+
+void SimulatedPlayer::setVolume(int volume)
+{
+    std::lock_guard lock(d->mutex);
+    d->volume = std::clamp(volume, 0, 100);
+}
+
+QList<MusicAirPlayDevice> SimulatedPlayer::airPlayDevices() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->airPlay;
+}
+
+void SimulatedPlayer::setAirPlayDeviceAvailable(const QString& name, bool available)
+{
+    std::lock_guard lock(d->mutex);
+    for (MusicAirPlayDevice& device : d->airPlay) {
+        if (device.name == name) {
+            device.available = available;
+            if (!available)
+                device.selected = false;
+        }
+    }
+}
+
+std::optional<SimulatedPlayer::AirPlayRefusal> SimulatedPlayer::selectAirPlayDevices(const QStringList& names)
+{
+    std::lock_guard lock(d->mutex);
+    QSet<QString> chosen;
+    for (const QString& name : names) {
+        const auto found = std::find_if(d->airPlay.cbegin(), d->airPlay.cend(),
+                                        [&name](const MusicAirPlayDevice& device) { return device.name == name; });
+        if (found == d->airPlay.cend())
+            return AirPlayRefusal{AirPlayRefusal::Reason::Unknown, name};
+        if (!found->available)
+            return AirPlayRefusal{AirPlayRefusal::Reason::Unavailable, name};
+        chosen.insert(name);
+    }
+    for (MusicAirPlayDevice& device : d->airPlay)
+        device.selected = chosen.contains(device.name);
+    return std::nullopt;
+}
+
+void SimulatedPlayer::announce()
+{
+    d->afterChange();
+}

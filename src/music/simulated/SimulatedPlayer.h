@@ -1,0 +1,82 @@
+#pragma once
+
+#include "IndexedLibrary.h"
+#include "MusicLibrary.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Music's player in the simulated Music app, on the application clock: the current
+// track and the container it plays from, its position, shuffle and repeat, and the
+// player's output (sound volume, AirPlay devices). Played tracks end on their own
+// and give way to the next of their container. Every change of what it plays is
+// announced as Music's player notification (MusicPlayerInfo).
+//
+// Thread-safe: scripts call it on the Music queue, the user's actions and its
+// timers on the main thread. Make and destroy it on the main thread; the library
+// outlives it.
+class SimulatedPlayer {
+public:
+    // Starting: a slow start; it reads as paused on the new track until it plays.
+    enum class State { Stopped, Starting, Playing, Paused };
+    enum class SongRepeat { Off, One, All };
+
+    // The player as it stands now on the application clock.
+    struct Now {
+        State state = State::Stopped;
+        const MusicTrack* track = nullptr;  // none when stopped
+        int container = IndexedLibrary::libraryPlaylist;
+        int index = 0;        // 1-based position in the container; 0 when stopped
+        double position = 0;  // seconds into the track
+    };
+
+    // Why choosing AirPlay devices failed, naming the first device at fault.
+    struct AirPlayRefusal {
+        enum class Reason { Unknown, Unavailable };
+        Reason reason = Reason::Unknown;
+        QString name;
+    };
+
+    explicit SimulatedPlayer(const IndexedLibrary& library);
+    ~SimulatedPlayer();
+    SimulatedPlayer(const SimulatedPlayer&) = delete;
+    SimulatedPlayer& operator=(const SimulatedPlayer&) = delete;
+
+    Now now();
+
+    // A track that refuses to play stops the player instead.
+    void play(const IndexedLibrary::Place& place);
+    void pause();
+    void resume();
+    void stop();
+    // Within the current track; a position at its end ends it.
+    void setPosition(double seconds);
+    // The same, only while the position is below `below`.
+    void setPositionIfBelow(double below, double seconds);
+
+    bool shuffleEnabled() const;
+    void setShuffleEnabled(bool enabled);
+    SongRepeat songRepeat() const;
+    void setSongRepeat(SongRepeat repeat);
+    // After a play, the player reports playing only this many seconds later.
+    void setStartDelay(double seconds);
+    void setRefusesToPlay(const QString& trackID, bool refuses);
+
+    int volume() const;
+    void setVolume(int volume);  // kept within 0 to 100
+    QList<MusicAirPlayDevice> airPlayDevices() const;
+    void setAirPlayDeviceAvailable(const QString& name, bool available);
+    // Selects exactly the named devices, or changes nothing when one is unknown or away.
+    std::optional<AirPlayRefusal> selectAirPlayDevices(const QStringList& names);
+
+    // Hands out the notifications still waiting and arms the timer for the next
+    // event. Every change above does it itself, except turning shuffle on or off.
+    void announce();
+
+private:
+    class Private;
+    const std::unique_ptr<Private> d;
+};

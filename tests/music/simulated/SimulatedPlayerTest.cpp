@@ -1,0 +1,222 @@
+#include "music/simulated/SimulatedPlayer.h"
+
+#include "music/MusicPlayerInfo.h"
+#include "platform/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Place = IndexedLibrary::Place;
+using Repeat = SimulatedPlayer::SongRepeat;
+using State = SimulatedPlayer::State;
+
+struct Heard {
+    QString name;
+    QString state;
+    double at;
+    bool operator==(const Heard&) const = default;
+};
+
+void PrintTo(const Heard& heard, std::ostream* out)
+{
+    *out << heard.state.toStdString() << " '" << heard.name.toStdString() << "' @" << heard.at;
+}
+
+// Playlist 0 ("Mix"): One (100 s), Off (switched off), Empty (0 s), Four (80 s), Five (60 s).
+MusicLibrary mixLibrary()
+{
+    MusicLibrary library;
+    library.tracks = {
+        {.id = "00000000000000A1", .name = "One", .artist = "Ada", .duration = 100},
+        {.id = "00000000000000A2", .name = "Off", .duration = 50, .enabled = false},
+        {.id = "00000000000000A3", .name = "Empty", .duration = 0},
+        {.id = "00000000000000A4", .name = "Four", .duration = 80},
+        {.id = "00000000000000A5", .name = "Five", .duration = 60},
+    };
+    library.playlists = {{.id = "00000000000000B1",
+                          .name = "Mix",
+                          .trackIDs = {"00000000000000A1", "00000000000000A2", "00000000000000A3", "00000000000000A4",
+                                       "00000000000000A5"}}};
+    library.airPlay = {{.name = "Computer", .selected = true}, {.name = "Kitchen"}, {.name = "Garage", .available = false}};
+    return library;
+}
+
+class SimulatedPlayerTest : public ::testing::Test {
+protected:
+    SimulatedPlayerTest()
+    {
+        time.install();
+        MusicPlayerInfo::observe(&context, [this](const MusicPlayerInfo& info) {
+            static const char* const states[] = {"Playing", "Paused", "Stopped"};
+            heard.push_back({info.name, info.state ? states[int(*info.state)] : "", time.monotonic()});
+        });
+    }
+
+    std::vector<QString> namesHeard() const
+    {
+        std::vector<QString> names;
+        for (const Heard& h : heard)
+            names.push_back(h.name);
+        return names;
+    }
+
+    VirtualTime time;
+    const IndexedLibrary library{mixLibrary()};
+    SimulatedPlayer player{library};
+    QObject context;
+    std::vector<Heard> heard;
+};
+
+TEST_F(SimulatedPlayerTest, GoesOnThroughItsContainerAsRepeatSays)
+{
+    const struct {
+        const char* what;
+        int from;  // 0-based position in the playlist
+        Repeat repeat;
+        std::vector<Heard> heard;  // over the first 390 s
+    } cases[] = {
+        {"off: passes over what cannot play, then stops", 0, Repeat::Off,
+         {{"One", "Playing", 0}, {"Four", "Playing", 100}, {"Five", "Playing", 180}, {"", "Stopped", 240}}},
+        {"one: the same song again", 3, Repeat::One,
+         {{"Four", "Playing", 0}, {"Four", "Playing", 80}, {"Four", "Playing", 160}, {"Four", "Playing", 240},
+          {"Four", "Playing", 320}}},
+        {"one, on a song without length: stops", 2, Repeat::One, {{"Empty", "Playing", 0}, {"", "Stopped", 0}}},
+        {"all: round to the start", 3, Repeat::All,
+         {{"Four", "Playing", 0}, {"Five", "Playing", 80}, {"One", "Playing", 140}, {"Four", "Playing", 240},
+          {"Five", "Playing", 320}, {"One", "Playing", 380}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.stop();
+        time.advance(0);
+        heard.clear();
+        const double start = time.monotonic();
+        player.setSongRepeat(c.repeat);
+        player.play(Place{0, c.from});
+        time.advance(390);
+        for (Heard& h : heard)
+            h.at -= start;
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+TEST_F(SimulatedPlayerTest, ShufflePlaysEveryOtherPlayableSongOnceBeforeStopping)
+{
+    player.play(Place{0, 0});
+    player.setShuffleEnabled(true);
+    time.advance(1000);
+    std::vector<QString> names = namesHeard();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names.front(), QStringLiteral("One"));
+    EXPECT_EQ(names.back(), QString()) << "stopped";
+    std::sort(names.begin() + 1, names.end() - 1);
+    EXPECT_EQ(names, (std::vector<QString>{"One", "Five", "Four", ""}));
+    EXPECT_EQ(player.now().state, State::Stopped);
+}
+
+TEST_F(SimulatedPlayerTest, ShuffleWithRepeatAllGoesRoundEveryPlayableSong)
+{
+    player.setSongRepeat(Repeat::All);
+    player.play(Place{0, 3});
+    player.setShuffleEnabled(true);
+    time.advance(1000);
+    const std::vector<QString> names = namesHeard();
+    ASSERT_GE(names.size(), 7u);
+    for (std::size_t round = 0; round + 3 <= 6; round += 3) {
+        std::vector<QString> three(names.begin() + round, names.begin() + round + 3);
+        std::sort(three.begin(), three.end());
+        EXPECT_EQ(three, (std::vector<QString>{"Five", "Four", "One"})) << "round from " << round;
+    }
+    EXPECT_EQ(player.now().state, State::Playing);
+}
+
+TEST_F(SimulatedPlayerTest, ReadsAndMovesThePositionOnTheClock)
+{
+    EXPECT_EQ(player.now().state, State::Stopped);
+    EXPECT_EQ(player.now().track, nullptr);
+
+    player.play(Place{0, 3});  // Four, 80 s
+    time.advance(30);
+    SimulatedPlayer::Now now = player.now();
+    EXPECT_EQ(now.state, State::Playing);
+    EXPECT_EQ(now.track->name, QStringLiteral("Four"));
+    EXPECT_EQ(now.index, 4);
+    EXPECT_EQ(now.container, 0);
+    EXPECT_EQ(now.position, 30.0);
+
+    player.pause();
+    time.advance(500);
+    EXPECT_EQ(player.now().position, 30.0);
+    EXPECT_EQ(player.now().state, State::Paused);
+    player.setPosition(70);
+    EXPECT_EQ(player.now().position, 70.0) << "paused, it stays where it was put";
+    player.setPositionIfBelow(60, 5);
+    EXPECT_EQ(player.now().position, 70.0);
+    player.setPositionIfBelow(71, 5);
+    EXPECT_EQ(player.now().position, 5.0);
+    player.setPosition(-3);
+    EXPECT_EQ(player.now().position, 0.0);
+
+    player.resume();
+    time.advance(80);
+    EXPECT_EQ(player.now().track->name, QStringLiteral("Five"));
+    EXPECT_EQ(heard, (std::vector<Heard>{{"Four", "Playing", 0}, {"Four", "Paused", 30},
+                                         {"Four", "Playing", 530}, {"Five", "Playing", 610}}));
+}
+
+TEST_F(SimulatedPlayerTest, ASlowStartReadsAsStartingUntilItPlays)
+{
+    player.setStartDelay(2);
+    player.play(Place{0, 0});
+    EXPECT_EQ(player.now().state, State::Starting);
+    EXPECT_EQ(player.now().position, 0.0);
+    time.advance(2);
+    EXPECT_EQ(player.now().state, State::Playing);
+    EXPECT_EQ(heard, (std::vector<Heard>{{"One", "Playing", 2}}));
+
+    // Paused while starting: it never plays, and says nothing.
+    player.play(Place{0, 3});
+    player.pause();
+    time.advance(10);
+    EXPECT_EQ(player.now().state, State::Paused);
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(SimulatedPlayerTest, OutputKeepsTheVolumeInRangeAndChoosesOnlyDevicesThatAreThere)
+{
+    EXPECT_EQ(player.volume(), 50);
+    player.setVolume(130);
+    EXPECT_EQ(player.volume(), 100);
+    player.setVolume(-1);
+    EXPECT_EQ(player.volume(), 0);
+
+    using Reason = SimulatedPlayer::AirPlayRefusal::Reason;
+    const auto selected = [this] {
+        QStringList names;
+        for (const MusicAirPlayDevice& device : player.airPlayDevices()) {
+            if (device.selected)
+                names.append(device.name);
+        }
+        return names;
+    };
+    const auto unknown = player.selectAirPlayDevices({"Kitchen", "Attic"});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->reason, Reason::Unknown);
+    EXPECT_EQ(unknown->name, QStringLiteral("Attic"));
+    const auto away = player.selectAirPlayDevices({"Garage"});
+    ASSERT_TRUE(away);
+    EXPECT_EQ(away->reason, Reason::Unavailable);
+    EXPECT_EQ(selected(), QStringList{"Computer"});
+
+    EXPECT_FALSE(player.selectAirPlayDevices({"Kitchen"}));
+    EXPECT_EQ(selected(), QStringList{"Kitchen"});
+    player.setAirPlayDeviceAvailable("Kitchen", false);
+    EXPECT_EQ(selected(), QStringList());
+    EXPECT_FALSE(player.selectAirPlayDevices({}));
+}
+
+} // namespace
