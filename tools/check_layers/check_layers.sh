@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Fails when a file includes a folder of a layer above its own: the layers are
+# libraries, and each may use only those below it (docs/architecture.md).
+# Usage: check_layers.sh <src folder>
+set -euo pipefail
+src=${1:?usage: check_layers.sh <src folder>}
+
+# folder: the folders its files may include, besides its own
+declare -A allowed=(
+  [platform]=""
+  [music]="platform"
+  [look]="platform"
+  [radio]="platform music look"
+  [sleep]="platform music look radio"
+  [stats]="platform music look radio"
+  [intents]="platform music look radio"
+  [presenters]="platform music look radio sleep stats intents"
+  [ui]="platform music look radio sleep stats intents presenters"
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$src/$folder" ] || continue
+  permitted=" $folder ${allowed[$folder]} "
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -n 's/.*#include "\([^/"]*\)\/.*/\1/p' <<<"$line")
+    [ -n "$target" ] || continue
+    if [[ $permitted != *" $target "* ]]; then
+      echo "$file includes $target/, a layer above $folder/" >&2
+      status=1
+    fi
+  done < <(grep -rn '#include "[^"]*/' "$src/$folder" --include='*.h' --include='*.cpp' || true)
+done
+for folder in "$src"/*/; do
+  name=$(basename "$folder")
+  [ -n "${allowed[$name]+set}" ] || { echo "$name/ is a folder of no known layer" >&2; status=1; }
+done
+exit $status
