@@ -18,7 +18,9 @@ packages=(
   fonts-roboto-unhinted fonts-dancingscript
 )
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth
+    # qmllint checks the views: the tool, and the QtQml module's types it reads.
+    qt6-declarative-dev-tools qml6-module-qtqml)
 fi
 
 missing=()

@@ -57,9 +57,6 @@ class Radio : public QObject {
     Q_PROPERTY(bool isRolling READ isRolling WRITE setIsRolling NOTIFY isRollingChanged)
     Q_PROPERTY(bool airPlayOn READ airPlayOn WRITE setAirPlayOn NOTIFY airPlayOnChanged)
     Q_PROPERTY(bool hasSpeakers READ hasSpeakers WRITE setHasSpeakers NOTIFY hasSpeakersChanged)
-    Q_PROPERTY(bool dotsHover READ dotsHover WRITE setDotsHover NOTIFY dotsHoverChanged)
-    Q_PROPERTY(bool playerHover READ playerHover WRITE setPlayerHover NOTIFY playerHoverChanged)
-    Q_PROPERTY(bool volumeBarOpen READ volumeBarOpen WRITE setVolumeBarOpen NOTIFY volumeBarOpenChanged)
     Q_PROPERTY(QString playlistFilter READ playlistFilter WRITE setPlaylistFilter NOTIFY playlistFilterChanged)
     Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
     Q_PROPERTY(bool mini READ mini WRITE setMini NOTIFY miniChanged)
@@ -135,12 +132,6 @@ public:
     void setAirPlayOn(bool on) { m_speakers.setAirPlayOn(on); }
     bool hasSpeakers() const { return m_speakers.hasSpeakers(); }
     void setHasSpeakers(bool has) { m_speakers.setHasSpeakers(has); }
-    bool dotsHover() const { return m_dotsHover; }
-    void setDotsHover(bool hover);
-    bool playerHover() const { return m_playerHover; }
-    void setPlayerHover(bool hover);
-    bool volumeBarOpen() const { return m_volumeBarOpen; }
-    void setVolumeBarOpen(bool open);
     const QString& playlistFilter() const { return m_list.playlistFilter(); }
     void setPlaylistFilter(const QString& filter) { m_list.setPlaylistFilter(filter); }
     bool pinned() const { return m_pinned; }
@@ -302,9 +293,6 @@ Q_SIGNALS:
     void isRollingChanged();
     void airPlayOnChanged();
     void hasSpeakersChanged();
-    void dotsHoverChanged();
-    void playerHoverChanged();
-    void volumeBarOpenChanged();
     void playlistFilterChanged();
     void pinnedChanged();
     void miniChanged();
@@ -330,9 +318,6 @@ private:
     Tuner::Hooks tunerHooks();
 
     // Observable.
-    bool m_dotsHover = false;
-    bool m_playerHover = false;
-    bool m_volumeBarOpen = false;
     bool m_pinned = true;
     bool m_mini = false;
 

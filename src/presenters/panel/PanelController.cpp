@@ -119,8 +119,6 @@ void PanelController::setMini(bool mini)
     const QRectF frame = m_home.value_or(m_window.frame());
     if (mini)
         m_fullFrame = frame;
-    m_radio.setDotsHover(false);
-    m_radio.setPlayerHover(false);
     m_radio.setMini(mini);
     m_defaults.setBool(RadioDefaults::mini, mini);
     // The player switches form first; then its new size can be measured.

@@ -3,13 +3,6 @@
 #include "look/ThemePalette.h"
 #include "platform/Clock.h"
 #include "platform/ReduceMotion.h"
-#include "presenters/player/KeyStyle.h"
-#include "presenters/player/MiniPlayer.h"
-#include "presenters/player/NowPlayingBar.h"
-#include "presenters/player/PanelBackground.h"
-#include "presenters/player/PlayerVolume.h"
-#include "presenters/player/StationStrip.h"
-#include "presenters/player/TitleBar.h"
 #include "radio/Radio.h"
 #include "radio/SwipeDemo.h"
 
@@ -22,23 +15,30 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     , m_actions(std::move(actions))
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
     , m_motion(new ReduceMotion(nullptr, this))
-    , m_titleBar(new TitleBarPresenter(radio, look, this))
-    , m_strip(new StationStrip(radio, look, this))
-    , m_nowPlaying(new NowPlayingBar(radio, swipe, look, nowPlayingArtSize, this))
+    , m_hover(new PlayerHover(this))
+    , m_titleBar(new TitleBarPresenter(radio, *m_hover, look, this))
+    , m_strip(new StationStripPresenter(radio, look, this))
+    , m_nowPlaying(new NowPlayingBarPresenter(radio, swipe, look, nowPlayingArtSize, this))
     , m_transport(new TransportPresenter(radio, look, this))
-    , m_shuffle(new ShufflePresenter(radio, look, this))
-    , m_volume(new PlayerVolumePresenter(radio, volume, look, 56, 5, this))
-    , m_mini(new MiniPlayer(
-          radio,
+    , m_shuffle(new PlayerShufflePresenter(radio, *m_hover, look, this))
+    , m_volume(new PlayerVolumePresenter(*m_hover, volume, look, TitleBarLook::volumeTrack, TitleBarLook::volumeGap,
+                                         this))
+    , m_mini(new MiniPlayerPresenter(
+          radio, *m_hover,
           [this](bool mini) {
               if (m_actions.setMini)
                   m_actions.setMini(mini);
           },
           look, systemHasLiquidGlass, this))
-    , m_background(new PanelBackground(look, systemHasLiquidGlass, this))
-    , m_keys(new KeyLook(look, systemHasLiquidGlass, this))
+    , m_background(new BackdropPresenter(look, systemHasLiquidGlass, this))
+    , m_keys(new InkBoxPresenter(look, systemHasLiquidGlass, this))
+    , m_rollMarker(new RollMarkerPresenter(radio, this))
+    , m_covers(new StationCoverPresenter(radio, look, this))
 {
     m_nowPlaying->setSystemHasLiquidGlass(systemHasLiquidGlass);
+    // The form that goes took its hover handlers with it: the pointer is over
+    // nothing until the new form's parts report it (before the views switch form).
+    connect(&radio, &Radio::miniChanged, m_hover, &PlayerHover::forget);
     connect(&radio, &Radio::miniChanged, this, &PlayerScene::miniChanged);
     connect(&look, &Appearance::changed, this, &PlayerScene::lookChanged);
     connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
@@ -63,7 +63,7 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
         syncSwipeTip();
         Q_EMIT reduceMotionChanged();
     });
-    connect(m_strip, &StationStrip::swipeTipPlaysChanged, this, [this] {
+    connect(m_strip, &StationStripPresenter::swipeTipPlaysChanged, this, [this] {
         if (!m_strip->swipeTipPlays()) {
             m_strip->setLean(0);
             m_fingertipsOpacity = 0;
@@ -97,7 +97,7 @@ bool PlayerScene::reduceMotion() const { return m_motion->enabled(); }
 
 void PlayerScene::setPlayerHover(bool hover)
 {
-    m_radio.setPlayerHover(hover);
+    m_hover->setPlayer(hover);
 }
 
 void PlayerScene::swipeFrame()

@@ -3,18 +3,24 @@
 #include "look/Appearance.h"
 #include "platform/SystemVersion.h"
 // QML reads the presenters through typed properties: their types must be complete.
-#include "presenters/player/KeyStyle.h"
-#include "presenters/player/MiniPlayer.h"
-#include "presenters/player/NowPlayingBar.h"
-#include "presenters/player/PanelBackground.h"
-#include "presenters/player/PlayerVolume.h"
-#include "presenters/player/StationStrip.h"
-#include "presenters/player/TitleBar.h"
+#include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/InkBoxPresenter.h"
+#include "presenters/player/MiniPlayerPresenter.h"
+#include "presenters/player/NowPlayingBarPresenter.h"
+#include "presenters/player/PlayerHover.h"
+#include "presenters/player/PlayerShufflePresenter.h"
+#include "presenters/player/PlayerVolumePresenter.h"
+#include "presenters/player/RollMarkerPresenter.h"
+#include "presenters/player/StationCoverPresenter.h"
+#include "presenters/player/StationStripPresenter.h"
+#include "presenters/player/TitleBarPresenter.h"
+#include "presenters/player/TransportPresenter.h"
 #include "radio/Radio.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointF>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -32,19 +38,23 @@ struct PlayerActions {
 
 // One player view's presenters, made together over the same radio and look, and
 // the root card's own decisions: its form, shape, border and ink, the pointer
-// over it, and the swipe tip's frames.
+// over it (view state, which a change of form forgets), and the swipe tip's frames.
+// The views take it as their `scene`.
 class PlayerScene : public QObject {
     Q_OBJECT
-    Q_PROPERTY(Radio* radio READ radio CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the application, or a test, over its radio")
     Q_PROPERTY(TitleBarPresenter* titleBar READ titleBar CONSTANT)
-    Q_PROPERTY(StationStrip* strip READ strip CONSTANT)
-    Q_PROPERTY(NowPlayingBar* nowPlaying READ nowPlaying CONSTANT)
+    Q_PROPERTY(StationStripPresenter* strip READ strip CONSTANT)
+    Q_PROPERTY(NowPlayingBarPresenter* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(TransportPresenter* transport READ transport CONSTANT)
-    Q_PROPERTY(ShufflePresenter* shuffle READ shuffle CONSTANT)
+    Q_PROPERTY(PlayerShufflePresenter* shuffle READ shuffle CONSTANT)
     Q_PROPERTY(PlayerVolumePresenter* volume READ volume CONSTANT)
-    Q_PROPERTY(MiniPlayer* miniPlayer READ miniPlayer CONSTANT)
-    Q_PROPERTY(PanelBackground* background READ background CONSTANT)
-    Q_PROPERTY(KeyLook* keys READ keys CONSTANT)
+    Q_PROPERTY(MiniPlayerPresenter* miniPlayer READ miniPlayer CONSTANT)
+    Q_PROPERTY(BackdropPresenter* background READ background CONSTANT)
+    Q_PROPERTY(InkBoxPresenter* keys READ keys CONSTANT)
+    Q_PROPERTY(RollMarkerPresenter* rollMarker READ rollMarker CONSTANT)
+    Q_PROPERTY(StationCoverPresenter* covers READ covers CONSTANT)
     Q_PROPERTY(bool mini READ mini NOTIFY miniChanged)
     Q_PROPERTY(double cardWidth READ cardWidth CONSTANT)
     Q_PROPERTY(double padding READ paddingPoints CONSTANT)
@@ -79,14 +89,18 @@ public:
 
     Radio* radio() const { return &m_radio; }
     TitleBarPresenter* titleBar() const { return m_titleBar; }
-    StationStrip* strip() const { return m_strip; }
-    NowPlayingBar* nowPlaying() const { return m_nowPlaying; }
+    StationStripPresenter* strip() const { return m_strip; }
+    NowPlayingBarPresenter* nowPlaying() const { return m_nowPlaying; }
     TransportPresenter* transport() const { return m_transport; }
-    ShufflePresenter* shuffle() const { return m_shuffle; }
+    PlayerShufflePresenter* shuffle() const { return m_shuffle; }
     PlayerVolumePresenter* volume() const { return m_volume; }
-    MiniPlayer* miniPlayer() const { return m_mini; }
-    PanelBackground* background() const { return m_background; }
-    KeyLook* keys() const { return m_keys; }
+    MiniPlayerPresenter* miniPlayer() const { return m_mini; }
+    BackdropPresenter* background() const { return m_background; }
+    InkBoxPresenter* keys() const { return m_keys; }
+    RollMarkerPresenter* rollMarker() const { return m_rollMarker; }
+    StationCoverPresenter* covers() const { return m_covers; }
+    // Where the pointer is over the player, as the views report it.
+    PlayerHover* hover() const { return m_hover; }
 
     bool mini() const;
     double cardWidth() const { return cardWidthPoints; }
@@ -130,15 +144,18 @@ private:
     PlayerActions m_actions;
     bool m_systemHasLiquidGlass;
     ReduceMotion* m_motion;
+    PlayerHover* m_hover;
     TitleBarPresenter* m_titleBar;
-    StationStrip* m_strip;
-    NowPlayingBar* m_nowPlaying;
+    StationStripPresenter* m_strip;
+    NowPlayingBarPresenter* m_nowPlaying;
     TransportPresenter* m_transport;
-    ShufflePresenter* m_shuffle;
+    PlayerShufflePresenter* m_shuffle;
     PlayerVolumePresenter* m_volume;
-    MiniPlayer* m_mini;
-    PanelBackground* m_background;
-    KeyLook* m_keys;
+    MiniPlayerPresenter* m_mini;
+    BackdropPresenter* m_background;
+    InkBoxPresenter* m_keys;
+    RollMarkerPresenter* m_rollMarker;
+    StationCoverPresenter* m_covers;
     double m_fingertipsX = 0;
     double m_fingertipsY = 0;
     double m_fingertipsScale = 1;

@@ -21,13 +21,12 @@
 #include "radio/SwitchSound.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
-#include "ui/views/ViewTypes.h"
+#include "ui/views/QmlModules.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QShortcut>
 
@@ -149,7 +148,6 @@ void AppDelegate::buildPanel()
     // One view both hosts and measures the player: its root item's implicit size
     // is the player's fitting size.
     step("playerHost");
-    registerViewTypes();
     QPointer<AppDelegate> self(this);
     PlayerActions actions;
     actions.close = [self] {
@@ -173,8 +171,9 @@ void AppDelegate::buildPanel()
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
     m_panel = std::make_unique<FloatingPanel>();
-    m_panel->rootContext()->setContextProperty(QStringLiteral("scene"), m_playerScene.get());
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/player/PlayerView.qml")));
+    QmlModules::addImportPath(*m_panel->engine());
+    m_panel->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_playerScene.get())}});
+    m_panel->setSource(QmlModules::view(QStringLiteral("PlayerView")));
     step("measurePlayer");
     const QSizeF size = m_panel->fittingSize();
     step("createPanel");

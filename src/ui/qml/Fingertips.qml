@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The swipe tip's two fingertips, placed and faded by the scene's current moment.

@@ -1,12 +1,12 @@
 import QtQuick
-import Mivaro
+import Mivaro.Presenters
 
 // A printed key body: the face with its ink outline on a hard base 2 pt to the
 // lower right. The content goes in the face; a held key drops onto the base (or,
 // on glass, shrinks).
 Item {
     id: box
-    required property KeyLook keys
+    required property InkBoxPresenter keys
     property color fill
     property bool pressed: false
     default property alias content: face.data

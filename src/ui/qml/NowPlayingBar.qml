@@ -1,13 +1,19 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Mivaro
+import Mivaro.Presenters
 
 // The one-line display at the bottom left of the full player.
 Item {
     id: display
     required property PlayerScene scene
-    readonly property NowPlayingPresenter bar: scene.nowPlaying
+    readonly property NowPlayingBarPresenter bar: display.scene.nowPlaying
     objectName: "nowPlaying"
-    implicitHeight: 28
+    implicitHeight: bar.height
+
+    // Whether the text line is in this state.
+    function shows(state: int): bool { return display.bar.textState === state }
 
     Help { text: display.bar.helpText }
 
@@ -28,7 +34,7 @@ Item {
                 anchors.fill: parent
                 radius: display.bar.artCornerRadius
                 color: display.bar.artTint
-                visible: display.bar.artState !== NowPlayingPresenter.ArtState.StationCover
+                visible: display.bar.artState !== NowPlayingBarPresenter.ArtState.StationCover
             }
             Picture {
                 anchors.fill: parent
@@ -38,8 +44,8 @@ Item {
             }
             StationCover {
                 anchors.fill: parent
-                visible: display.bar.artState === NowPlayingPresenter.ArtState.StationCover
-                radio: display.scene.radio
+                visible: display.bar.artState === NowPlayingBarPresenter.ArtState.StationCover
+                presenter: display.scene.covers
                 stationId: visible ? display.bar.coverStationId : ""
                 cornerRadius: display.bar.artCornerRadius
                 ink: display.bar.ink
@@ -56,155 +62,154 @@ Item {
                 radius: display.bar.artCornerRadius
                 color: "transparent"
                 border.color: display.bar.edge
-                border.width: 1
+                border.width: display.bar.edgeWidth
             }
         }
 
-        Loader {
+        // The text line in one of its forms, as the state says.
+        Column {
             id: line
             objectName: "textLine"
             anchors.left: art.right
-            anchors.leftMargin: 7
+            anchors.leftMargin: display.bar.spacing
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: display.bar.trailingPadding
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: {
-                switch (display.bar.textState) {
-                case NowPlayingPresenter.TextState.SteppedAside: return steppedAside
-                case NowPlayingPresenter.TextState.SwipeHint: return swipeHint
-                case NowPlayingPresenter.TextState.Preview: return preview
-                case NowPlayingPresenter.TextState.Tuning: return tuning
-                case NowPlayingPresenter.TextState.Song: return song
-                default: return plain
-                }
-            }
-        }
-    }
 
-    Component {
-        id: song
-        TitleLine {
-            title: display.bar.title
-            artistSuffix: display.bar.artistSuffix
-            color: display.bar.displayText
-            opacity: display.bar.textOpacity
-        }
-    }
-    Component {
-        id: plain
-        Text {
-            text: display.bar.plainText
-            textFormat: Text.PlainText
-            font: Fonts.system(display.bar.plainTextSize,
-                               display.bar.plainTextSemibold ? SystemFont.Semibold : SystemFont.Regular)
-            color: display.bar.displayText
-            opacity: display.bar.textOpacity
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-    }
-    Component {
-        id: steppedAside
-        Item {
-            implicitHeight: 14
-            TitleLine {
-                anchors.left: parent.left
-                anchors.right: paused.left
-                anchors.rightMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                title: display.bar.title
-                artistSuffix: display.bar.artistSuffix
-                color: display.bar.displayText
-                opacity: display.bar.textOpacity
-            }
-            Badge {
-                id: paused
-                objectName: "radioPaused"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: "RADIO PAUSED"
-                ink: display.bar.displayText
-                edge: display.bar.edge
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -5
-                    anchors.topMargin: -7; anchors.bottomMargin: -7
-                    onClicked: display.bar.tuneBackIn()
-                    Help { text: "You picked a song in Music, so the radio stepped aside. Click to tune back in." }
+            // A Repeater of none or one makes each form (see PlayerView.qml).
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.Song) ? 1 : 0
+                TitleLine {
+                    width: line.width
+                    title: display.bar.title
+                    artistSuffix: display.bar.artistSuffix
+                    color: display.bar.displayText
+                    opacity: display.bar.textOpacity
                 }
             }
-        }
-    }
-    Component {
-        id: preview
-        Item {
-            implicitHeight: 14
-            TitleLine {
-                anchors.left: parent.left
-                anchors.right: badge.left
-                anchors.rightMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                title: display.bar.title
-                artistSuffix: display.bar.artistSuffix
-                color: display.bar.displayText
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.Error)
+                       || display.shows(NowPlayingBarPresenter.TextState.Status) ? 1 : 0
+                Text {
+                    width: line.width
+                    text: display.bar.plainText
+                    textFormat: Text.PlainText
+                    font: Fonts.system(display.bar.plainTextSize,
+                                       display.bar.plainTextSemibold ? SystemFont.Semibold : SystemFont.Regular)
+                    color: display.bar.displayText
+                    opacity: display.bar.textOpacity
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
-            Badge {
-                id: badge
-                visible: display.bar.title !== ""
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: "PREVIEW"
-                ink: display.bar.displayText
-                edge: display.bar.edge
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.SteppedAside) ? 1 : 0
+                Item {
+                    width: line.width
+                    implicitHeight: 14
+                    TitleLine {
+                        anchors.left: parent.left
+                        anchors.right: paused.left
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: display.bar.title
+                        artistSuffix: display.bar.artistSuffix
+                        color: display.bar.displayText
+                        opacity: display.bar.textOpacity
+                    }
+                    Badge {
+                        id: paused
+                        objectName: "radioPaused"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: display.bar.pausedBadge
+                        ink: display.bar.displayText
+                        edge: display.bar.edge
+                        MouseArea {
+                            anchors.fill: parent
+                            anchors.margins: -5
+                            anchors.topMargin: -7; anchors.bottomMargin: -7
+                            onClicked: display.bar.tuneBackIn()
+                            Help { text: display.bar.pausedHelp }
+                        }
+                    }
+                }
             }
-        }
-    }
-    Component {
-        id: tuning
-        Item {
-            implicitHeight: 14
-            Text {
-                id: word
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Tuning"
-                font: Fonts.system(11, SystemFont.Semibold)
-                color: display.bar.displayText
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.Preview) ? 1 : 0
+                Item {
+                    width: line.width
+                    implicitHeight: 14
+                    TitleLine {
+                        anchors.left: parent.left
+                        anchors.right: badge.left
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: display.bar.title
+                        artistSuffix: display.bar.artistSuffix
+                        color: display.bar.displayText
+                    }
+                    Badge {
+                        id: badge
+                        visible: display.bar.title !== ""
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: display.bar.previewBadge
+                        ink: display.bar.displayText
+                        edge: display.bar.edge
+                    }
+                }
             }
-            TuningScaleView {
-                objectName: "tuningScale"
-                anchors.left: word.right
-                anchors.leftMargin: 8
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                height: 14
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.Tuning) ? 1 : 0
+                Item {
+                    width: line.width
+                    implicitHeight: 14
+                    Text {
+                        id: word
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: display.bar.tuningWord
+                        font: Fonts.system(11, SystemFont.Semibold)
+                        color: display.bar.displayText
+                    }
+                    TuningScale {
+                        objectName: "tuningScale"
+                        anchors.left: word.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 14
+                    }
+                }
             }
-        }
-    }
-    Component {
-        id: swipeHint
-        Item {
-            id: hint
-            implicitHeight: 14
-            readonly property var suffixes: display.bar.swipeSuffixes()
-            readonly property int choice: display.bar.swipeOption(
-                [first.implicitWidth, second.implicitWidth], width)
-            TitleLine {
-                id: first
-                visible: hint.choice === 0
-                width: hint.width
-                anchors.verticalCenter: parent.verticalCenter
-                title: "Swipe with two fingers"
-                artistSuffix: hint.suffixes[0]
-                color: display.bar.displayText
-            }
-            TitleLine {
-                id: second
-                visible: hint.choice !== 0
-                width: hint.width
-                anchors.verticalCenter: parent.verticalCenter
-                title: "Swipe with two fingers"
-                artistSuffix: hint.suffixes[1]
-                color: display.bar.displayText
+            Repeater {
+                model: display.shows(NowPlayingBarPresenter.TextState.SwipeHint) ? 1 : 0
+                Item {
+                    id: hint
+                    width: line.width
+                    implicitHeight: 14
+                    readonly property var suffixes: display.bar.swipeSuffixes()
+                    readonly property int choice: display.bar.swipeOption(
+                        [first.implicitWidth, second.implicitWidth], hint.width)
+                    TitleLine {
+                        id: first
+                        visible: hint.choice === 0
+                        width: hint.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: display.bar.swipeLead
+                        artistSuffix: hint.suffixes[0]
+                        color: display.bar.displayText
+                    }
+                    TitleLine {
+                        id: second
+                        visible: hint.choice !== 0
+                        width: hint.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        title: display.bar.swipeLead
+                        artistSuffix: hint.suffixes[1]
+                        color: display.bar.displayText
+                    }
+                }
             }
         }
     }

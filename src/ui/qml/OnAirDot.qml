@@ -1,13 +1,13 @@
 import QtQuick
-import Mivaro
+import Mivaro.Presenters
 
 // The blinking on-air dot. Its phase comes from absolute time, so every dot on
 // screen blinks together.
 Item {
     id: dot
-    required property StationStrip strip
-    implicitWidth: 11
-    implicitHeight: 11
+    required property StationStripPresenter strip
+    implicitWidth: strip.onAirDotSize
+    implicitHeight: strip.onAirDotSize
 
     Item {
         id: pair
@@ -17,16 +17,16 @@ Item {
             anchors.fill: parent
             radius: width / 2
             color: dot.strip.onAirColor
-            opacity: 0.25
+            opacity: dot.strip.onAirHaloOpacity
         }
         Rectangle {
-            width: 6; height: 6; radius: 3
+            width: dot.strip.onAirCoreSize; height: width; radius: width / 2
             anchors.centerIn: parent
             color: dot.strip.onAirColor
         }
     }
     Timer {
-        interval: 700
+        interval: dot.strip.onAirMilliseconds
         repeat: true
         running: dot.visible
         onTriggered: pair.opacity = dot.strip.onAirOpacityNow()

@@ -1,13 +1,14 @@
 import QtQuick
 import Mivaro
+import Mivaro.Presenters
 
 // The shuffle key with its dot; shown only while the pointer is over the player.
 Item {
     id: shuffleKey
-    required property ShufflePresenter presenter
+    required property PlayerShufflePresenter presenter
     objectName: "shuffle"
-    implicitWidth: 14
-    implicitHeight: 14
+    implicitWidth: presenter.size
+    implicitHeight: presenter.size
     opacity: presenter.shown ? 1 : 0
     enabled: presenter.shown
     Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
@@ -17,6 +18,9 @@ Item {
 
     TitleIcon {
         anchors.fill: parent
+        side: shuffleKey.presenter.size
+        symbolSize: shuffleKey.presenter.symbolSize
+        hitPadding: shuffleKey.presenter.hitPadding
         symbol: shuffleKey.presenter.symbol
         help: shuffleKey.presenter.help
         active: shuffleKey.presenter.on
@@ -24,9 +28,9 @@ Item {
         onActivated: shuffleKey.presenter.toggle()
     }
     Rectangle {
-        width: 3; height: 3; radius: 1.5
+        width: shuffleKey.presenter.dotSize; height: width; radius: width / 2
         anchors.horizontalCenter: parent.horizontalCenter
-        y: parent.height - height + 2.5
+        y: parent.height - height + shuffleKey.presenter.dotDrop
         color: shuffleKey.presenter.dotColour
         opacity: shuffleKey.presenter.dotOpacity
     }

@@ -1,74 +1,89 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Mivaro
+import Mivaro.Presenters
 
 // The player: the mini card while the radio is in mini mode, otherwise the full
 // card of title bar, station strip and the row of the now-playing bar and the
 // transport key. `scene` holds the player's presenters.
 Item {
     id: root
+    required property PlayerScene scene
     objectName: "playerView"
-    implicitWidth: form.item ? form.item.implicitWidth : 0
-    implicitHeight: form.item ? form.item.implicitHeight : 0
+    implicitWidth: root.shownForm()?.implicitWidth ?? 0
+    implicitHeight: root.shownForm()?.implicitHeight ?? 0
 
-    Loader {
-        id: form
-        anchors.fill: parent
-        sourceComponent: scene.mini ? miniForm : fullForm
+    // The form on show (none for a moment while the forms trade places).
+    function shownForm(): Item {
+        const forms = root.scene.mini ? miniForm : fullForm
+        return forms.count > 0 ? forms.itemAt(0) : null
     }
 
-    Component {
+    // One form at a time, made and dropped as the radio changes mode, each filling
+    // the window. A Repeater of none or one makes it, where a Loader would do from
+    // Qt 6.5 on: Qt 6.4's Loader refuses components bound to their file (pragma
+    // ComponentBehavior: Bound), and only bound components let qmllint check what
+    // they read of the file.
+    Repeater {
         id: miniForm
-        MiniView { scene: root.sceneObject }
+        model: root.scene.mini ? 1 : 0
+        MiniPlayer {
+            anchors.fill: parent
+            scene: root.scene
+        }
     }
 
-    Component {
+    Repeater {
         id: fullForm
+        model: root.scene.mini ? 0 : 1
         Item {
             id: card
+            anchors.fill: parent
             objectName: "fullPlayer"
-            implicitWidth: scene.cardWidth
-            implicitHeight: stack.implicitHeight + 2 * scene.padding
+            implicitWidth: root.scene.cardWidth
+            implicitHeight: stack.implicitHeight + 2 * root.scene.padding
 
-            HoverHandler { onHoveredChanged: scene.setPlayerHover(hovered) }
+            HoverHandler { onHoveredChanged: root.scene.setPlayerHover(hovered) }
 
             Backdrop {
                 anchors.fill: parent
-                presenter: scene.background
-                cornerRadius: scene.cornerRadius
+                presenter: root.scene.background
+                cornerRadius: root.scene.cornerRadius
             }
 
             Column {
                 id: stack
-                x: scene.padding; y: scene.padding
-                width: card.width - 2 * scene.padding
-                spacing: scene.outerSpacing
+                x: root.scene.padding; y: root.scene.padding
+                width: card.width - 2 * root.scene.padding
+                spacing: root.scene.outerSpacing
                 TitleBar {
                     width: parent.width
-                    scene: root.sceneObject
+                    scene: root.scene
                 }
                 Column {
                     width: parent.width
-                    spacing: scene.innerSpacing
-                    StationRow {
+                    spacing: root.scene.innerSpacing
+                    StationStrip {
                         width: parent.width
-                        scene: root.sceneObject
+                        scene: root.scene
                     }
                     Item {
                         width: parent.width
-                        height: transport.height + scene.bottomRowInset
+                        height: transport.height + root.scene.bottomRowInset
                         Row {
-                            width: parent.width - scene.bottomRowInset
+                            width: parent.width - root.scene.bottomRowInset
                             height: transport.height
-                            spacing: scene.bottomRowSpacing
+                            spacing: root.scene.bottomRowSpacing
                             NowPlayingBar {
                                 width: parent.width - transport.width - parent.spacing
                                 height: transport.height
-                                scene: root.sceneObject
+                                scene: root.scene
                             }
-                            TransportView {
+                            Transport {
                                 id: transport
-                                presenter: scene.transport
-                                keys: scene.keys
+                                presenter: root.scene.transport
+                                keys: root.scene.keys
                             }
                         }
                     }
@@ -78,13 +93,11 @@ Item {
             Rectangle {
                 objectName: "border"
                 anchors.fill: parent
-                radius: scene.cornerRadius
+                radius: root.scene.cornerRadius
                 color: "transparent"
-                border.color: scene.border
-                border.width: scene.borderWidth
+                border.color: root.scene.border
+                border.width: root.scene.borderWidth
             }
         }
     }
-
-    readonly property PlayerScene sceneObject: scene
 }

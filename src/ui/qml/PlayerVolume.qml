@@ -1,16 +1,17 @@
 import QtQuick
 import Mivaro
+import Mivaro.Presenters
 
 // The speaker key of the title bar and the bar that folds out of it to its right.
 Item {
     id: control
     required property PlayerVolumePresenter presenter
     objectName: "volume"
-    implicitWidth: 14
-    implicitHeight: 14
+    implicitWidth: presenter.keySize
+    implicitHeight: presenter.keySize
     opacity: presenter.opacity * (presenter.shown ? 1 : 0)
     enabled: presenter.shown
-    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    Behavior on opacity { NumberAnimation { duration: control.presenter.hoverMilliseconds; easing.type: Easing.OutCubic } }
 
     Component.onCompleted: presenter.appeared()
     Component.onDestruction: presenter.disappeared()
@@ -19,16 +20,17 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: 0
         name: control.presenter.symbol
-        size: 9.5
+        size: control.presenter.symbolSize
         weight: SystemFont.Semibold
         color: control.presenter.ink
     }
-    readonly property size hit: HitAreas.speakerKey()
     MouseArea {
         objectName: "speaker"
         anchors.fill: parent
-        anchors.leftMargin: -control.hit.width; anchors.rightMargin: -control.hit.width
-        anchors.topMargin: -control.hit.height; anchors.bottomMargin: -control.hit.height
+        anchors.leftMargin: -control.presenter.speakerHitPadding.width
+        anchors.rightMargin: -control.presenter.speakerHitPadding.width
+        anchors.topMargin: -control.presenter.speakerHitPadding.height
+        anchors.bottomMargin: -control.presenter.speakerHitPadding.height
         hoverEnabled: true
         onContainsMouseChanged: control.presenter.setOverSpeaker(containsMouse)
         onClicked: control.presenter.pressSpeaker()
@@ -42,7 +44,7 @@ Item {
         x: control.presenter.barLeft
         anchors.verticalCenter: parent.verticalCenter
         width: control.presenter.track
-        height: 24
+        height: control.presenter.grabHeight
         opacity: control.presenter.barOpen ? 1 : 0
         enabled: control.presenter.barOpen
 
@@ -53,7 +55,8 @@ Item {
             clip: true
             Behavior on width {
                 NumberAnimation {
-                    duration: control.presenter.barOpen ? 220 : 180
+                    duration: control.presenter.barOpen ? control.presenter.openMilliseconds
+                                                        : control.presenter.foldMilliseconds
                     easing.type: control.presenter.barOpen ? Easing.OutCubic : Easing.InCubic
                 }
             }
@@ -61,7 +64,9 @@ Item {
                 width: bar.width
                 height: control.presenter.barThickness
                 anchors.verticalCenter: parent.verticalCenter
-                Behavior on height { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+                Behavior on height {
+                    NumberAnimation { duration: control.presenter.thicknessMilliseconds; easing.type: Easing.OutCubic }
+                }
                 Rectangle {
                     anchors.fill: parent
                     radius: height / 2
@@ -77,17 +82,19 @@ Item {
             }
         }
         MouseArea {
+            id: barArea
             objectName: "barArea"
-            x: -(control.presenter.barLeft - 14)
+            // From the speaker key's right edge on: no gap between the two.
+            x: -(control.presenter.barLeft - control.presenter.barShift)
             width: parent.width - x
             height: parent.height
             hoverEnabled: true
             onContainsMouseChanged: control.presenter.setOverBar(containsMouse)
-            onPressed: (mouse) => control.presenter.dragTo(mouse.x + x)
-            onPositionChanged: (mouse) => { if (pressed) control.presenter.dragTo(mouse.x + x) }
+            onPressed: (mouse) => control.presenter.dragTo(mouse.x + barArea.x)
+            onPositionChanged: (mouse) => { if (barArea.pressed) control.presenter.dragTo(mouse.x + barArea.x) }
             onReleased: control.presenter.endDrag()
             onCanceled: control.presenter.endDrag()
-            Help { text: "Volume" }
+            Help { text: control.presenter.barHelp }
         }
     }
 }

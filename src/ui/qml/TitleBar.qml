@@ -1,39 +1,44 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Mivaro
+import Mivaro.Presenters
 
 // The top row of the full player, and the panel's drag handle.
 Item {
     id: bar
     required property PlayerScene scene
-    readonly property TitleBarPresenter presenter: scene.titleBar
+    readonly property TitleBarPresenter presenter: bar.scene.titleBar
     objectName: "titleBar"
-    implicitHeight: 20
+    implicitHeight: presenter.height
 
     WindowDragArea { anchors.fill: parent }
 
     Row {
         id: controls
-        x: 3
+        x: bar.presenter.sidePadding
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 12
+        spacing: bar.presenter.spacing
 
-        // The dots, 2 pt of extra room after them.
+        // The dots, with a little extra room after them.
         Item {
-            width: dots.width + 2
+            width: dots.width + bar.presenter.dotsTrailingPadding
             height: dots.height
             anchors.verticalCenter: parent.verticalCenter
             Row {
                 id: dots
                 objectName: "dots"
-                spacing: 7
+                spacing: bar.presenter.dotSpacing
                 // Hovering counts as far out as the dots take clicks.
-                HoverHandler { margin: HitAreas.windowDot(false).height; onHoveredChanged: bar.presenter.dotsHover = hovered }
+                HoverHandler { margin: bar.presenter.dotHitPadding.height; onHoveredChanged: bar.presenter.dotsHover = hovered }
                 Repeater {
                     model: bar.presenter.dots
                     WindowDot {
                         required property var modelData
                         required property int index
                         objectName: "dot" + index
+                        diameter: bar.presenter.dotSize
+                        hitPadding: bar.presenter.dotHitPadding
                         fill: modelData.colour
                         symbol: modelData.symbol
                         help: modelData.help
@@ -50,6 +55,9 @@ Item {
         TitleIcon {
             objectName: "dice"
             anchors.verticalCenter: parent.verticalCenter
+            side: bar.presenter.iconSize
+            symbolSize: bar.presenter.iconSymbolSize
+            hitPadding: bar.presenter.iconHitPadding
             symbol: bar.presenter.diceSymbol()
             help: bar.presenter.diceHelp()
             color: bar.presenter.ink
@@ -60,22 +68,28 @@ Item {
             objectName: "airPlay"
             visible: bar.presenter.showsAirPlay
             anchors.verticalCenter: parent.verticalCenter
+            side: bar.presenter.iconSize
+            symbolSize: bar.presenter.iconSymbolSize
+            hitPadding: bar.presenter.iconHitPadding
             symbol: bar.presenter.airPlaySymbol()
             help: bar.presenter.airPlayHelp()
             active: bar.presenter.airPlayActive
             color: bar.presenter.airPlayColour
-            onActivated: bar.scene.openSpeakerMenu(airPlay.mapToGlobal(width / 2, height))
+            onActivated: bar.scene.openSpeakerMenu(airPlay.mapToGlobal(airPlay.width / 2, airPlay.height))
         }
         PlayerShuffle {
             anchors.verticalCenter: parent.verticalCenter
             presenter: bar.scene.shuffle
         }
-        Loader {
-            anchors.verticalCenter: parent.verticalCenter
-            active: bar.presenter.showsVolume
-            visible: active
-            z: 1
-            sourceComponent: PlayerVolume { presenter: bar.scene.volume }
+        // The volume control while the look has it: a Repeater of none or one makes
+        // it (see PlayerView.qml).
+        Repeater {
+            model: bar.presenter.showsVolume ? 1 : 0
+            PlayerVolume {
+                anchors.verticalCenter: parent.verticalCenter
+                z: 1
+                presenter: bar.scene.volume
+            }
         }
     }
 
@@ -83,9 +97,9 @@ Item {
     Item {
         objectName: "dialPlace"
         anchors.left: controls.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: bar.presenter.spacing
         anchors.right: logo.left
-        anchors.rightMargin: 12 + 4
+        anchors.rightMargin: bar.presenter.spacing + bar.presenter.dialTrailingPadding
         height: parent.height
     }
 
@@ -93,7 +107,7 @@ Item {
         id: logo
         objectName: "logo"
         anchors.right: parent.right
-        anchors.rightMargin: 3
+        anchors.rightMargin: bar.presenter.sidePadding
         anchors.verticalCenter: parent.verticalCenter
         width: word.implicitWidth + 1 + script.implicitWidth
         height: parent.height

@@ -2,26 +2,28 @@ import QtQuick
 import Mivaro
 
 // One coloured window dot; its symbol shows while the pointer is over the dots.
+// Its presenter gives its diameter and how far beyond its edges it takes clicks.
 Item {
     id: dot
+    required property real diameter
+    required property size hitPadding
+    required property real symbolSize
     property color fill
     property string symbol
     property string help
     property bool showsSymbol: false
-    property bool onArt: false
+    property bool overArt: false
     property color outline
     property real outlineWidth: 1
-    property real symbolSize: 6.5
     property color symbolColor
-    readonly property size hit: HitAreas.windowDot(onArt)
     signal activated()
 
-    implicitWidth: 12
-    implicitHeight: 12
+    implicitWidth: diameter
+    implicitHeight: diameter
 
     // A soft shadow under a dot drawn over a picture.
     Rectangle {
-        visible: dot.onArt
+        visible: dot.overArt
         x: -0.75; y: -0.25
         width: 13.5; height: 13.5; radius: width / 2
         color: Qt.rgba(0, 0, 0, 0.18)
@@ -44,8 +46,8 @@ Item {
     MouseArea {
         objectName: "hit"
         anchors.fill: parent
-        anchors.leftMargin: -dot.hit.width; anchors.rightMargin: -dot.hit.width
-        anchors.topMargin: -dot.hit.height; anchors.bottomMargin: -dot.hit.height
+        anchors.leftMargin: -dot.hitPadding.width; anchors.rightMargin: -dot.hitPadding.width
+        anchors.topMargin: -dot.hitPadding.height; anchors.bottomMargin: -dot.hitPadding.height
         onClicked: dot.activated()
         Help { text: dot.help }
     }

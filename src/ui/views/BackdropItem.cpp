@@ -1,6 +1,6 @@
 #include "BackdropItem.h"
 
-#include "presenters/player/PanelBackground.h"
+#include "presenters/player/BackdropPresenter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +15,7 @@ BackdropItem::BackdropItem(QQuickItem* parent)
     connect(this, &QQuickItem::heightChanged, this, &BackdropItem::invalidate);
 }
 
-void BackdropItem::setPresenter(PanelBackground* presenter)
+void BackdropItem::setPresenter(BackdropPresenter* presenter)
 {
     if (presenter == m_presenter)
         return;
@@ -23,7 +23,7 @@ void BackdropItem::setPresenter(PanelBackground* presenter)
         disconnect(m_presenter, nullptr, this, nullptr);
     m_presenter = presenter;
     if (presenter)
-        connect(presenter, &PanelBackground::changed, this, &BackdropItem::invalidate);
+        connect(presenter, &BackdropPresenter::changed, this, &BackdropItem::invalidate);
     invalidate();
     Q_EMIT changed();
 }

@@ -1,7 +1,5 @@
 #include "CoverDropArea.h"
 
-#include "radio/Radio.h"
-
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -11,12 +9,12 @@ CoverDropArea::CoverDropArea(QQuickItem* parent)
     setFlag(ItemAcceptsDrops, true);
 }
 
-void CoverDropArea::setRadio(Radio* radio)
+void CoverDropArea::setStrip(StationStripPresenter* strip)
 {
-    if (radio == m_radio)
+    if (strip == m_strip)
         return;
-    m_radio = radio;
-    Q_EMIT radioChanged();
+    m_strip = strip;
+    Q_EMIT stripChanged();
 }
 
 bool CoverDropArea::offersCover(const QMimeData* data)
@@ -31,7 +29,7 @@ bool CoverDropArea::offersCover(const QMimeData* data)
 
 void CoverDropArea::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (isEnabled() && m_radio && offersCover(event->mimeData()))
+    if (isEnabled() && m_strip && offersCover(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -39,7 +37,7 @@ void CoverDropArea::dragEnterEvent(QDragEnterEvent* event)
 
 void CoverDropArea::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (isEnabled() && m_radio && offersCover(event->mimeData()))
+    if (isEnabled() && m_strip && offersCover(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -47,7 +45,7 @@ void CoverDropArea::dragMoveEvent(QDragMoveEvent* event)
 
 void CoverDropArea::dropEvent(QDropEvent* event)
 {
-    if (isEnabled() && m_radio && m_radio->dropCover(*event->mimeData()))
+    if (isEnabled() && m_strip && m_strip->dropCover(*event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

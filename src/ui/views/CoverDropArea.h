@@ -2,27 +2,29 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
-#include "radio/Radio.h"
+#include "presenters/player/StationStripPresenter.h"
 
 // Takes image files and images dropped on the centre cover and hands them to the
-// radio, which makes them the station's own cover. No highlight while an item
+// strip, whose radio makes them the station's own cover. No highlight while an item
 // hovers; a drop counts as accepted exactly when the radio takes it.
 class CoverDropArea : public QQuickItem {
     Q_OBJECT
-    Q_PROPERTY(Radio* radio READ radio WRITE setRadio NOTIFY radioChanged)
+    QML_ELEMENT
+    Q_PROPERTY(StationStripPresenter* strip READ strip WRITE setStrip NOTIFY stripChanged)
 
 public:
     explicit CoverDropArea(QQuickItem* parent = nullptr);
 
-    Radio* radio() const { return m_radio; }
-    void setRadio(Radio* radio);
+    StationStripPresenter* strip() const { return m_strip; }
+    void setStrip(StationStripPresenter* strip);
 
     // File URLs or image data: what the radio can read a cover from.
     static bool offersCover(const QMimeData* data);
 
 Q_SIGNALS:
-    void radioChanged();
+    void stripChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -30,5 +32,5 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QPointer<Radio> m_radio;
+    QPointer<StationStripPresenter> m_strip;
 };

@@ -5,11 +5,14 @@
 #include <QQuickItem>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 // The help texts of the views' controls: shown as a tooltip under the control once
 // the pointer has rested on it a moment, hidden when it leaves.
 class HelpTips : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     static constexpr int restMilliseconds = 700;
 

@@ -2,11 +2,13 @@
 
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 // A picture that fills its item (aspect kept, overflow cut), clipped to a rounded
 // rectangle, at a colour saturation. Null pictures draw nothing.
 class PictureItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Picture)
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY changed)
     Q_PROPERTY(double saturation READ saturation WRITE setSaturation NOTIFY changed)
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)

@@ -5,8 +5,7 @@
 #include "look/SystemFont.h"
 #include "look/SystemSymbols.h"
 #include "look/ThemePalette.h"
-#include "presenters/player/StationStrip.h"
-#include "radio/Radio.h"
+#include "presenters/player/StationStripPresenter.h"
 #include "ui/views/PictureItem.h"
 
 #include <QPainter>
@@ -18,18 +17,19 @@
 StationCoverItem::StationCoverItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
+    // The look also changes how a cover draws (its colours), not only what it shows.
     connect(&Appearance::shared(), &Appearance::changed, this, &StationCoverItem::refresh);
 }
 
-void StationCoverItem::setRadio(Radio* radio)
+void StationCoverItem::setPresenter(StationCoverPresenter* presenter)
 {
-    if (radio == m_radio)
+    if (presenter == m_presenter)
         return;
-    if (m_radio)
-        disconnect(m_radio, nullptr, this, nullptr);
-    m_radio = radio;
-    if (radio)
-        connect(radio, &Radio::stationsChanged, this, &StationCoverItem::refresh);
+    if (m_presenter)
+        disconnect(m_presenter, nullptr, this, nullptr);
+    m_presenter = presenter;
+    if (presenter)
+        connect(presenter, &StationCoverPresenter::changed, this, &StationCoverItem::refresh);
     refresh();
 }
 
@@ -70,22 +70,11 @@ void StationCoverItem::setInk(const QColor& ink)
 
 void StationCoverItem::refresh()
 {
-    m_picture = QImage();
-    m_initials.clear();
-    m_content = QStringLiteral("power");
-    const std::optional<Station> station =
-        m_radio ? m_radio->stationWithID(m_stationId) : std::nullopt;
-    if (station && !station->isPlaceholder()) {
-        const CoverStyle style = Appearance::shared().coverStyle();
-        const QImage picture = StationStrip::coverPicture(*station, style);
-        if (picture.isNull()) {
-            m_content = QStringLiteral("initials");
-            m_initials = StationStrip::initials(station->name);
-        } else {
-            m_content = QStringLiteral("picture");
-            m_picture = picture;
-        }
-    }
+    const StationCoverPresenter::Cover cover = m_presenter ? m_presenter->cover(m_stationId)
+                                                           : StationCoverPresenter::Cover{};
+    m_content = StationCoverPresenter::contentName(cover.content);
+    m_picture = cover.picture;
+    m_initials = cover.initials;
     update();
     Q_EMIT changed();
 }
@@ -133,15 +122,15 @@ void StationCoverItem::paint(QPainter* painter)
     } else if (m_content == QLatin1String("initials")) {
         painter->fillRect(rect, ImageEffects::linearGradient(Palette::panelGradient(), rect.size()));
         painter->setPen(m_ink);
-        painter->setFont(SystemFont::font(StationStrip::initialsFontSize, SystemFont::Weight::Black));
+        painter->setFont(SystemFont::font(StationStripPresenter::initialsFontSize, SystemFont::Weight::Black));
         painter->drawText(rect, Qt::AlignCenter, m_initials);
     } else {
         painter->fillRect(rect, Palette::themeOffCover());
         const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        const int side = int(std::ceil(systemSymbolSide(StationStrip::powerSymbolSize)));
+        const int side = int(std::ceil(systemSymbolSide(StationStripPresenter::powerSymbolSize)));
         QColor white(Qt::white);
-        white.setAlphaF(float(StationStrip::powerSymbolOpacity));
-        const QImage symbol = systemSymbolImage(StationStrip::powerSymbol(), QSize(side, side), white, ratio,
+        white.setAlphaF(float(StationStripPresenter::powerSymbolOpacity));
+        const QImage symbol = systemSymbolImage(StationStripPresenter::powerSymbol(), QSize(side, side), white, ratio,
                                                 SymbolWeight::Semibold);
         painter->drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
     }

@@ -6,15 +6,18 @@
 #include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
-#include "radio/Radio.h"
+#include "presenters/player/StationCoverPresenter.h"
 
 // One station's cover, as the strip, the now-playing bar and the mini player show
 // it: the placeholder's power cover, the picture the station's cover style picks,
-// or its initials on the panel gradient. Cut to a rounded rectangle.
+// or its initials on the panel gradient, as its presenter says. Cut to a rounded
+// rectangle.
 class StationCoverItem : public QQuickPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(Radio* radio READ radio WRITE setRadio NOTIFY changed)
+    QML_NAMED_ELEMENT(StationCover)
+    Q_PROPERTY(StationCoverPresenter* presenter READ presenter WRITE setPresenter NOTIFY changed)
     Q_PROPERTY(QString stationId READ stationId WRITE setStationId NOTIFY changed)
     Q_PROPERTY(double saturation READ saturation WRITE setSaturation NOTIFY changed)
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
@@ -28,8 +31,8 @@ class StationCoverItem : public QQuickPaintedItem {
 public:
     explicit StationCoverItem(QQuickItem* parent = nullptr);
 
-    Radio* radio() const { return m_radio; }
-    void setRadio(Radio* radio);
+    StationCoverPresenter* presenter() const { return m_presenter; }
+    void setPresenter(StationCoverPresenter* presenter);
     QString stationId() const { return m_stationId; }
     void setStationId(const QString& id);
     double saturation() const { return m_saturation; }
@@ -51,13 +54,13 @@ private:
     void refresh();
     QImage shownPicture();
 
-    QPointer<Radio> m_radio;
+    QPointer<StationCoverPresenter> m_presenter;
     QString m_stationId;
     double m_saturation = 1;
     double m_cornerRadius = 0;
     QColor m_ink = Qt::black;
     QRectF m_windowRect;
-    // Read from the radio at each change, not at each paint.
+    // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;
     QImage m_picture;

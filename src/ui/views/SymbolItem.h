@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // A symbol from the symbol table, drawn as the views name it: "the symbol at
 // N pt, semibold, in this colour". Its implicit size is the symbol's square.
 class SymbolItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Symbol)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY changed)

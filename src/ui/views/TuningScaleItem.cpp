@@ -2,7 +2,7 @@
 
 #include "look/ImageEffects.h"
 #include "look/SystemFont.h"
-#include "presenters/player/TuningScale.h"
+#include "presenters/player/TuningScalePresenter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,14 +12,14 @@
 
 TuningScaleItem::TuningScaleItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
-    , m_scale(new TuningScale(Appearance::shared(), this))
+    , m_scale(new TuningScalePresenter(Appearance::shared(), this))
 {
     m_frames.setInterval(16);
-    connect(&m_frames, &QTimer::timeout, m_scale, &TuningScale::frame);
-    connect(m_scale, &TuningScale::needleChanged, this, [this] { update(); });
-    connect(m_scale, &TuningScale::colorsChanged, this, [this] { update(); });
-    connect(m_scale, &TuningScale::geometryChanged, this, [this] { update(); });
-    connect(m_scale, &TuningScale::reduceMotionChanged, this, &TuningScaleItem::syncTimer);
+    connect(&m_frames, &QTimer::timeout, m_scale, &TuningScalePresenter::frame);
+    connect(m_scale, &TuningScalePresenter::needleChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScalePresenter::colorsChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScalePresenter::geometryChanged, this, [this] { update(); });
+    connect(m_scale, &TuningScalePresenter::reduceMotionChanged, this, &TuningScaleItem::syncTimer);
     connect(this, &QQuickItem::widthChanged, this, [this] { m_scale->setWidth(width()); });
     connect(this, &QQuickItem::heightChanged, this, [this] { m_scale->setHeight(height()); });
     connect(this, &QQuickItem::visibleChanged, this, [this] {

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 // The transparent layer behind a borderless card: a press on it that no control
 // takes moves the whole window. The window manager moves it when it can (it then
@@ -9,6 +10,7 @@
 // itself as the pointer moves.
 class WindowDragArea : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit WindowDragArea(QQuickItem* parent = nullptr);
 

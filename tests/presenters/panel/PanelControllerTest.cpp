@@ -295,15 +295,11 @@ TEST_F(PanelControllerTest, PlacementUsesTheStoredCornerOrTheDefault)
 TEST_F(PanelControllerTest, SetMiniResizesOnTheNextTurn)
 {
     window.currentFrame = QRectF(5, 300, 350, 220);
-    model.setDotsHover(true);
-    model.setPlayerHover(true);
     QSignalSpy miniChanged(&model, &Radio::miniChanged);
 
     controller.setMini(true);
     EXPECT_TRUE(model.mini());
     EXPECT_EQ(miniChanged.count(), 1);
-    EXPECT_FALSE(model.dotsHover());
-    EXPECT_FALSE(model.playerHover());
     EXPECT_EQ(defaults().boolValue(QStringLiteral("mini")), true);
     EXPECT_EQ(controller.fullFrame(), QRectF(5, 300, 350, 220));
     EXPECT_EQ(window.currentFrame, QRectF(5, 300, 350, 220)) << "waits for the player to switch form";

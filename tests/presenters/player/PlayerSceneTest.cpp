@@ -91,9 +91,9 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     EXPECT_EQ(mini.count(), 1);
 
     scene->setPlayerHover(true);
-    EXPECT_TRUE(radio->playerHover());
+    EXPECT_TRUE(scene->hover()->player());
     scene->setPlayerHover(false);
-    EXPECT_FALSE(radio->playerHover());
+    EXPECT_FALSE(scene->hover()->player());
 
     // The measuring copy has no actions: the dots do nothing.
     PlayerScene measuring(*radio, swipe, volume, {}, environment.appearance());
@@ -103,12 +103,35 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     EXPECT_EQ(calls.size(), 4);
 }
 
+TEST_F(PlayerSceneFixture, AChangeOfFormForgetsThePointer)
+{
+    startDial();
+    const auto scene = makeScene();
+    PlayerHover& hover = *scene->hover();
+    scene->setPlayerHover(true);
+    scene->titleBar()->setDotsHover(true);
+    ASSERT_TRUE(scene->shuffle()->shown());
+    // The views switch form on the scene's own signal: by then the pointer is forgotten.
+    bool forgotten = false;
+    QObject::connect(scene.get(), &PlayerScene::miniChanged, [&] { forgotten = !hover.player() && !hover.dots(); });
+
+    radio->setMini(true);
+    EXPECT_TRUE(forgotten);
+    EXPECT_FALSE(scene->miniPlayer()->expandSymbolShown());
+    EXPECT_FALSE(scene->shuffle()->shown());
+    EXPECT_FALSE(scene->volume()->shown());
+
+    scene->miniPlayer()->setExpandHovered(true);
+    radio->setMini(false);
+    EXPECT_FALSE(scene->titleBar()->dotsHover());
+}
+
 TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
 {
     startDial();
     ASSERT_TRUE(swipe.wanted());
     const auto scene = makeScene();
-    StationStrip& strip = *scene->strip();
+    StationStripPresenter& strip = *scene->strip();
     ASSERT_TRUE(strip.swipeTipPlays());
 
     // 1.3 s into the loop the fingertips are down and the strip leans.
@@ -128,39 +151,11 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
     // A tap on a side cover counts as having learned the tip.
     Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
     const auto side = std::find_if(strip.coverLayouts().cbegin(), strip.coverLayouts().cend(),
-                                   [](const StationStrip::CoverLayout& c) { return !c.isCentre; });
+                                   [](const StationStripPresenter::CoverLayout& c) { return !c.isCentre; });
     ASSERT_NE(side, strip.coverLayouts().cend());
     strip.tapCover(side->index);
     EXPECT_FALSE(swipe.wanted());
     EXPECT_FALSE(strip.swipeTipPlays());
-}
-
-TEST_F(PlayerSceneFixture, PrintedKeysDropOnPaperAndShrinkOnGlass)
-{
-    makeRadio();
-    Appearance& look = environment.appearance();
-    look.setNightSwitch(false);
-    look.setDayTheme(ThemeStyle::Classic);
-    KeyLook keys(look, false);
-    QSignalSpy changed(&keys, &KeyLook::changed);
-    EXPECT_EQ(keys.pressedOffset(), 2);
-    EXPECT_EQ(keys.pressedScale(), 1);
-    EXPECT_TRUE(keys.drawsBase());
-    EXPECT_EQ(keys.pressMilliseconds(true), 40);
-    EXPECT_EQ(keys.pressMilliseconds(false), 140);
-
-    look.setDayTheme(ThemeStyle::Glass);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(keys.pressedOffset(), 0);
-    EXPECT_EQ(keys.pressedScale(), 0.94);
-    // The held half of the split key darkens by 14 % of the ink.
-    EXPECT_NEAR(keys.halfKeyOverlay().alphaF(), 0.14 * Palette::themeInk(look).alphaF(), 0.005);
-
-    look.setGlassMode(GlassMode::Light);
-    KeyLook liquid(look, true);
-    EXPECT_FALSE(liquid.drawsOutline());
-    EXPECT_FALSE(liquid.drawsBase());
-    EXPECT_EQ(liquid.pressedScale(), 0.94);
 }
 
 } // namespace

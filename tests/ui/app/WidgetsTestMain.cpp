@@ -3,8 +3,13 @@
 // support library's main.
 
 #include <QApplication>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+// The delegate loads the player: the views' static QML modules.
+Q_IMPORT_QML_PLUGIN(MivaroPlugin)
+Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
 
 int main(int argc, char** argv)
 {

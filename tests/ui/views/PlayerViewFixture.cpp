@@ -2,11 +2,11 @@
 
 #include "platform/Defaults.h"
 #include "radio/RadioDefaults.h"
-#include "ui/views/ViewTypes.h"
+#include "ui/views/QmlModules.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTest>
 #include <QtMath>
 
@@ -123,11 +123,12 @@ void PlayerViewFixture::showPlayer(bool swipeLearned, bool systemHasLiquidGlass)
     scene = std::make_unique<PlayerScene>(*radio, *swipe, *volume, std::move(actions), environment.appearance(),
                                           systemHasLiquidGlass);
 
-    registerViewTypes();
     view = std::make_unique<QQuickView>();
-    view->rootContext()->setContextProperty(QStringLiteral("scene"), scene.get());
+    // As the application loads it: the module's view, its scene a required property.
+    QmlModules::addImportPath(*view->engine());
+    view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(scene.get())}});
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/player/PlayerView.qml")));
+    view->setSource(QmlModules::view(QStringLiteral("PlayerView")));
     ASSERT_EQ(view->status(), QQuickView::Ready);
     view->setPosition(100, 100);
     view->show();

@@ -1,8 +1,10 @@
 // The player's QML views over their presenters: each form loads and draws in every
 // look without a QML warning, and the pointer's hovers, clicks, drags and drops
-// reach the radio, Music's volume and the host's actions.
+// reach the radio, the scene, Music's volume and the host's actions.
 
 #include "PlayerViewFixture.h"
+
+#include "presenters/player/RollMarkerPresenter.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -10,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QSet>
+#include <QTest>
 
 #include <cmath>
 #include <ostream>
@@ -137,23 +140,23 @@ TEST_F(PlayerViewTest, PointerOverTheCardAndOverTheDotsIsTracked)
     QQuickItem* dot = find(QStringLiteral("dot1"));
     QQuickItem* strip = find(QStringLiteral("coverArea"));
     ASSERT_TRUE(logo && dot && strip);
-    ASSERT_FALSE(radio->playerHover());
+    ASSERT_FALSE(scene->hover()->player());
 
     // In through the title bar, like any other part of the card.
     moveTo(centreOf(logo));
-    EXPECT_TRUE(radio->playerHover());
-    EXPECT_FALSE(radio->dotsHover());
+    EXPECT_TRUE(scene->hover()->player());
+    EXPECT_FALSE(scene->hover()->dots());
     moveTo(centreOf(dot));
-    EXPECT_TRUE(radio->dotsHover());
-    EXPECT_TRUE(radio->playerHover());
+    EXPECT_TRUE(scene->hover()->dots());
+    EXPECT_TRUE(scene->hover()->player());
     // Hovering counts as far out as the dots take clicks: 5 pt under a dot.
     moveTo(dot->mapToScene(QPointF(dot->width() / 2, dot->height() + 5)));
-    EXPECT_TRUE(radio->dotsHover());
+    EXPECT_TRUE(scene->hover()->dots());
     moveTo(centreOf(strip));
-    EXPECT_FALSE(radio->dotsHover());
-    EXPECT_TRUE(radio->playerHover());
+    EXPECT_FALSE(scene->hover()->dots());
+    EXPECT_TRUE(scene->hover()->player());
     moveTo(QPointF(view->width() + 20, view->height() / 2.0));
-    EXPECT_FALSE(radio->playerHover());
+    EXPECT_FALSE(scene->hover()->player());
 }
 
 // ----- Clicks on the title bar's small controls, their hit areas padded
@@ -409,6 +412,39 @@ TEST_F(StripTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone
     EXPECT_TRUE(radio->stations().at(side).customCover.isNull());
 }
 
+TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
+{
+    startStations();
+    ASSERT_NO_FATAL_FAILURE(showPlayer());
+    QQuickItem* marker = find(QStringLiteral("rollMarker"));
+    ASSERT_TRUE(marker);
+    EXPECT_FALSE(marker->isVisible());
+
+    radio->setIsRolling(true);
+    // It fades in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->opacity() == 1; }, 2000));
+    const QImage picture = render();
+    // The pixel that holds a point of the marker.
+    const auto drawnAt = [&](QPointF point) {
+        const QPointF at = marker->mapToScene(point) * picture.devicePixelRatio();
+        return picture.pixelColor(int(std::floor(at.x())), int(std::floor(at.y())));
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor pink = RollMarkerPresenter::fill();
+    // The stem's middle and both pointers are the marker's pink; beside the stem, the
+    // glow and the edge darken the cover under it.
+    const double middle = marker->width() / 2;
+    EXPECT_LE(distance(drawnAt(QPointF(middle, marker->height() / 2)), pink), 6);
+    EXPECT_LE(distance(drawnAt(QPointF(middle, 2)), pink), 6);
+    EXPECT_LE(distance(drawnAt(QPointF(middle, marker->height() - 2)), pink), 6);
+    EXPECT_GT(distance(drawnAt(QPointF(middle - 4, marker->height() / 2)), pink), 30);
+
+    radio->setIsRolling(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !marker->isVisible(); }, 2000));
+}
+
 // ----- Music's volume
 
 TEST_F(PlayerViewTest, DraggingOnTheVolumeBarSetsMusicsVolume)
@@ -421,13 +457,13 @@ TEST_F(PlayerViewTest, DraggingOnTheVolumeBarSetsMusicsVolume)
     moveTo(centreOf(speaker));
     ASSERT_TRUE(bar->isEnabled()) << "the bar did not open";
     // The speaker and the bar take hovering; the card still counts the pointer as over it.
-    EXPECT_TRUE(radio->playerHover());
+    EXPECT_TRUE(scene->hover()->player());
     const double track = bar->width();
     const double middle = bar->height() / 2;
 
     const QPointF leftEnd = inWindow(bar, QPointF(0, middle));
     moveTo(leftEnd);
-    EXPECT_TRUE(radio->playerHover());
+    EXPECT_TRUE(scene->hover()->player());
     press(leftEnd);
     EXPECT_NEAR(volume->level(), 0, 0.02);
     moveTo(inWindow(bar, QPointF(track / 2, middle)));
@@ -462,7 +498,7 @@ TEST_F(PlayerViewTest, OnlyTheMiniCardsExpandDotBringsBackTheFullPlayer)
     EXPECT_TRUE(calls.isEmpty()) << qPrintable(calls.join(QLatin1Char(',')));
 
     moveTo(centreOf(dot));
-    EXPECT_TRUE(radio->dotsHover());
+    EXPECT_TRUE(scene->hover()->dots());
     click(centreOf(dot));
     // Over a cover the dot's reach is wider.
     const QPointF leftOfDot = inWindow(dot, QPointF(-5, dot->height() / 2));

@@ -4,8 +4,13 @@
 // library's main.
 
 #include <QApplication>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+// The views' static QML modules: Mivaro and Mivaro.Presenters.
+Q_IMPORT_QML_PLUGIN(MivaroPlugin)
+Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
 
 int main(int argc, char** argv)
 {

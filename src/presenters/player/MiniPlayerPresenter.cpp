@@ -1,0 +1,151 @@
+#include "MiniPlayerPresenter.h"
+
+#include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/PlayerHover.h"
+#include "presenters/player/TitleBarPresenter.h"
+
+#include "look/ThemePalette.h"
+#include "platform/Clock.h"
+
+#include <QVariantMap>
+
+#include <cmath>
+
+MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::function<void(bool)> setMini,
+                                         Appearance& look, bool systemHasLiquidGlass, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_hover(hover)
+    , m_setMini(std::move(setMini))
+    , m_look(look)
+    , m_systemHasLiquidGlass(systemHasLiquidGlass)
+{
+    connect(&hover, &PlayerHover::dotsChanged, this, &MiniPlayerPresenter::expandSymbolShownChanged);
+    connect(&m_radio, &Radio::isLiveChanged, this, &MiniPlayerPresenter::showsOnAirDotChanged);
+    connect(&m_radio, &Radio::focusedStationChanged, this, &MiniPlayerPresenter::helpTextChanged);
+    for (auto signal : {&Radio::posChanged, &Radio::stationsChanged})
+        connect(&m_radio, signal, this, &MiniPlayerPresenter::coversChanged);
+    for (auto signal : {&Radio::isPreviewingChanged, &Radio::focusedStationChanged, &Radio::isOnChanged,
+                        &Radio::liveTitleChanged, &Radio::liveArtistChanged})
+        connect(&m_radio, signal, this, &MiniPlayerPresenter::refreshSong);
+    connect(&m_look, &Appearance::changed, this, &MiniPlayerPresenter::lookChanged);
+    // A previewed station's song changes on its own clock, with no signal.
+    m_songTimer = Scheduler::shared().every(songRefreshSeconds, this, [this] { refreshSong(); });
+    refreshSong();
+}
+
+MiniPlayerPresenter::~MiniPlayerPresenter()
+{
+    Scheduler::shared().cancel(m_songTimer);
+}
+
+MiniPlayerPresenter::Song MiniPlayerPresenter::songFor(bool isPreviewing, const std::optional<Station::Song>& previewed,
+                                     bool onPlaceholder, bool isOn, const QString& liveTitle,
+                                     const QString& liveArtist)
+{
+    if (isPreviewing && previewed)
+        return {previewed->title, previewed->artist};
+    if (onPlaceholder && !isOn)
+        return {};
+    return {liveTitle, liveArtist};
+}
+
+double MiniPlayerPresenter::songOpacityFor(const QString& title)
+{
+    return title.isEmpty() ? 0.0 : 0.85;
+}
+
+std::optional<double> MiniPlayerPresenter::coverShift(double dialOffset, double side)
+{
+    if (!(std::abs(dialOffset) < coverReach))
+        return std::nullopt;
+    return (side + coverGap) * dialOffset;
+}
+
+double MiniPlayerPresenter::cornerRadiusFor(bool liquidGlass)
+{
+    return Backdrop::cardCornerRadius(liquidGlass);
+}
+
+double MiniPlayerPresenter::borderWidth() const
+{
+    return Backdrop::cardBorderWidth;
+}
+
+double MiniPlayerPresenter::expandSymbolSize() const { return TitleBarLook::dotSymbolSize(expandSymbol()); }
+
+QSizeF MiniPlayerPresenter::expandDotHitPadding()
+{
+    return TitleBarLook::hitSize(TitleBarLook::windowDotPadding(true));
+}
+
+double MiniPlayerPresenter::expandDotSize() { return TitleBarLook::dotSize; }
+
+bool MiniPlayerPresenter::expandSymbolShown() const { return m_hover.dots(); }
+
+QColor MiniPlayerPresenter::expandDotOutline() const
+{
+    return TitleBarLook::dotOutline(true, m_look.effectiveTheme(), Palette::themeEdge(m_look));
+}
+
+double MiniPlayerPresenter::expandDotOutlineWidth() const
+{
+    return TitleBarLook::dotOutlineWidth(true, m_look.effectiveTheme());
+}
+
+bool MiniPlayerPresenter::liquidGlass() const
+{
+    return Palette::usesLiquidGlass(m_look, m_systemHasLiquidGlass);
+}
+
+QColor MiniPlayerPresenter::border() const
+{
+    return Backdrop::cardBorder(m_look, liquidGlass());
+}
+
+QColor MiniPlayerPresenter::coverOutline() const
+{
+    return Palette::themeEdge(m_look);
+}
+
+QColor MiniPlayerPresenter::ink() const
+{
+    return Palette::themeInk(m_look);
+}
+
+QVariantList MiniPlayerPresenter::covers(double side) const
+{
+    QVariantList covers;
+    const QList<Station>& stations = m_radio.stations();
+    for (int i = 0; i < int(stations.size()); ++i) {
+        if (const std::optional<double> shift = coverShift(m_radio.dialOffset(i, 0), side)) {
+            covers.append(QVariantMap{{QStringLiteral("index"), i},
+                                      {QStringLiteral("id"), stations[i].id},
+                                      {QStringLiteral("x"), *shift}});
+        }
+    }
+    return covers;
+}
+
+void MiniPlayerPresenter::setExpandHovered(bool hovered)
+{
+    m_hover.setDots(hovered);
+}
+
+void MiniPlayerPresenter::expand()
+{
+    if (m_setMini)
+        m_setMini(false);
+}
+
+void MiniPlayerPresenter::refreshSong()
+{
+    const Station& focused = m_radio.focusedStation();
+    const bool previewing = m_radio.isPreviewing();
+    const Song song = songFor(previewing, previewing ? focused.nowPlaying(Clock::shared().now()) : std::nullopt,
+                              focused.isPlaceholder(), m_radio.isOn(), m_radio.liveTitle(), m_radio.liveArtist());
+    if (song == m_song)
+        return;
+    m_song = song;
+    Q_EMIT songChanged();
+}

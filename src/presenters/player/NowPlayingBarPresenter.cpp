@@ -1,0 +1,372 @@
+#include "presenters/player/NowPlayingBarPresenter.h"
+
+#include "look/ThemePalette.h"
+#include "platform/SystemVersion.h"
+#include "radio/Radio.h"
+#include "radio/SwipeDemo.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+namespace NowPlayingDisplay {
+
+bool swipeHintShown(const Situation& s)
+{
+    return s.swipeWanted && s.stationCount >= 2 && !s.isRolling && !s.statusIsError && !s.isTuning;
+}
+
+Text text(const Situation& s)
+{
+    // A station the user left for Music keeps its note only while the radio stays off
+    // and the needle stays on it.
+    if (s.steppedAside && *s.steppedAside == s.focusedID && !s.isOn)
+        return Text::SteppedAside;
+    if (swipeHintShown(s))
+        return Text::SwipeHint;
+    if (s.isPreviewing)
+        return Text::Preview;
+    if (s.statusIsError)
+        return Text::Error;
+    if (s.isTuning)
+        return Text::Tuning;
+    if (!s.liveTitle.isEmpty())
+        return Text::Song;
+    return Text::Status;
+}
+
+Art art(const Situation& s)
+{
+    if (swipeHintShown(s))
+        return Art::SwipeHint;
+    if (s.isPreviewing)
+        return Art::Preview;
+    if (s.isTuning)
+        return Art::StationCover;
+    return Art::NowArtwork;
+}
+
+QString helpText(const QString& title, const QString& artist)
+{
+    if (title.isEmpty())
+        return {};
+    return artist + QStringLiteral(" – ") + title;
+}
+
+QString artistSuffix(const QString& artist)
+{
+    if (artist.isEmpty())
+        return {};
+    return QStringLiteral("  –  ") + artist;
+}
+
+QString quietText(bool isOn, const QString& statusLabel)
+{
+    return isOn ? statusLabel : nothingPlaying;
+}
+
+double leadingPadding(double artSize, bool liquidGlass)
+{
+    return liquidGlass ? (height - artSize) / 2 : 3;
+}
+
+double artCornerRadius(double artSize, bool liquidGlass)
+{
+    return liquidGlass ? artSize / 2 : 3;
+}
+
+QList<QString> swipeSuffixes()
+{
+    return {QStringLiteral("  or press ← →"), QStringLiteral("  or ← →")};
+}
+
+int swipeChoice(const QList<double>& optionWidths, double available)
+{
+    for (qsizetype i = 0; i < optionWidths.size(); ++i) {
+        if (optionWidths[i] <= available)
+            return int(i);
+    }
+    return int(std::max<qsizetype>(optionWidths.size() - 1, 0));
+}
+
+std::optional<Station::Song> previewSong(const Station& station, EpochSeconds date)
+{
+    return station.nowPlaying(date);
+}
+
+bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, const std::optional<int>& now)
+{
+    return seenBefore && before != now;
+}
+
+}  // namespace NowPlayingDisplay
+
+NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_swipe(swipe)
+    , m_look(look)
+    , m_artSize(artSize)
+    , m_systemGlass(SystemVersion::hasLiquidGlass())
+{
+    for (auto signal : {&NowPlayingBarPresenter::colorsChanged, &NowPlayingBarPresenter::layoutChanged, &NowPlayingBarPresenter::contentChanged})
+        connect(&m_look, &Appearance::changed, this, signal);
+    // Derived values without a property of their own.
+    connect(&m_radio, &Radio::stationsChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_radio, &Radio::steppedAsideChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_radio, &Radio::tunedIDChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_radio, &Radio::focusedStationChanged, this, &NowPlayingBarPresenter::radioChanged);
+    const QMetaObject* meta = m_radio.metaObject();
+    const QMetaMethod handler = metaObject()->method(metaObject()->indexOfMethod("radioChanged()"));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            connect(&m_radio, property.notifySignal(), this, handler);
+    }
+    connect(&m_swipe, &SwipeDemo::wantedChanged, this, &NowPlayingBarPresenter::radioChanged);
+    m_textState = textState();
+    m_artState = artState();
+    m_swipeShown = swipeHintShown();
+    syncPreviewTimer();
+}
+
+NowPlayingBarPresenter::~NowPlayingBarPresenter()
+{
+    Scheduler::shared().cancel(m_previewTimer);
+}
+
+NowPlayingDisplay::Situation NowPlayingBarPresenter::situation() const
+{
+    NowPlayingDisplay::Situation s;
+    s.swipeWanted = m_swipe.wanted();
+    s.stationCount = int(m_radio.stations().size());
+    s.isRolling = m_radio.isRolling();
+    s.isOn = m_radio.isOn();
+    s.statusIsError = m_radio.statusIsError();
+    s.isTuning = m_radio.isTuning();
+    s.isPreviewing = m_radio.isPreviewing();
+    s.steppedAside = m_radio.steppedAside();
+    s.focusedID = m_radio.focusedStation().id;
+    s.liveTitle = m_radio.liveTitle();
+    return s;
+}
+
+NowPlayingBarPresenter::TextState NowPlayingBarPresenter::textState() const
+{
+    return TextState(NowPlayingDisplay::text(situation()));
+}
+
+NowPlayingBarPresenter::ArtState NowPlayingBarPresenter::artState() const
+{
+    return ArtState(NowPlayingDisplay::art(situation()));
+}
+
+QString NowPlayingBarPresenter::helpText() const
+{
+    return NowPlayingDisplay::helpText(m_radio.liveTitle(), m_radio.liveArtist());
+}
+
+QString NowPlayingBarPresenter::title() const
+{
+    switch (textState()) {
+    case TextState::SteppedAside:
+    case TextState::Song: return m_radio.liveTitle();
+    case TextState::Preview: return m_previewSong ? m_previewSong->title : QString();
+    default: return {};
+    }
+}
+
+QString NowPlayingBarPresenter::artistSuffix() const
+{
+    switch (textState()) {
+    case TextState::SteppedAside:
+    case TextState::Song: return NowPlayingDisplay::artistSuffix(m_radio.liveArtist());
+    case TextState::Preview: return m_previewSong ? NowPlayingDisplay::artistSuffix(m_previewSong->artist) : QString();
+    default: return {};
+    }
+}
+
+QString NowPlayingBarPresenter::plainText() const
+{
+    switch (textState()) {
+    case TextState::Error: return m_radio.statusLabel();
+    case TextState::Status: return NowPlayingDisplay::quietText(m_radio.isOn(), m_radio.statusLabel());
+    default: return {};
+    }
+}
+
+double NowPlayingBarPresenter::plainTextSize() const
+{
+    return textState() == TextState::Error ? 10 : 11;
+}
+
+bool NowPlayingBarPresenter::plainTextSemibold() const
+{
+    return textState() == TextState::Error;
+}
+
+double NowPlayingBarPresenter::textOpacity() const
+{
+    switch (textState()) {
+    case TextState::SteppedAside:
+    case TextState::Song: return NowPlayingDisplay::songOpacity(m_radio.musicPlaying());
+    case TextState::Status: return 0.6;
+    default: return 1;
+    }
+}
+
+QImage NowPlayingBarPresenter::artwork() const
+{
+    switch (artState()) {
+    case ArtState::Preview: return m_radio.previewArtwork();
+    case ArtState::NowArtwork: return m_radio.nowArtwork();
+    default: return {};
+    }
+}
+
+double NowPlayingBarPresenter::artworkOpacity() const
+{
+    return artState() == ArtState::NowArtwork ? NowPlayingDisplay::artworkOpacity(m_radio.musicPlaying()) : 1.0;
+}
+
+QString NowPlayingBarPresenter::artSymbol() const
+{
+    switch (artState()) {
+    case ArtState::SwipeHint: return QStringLiteral("hand.draw");
+    case ArtState::NowArtwork: return m_radio.nowArtwork().isNull() ? QStringLiteral("music.note") : QString();
+    default: return {};
+    }
+}
+
+QString NowPlayingBarPresenter::coverStationId() const
+{
+    return m_radio.focusedStation().id;
+}
+
+double NowPlayingBarPresenter::artSymbolSize() const
+{
+    return artState() == ArtState::SwipeHint ? 11 : 9;
+}
+
+QColor NowPlayingBarPresenter::artSymbolColor() const
+{
+    QColor colour = ink();
+    colour.setAlphaF(colour.alphaF() * (artState() == ArtState::SwipeHint ? 0.7f : 0.4f));
+    return colour;
+}
+
+QColor NowPlayingBarPresenter::artTint() const
+{
+    QColor colour = ink();
+    colour.setAlphaF(colour.alphaF() * 0.08f);
+    return colour;
+}
+
+void NowPlayingBarPresenter::setArtSize(double size)
+{
+    if (size == m_artSize)
+        return;
+    m_artSize = size;
+    Q_EMIT layoutChanged();
+}
+
+double NowPlayingBarPresenter::artCornerRadius() const
+{
+    return NowPlayingDisplay::artCornerRadius(m_artSize, liquidGlass());
+}
+
+double NowPlayingBarPresenter::leadingPadding() const
+{
+    return NowPlayingDisplay::leadingPadding(m_artSize, liquidGlass());
+}
+
+QColor NowPlayingBarPresenter::displayFace() const
+{
+    return Palette::themeDisplayFace(m_look, m_systemGlass);
+}
+
+QColor NowPlayingBarPresenter::displayText() const
+{
+    return Palette::themeDisplayText(m_look);
+}
+
+QColor NowPlayingBarPresenter::edge() const
+{
+    return Palette::themeEdge(m_look);
+}
+
+QColor NowPlayingBarPresenter::ink() const
+{
+    return Palette::themeInk(m_look);
+}
+
+QColor NowPlayingBarPresenter::needle() const
+{
+    return Palette::themeAccent(Palette::themeInk(m_look), m_look);
+}
+
+bool NowPlayingBarPresenter::liquidGlass() const
+{
+    return Palette::usesLiquidGlass(m_look, m_systemGlass);
+}
+
+void NowPlayingBarPresenter::setSystemHasLiquidGlass(bool has)
+{
+    if (has == m_systemGlass)
+        return;
+    m_systemGlass = has;
+    Q_EMIT layoutChanged();
+    Q_EMIT colorsChanged();
+}
+
+void NowPlayingBarPresenter::tuneBackIn()
+{
+    m_radio.switchOn();
+}
+
+void NowPlayingBarPresenter::radioChanged()
+{
+    const TextState text = textState();
+    const ArtState art = artState();
+    const bool swipe = swipeHintShown();
+    syncPreviewTimer();
+    if (text != m_textState || art != m_artState || swipe != m_swipeShown) {
+        m_textState = text;
+        m_artState = art;
+        m_swipeShown = swipe;
+        Q_EMIT stateChanged();
+    }
+    Q_EMIT contentChanged();
+}
+
+void NowPlayingBarPresenter::syncPreviewTimer()
+{
+    const bool previewing = textState() == TextState::Preview;
+    const QString station = m_radio.focusedStation().id;
+    // Another station under the needle starts a fresh row, whose first song is not a change.
+    if (!previewing || station != m_previewStation) {
+        Scheduler::shared().cancel(m_previewTimer);
+        m_previewTimer = 0;
+        m_previewSeen = false;
+        m_previewTrack.reset();
+        m_previewSong.reset();
+        m_previewStation = previewing ? station : QString();
+    }
+    if (!previewing || m_previewTimer != 0)
+        return;
+    m_previewTimer = Scheduler::shared().every(1, this, [this] {
+        refreshPreview();
+        Q_EMIT contentChanged();
+    });
+    refreshPreview();
+}
+
+void NowPlayingBarPresenter::refreshPreview()
+{
+    m_previewSong = NowPlayingDisplay::previewSong(m_radio.focusedStation(), Clock::shared().now());
+    const std::optional<int> track = m_previewSong ? std::optional<int>(m_previewSong->number) : std::nullopt;
+    const bool changed = NowPlayingDisplay::previewTrackChanged(m_previewSeen, m_previewTrack, track);
+    m_previewSeen = true;
+    m_previewTrack = track;
+    if (changed)
+        m_radio.updatePreview();
+}

@@ -1,0 +1,36 @@
+#include "presenters/player/StationCoverPresenter.h"
+
+#include "radio/Radio.h"
+#include "radio/Station.h"
+
+StationCoverPresenter::StationCoverPresenter(Radio& radio, Appearance& look, QObject* parent)
+    : QObject(parent), m_radio(radio), m_look(look)
+{
+    connect(&radio, &Radio::stationsChanged, this, &StationCoverPresenter::changed);
+    connect(&look, &Appearance::coverStyleChanged, this, &StationCoverPresenter::changed);
+}
+
+StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& stationId) const
+{
+    const std::optional<Station> station = m_radio.stationWithID(stationId);
+    if (!station)
+        return {};
+    const CoverStyle style = m_look.coverStyle();
+    Cover cover;
+    cover.content = StationStripPresenter::coverContent(*station, style);
+    if (cover.content == Content::Picture)
+        cover.picture = StationStripPresenter::coverPicture(*station, style);
+    else if (cover.content == Content::Initials)
+        cover.initials = StationStripPresenter::initials(station->name);
+    return cover;
+}
+
+QString StationCoverPresenter::contentName(Content content)
+{
+    switch (content) {
+    case Content::Power: return QStringLiteral("power");
+    case Content::Picture: return QStringLiteral("picture");
+    case Content::Initials: return QStringLiteral("initials");
+    }
+    return {};
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "look/Appearance.h"
+#include "presenters/player/StationStripPresenter.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class Radio;
+
+// What one station's cover shows, wherever a cover is drawn (the strip, the
+// now-playing bar, the mini player): the placeholder's power cover, the picture the
+// station's cover style picks, or its initials. A station the radio does not know
+// shows the power cover.
+class StationCoverPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the player's scene")
+
+public:
+    using Content = StationStripPresenter::CoverContent;
+    struct Cover {
+        Content content = Content::Power;
+        QImage picture;   // with Picture
+        QString initials; // with Initials
+    };
+
+    explicit StationCoverPresenter(Radio& radio, Appearance& look = Appearance::shared(),
+                                   QObject* parent = nullptr);
+
+    Cover cover(const QString& stationId) const;
+    // "power", "picture" or "initials".
+    static QString contentName(Content content);
+
+Q_SIGNALS:
+    // The stations or the app's cover style changed: any cover may show something else.
+    void changed();
+
+private:
+    Radio& m_radio;
+    Appearance& m_look;
+};

@@ -1,0 +1,314 @@
+#include "presenters/player/StationStripPresenter.h"
+
+#include "look/ThemePalette.h"
+#include "radio/Radio.h"
+#include "radio/Station.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The first step away from the needle, then each further one.
+constexpr double firstStep = 82.24;
+constexpr double laterStep = 58.4;
+
+QString contentText(StationStripPresenter::CoverContent content)
+{
+    switch (content) {
+    case StationStripPresenter::CoverContent::Power: return QStringLiteral("power");
+    case StationStripPresenter::CoverContent::Picture: return QStringLiteral("picture");
+    case StationStripPresenter::CoverContent::Initials: return QStringLiteral("initials");
+    }
+    return {};
+}
+
+} // namespace
+
+// ----- Formulas
+
+double StationStripPresenter::coverScale(double a)
+{
+    return 1 - 0.26 * std::min(a, 2.0);
+}
+
+double StationStripPresenter::coverOpacity(double a)
+{
+    return std::max(0.0, 1 - 0.42 * a);
+}
+
+double StationStripPresenter::coverSaturation(double a)
+{
+    return 1 - 0.5 * std::min(a, 1.0);
+}
+
+double StationStripPresenter::coverOffset(double d)
+{
+    const double a = std::abs(d);
+    const double g = a <= 1 ? firstStep * a : firstStep + laterStep * (a - 1);
+    return d < 0 ? -g : (d > 0 ? g : 0);
+}
+
+QRectF StationStripPresenter::CoverLayout::hitRect() const
+{
+    const double side = coverSize * scale;
+    return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
+}
+
+QList<StationStripPresenter::CoverLayout> StationStripPresenter::layoutCovers(const QList<double>& offsets, double width,
+                                                            double height)
+{
+    QList<CoverLayout> covers;
+    const double cx = width / 2;
+    const double cy = height / 2;
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        const double d = offsets[i];
+        const double a = std::abs(d);
+        // NaN fails this too: a dial with no position draws nothing.
+        if (!isDrawn(a))
+            continue;
+        CoverLayout cover;
+        cover.index = int(i);
+        cover.d = d;
+        cover.a = a;
+        cover.centre = QPointF(cx + coverOffset(d), cy);
+        cover.scale = coverScale(a);
+        cover.opacity = coverOpacity(a);
+        cover.saturation = coverSaturation(a);
+        cover.z = coverZ(a);
+        cover.outlineWidth = outlineWidth(a);
+        cover.shadowOpacity = shadowOpacity(a);
+        cover.isCentre = isCentre(a);
+        covers.append(cover);
+    }
+    return covers;
+}
+
+std::optional<int> StationStripPresenter::coverAt(const QList<CoverLayout>& covers, QPointF point)
+{
+    const CoverLayout* top = nullptr;
+    for (const CoverLayout& cover : covers) {
+        if (cover.hitRect().contains(point) && (!top || cover.z > top->z))
+            top = &cover;
+    }
+    if (!top)
+        return std::nullopt;
+    return top->index;
+}
+
+QImage StationStripPresenter::coverPicture(const Station& station, CoverStyle appDefault)
+{
+    switch (station.effectiveCoverStyle(appDefault)) {
+    case CoverStyle::AppleMusic:
+        if (!station.musicCover.isNull())
+            return station.musicCover;
+        break;
+    case CoverStyle::Custom:
+        if (!station.customCover.isNull())
+            return station.customCover;
+        break;
+    case CoverStyle::Mosaic:
+        break;
+    }
+    return station.autoCover;
+}
+
+StationStripPresenter::CoverContent StationStripPresenter::coverContent(const Station& station, CoverStyle appDefault)
+{
+    if (station.isPlaceholder())
+        return CoverContent::Power;
+    return coverPicture(station, appDefault).isNull() ? CoverContent::Initials : CoverContent::Picture;
+}
+
+QString StationStripPresenter::initials(const QString& name)
+{
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString letters;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i) {
+        // A letter outside the basic plane is two UTF-16 units; keep it whole.
+        const QString& word = words[i];
+        const qsizetype length = word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
+        letters += word.left(length);
+    }
+    return letters.toUpper();
+}
+
+qint64 StationStripPresenter::onAirPhase(EpochSeconds date)
+{
+    if (!std::isfinite(date))
+        return 0;
+    return qint64(std::floor((date - referenceDate) / onAirPeriod));
+}
+
+double StationStripPresenter::onAirOpacity(EpochSeconds date)
+{
+    return onAirPhase(date) % 2 != 0 ? 1.0 : 0.35;
+}
+
+bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int stationCount, bool rolling)
+{
+    return wanted && !resting && stationCount >= 2 && !rolling;
+}
+
+// ----- Presenter
+
+StationStripPresenter::StationStripPresenter(Radio& radio, Appearance& look, QObject* parent)
+    : QObject(parent), m_radio(radio), m_look(look)
+{
+    for (auto signal : {&Radio::stationsChanged, &Radio::posChanged, &Radio::focusedChanged,
+                        &Radio::focusedStationChanged, &Radio::isRollingChanged, &Radio::isLiveChanged})
+        connect(&radio, signal, this, &StationStripPresenter::refresh);
+    connect(&look, &Appearance::coverStyleChanged, this, &StationStripPresenter::relayout);
+    connect(&look, &Appearance::changed, this, &StationStripPresenter::colorsChanged);
+    refresh();
+}
+
+void StationStripPresenter::refresh()
+{
+    const bool plays = !m_still && swipeTipActive(m_tipWanted, m_tipResting, int(m_radio.stations().size()),
+                                                  m_radio.isRolling());
+    if (plays != m_tipPlays) {
+        m_tipPlays = plays;
+        Q_EMIT swipeTipPlaysChanged();
+    }
+    const QString name = m_radio.focusedStation().name;
+    if (name != m_focusedName) {
+        m_focusedName = name;
+        Q_EMIT focusedNameChanged();
+    }
+    const bool dot = m_radio.isLive();
+    if (dot != m_showsOnAirDot) {
+        m_showsOnAirDot = dot;
+        Q_EMIT showsOnAirDotChanged();
+    }
+    relayout();
+}
+
+void StationStripPresenter::relayout()
+{
+    const QList<Station>& stations = m_radio.stations();
+    // The tip's lean moves the covers only while it plays; otherwise they stand still.
+    const double lean = m_tipPlays ? m_lean : 0;
+    QList<double> offsets;
+    offsets.reserve(stations.size());
+    for (qsizetype i = 0; i < stations.size(); ++i)
+        offsets.append(m_radio.dialOffset(int(i), lean));
+    m_covers = layoutCovers(offsets, m_width);
+
+    const CoverStyle style = m_look.coverStyle();
+    m_coverList.clear();
+    for (const CoverLayout& cover : std::as_const(m_covers)) {
+        const Station& station = stations[cover.index];
+        const CoverContent content = coverContent(station, style);
+        QVariantMap entry;
+        entry.insert(QStringLiteral("index"), cover.index);
+        entry.insert(QStringLiteral("id"), station.id);
+        entry.insert(QStringLiteral("x"), cover.centre.x());
+        entry.insert(QStringLiteral("y"), cover.centre.y());
+        entry.insert(QStringLiteral("scale"), cover.scale);
+        entry.insert(QStringLiteral("opacity"), cover.opacity);
+        entry.insert(QStringLiteral("saturation"), cover.saturation);
+        entry.insert(QStringLiteral("z"), cover.z);
+        entry.insert(QStringLiteral("outlineWidth"), cover.outlineWidth);
+        entry.insert(QStringLiteral("shadowOpacity"), cover.shadowOpacity);
+        entry.insert(QStringLiteral("isCentre"), cover.isCentre);
+        entry.insert(QStringLiteral("hitRect"), cover.hitRect());
+        entry.insert(QStringLiteral("content"), contentText(content));
+        if (content == CoverContent::Picture)
+            entry.insert(QStringLiteral("picture"), coverPicture(station, style));
+        else if (content == CoverContent::Initials)
+            entry.insert(QStringLiteral("initials"), initials(station.name));
+        m_coverList.append(entry);
+    }
+    Q_EMIT coversChanged();
+}
+
+void StationStripPresenter::setWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    Q_EMIT widthChanged();
+    relayout();
+}
+
+void StationStripPresenter::setStill(bool still)
+{
+    if (still == m_still)
+        return;
+    m_still = still;
+    Q_EMIT stillChanged();
+    refresh();
+}
+
+void StationStripPresenter::setSwipeTipWanted(bool wanted)
+{
+    if (wanted == m_tipWanted)
+        return;
+    m_tipWanted = wanted;
+    Q_EMIT swipeTipChanged();
+    refresh();
+}
+
+void StationStripPresenter::setSwipeTipResting(bool resting)
+{
+    if (resting == m_tipResting)
+        return;
+    m_tipResting = resting;
+    Q_EMIT swipeTipChanged();
+    refresh();
+}
+
+void StationStripPresenter::setLean(double lean)
+{
+    if (lean == m_lean)
+        return;
+    m_lean = lean;
+    Q_EMIT leanChanged();
+    if (m_tipPlays)
+        relayout();
+}
+
+QColor StationStripPresenter::edgeColor() const
+{
+    return Palette::themeEdge(m_look);
+}
+
+QColor StationStripPresenter::keyShadowColor() const
+{
+    return Palette::themeKeyShadow(m_look);
+}
+
+QColor StationStripPresenter::offCoverColor() const
+{
+    return Palette::themeOffCover(m_look);
+}
+
+QColor StationStripPresenter::onAirColor() const
+{
+    return Palette::onAirRed().color();
+}
+
+void StationStripPresenter::tapCover(int index)
+{
+    const auto cover = std::find_if(m_covers.cbegin(), m_covers.cend(),
+                                    [index](const CoverLayout& c) { return c.index == index; });
+    // The centre cover, and covers not drawn, ignore taps.
+    if (cover == m_covers.cend() || cover->isCentre)
+        return;
+    if (m_onLearned)
+        m_onLearned();
+    m_radio.moveDial(index);
+}
+
+int StationStripPresenter::onAirMilliseconds() { return int(std::lround(onAirPeriod * 1000)); }
+
+bool StationStripPresenter::dropCover(const QMimeData& data) { return m_radio.dropCover(data); }
+
+bool StationStripPresenter::acceptsDrop(int index) const
+{
+    return std::any_of(m_covers.cbegin(), m_covers.cend(),
+                       [index](const CoverLayout& c) { return c.index == index && c.isCentre; });
+}

@@ -1,0 +1,63 @@
+#include "presenters/player/TransportPresenter.h"
+
+#include "look/ThemePalette.h"
+#include "presenters/player/KeyStyle.h"
+#include "radio/Radio.h"
+
+#include <cmath>
+
+TransportPresenter::TransportPresenter(Radio& radio, Appearance& look, QObject* parent)
+    : QObject(parent), m_radio(radio), m_look(look)
+{
+    const auto update = [this] { Q_EMIT changed(); };
+    connect(&radio, &Radio::isOnChanged, this, update);
+    connect(&look, &Appearance::splitTransportChanged, this, update);
+    connect(&look, &Appearance::changed, this, update);
+}
+
+bool TransportPresenter::split() const { return m_look.splitTransport(); }
+bool TransportPresenter::isOn() const { return m_radio.isOn(); }
+
+QString TransportPresenter::help() const
+{
+    if (split())
+        return {};
+    return isOn() ? QStringLiteral("Stop") : QStringLiteral("Play");
+}
+
+QColor TransportPresenter::face() const
+{
+    return isOn() ? Palette::themeKeyLit(m_look) : Palette::themeKeyFace(m_look);
+}
+
+QColor TransportPresenter::edge() const { return Palette::themeEdge(m_look); }
+
+QColor TransportPresenter::playInk() const
+{
+    // The single key's play symbol only shows while off, in the plain ink.
+    if (split() && isOn())
+        return KeyStyle::litKeyInk(m_look);
+    return Palette::themeInk(m_look);
+}
+
+QColor TransportPresenter::stopInk() const
+{
+    return split() ? Palette::themeInk(m_look) : KeyStyle::litKeyInk(m_look);
+}
+
+double TransportPresenter::playOpacity() const { return split() || !isOn() ? 1 : 0; }
+double TransportPresenter::stopOpacity() const { return split() || isOn() ? 1 : 0; }
+
+int TransportPresenter::litMilliseconds() { return int(std::lround(litSeconds * 1000)); }
+
+void TransportPresenter::setPairPressed(bool pressed)
+{
+    if (m_pairPressed == pressed)
+        return;
+    m_pairPressed = pressed;
+    Q_EMIT pairPressedChanged();
+}
+
+void TransportPresenter::press() { m_radio.togglePower(); }
+void TransportPresenter::pressPlay() { m_radio.switchOn(); }
+void TransportPresenter::pressStop() { m_radio.turnOff(); }

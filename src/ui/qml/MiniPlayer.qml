@@ -1,0 +1,126 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Mivaro
+import Mivaro.Presenters
+
+// The mini player: one cover window in which the stations slide past, the expand
+// dot, the on-air dot and two lines for the song. Everything but the dot drags the
+// panel.
+Item {
+    id: card
+    required property PlayerScene scene
+    readonly property MiniPlayerPresenter mini: card.scene.miniPlayer
+    objectName: "miniView"
+    implicitWidth: mini.cardWidth
+    implicitHeight: mini.cardHeight
+
+    Help { text: card.mini.helpText }
+
+    Backdrop {
+        anchors.fill: parent
+        presenter: card.scene.background
+        cornerRadius: card.mini.cornerRadius
+    }
+    WindowDragArea {
+        objectName: "dragArea"
+        anchors.fill: parent
+    }
+
+    Item {
+        id: slot
+        objectName: "coverSlot"
+        x: card.mini.margin
+        y: card.mini.margin
+        width: card.mini.coverSide
+        height: card.mini.coverSide
+
+        Repeater {
+            model: 3
+            StationCover {
+                required property int index
+                readonly property var entry: card.mini.shownCovers[index]
+                visible: entry !== undefined
+                x: entry ? entry.x : 0
+                width: slot.width
+                height: slot.height
+                presenter: card.scene.covers
+                stationId: entry ? entry.id : ""
+                cornerRadius: card.mini.coverCornerRadius
+                windowRect: Qt.rect(-x, 0, slot.width, slot.height)
+                ink: card.mini.ink
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -0.7
+            radius: card.mini.coverCornerRadius + 0.7
+            color: "transparent"
+            border.color: card.mini.coverOutline
+            border.width: card.mini.coverOutlineWidth
+        }
+
+        WindowDot {
+            objectName: "expandDot"
+            x: card.mini.dotPadding
+            y: card.mini.dotPadding
+            fill: card.mini.expandDotColor
+            symbol: card.mini.expandSymbol
+            symbolSize: card.mini.expandSymbolSize
+            symbolColor: card.scene.titleBar.dotSymbolColour
+            help: card.mini.expandHelp
+            showsSymbol: card.mini.expandSymbolShown
+            overArt: true
+            outline: card.mini.expandDotOutline
+            outlineWidth: card.mini.expandDotOutlineWidth
+            diameter: card.mini.expandDotSize
+            hitPadding: card.mini.expandDotHitPadding
+            onActivated: card.mini.expand()
+            HoverHandler { margin: card.mini.expandDotHitPadding.height; onHoveredChanged: card.mini.setExpandHovered(hovered) }
+        }
+        OnAirDot {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: card.mini.dotPadding
+            visible: card.mini.showsOnAirDot
+            strip: card.scene.strip
+        }
+    }
+
+    Column {
+        objectName: "songLines"
+        x: card.mini.margin
+        y: card.mini.margin + card.mini.coverSide + (card.mini.songBand - height) / 2
+        width: card.mini.coverSide
+        opacity: card.mini.songOpacity
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.mini.songTitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Fonts.system(card.mini.titleFontSize, SystemFont.Semibold)
+            color: card.mini.ink
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: card.mini.songArtist
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Fonts.system(card.mini.artistFontSize)
+            color: card.mini.ink
+            opacity: card.mini.artistOpacity
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: card.mini.cornerRadius
+        color: "transparent"
+        border.color: card.mini.border
+        border.width: card.mini.borderWidth
+    }
+}

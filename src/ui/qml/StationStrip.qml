@@ -1,0 +1,131 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Mivaro
+import Mivaro.Presenters
+
+// The middle of the player: the dial's stations as covers sliding past the needle,
+// and the name of the station under it.
+Item {
+    id: row
+    required property PlayerScene scene
+    readonly property StationStripPresenter strip: row.scene.strip
+    objectName: "stationRow"
+    implicitHeight: strip.rowHeight
+
+    Item {
+        id: area
+        objectName: "coverArea"
+        width: parent.width
+        height: row.strip.coverAreaHeight
+        onWidthChanged: row.strip.width = area.width
+        Component.onCompleted: row.strip.width = area.width
+
+        // At most six covers show at once; each slot shows one of them.
+        Repeater {
+            model: 6
+            Item {
+                id: slot
+                required property int index
+                readonly property var cover: row.strip.covers[index]
+                objectName: cover ? "cover" + cover.index : ""
+                visible: cover !== undefined
+                width: row.strip.coverSize; height: row.strip.coverSize
+                x: cover ? cover.x - width / 2 : 0
+                y: cover ? cover.y - height / 2 : 0
+                z: cover ? cover.z : 0
+                scale: cover ? cover.scale : 1
+                opacity: cover ? cover.opacity : 0
+
+                Rectangle {
+                    x: row.strip.shadowOffset; y: row.strip.shadowOffset
+                    width: slot.width; height: slot.height
+                    radius: row.strip.coverCornerRadius
+                    color: row.strip.keyShadowColor
+                    opacity: slot.cover ? slot.cover.shadowOpacity : 0
+                }
+                StationCover {
+                    anchors.fill: parent
+                    presenter: row.scene.covers
+                    stationId: slot.cover ? slot.cover.id : ""
+                    saturation: slot.cover ? slot.cover.saturation : 1
+                    cornerRadius: row.strip.coverCornerRadius
+                    ink: row.scene.ink
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: row.strip.coverCornerRadius
+                    color: "transparent"
+                    border.color: row.strip.edgeColor
+                    border.width: slot.cover ? slot.cover.outlineWidth : 0
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: row.strip.tapCover(slot.cover.index)
+                    Help { text: slot.cover && slot.cover.isCentre ? row.strip.dropHelp : "" }
+                }
+                CoverDropArea {
+                    anchors.fill: parent
+                    strip: row.strip
+                    enabled: slot.cover ? slot.cover.isCentre : false
+                }
+            }
+        }
+
+        RollMarker {
+            id: marker
+            objectName: "rollMarker"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.verticalCenter: parent.verticalCenter
+            presenter: row.scene.rollMarker
+            width: marker.presenter.width
+            height: marker.presenter.height
+            z: marker.presenter.z
+            opacity: marker.presenter.shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: marker.presenter.fadeMilliseconds; easing.type: Easing.OutCubic }
+            }
+        }
+
+        Fingertips {
+            objectName: "fingertips"
+            anchors.centerIn: parent
+            z: marker.z + 1
+            visible: row.strip.swipeTipPlays
+            dx: row.scene.fingertipsX
+            dy: row.scene.fingertipsY
+            tipScale: row.scene.fingertipsScale
+            opacity: row.scene.fingertipsOpacity
+        }
+        Timer {
+            interval: 16
+            repeat: true
+            running: row.strip.swipeTipPlays && row.visible
+            onTriggered: row.scene.swipeFrame()
+        }
+    }
+
+    Row {
+        objectName: "nameLine"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: area.height + row.strip.rowSpacing
+        height: row.strip.nameLineHeight
+        spacing: 5
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, row.width - 20)
+            text: row.strip.focusedName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Fonts.system(row.strip.nameFontSize, SystemFont.Bold)
+            color: row.scene.ink
+        }
+        OnAirDot {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.strip.showsOnAirDot
+            strip: row.strip
+        }
+    }
+}

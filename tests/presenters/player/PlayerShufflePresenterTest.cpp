@@ -1,0 +1,34 @@
+#include "look/ThemePalette.h"
+#include "presenters/player/PlayerHover.h"
+#include "presenters/player/PlayerShufflePresenter.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayerShuffleFixture : public RadioFixture {};
+
+TEST_F(PlayerShuffleFixture, ShuffleKey)
+{
+    Radio& r = makeRadio();
+    Appearance& look = environment.appearance();
+    PlayerHover hover;
+    PlayerShufflePresenter key(r, hover, look);
+    hover.setPlayer(false);
+    EXPECT_FALSE(key.shown());
+    r.setShuffle(false);
+    EXPECT_EQ(key.dotOpacity(), 0);
+    EXPECT_EQ(key.accessibleValue(), QStringLiteral("Off"));
+    EXPECT_EQ(key.colour(), Palette::themeInk(look));
+
+    key.toggle();
+    EXPECT_TRUE(r.shuffle());
+    EXPECT_EQ(key.dotOpacity(), 1);
+    EXPECT_EQ(key.help(), QStringLiteral("Shuffle is on: stations play their songs mixed up"));
+    EXPECT_EQ(key.colour(), key.dotColour());
+    hover.setPlayer(true);
+    EXPECT_TRUE(key.shown());
+}
+
+} // namespace

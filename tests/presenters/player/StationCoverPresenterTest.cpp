@@ -1,0 +1,62 @@
+#include "presenters/player/StationCoverPresenter.h"
+
+#include "radio/Radio.h"
+#include "radio/Station.h"
+#include "support/RadioFixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StationCoverPresenterTest : public RadioFixture {
+protected:
+    static Station station(int n, const QString& name, const QImage& autoCover = {})
+    {
+        Station s;
+        s.id = playlistID(n);
+        s.name = name;
+        s.autoCover = autoCover;
+        return s;
+    }
+};
+
+TEST_F(StationCoverPresenterTest, PowerPictureOrInitialsByStation)
+{
+    Radio& r = makeRadio();
+    QImage mosaic(4, 4, QImage::Format_RGB32);
+    mosaic.fill(Qt::red);
+    r.setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM")),
+                   station(2, QStringLiteral("Late Night"), mosaic)});
+    StationCoverPresenter covers(r, environment.appearance());
+    using Content = StationCoverPresenter::Content;
+
+    EXPECT_EQ(covers.cover(Station::placeholder().id).content, Content::Power);
+    EXPECT_EQ(covers.cover(QStringLiteral("not on the dial")).content, Content::Power);
+    const StationCoverPresenter::Cover initials = covers.cover(playlistID(1));
+    EXPECT_EQ(initials.content, Content::Initials);
+    EXPECT_EQ(initials.initials, QStringLiteral("JF"));
+    EXPECT_TRUE(initials.picture.isNull());
+    const StationCoverPresenter::Cover picture = covers.cover(playlistID(2));
+    EXPECT_EQ(picture.content, Content::Picture);
+    EXPECT_EQ(picture.picture, mosaic);
+
+    EXPECT_EQ(StationCoverPresenter::contentName(Content::Power), QStringLiteral("power"));
+    EXPECT_EQ(StationCoverPresenter::contentName(Content::Picture), QStringLiteral("picture"));
+    EXPECT_EQ(StationCoverPresenter::contentName(Content::Initials), QStringLiteral("initials"));
+}
+
+TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
+{
+    Radio& r = makeRadio();
+    Appearance& look = environment.appearance();
+    StationCoverPresenter covers(r, look);
+    QSignalSpy changed(&covers, &StationCoverPresenter::changed);
+    r.setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM"))});
+    EXPECT_EQ(changed.count(), 1);
+    look.setCoverStyle(look.coverStyle() == CoverStyle::Mosaic ? CoverStyle::Custom : CoverStyle::Mosaic);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+#include "presenters/player/StationStripPresenter.h"
+
+#include "look/ThemePalette.h"
+#include "radio/Radio.h"
+#include "radio/Station.h"
+#include "support/RadioFixture.h"
+
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double epsilon = 1e-9;
+// 2001-01-01 00:00:00 UTC in Unix seconds.
+constexpr double blinkEpoch = 978307200;
+
+struct CoverCase {
+    double d;
+    double scale;
+    double opacity;
+    double saturation;
+    double offset;
+    double outline;
+    double shadow;
+    bool centre;
+};
+
+TEST(StationStripFormulas, CoverNumbersFollowTheDistanceFromTheNeedle)
+{
+    const CoverCase cases[] = {
+        {0, 1, 1, 1, 0, 1.8, 1, true},
+        {-0.49, 1 - 0.26 * 0.49, 1 - 0.42 * 0.49, 1 - 0.5 * 0.49, -82.24 * 0.49, 1.8, 1, true},
+        // Half a station away is no longer the centre cover.
+        {0.5, 0.87, 0.79, 0.75, 41.12, 1.2, 0, false},
+        {1, 0.74, 0.58, 0.5, 82.24, 1.2, 0, false},
+        {-1, 0.74, 0.58, 0.5, -82.24, 1.2, 0, false},
+        // Beyond one station the steps are narrower and saturation stays at half.
+        {1.5, 0.61, 0.37, 0.5, 82.24 + 29.2, 1.2, 0, false},
+        {2, 0.48, 0.16, 0.5, 140.64, 1.2, 0, false},
+        // Scale stops shrinking at 2; opacity bottoms out at 0.
+        {-2.5, 0.48, 0, 0.5, -(82.24 + 87.6), 1.2, 0, false},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.d);
+        const double a = std::abs(c.d);
+        EXPECT_NEAR(StationStripPresenter::coverScale(a), c.scale, epsilon);
+        EXPECT_NEAR(StationStripPresenter::coverOpacity(a), c.opacity, epsilon);
+        EXPECT_NEAR(StationStripPresenter::coverSaturation(a), c.saturation, epsilon);
+        EXPECT_NEAR(StationStripPresenter::coverOffset(c.d), c.offset, epsilon);
+        EXPECT_EQ(StationStripPresenter::outlineWidth(a), c.outline);
+        EXPECT_EQ(StationStripPresenter::shadowOpacity(a), c.shadow);
+        EXPECT_EQ(StationStripPresenter::isCentre(a), c.centre);
+        EXPECT_EQ(StationStripPresenter::coverZ(a), -a);
+    }
+}
+
+// Ten stations, the needle at 5 + fraction: how many covers are drawn.
+TEST(StationStripFormulas, FiveCoversAtRestAndSixNearlyHalfWay)
+{
+    const struct {
+        double fraction;
+        int drawn;
+    } cases[] = {{0, 5}, {0.4, 5}, {0.45, 6}, {0.5, 6}, {0.55, 6}, {0.6, 5}, {0.99, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        QList<double> offsets;
+        for (int i = 0; i < 10; ++i)
+            offsets.append(i - 5 - c.fraction);
+        EXPECT_EQ(StationStripPresenter::layoutCovers(offsets, 400).size(), c.drawn);
+    }
+    EXPECT_TRUE(StationStripPresenter::layoutCovers({2.6, -2.6, std::nan("")}, 400).isEmpty());
+}
+
+TEST(StationStripFormulas, LayoutPlacesCoversAroundTheCentreInListOrder)
+{
+    const QList<StationStripPresenter::CoverLayout> covers = StationStripPresenter::layoutCovers({3, -1, 0, 1.5}, 300);
+    ASSERT_EQ(covers.size(), 3);
+    EXPECT_EQ(covers[0].index, 1);
+    EXPECT_EQ(covers[1].index, 2);
+    EXPECT_EQ(covers[2].index, 3);
+    EXPECT_NEAR(covers[0].centre.x(), 150 - 82.24, epsilon);
+    EXPECT_EQ(covers[1].centre, QPointF(150, 44));
+    EXPECT_TRUE(covers[1].isCentre);
+    EXPECT_EQ(covers[1].hitRect(), QRectF(108, 2, 84, 84));
+    // A side cover's tap area is its drawn, shrunken square.
+    EXPECT_NEAR(covers[0].hitRect().width(), 84 * 0.74, epsilon);
+}
+
+TEST(StationStripFormulas, TapsHitTheDrawnShrunkenSquares)
+{
+    const QList<StationStripPresenter::CoverLayout> covers = StationStripPresenter::layoutCovers({-1, 0, 1}, 200);
+    const double left = 100 - 82.24;  // the left cover's centre; its drawn half side is 31.08
+    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(left + 30, 44)), 0);
+    // Inside the unscaled 84-pt square but outside the drawn cover.
+    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(left + 32, 44)), std::nullopt);
+    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 - 41, 44)), 1);
+    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100, 1)), std::nullopt);
+    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 + 82.24, 44 + 31)), 2);
+}
+
+TEST(StationStripFormulas, InitialsAreTheFirstLettersOfTwoWords)
+{
+    const struct {
+        const char* name;
+        const char* initials;
+    } cases[] = {
+        {"Jazz FM", "JF"},       {"jazz", "J"},        {"the blue note radio", "TB"},
+        {"  late   night ", "LN"}, {"", ""},            {"   ", ""},
+        {"élan vital", "ÉV"},   {"8-bit beats", "8B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
+    }
+    // A letter outside the basic plane is kept whole.
+    EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8("\U0001D400bc de")), QString::fromUtf8("\U0001D400D"));
+}
+
+QImage picture(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+TEST(StationStripFormulas, CoverShowsTheStylesPictureElseInitials)
+{
+    Station full;
+    full.id = QStringLiteral("F000000000000001");
+    full.name = QStringLiteral("Full");
+    full.customCover = picture(1);
+    full.musicCover = picture(2);
+    full.autoCover = picture(3);
+
+    Station autoOnly = full;
+    autoOnly.customCover = QImage();
+    autoOnly.musicCover = QImage();
+
+    Station bare = autoOnly;
+    bare.autoCover = QImage();
+
+    using Content = StationStripPresenter::CoverContent;
+    EXPECT_EQ(StationStripPresenter::coverContent(Station::placeholder(), CoverStyle::AppleMusic), Content::Power);
+    // Without a style of its own, a custom picture wins over the app's default.
+    EXPECT_EQ(StationStripPresenter::coverPicture(full, CoverStyle::AppleMusic).width(), 1);
+    const struct {
+        CoverStyle own;
+        int width;
+    } owned[] = {{CoverStyle::AppleMusic, 2}, {CoverStyle::Mosaic, 3}, {CoverStyle::Custom, 1}};
+    for (const auto& c : owned) {
+        Station station = full;
+        station.coverStyle = c.own;
+        EXPECT_EQ(StationStripPresenter::coverPicture(station, CoverStyle::Custom).width(), c.width);
+    }
+    for (CoverStyle style : {CoverStyle::AppleMusic, CoverStyle::Custom, CoverStyle::Mosaic}) {
+        SCOPED_TRACE(coverStyleText(style).toStdString());
+        EXPECT_EQ(StationStripPresenter::coverPicture(autoOnly, style).width(), 3);
+        EXPECT_EQ(StationStripPresenter::coverContent(autoOnly, style), Content::Picture);
+        EXPECT_EQ(StationStripPresenter::coverContent(bare, style), Content::Initials);
+    }
+}
+
+TEST(StationStripFormulas, OnAirDotBlinksFromAbsoluteTime)
+{
+    const struct {
+        double since;
+        double opacity;
+    } cases[] = {{0, 0.35}, {0.69, 0.35}, {0.71, 1.0}, {1.39, 1.0}, {1.41, 0.35}, {-0.1, 1.0}, {-0.72, 0.35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.since);
+        EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + c.since), c.opacity);
+    }
+    // Two dots read at different moments of one phase agree.
+    const double now = 1'800'000'000;
+    const qint64 phase = StationStripPresenter::onAirPhase(now);
+    EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + phase * 0.7 + 0.35), phase);
+}
+
+TEST(StationStripFormulas, SwipeTipNeedsEveryCondition)
+{
+    EXPECT_TRUE(StationStripPresenter::swipeTipActive(true, false, 2, false));
+    EXPECT_FALSE(StationStripPresenter::swipeTipActive(false, false, 5, false));
+    EXPECT_FALSE(StationStripPresenter::swipeTipActive(true, true, 5, false));
+    EXPECT_FALSE(StationStripPresenter::swipeTipActive(true, false, 1, false));
+    EXPECT_FALSE(StationStripPresenter::swipeTipActive(true, false, 5, true));
+}
+
+// ----- The presenter over a radio
+
+Station namedStation(int n, const QString& name)
+{
+    Station station;
+    station.id = playlistID(n);
+    station.name = name;
+    return station;
+}
+
+class StationStripPresenterTest : public RadioFixture {
+protected:
+    Radio& radioWith(const QList<Station>& real, double pos = 0)
+    {
+        Radio& r = makeRadio();
+        QList<Station> stations{Station::placeholder()};
+        stations.append(real);
+        r.setStations(stations);
+        r.setPos(pos);
+        r.setFocused(int(std::lround(pos)) % int(stations.size()));
+        return r;
+    }
+
+    static QVariantMap entry(const StationStripPresenter& strip, int index)
+    {
+        for (const QVariant& value : strip.covers()) {
+            const QVariantMap map = value.toMap();
+            if (map.value(QStringLiteral("index")).toInt() == index)
+                return map;
+        }
+        return {};
+    }
+};
+
+TEST_F(StationStripPresenterTest, OnlyThePlaceholderShowsTheOffCoverAndNoTip)
+{
+    Radio& r = radioWith({});
+    StationStripPresenter strip(r, environment.appearance());
+    strip.setWidth(300);
+    strip.setSwipeTipWanted(true);
+    ASSERT_EQ(strip.covers().size(), 1);
+    const QVariantMap off = entry(strip, 0);
+    EXPECT_EQ(off.value(QStringLiteral("content")).toString(), QStringLiteral("power"));
+    EXPECT_EQ(off.value(QStringLiteral("x")).toDouble(), 150);
+    EXPECT_TRUE(off.value(QStringLiteral("isCentre")).toBool());
+    EXPECT_EQ(strip.focusedName(), QStringLiteral("Radio Off"));
+    EXPECT_FALSE(strip.showsOnAirDot());
+    EXPECT_FALSE(strip.swipeTipPlays());
+}
+
+TEST_F(StationStripPresenterTest, TwoEntriesWrapSoEachIsDrawnOnce)
+{
+    Radio& r = radioWith({namedStation(1, QStringLiteral("Jazz FM"))}, 0.3);
+    StationStripPresenter strip(r, environment.appearance());
+    strip.setWidth(200);
+    ASSERT_EQ(strip.covers().size(), 2);
+    EXPECT_NEAR(entry(strip, 0).value(QStringLiteral("x")).toDouble(), 100 - 82.24 * 0.3, epsilon);
+    EXPECT_NEAR(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100 + 82.24 * 0.7, epsilon);
+    EXPECT_EQ(entry(strip, 1).value(QStringLiteral("initials")).toString(), QStringLiteral("JF"));
+}
+
+TEST_F(StationStripPresenterTest, FollowsTheDial)
+{
+    QList<Station> real;
+    for (int i = 1; i <= 6; ++i)
+        real.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
+    Radio& r = radioWith(real, 3);
+    StationStripPresenter strip(r, environment.appearance());
+    strip.setWidth(400);
+    EXPECT_EQ(strip.covers().size(), 5);
+    EXPECT_EQ(strip.focusedName(), QStringLiteral("Station 3"));
+
+    int changes = 0;
+    QObject::connect(&strip, &StationStripPresenter::coversChanged, [&] { ++changes; });
+    r.setPos(3.5);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(strip.covers().size(), 6);
+    EXPECT_FALSE(strip.acceptsDrop(3));
+    EXPECT_FALSE(strip.acceptsDrop(4));
+}
+
+TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)
+{
+    Radio& r = radioWith({namedStation(1, QStringLiteral("A")), namedStation(2, QStringLiteral("B"))}, 1);
+    StationStripPresenter strip(r, environment.appearance());
+    strip.setWidth(200);
+    strip.setLean(0.3);
+    EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
+
+    strip.setSwipeTipWanted(true);
+    ASSERT_TRUE(strip.swipeTipPlays());
+    EXPECT_NEAR(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100 - 82.24 * 0.3, epsilon);
+
+    // Reduce Motion, a rest, or a roll: back to the still layout.
+    strip.setStill(true);
+    EXPECT_FALSE(strip.swipeTipPlays());
+    EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
+    strip.setStill(false);
+    strip.setSwipeTipResting(true);
+    EXPECT_FALSE(strip.swipeTipPlays());
+    strip.setSwipeTipResting(false);
+    r.setIsRolling(true);
+    EXPECT_FALSE(strip.swipeTipPlays());
+    EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
+}
+
+TEST_F(StationStripPresenterTest, OnAirDotOnlyWhileMusicPlaysTheTunedStation)
+{
+    Radio& r = radioWith({namedStation(1, QStringLiteral("Jazz FM"))}, 1);
+    StationStripPresenter strip(r, environment.appearance());
+    r.setTunedID(playlistID(1));
+    r.setIsOn(true);
+    r.setMusicPlaying(true);
+    EXPECT_TRUE(strip.showsOnAirDot());
+    r.setMusicPlaying(false);
+    EXPECT_FALSE(strip.showsOnAirDot());
+}
+
+TEST_F(StationStripPresenterTest, ColoursComeFromTheLookModel)
+{
+    Radio& r = radioWith({});
+    StationStripPresenter strip(r, environment.appearance());
+    EXPECT_EQ(strip.edgeColor(), Palette::themeEdge(environment.appearance()));
+    EXPECT_EQ(strip.offCoverColor(), Palette::themeOffCover(environment.appearance()));
+}
+
+class StationStripTaps : public DialFixture {};
+
+TEST_F(StationStripTaps, SideCoverTurnsTheDialAndTeachesTheTip)
+{
+    Radio& r = startDial(4);
+    rest();
+    StationStripPresenter strip(r, environment.appearance());
+    strip.setWidth(400);
+    int learned = 0;
+    strip.setOnLearned([&] { ++learned; });
+    const int here = int(std::lround(r.pos()));
+
+    strip.tapCover(here);
+    rest();
+    EXPECT_EQ(learned, 0);
+    EXPECT_EQ(r.pos(), here);
+
+    const int target = (here + 2) % int(r.stations().size());
+    strip.tapCover(target);
+    EXPECT_EQ(learned, 1);
+    rest();
+    EXPECT_NEAR(r.dialOffset(target), 0, 1e-6);
+}
+
+
+} // namespace
