@@ -3,13 +3,13 @@
 #include "ScriptHost.h"
 #include "SimulatedMusicApp.h"
 
+#include "platform/SaveFile.h"
 #include "platform/Scheduler.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -59,8 +59,7 @@ public:
         if (!folder->isValid())
             return {};
         const QString path = folder->filePath(QStringLiteral("artwork-") + QString::fromLatin1(digest));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (saveFile(path, bytes))
             return {};
         files.insert(digest, path);
         return path;
