@@ -3,11 +3,13 @@
 #include "AppDelegate.h"
 #include "FileDialogImagePanel.h"
 #include "FirstLaunch.h"
+#include "FloatingPanel.h"
 #include "SingleInstance.h"
 
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
 #include "platform/ApplicationIcon.h"
+#include "platform/DebugLog.h"
 #include "platform/Defaults.h"
 #include "platform/UnixSignals.h"
 
@@ -67,7 +69,13 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, &AppDelegate::launch);
+    QTimer::singleShot(0, &delegate, [&delegate] {
+        delegate.launch();
+        // Frames are swapped on the render thread: the note comes back to this one.
+        QObject::connect(
+            delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
+            [] { debugLog([] { return QStringLiteral("panel: first frame"); }); }, Qt::SingleShotConnection);
+    });
 
     const int status = app.exec();
     // Music work still under way ends before the program does: it may use the
