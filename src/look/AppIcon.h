@@ -64,6 +64,7 @@ Picture customPicture(const Appearance& look);
 // The picture's image (512 x 512 points, two pixels a point): the shipped artwork
 // for sky, onAir and wood; for a custom picture its drawing, null when a colour
 // does not parse. The last custom image is kept and returned again for an equal picture.
+// Any thread for the shipped pictures (made once and kept); the main thread for a custom one.
 QImage image(const Picture& picture);
 
 // Sets the application icon to the current picture, unless it is the one applied

@@ -3,7 +3,18 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
+
+// The largest icon that window systems show (the desktop's largest launcher icons).
+constexpr int windowIconSide = 256;
+
+bool& held()
+{
+    static bool flag = false;
+    return flag;
+}
 
 QIcon& storedBundleIcon()
 {
@@ -20,10 +31,10 @@ QImage& storedImage()
 void show()
 {
     // QPixmap and the window icon need a GUI application.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (held() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     const QImage& image = storedImage();
-    QGuiApplication::setWindowIcon(image.isNull() ? storedBundleIcon() : QIcon(QPixmap::fromImage(image)));
+    QGuiApplication::setWindowIcon(image.isNull() ? storedBundleIcon() : ApplicationIcon::windowIcon(image));
 }
 
 } // namespace
@@ -51,6 +62,27 @@ void set(const QImage& image)
 QImage current()
 {
     return storedImage();
+}
+
+QIcon windowIcon(const QImage& image)
+{
+    if (image.width() <= windowIconSide && image.height() <= windowIconSide)
+        return QIcon(QPixmap::fromImage(image));
+    QImage smaller = image.scaled(windowIconSide, windowIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    smaller.setDevicePixelRatio(1);
+    return QIcon(QPixmap::fromImage(smaller));
+}
+
+void hold()
+{
+    held() = true;
+}
+
+void release()
+{
+    if (!std::exchange(held(), false))
+        return;
+    show();
 }
 
 } // namespace ApplicationIcon

@@ -16,4 +16,13 @@ void set(const QImage& image);
 // The image last set; null while the bundle icon shows.
 QImage current();
 
+// `image` as a window icon: no larger than the window system uses (256 pixels a
+// side), since under X11 every pixel of it is copied into each window's properties.
+QIcon windowIcon(const QImage& image);
+
+// Until release(), setBundleIcon and set only record what to show: a launch holds
+// the icon back until its first window is on screen.
+void hold();
+void release();
+
 } // namespace ApplicationIcon

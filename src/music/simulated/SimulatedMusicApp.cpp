@@ -3,6 +3,7 @@
 #include "IndexedLibrary.h"
 #include "ScriptCommands.h"
 
+#include <future>
 #include <mutex>
 
 namespace {
@@ -13,14 +14,39 @@ constexpr int errNotAuthorized = -1743;
 
 } // namespace
 
-class SimulatedMusicApp::Private {
-public:
-    explicit Private(MusicLibrary given)
+// The parts that need the library: made together once the library is there.
+struct SimulatedMusicApp::Parts {
+    explicit Parts(MusicLibrary given)
         : library(std::move(given))
         , player(library)
         , commands(library, player)
     {
     }
+
+    const IndexedLibrary library;
+    SimulatedPlayer player;
+    ScriptCommands commands;
+};
+
+class SimulatedMusicApp::Private {
+public:
+    explicit Private(MusicLibrary given)
+    {
+        std::promise<std::shared_ptr<Parts>> made;
+        made.set_value(std::make_shared<Parts>(std::move(given)));
+        parts = made.get_future().share();
+    }
+
+    explicit Private(LibraryLoader load)
+        // The last owner of an async result waits for the thread: destroying the
+        // app waits for a load still under way.
+        : parts(std::async(std::launch::async, [load = std::move(load)] { return std::make_shared<Parts>(load()); })
+                    .share())
+    {
+    }
+
+    // Waits while the library is still being made.
+    Parts& ready() const { return *parts.get(); }
 
     // Starts Music when a script needs it, and lets the script through when allowed.
     std::optional<ScriptErrorInfo> admitScript()
@@ -44,13 +70,11 @@ public:
             std::lock_guard lock(mutex);
             running = true;
         }
-        player.play(*place);
+        ready().player.play(*place);
         return true;
     }
 
-    const IndexedLibrary library;
-    SimulatedPlayer player;
-    ScriptCommands commands;
+    std::shared_future<std::shared_ptr<Parts>> parts;
 
     mutable std::mutex mutex;  // guards the rest
     bool automationAllowed = true;
@@ -61,6 +85,11 @@ public:
 
 SimulatedMusicApp::SimulatedMusicApp(MusicLibrary library)
     : d(std::make_unique<Private>(std::move(library)))
+{
+}
+
+SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load)
+    : d(std::make_unique<Private>(std::move(load)))
 {
 }
 
@@ -77,12 +106,12 @@ ScriptOutcome SimulatedMusicApp::run(const QString& source)
         return ScriptOutcome{Descriptor(), *error};
     if (std::optional<ScriptErrorInfo> refused = d->admitScript())
         return ScriptOutcome{Descriptor(), std::move(refused)};
-    return d->commands.run(std::get<MusicScript::Command>(compiled));
+    return d->ready().commands.run(std::get<MusicScript::Command>(compiled));
 }
 
 const MusicLibrary& SimulatedMusicApp::library() const
 {
-    return d->library.library();
+    return d->ready().library.library();
 }
 
 void SimulatedMusicApp::setAutomationAllowed(bool allowed)
@@ -95,9 +124,9 @@ void SimulatedMusicApp::setRunning(bool running)
 {
     // Quitting Music stops its player.
     if (!running)
-        d->player.stop();
+        d->ready().player.stop();
     else
-        d->player.announce();
+        d->ready().player.announce();
     std::lock_guard lock(d->mutex);
     d->running = running;
 }
@@ -116,43 +145,43 @@ void SimulatedMusicApp::setCanStart(bool canStart)
 
 void SimulatedMusicApp::setStartDelay(double seconds)
 {
-    d->player.setStartDelay(seconds);
+    d->ready().player.setStartDelay(seconds);
 }
 
 void SimulatedMusicApp::setRefusesToPlay(const QString& trackID, bool refuses)
 {
-    d->player.setRefusesToPlay(trackID, refuses);
+    d->ready().player.setRefusesToPlay(trackID, refuses);
 }
 
 bool SimulatedMusicApp::userPlays(const QString& trackID)
 {
-    return d->userPlays(d->library.libraryTrack(trackID));
+    return d->userPlays(d->ready().library.libraryTrack(trackID));
 }
 
 bool SimulatedMusicApp::userPlays(const QString& playlistID, int index)
 {
-    const std::optional<int> playlist = d->library.findPlaylist(playlistID);
-    return d->userPlays(playlist ? d->library.playlistTrack(*playlist, index) : std::nullopt);
+    const std::optional<int> playlist = d->ready().library.findPlaylist(playlistID);
+    return d->userPlays(playlist ? d->ready().library.playlistTrack(*playlist, index) : std::nullopt);
 }
 
 void SimulatedMusicApp::userPauses()
 {
-    d->player.pause();
+    d->ready().player.pause();
 }
 
 void SimulatedMusicApp::userResumes()
 {
-    d->player.resume();
+    d->ready().player.resume();
 }
 
 void SimulatedMusicApp::userStops()
 {
-    d->player.stop();
+    d->ready().player.stop();
 }
 
 SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
 {
-    const SimulatedPlayer::Now now = d->player.now();
+    const SimulatedPlayer::Now now = d->ready().player.now();
     PlayerStatus status;
     if (!now.track)
         return status;
@@ -160,7 +189,7 @@ SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
     status.trackID = now.track->id;
     status.playlistID = now.container == IndexedLibrary::libraryPlaylist
         ? QString()
-        : d->library.library().playlists[now.container].id;
+        : d->ready().library.library().playlists[now.container].id;
     status.index = now.index;
     status.position = now.position;
     return status;
@@ -168,42 +197,42 @@ SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
 
 bool SimulatedMusicApp::shuffleEnabled() const
 {
-    return d->player.shuffleEnabled();
+    return d->ready().player.shuffleEnabled();
 }
 
 void SimulatedMusicApp::setShuffleEnabled(bool enabled)
 {
-    d->player.setShuffleEnabled(enabled);
+    d->ready().player.setShuffleEnabled(enabled);
 }
 
 SimulatedMusicApp::SongRepeat SimulatedMusicApp::songRepeat() const
 {
-    return d->player.songRepeat();
+    return d->ready().player.songRepeat();
 }
 
 void SimulatedMusicApp::setSongRepeat(SongRepeat repeat)
 {
-    d->player.setSongRepeat(repeat);
+    d->ready().player.setSongRepeat(repeat);
 }
 
 int SimulatedMusicApp::soundVolume() const
 {
-    return d->player.volume();
+    return d->ready().player.volume();
 }
 
 void SimulatedMusicApp::setSoundVolume(int volume)
 {
-    d->player.setVolume(volume);
+    d->ready().player.setVolume(volume);
 }
 
 QList<MusicAirPlayDevice> SimulatedMusicApp::airPlayDevices() const
 {
-    return d->player.airPlayDevices();
+    return d->ready().player.airPlayDevices();
 }
 
 void SimulatedMusicApp::setAirPlayDeviceAvailable(const QString& name, bool available)
 {
-    d->player.setAirPlayDeviceAvailable(name, available);
+    d->ready().player.setAirPlayDeviceAvailable(name, available);
 }
 
 int SimulatedMusicApp::scriptsReceived() const

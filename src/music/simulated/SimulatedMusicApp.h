@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A stand-in for the Music app, in this process: a library, a player on the
@@ -20,6 +21,10 @@
 //
 // Thread-safe: scripts run on the Music queue, the user's actions and the player's
 // timers on the main thread. Make and destroy it on the main thread.
+//
+// Made from a loader, the library is made on a thread of its own, as the real Music
+// starts in a process of its own: isRunning and the switches answer at once, while
+// a script (and everything else that needs the library) waits until it is there.
 //
 // For tests: build a MusicLibrary in code, make the app from it, and install it for
 // as long as it lives with a SharedInstance<ScriptHost>::Scope. Ids are taken in
@@ -37,7 +42,11 @@ public:
         double position = 0; // seconds into the track
     };
 
+    using LibraryLoader = std::function<MusicLibrary()>;
+
     explicit SimulatedMusicApp(MusicLibrary library = MusicLibrary());
+    // Runs `load` on a thread of its own; destroying the app waits for it to finish.
+    explicit SimulatedMusicApp(LibraryLoader load);
     ~SimulatedMusicApp() override;
     SimulatedMusicApp(const SimulatedMusicApp&) = delete;
     SimulatedMusicApp& operator=(const SimulatedMusicApp&) = delete;
@@ -85,6 +94,7 @@ public:
     int scriptsReceived() const;
 
 private:
+    struct Parts;
     class Private;
     const std::unique_ptr<Private> d;
 };

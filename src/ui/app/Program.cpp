@@ -3,20 +3,21 @@
 #include "AppDelegate.h"
 #include "FileDialogImagePanel.h"
 #include "FirstLaunch.h"
+#include "FloatingPanel.h"
 #include "SingleInstance.h"
 
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
 #include "platform/ApplicationIcon.h"
+#include "platform/DebugLog.h"
 #include "platform/Defaults.h"
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -52,8 +53,12 @@ int runProgram(int argc, char** argv)
         return 1;
 
     FirstLaunch::prepare(Defaults::standard());
-    // The icon the application ships with: the sky picture.
-    ApplicationIcon::setBundleIcon(QIcon(QPixmap::fromImage(AppIcon::image(AppIcon::Picture::sky()))));
+    // The icons wait for the panel's first frame: drawing the icon the application
+    // ships with (the sky picture) and handing icons to the window system would
+    // hold it back. The sky is drawn meanwhile on a thread of its own.
+    ApplicationIcon::hold();
+    const std::shared_future<QImage> sky =
+        std::async(std::launch::async, [] { return AppIcon::image(AppIcon::Picture::sky()); }).share();
 
     // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
     // normally, so aboutToQuit and the destructors still run.
@@ -67,7 +72,18 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, &AppDelegate::launch);
+    QTimer::singleShot(0, &delegate, [&delegate, sky] {
+        delegate.launch();
+        // Frames are swapped on the render thread: the note comes back to this one.
+        QObject::connect(
+            delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
+            [sky] {
+                debugLog([] { return QStringLiteral("panel: first frame"); });
+                ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky.get()));
+                ApplicationIcon::release();
+            },
+            Qt::SingleShotConnection);
+    });
 
     const int status = app.exec();
     // Music work still under way ends before the program does: it may use the

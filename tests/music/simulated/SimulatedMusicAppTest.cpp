@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -552,6 +554,67 @@ TEST_F(SimulatedMusicAppTest, TheUserPickingASongIsHeardAndCountsInItsContainer)
     EXPECT_EQ(notices, (std::vector<Notice>{{"Lounge One", "Playing", 0},
                                             {"Lounge One", "Playing", 0},
                                             {"", "Stopped", 0}}));
+}
+
+// An app whose library comes from a loader held back until the test lets it go.
+class LibraryStillLoading {
+public:
+    void release() { gate.set_value(); }
+
+    // Before the app: its loader may start at once.
+    std::promise<void> gate;
+    std::thread::id loaderThread;
+    std::atomic<int> loads = 0;
+    SimulatedMusicApp app{SimulatedMusicApp::LibraryLoader([this] {
+        loaderThread = std::this_thread::get_id();
+        gate.get_future().wait();
+        ++loads;
+        return fixtureLibrary();
+    })};
+};
+
+TEST_F(SimulatedMusicAppTest, WhileTheLibraryLoadsTheSwitchesAnswerAtOnceOnTheMainThread)
+{
+    LibraryStillLoading loading;
+    // Each of these would hang on the held-back loader if it waited for the library.
+    EXPECT_TRUE(loading.app.isRunning());
+    loading.app.setAutomationAllowed(false);
+    loading.app.setCanStart(false);
+    EXPECT_TRUE(loading.app.isRunning());
+    EXPECT_EQ(loading.app.scriptsReceived(), 0);
+    EXPECT_EQ(loading.loads, 0);
+
+    loading.release();
+    EXPECT_EQ(loading.app.library().tracks.size(), 5);
+    EXPECT_EQ(loading.loads, 1);
+    EXPECT_NE(loading.loaderThread, std::this_thread::get_id()) << "the library is made on a thread of its own";
+}
+
+TEST_F(SimulatedMusicAppTest, AScriptBeforeTheLibraryIsThereWaitsForItAndAnswersAsAReadyAppWould)
+{
+    const QString scripts[] = {
+        texts::listPlaylists, texts::countTracks, texts::playlistTracks(B1), texts::getVolume,
+        texts::listAirPlay,   texts::pause,       texts::playlistTracks(QStringLiteral("00000000000000FF")),
+    };
+    for (const QString& script : scripts) {
+        SCOPED_TRACE(script.toStdString());
+        LibraryStillLoading loading;
+        std::future<ScriptOutcome> answer = std::async(std::launch::async, [&] { return loading.app.run(script); });
+        while (loading.app.scriptsReceived() == 0)
+            std::this_thread::yield();
+        EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+            << "answered before the library was there";
+
+        loading.release();
+        const ScriptOutcome waited = answer.get();
+        const ScriptOutcome ready = app.run(script);
+        EXPECT_EQ(waited.reply, ready.reply);
+        ASSERT_EQ(waited.failed(), ready.failed());
+        if (ready.failed()) {
+            EXPECT_EQ(waited.error->number, ready.error->number);
+            EXPECT_EQ(waited.error->message, ready.error->message);
+        }
+    }
 }
 
 TEST(SimulatedMusicAppClock, ThePlayerCarriesOnWhenAnotherClockIsInstalled)

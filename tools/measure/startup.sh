@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs]
+# Each run is a new user (fresh XDG folders) under its own Xvfb and private session
+# bus; the time runs from starting build/src/mivaro to its "panel: first frame"
+# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds.
+# MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
+# MIVARO_BIN times another build of the program.
+# Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runs=${1:-7}
+app=${MIVARO_BIN:-$root/build/src/mivaro}
+[ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One run inside the X server and session bus: prints the milliseconds.
+cat > "$work/time-one.py" <<'INNER'
+import os, subprocess, sys, time
+app, timeout = sys.argv[1], float(sys.argv[2])
+env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
+start = time.monotonic()
+proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
+elapsed = None
+for line in proc.stdout:
+    if "panel: first frame" in line:
+        elapsed = (time.monotonic() - start) * 1000
+        break
+    if time.monotonic() - start > timeout:
+        break
+proc.terminate()
+try:
+    proc.wait(10)
+except subprocess.TimeoutExpired:
+    proc.kill()
+if elapsed is None:
+    sys.exit("no first frame")
+print(f"{elapsed:.0f}")
+INNER
+
+times=()
+for ((i = 1; i <= runs; i++)); do
+    home="$work/run$i"
+    mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
+    ms=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" \
+        xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 \
+        2> >(grep -v "Failed to set fd limit" >&2))
+    echo "run $i: $ms ms"
+    times+=("$ms")
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
