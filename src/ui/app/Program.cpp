@@ -14,6 +14,8 @@
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,11 +33,23 @@ void preferX11()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The views draw nothing a graphics card helps with (blur, grain and saturation
+// are computed on images), and Qt Quick's own software renderer starts in a
+// fraction of the time an OpenGL context takes, far more so where OpenGL is
+// itself emulated in software (no card, a virtual display). A backend the user
+// chose is kept.
+void preferSoftwareRendering()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv)
 {
     preferX11();
+    preferSoftwareRendering();
     QApplication app(argc, argv);
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
