@@ -1,5 +1,7 @@
 #include "ArtworkSearch.h"
 
+#include "WebFetch.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
 
@@ -7,53 +9,94 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QThread>
-#include <QThreadPool>
 
+#include <algorithm>
+#include <deque>
 
 namespace {
 
-using BodyHandler = std::function<void(std::optional<QByteArray>)>;
-
-// One manager for the process, on the main thread; its transfers run on Qt's own
-// network thread. Owned by the application, so it goes before the event loop does.
-QNetworkAccessManager* manager()
-{
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return shared;
-}
-
-// A server's error page is still a body to read; only a transfer that failed (no
-// connection, reset, time-out) has none.
-std::optional<QByteArray> bodyOf(QNetworkReply* reply)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (error != QNetworkReply::NoError && (!answered || error < QNetworkReply::ContentAccessDenied))
-        return std::nullopt;
-    return reply->readAll();
-}
-
-// Main thread.
-void get(const QUrl& url, BodyHandler handler)
-{
-    QNetworkRequest request(url);
-    request.setTransferTimeout(ArtworkSearch::transferTimeoutMs);
-    QNetworkReply* reply = manager()->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handler = std::move(handler)] {
-        reply->deleteLater();
-        handler(bodyOf(reply));
-    });
-}
+// One search: its search address and where its answer goes.
+struct PendingSearch {
+    QUrl search;
+    ArtworkSearch::Completion answer;  // posts to the main thread
+};
 
 } // namespace
+
+class ArtworkSearch::Lanes : public std::enable_shared_from_this<Lanes> {
+public:
+    explicit Lanes(const Limits& limits) : m_limits(limits) {}
+
+    // Main thread.
+    void add(PendingSearch search)
+    {
+        m_waiting.push_back(std::move(search));
+        startWaiting();
+    }
+
+private:
+    void startWaiting()
+    {
+        while (m_running < std::max(1, m_limits.searchesAtOnce) && !m_waiting.empty()) {
+            PendingSearch search = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            ++m_running;
+            run(search);
+        }
+    }
+
+    // The search's answer goes out and its lane takes the next one.
+    void finish(const PendingSearch& search, const QImage& image)
+    {
+        search.answer(image);
+        --m_running;
+        startWaiting();
+    }
+
+    void run(const PendingSearch& search)
+    {
+        auto self = shared_from_this();
+        WebFetch::get(search.search, {m_limits.searchBytes, m_limits.deadlineMs},
+                      [self, search](std::optional<QByteArray> body) {
+                          if (!body) {
+                              self->finish(search, QImage());
+                              return;
+                          }
+                          BackgroundWork::run<std::optional<QUrl>>(
+                              [body = std::move(*body)] { return artworkURL(body); },
+                              [self, search](std::optional<QUrl> artwork) {
+                                  if (artwork)
+                                      self->fetchArtwork(search, *artwork);
+                                  else
+                                      self->finish(search, QImage());
+                              });
+                      });
+    }
+
+    void fetchArtwork(const PendingSearch& search, const QUrl& artwork)
+    {
+        auto self = shared_from_this();
+        WebFetch::get(artwork, {m_limits.imageBytes, m_limits.deadlineMs},
+                      [self, search](std::optional<QByteArray> bytes) {
+                          if (!bytes) {
+                              self->finish(search, QImage());
+                              return;
+                          }
+                          BackgroundWork::run<QImage>([bytes = std::move(*bytes)] { return CoverImage::decode(bytes); },
+                                                      [self, search](QImage image) { self->finish(search, image); });
+                      });
+    }
+
+    const Limits m_limits;
+    int m_running = 0;
+    std::deque<PendingSearch> m_waiting;
+};
+
+ArtworkSearch::ArtworkSearch() : ArtworkSearch(Limits{}) {}
+
+ArtworkSearch::ArtworkSearch(const Limits& limits) : m_lanes(std::make_shared<Lanes>(limits)) {}
+
 
 template <>
 ArtworkSearch& SharedInstance<ArtworkSearch>::fallback()
@@ -129,27 +172,8 @@ void ArtworkSearch::searchArtwork(const QString& title, const QString& artist, C
         answer(QImage());
         return;
     }
-    const QUrl search = searchURL(searchTerm(title, artist));
-    // The manager belongs to the main thread; a caller elsewhere hands the start over.
+    // The lanes belong to the main thread; a caller elsewhere hands the search over.
     QMetaObject::invokeMethod(
-        app,
-        [search, answer] {
-            get(search, [answer](std::optional<QByteArray> body) {
-                const std::optional<QUrl> artwork = body ? artworkURL(*body) : std::nullopt;
-                if (!artwork) {
-                    answer(QImage());
-                    return;
-                }
-                get(*artwork, [answer](std::optional<QByteArray> bytes) {
-                    if (!bytes) {
-                        answer(QImage());
-                        return;
-                    }
-                    // Decoding is the one costly step: off the main thread.
-                    QThreadPool::globalInstance()->start(
-                        [answer, bytes = std::move(*bytes)] { answer(QImage::fromData(bytes)); });
-                });
-            });
-        },
+        app, [lanes = m_lanes, search = PendingSearch{searchURL(searchTerm(title, artist)), answer}] { lanes->add(search); },
         Qt::AutoConnection);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "music/CoverImage.h"
 #include "platform/SharedInstance.h"
 
 #include <QByteArray>
@@ -8,11 +9,14 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Looks a song up in the iTunes Search API and downloads the cover its first hit
-// names, for songs whose artwork Music does not have. Two GETs in a row, nothing
-// kept between searches, so any number may run at once. Never talks to Music.
+// names, for songs whose artwork Music does not have. Two GETs in a row; a few
+// searches run at once, the others wait their turn in the order they came. Every
+// answer is bounded in size and time, and read off the main thread. Never talks
+// to Music.
 class ArtworkSearch {
 public:
     // A null image means none was found.
@@ -24,8 +28,20 @@ public:
     // Stands for the platform client's default, so that a silent server cannot hold
     // a search for ever.
     static constexpr int transferTimeoutMs = 60'000;
+    // A search answer is a short JSON text; a longer one is abandoned.
+    static constexpr qint64 searchAnswerBytes = 1024 * 1024;
 
-    ArtworkSearch() = default;
+    struct Limits {
+        // Each request's whole time, however the server sends.
+        int deadlineMs = transferTimeoutMs;
+        qint64 searchBytes = searchAnswerBytes;
+        qint64 imageBytes = CoverImage::maxBytes;
+        // Searches under way at once (two GETs and a decode each); the rest wait.
+        int searchesAtOnce = 4;
+    };
+
+    ArtworkSearch();
+    explicit ArtworkSearch(const Limits& limits);
     virtual ~ArtworkSearch() = default;
     ArtworkSearch(const ArtworkSearch&) = delete;
     ArtworkSearch& operator=(const ArtworkSearch&) = delete;
@@ -46,6 +62,12 @@ public:
     // The first hit's 300-pixel artwork address; none for a reply that is not the
     // expected JSON, has no hit, or whose address is no http(s) URL.
     static std::optional<QUrl> artworkURL(const QByteArray& body);
+
+private:
+    // The searches waiting and under way. Main thread; kept alive by the searches
+    // themselves, so that they end even when this object has gone.
+    class Lanes;
+    std::shared_ptr<Lanes> m_lanes;
 };
 
 template <>

@@ -1,15 +1,13 @@
 #include "PlaylistArtwork.h"
 
+#include "CoverImage.h"
+#include "WebFetch.h"
 #include "music/simulated/MusicKitLibrary.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
 #include "platform/Scheduler.h"
 
-#include <QCoreApplication>
 #include <QList>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -18,22 +16,12 @@
 namespace {
 
 // The size the station covers keep; nothing is scaled up later.
-constexpr int artworkSide = 480;
-// Stands for the platform client's default, so that a silent server cannot hold
-// the walk (and every later playlist) for ever.
-constexpr int transferTimeoutMs = 60'000;
+constexpr int artworkSide = CoverImage::largestCoverSide;
+// So that no server can hold the walk (and every later playlist) for ever, nor
+// hand it an answer of any size.
+constexpr WebFetch::Limits downloadLimits{CoverImage::maxBytes, 60'000};
 
 using Authorization = MusicKitLibrary::Authorization;
-
-// The process's client for artwork downloads, on the main thread; owned by the
-// application, so it goes before the event loop does. None without an application.
-QNetworkAccessManager* manager()
-{
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared && QCoreApplication::instance())
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return shared;
-}
 
 void logLine(const QString& text)
 {
@@ -70,7 +58,7 @@ public:
     }
 
 private:
-    // Goes on from the next playlist; returns while a download is in flight.
+    // Goes on from the next playlist; returns while a read or download is in flight.
     void walk()
     {
         while (m_next < m_playlists.size()) {
@@ -86,9 +74,11 @@ private:
                 continue;
             }
             if (url->scheme() == QLatin1String("file")) {
-                // Small local files: read in place.
-                record(name, *url, QImage(url->toLocalFile()));
-                continue;
+                CoverImage::readFileLater(url->toLocalFile(), [self = shared_from_this(), name, url = *url](QImage image) {
+                    self->record(name, url, image);
+                    self->walk();
+                });
+                return;
             }
             download(name, *url);
             return;
@@ -98,20 +88,18 @@ private:
 
     void download(const QString& name, const QUrl& url)
     {
-        QNetworkAccessManager* client = manager();
-        if (!client) {
-            record(name, url, QImage());
-            walk();
-            return;
-        }
-        QNetworkRequest request(url);
-        request.setTransferTimeout(transferTimeoutMs);
-        QNetworkReply* reply = client->get(request);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [self = shared_from_this(), reply, name, url] {
-            reply->deleteLater();
+        WebFetch::get(url, downloadLimits, [self = shared_from_this(), name, url](std::optional<QByteArray> body) {
             // A failed transfer has no body, and an error page does not decode.
-            self->record(name, url, QImage::fromData(reply->readAll()));
-            self->walk();
+            if (!body) {
+                self->record(name, url, QImage());
+                self->walk();
+                return;
+            }
+            BackgroundWork::run<QImage>([bytes = std::move(*body)] { return CoverImage::decode(bytes); },
+                                        [self, name, url](QImage image) {
+                                            self->record(name, url, image);
+                                            self->walk();
+                                        });
         });
     }
 

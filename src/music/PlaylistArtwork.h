@@ -14,5 +14,7 @@
 // Main thread only. Returns at once; done runs later on the main thread with the
 // image of every wanted playlist (matched by exact name) whose artwork loaded.
 // Never fails: a failure leaves names out, or the table empty. Keeps nothing
-// between calls, and loads one image at a time.
+// between calls, and loads one image at a time: files only when they are regular
+// and downloads within a size and a deadline, decoded on a worker to the largest
+// cover size.
 void loadPlaylistArtwork(const QSet<QString>& names, std::function<void(QHash<QString, QImage>)> done);

@@ -105,7 +105,12 @@ void moveCover(const QString& oldID, const QString& newID)
 
 QImage readCover(const QString& id)
 {
-    return QImage(coverFilePath(id));
+    return CoverImage::readFile(coverFilePath(id));
+}
+
+void readCoverLater(const QString& id, std::function<void(QImage)> done)
+{
+    CoverImage::readFileLater(coverFilePath(id), std::move(done));
 }
 
 bool writeCover(const QString& id, const QImage& image)

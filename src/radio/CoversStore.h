@@ -1,22 +1,24 @@
 #pragma once
 
 #include "look/CoverStyle.h"
+#include "music/CoverImage.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What the station covers rest on: the per-station style choices in the user
 // defaults, the users' own cover pictures (one PNG per station), and the picture
 // operations that bring every cover to the same square size. Plain functions that
-// keep no state; main thread only.
+// keep no state; main thread only unless said otherwise.
 namespace CoversStore {
 
 // The side of every cover the radio makes, in pixels.
-inline constexpr int coverSize = 480;
+inline constexpr int coverSize = CoverImage::largestCoverSide;
 
 // User-defaults dictionary from station id to the CoverStyle text.
 inline const QString coverStylesKey = QStringLiteral("coverStyles");
@@ -36,8 +38,12 @@ void storeCoverStyle(std::optional<CoverStyle> style, const QString& id);
 // overwriting what the new id has already. The old entry stays.
 void moveCover(const QString& oldID, const QString& newID);
 
-// The station's cover file; a null image when there is none or it is no image.
+// The station's cover file; a null image when there is none, it is no regular
+// file, is larger than CoverImage::maxBytes or is no image. Decoded to at most
+// coverSize. Any thread.
 QImage readCover(const QString& id);
+// readCover() on a worker thread; done runs later on the main thread, exactly once.
+void readCoverLater(const QString& id, std::function<void(QImage)> done);
 // Writes the image as the station's cover (PNG), making the covers folder first.
 // The old file stays whole until the new one is complete. False on any failure.
 bool writeCover(const QString& id, const QImage& image);

@@ -1,5 +1,7 @@
 #include "SoundBuffer.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,9 +21,8 @@ namespace {
 class FileReader {
 public:
     explicit FileReader(const QString& path)
-        : m_file(path)
+        : m_open(RegularFile::open(m_file, path, maxFileBytes))
     {
-        m_open = m_file.open(QIODevice::ReadOnly);
     }
     bool isOpen() const { return m_open; }
     qint64 size() const { return m_file.size(); }
@@ -36,7 +37,7 @@ public:
 
 private:
     QFile m_file;
-    bool m_open = false;
+    bool m_open;
 };
 
 quint64 bigEndian(const QByteArray& bytes, qsizetype at, int count)
@@ -442,6 +443,10 @@ std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format,
 {
     if (format.container == Container::Caf)
         return readCafFile(path, maxFrames);
+    // The decoder opens the file by its name and would wait on a FIFO for ever.
+    QFile file;
+    if (!RegularFile::open(file, path, maxFileBytes))
+        return std::nullopt;
     return AudioOutput::decodeFile(path, format.channelCount, format.sampleRate, maxFrames);
 }
 

@@ -15,6 +15,9 @@ namespace SoundBuffer {
 
 // The rate of both synthesised sounds (mono, float).
 inline constexpr int synthesisRate = 44100;
+// The largest sound file read at all: a custom sound is cut to a few seconds, but
+// a long song may be chosen.
+inline constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
 // One noise sample per call, uniform on [-1, 1]. Synthesis takes it as a
 // parameter so that tests can draw from a sequence of their own.
@@ -31,6 +34,9 @@ struct FileFormat {
     int channelCount = 0;
 };
 
+// Every reader here takes only regular files of at most maxFileBytes: a FIFO in a
+// sound's place must not block it.
+
 // The container, rate and channel count that the file's header names, the file
 // recognised by its content, not its name. For AAC the rate is never below
 // 44 100 Hz: an HE-AAC header names half the rate the decoder puts out. None
@@ -43,7 +49,8 @@ std::optional<FileFormat> probeFile(const QString& path);
 std::optional<PcmBuffer> readCafFile(const QString& path, qsizetype maxFrames);
 
 // Reads at most maxFrames frames of the file at the format's rate and channel
-// count (a CAF file at its own). None when nothing can be read.
+// count (a CAF file at its own). None when nothing can be read or the file is no
+// regular file of at most maxFileBytes.
 std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format, qsizetype maxFrames);
 
 } // namespace SoundBuffer

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Defaults.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveFile.h"
 #include "radio/TickSound.h"
 
@@ -174,8 +175,8 @@ bool SwitchSound::importCustom(const QString& path)
 
     // The new sound takes the old one's place in one step, so no failure from here
     // on leaves the folder without a sound.
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly) || saveFile(destination, source.readAll()).has_value())
+    const std::optional<QByteArray> bytes = RegularFile::read(path, SoundBuffer::maxFileBytes);
+    if (!bytes || saveFile(destination, *bytes).has_value())
         return false;
 
     // Files from an earlier import are ours to delete; others were put there by

@@ -39,7 +39,8 @@ public:
 
     // The file's first three seconds as a buffer at its own rate and channel
     // count; a cut sound fades out over its last 0.15 s. None when the file can't
-    // be read, holds more than two channels or gives no frames.
+    // be read (it is no regular file, or larger than SoundBuffer::maxFileBytes),
+    // holds more than two channels or gives no frames.
     static std::optional<PcmBuffer> loadFile(const QString& path);
     // A fresh clunk; the noise in it differs each time unless the noise source is given.
     static PcmBuffer synthesizeClunk(const SoundBuffer::Noise& noise = SoundBuffer::systemNoise);

@@ -2,8 +2,11 @@
 
 #include "music/ArtworkSearch.h"
 
+#include "music/CoverImage.h"
+
 #include "platform/Defaults.h"
 #include "support/LocalHttpServer.h"
+#include "support/PictureBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -16,20 +19,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QImage cover()
 {
@@ -85,11 +80,12 @@ protected:
 
     // Runs the event loop until the completion has run. The guard only keeps a broken
     // search from hanging the run; nothing here depends on how long a search takes.
-    Answer search(const QString& title, const QString& artist)
+    Answer search(const QString& title, const QString& artist,
+                  const ArtworkSearch::Limits& limits = ArtworkSearch::Limits{})
     {
         Answer answer;
         QEventLoop loop;
-        ArtworkSearch().searchArtwork(title, artist, [&](const QImage& image) {
+        ArtworkSearch(limits).searchArtwork(title, artist, [&](const QImage& image) {
             answer.image = image;
             ++answer.calls;
             answer.onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -215,6 +211,109 @@ TEST_F(ArtworkSearchTest, NoServerGivesNone)
     environment.defaults().setString(ArtworkSearch::endpointKey,
                                      QStringLiteral("http://127.0.0.1:%1/search").arg(port));
     EXPECT_TRUE(search(QStringLiteral("Song"), QStringLiteral("Artist")).image.isNull());
+}
+
+// Each of these would hang the search (or read the answer whole) without its
+// bound; the test's own guard is far shorter than the default deadline.
+TEST_F(ArtworkSearchTest, AnswersBeyondTheirSizeGiveNoneWithoutWaitingForTheRest)
+{
+    constexpr qint64 huge = 500LL * 1024 * 1024;
+    const QByteArray overSearch(ArtworkSearch::searchAnswerBytes + 1024, ' ');
+    const QByteArray overImage(CoverImage::maxBytes + 1024, '\0');
+    using Reply = LocalHttpServer::Reply;
+    struct Case {
+        const char* name;
+        Reply search;
+        std::optional<Reply> image;
+        int requests;
+    };
+    const QByteArray hit = hitWithArtwork(server.url(QStringLiteral("/art/100x100bb.png")).toString());
+    const Case cases[] = {
+        {"search announces a huge length", {200, "application/json", "{", huge, false, 0, true}, {}, 1},
+        {"search sends past the limit without a length", {200, "application/json", overSearch, -1, false, 0, true}, {}, 1},
+        {"image announces a huge length", {200, "application/json", hit}, Reply{200, "image/png", "x", huge, false, 0, true}, 2},
+        {"image sends past the limit without a length", {200, "application/json", hit},
+         Reply{200, "image/png", overImage, -1, false, 0, true}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(QStringLiteral("/search"), c.search);
+        if (c.image)
+            server.setReply(QStringLiteral("/art/300x300bb.png"), *c.image);
+        const qsizetype before = server.requests().size();
+        EXPECT_TRUE(search(QStringLiteral("Song"), QStringLiteral("Artist")).image.isNull());
+        EXPECT_EQ(server.requests().size(), before + c.requests);
+    }
+}
+
+TEST_F(ArtworkSearchTest, ASilentOrTricklingServerGivesNoneAtTheDeadline)
+{
+    // The trickle alone would take longer than the test's guard.
+    const QByteArray trickled(100, ' ');
+    ArtworkSearch::Limits limits;
+    limits.deadlineMs = 300;
+    using Reply = LocalHttpServer::Reply;
+    const QByteArray hit = hitWithArtwork(server.url(QStringLiteral("/art/100x100bb.png")).toString());
+    struct Case {
+        const char* name;
+        Reply search;
+        std::optional<Reply> image;
+    };
+    const Case cases[] = {
+        {"search never answered", {200, "application/json", "{}", {}, true}, {}},
+        {"search trickles", {200, "application/json", trickled, {}, false, 400}, {}},
+        {"image trickles", {200, "application/json", hit}, Reply{200, "image/png", trickled, {}, false, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(QStringLiteral("/search"), c.search);
+        if (c.image)
+            server.setReply(QStringLiteral("/art/300x300bb.png"), *c.image);
+        EXPECT_TRUE(search(QStringLiteral("Song"), QStringLiteral("Artist"), limits).image.isNull());
+    }
+}
+
+TEST_F(ArtworkSearchTest, AFewSearchesRunAtOnceAndTheRestWaitInTheirOrder)
+{
+    server.setReply(QStringLiteral("/search"), {200, "application/json", R"({"results":[]})", {}, true});
+    ArtworkSearch::Limits limits;
+    limits.searchesAtOnce = 2;
+    ArtworkSearch artwork(limits);
+    constexpr int count = 6;
+    QList<int> calls(count, 0);
+    for (int j = 0; j < count; ++j) {
+        artwork.searchArtwork(QStringLiteral("Song"), QStringLiteral("Artist%1").arg(j),
+                              [&calls, j](const QImage& image) {
+                                  EXPECT_TRUE(image.isNull());
+                                  ++calls[j];
+                              });
+    }
+    // The server lets one request go at a time, each once the lanes are full again.
+    for (int released = 0; released < count; ++released) {
+        SCOPED_TRACE(released);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == std::min(2, count - released); }, 30'000));
+        EXPECT_EQ(server.requests().size(), released + server.heldCount());
+        server.releaseOne();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.contains(0); }, 30'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, QList<int>(count, 1));
+    EXPECT_EQ(server.mostHeldAtOnce(), 2);
+    // After the first two, the searches start in the order they came.
+    ASSERT_EQ(server.requests().size(), count);
+    for (int j = 2; j < count; ++j)
+        EXPECT_TRUE(server.requests()[j].url.query(QUrl::FullyDecoded).contains(QStringLiteral("Artist%1 ").arg(j)));
+}
+
+TEST_F(ArtworkSearchTest, ALargeCoverIsDecodedAtTheLargestCoverSide)
+{
+    QImage large(5700, 5700, QImage::Format_RGB32);
+    large.fill(qRgb(200, 40, 90));
+    hitOnServer(QStringLiteral("/art/100x100bb.png"));
+    server.setReply(QStringLiteral("/art/300x300bb.png"), {200, "image/png", pngBytes(large)});
+    const QImage image = search(QStringLiteral("Song"), QStringLiteral("Artist")).image;
+    EXPECT_EQ(image.size(), QSize(CoverImage::largestCoverSide, CoverImage::largestCoverSide));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(200, 40, 90));
 }
 
 TEST(ArtworkSearchEndpoint, SettingElseThePublicService)

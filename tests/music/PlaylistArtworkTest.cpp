@@ -3,9 +3,12 @@
 
 #include "music/PlaylistArtwork.h"
 
+#include "music/CoverImage.h"
 #include "music/simulated/MusicKitLibrary.h"
 #include "music/simulated/SimulatedMusicApp.h"
+#include "support/FifoFile.h"
 #include "support/LocalHttpServer.h"
+#include "support/PictureBytes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -32,15 +35,6 @@ QImage solid(QRgb colour)
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-QByteArray pngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 bool samePixels(const QImage& a, const QImage& b)
@@ -213,6 +207,42 @@ TEST_F(PlaylistArtworkTest, FilesAndDownloadsLoadWhenTheyHoldAnImage)
     EXPECT_TRUE(samePixels(table.value(QStringLiteral("file")), solid(qRgb(9, 9, 9))));
     EXPECT_TRUE(samePixels(table.value(QStringLiteral("http")), solid(qRgb(0, 200, 0))));
     EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(PlaylistArtworkTest, OutsideArtworkIsBoundedAndDecodedAtTheLargestCoverSide)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    QImage wide(5700, 2850, QImage::Format_RGB32);
+    wide.fill(qRgb(0, 200, 0));
+    server.setReply(QStringLiteral("/wide.png"), {200, "image/png", pngBytes(wide)});
+    // Announces far more than a cover may take, then says nothing more.
+    server.setReply(QStringLiteral("/huge.png"), {200, "image/png", "x", 500LL * 1024 * 1024, false, 0, true});
+
+    QImage square(5700, 5700, QImage::Format_RGB32);
+    square.fill(qRgb(9, 9, 9));
+    const QUrl large = file(QStringLiteral("large.png"), pngBytes(square));
+    // A picture that would decode, past the size a cover file may have.
+    const QUrl padded = file(QStringLiteral("padded.png"), pngBytes(solid(qRgb(1, 2, 3))));
+    ASSERT_TRUE(QFile::resize(padded.toLocalFile(), CoverImage::maxBytes + 1));
+    const QString fifoPath = folder.filePath(QStringLiteral("fifo.png"));
+    const FifoFile fifo(fifoPath);
+    ASSERT_TRUE(fifo.made());
+
+    library.add(QStringLiteral("fifo"), QUrl::fromLocalFile(fifoPath));
+    library.add(QStringLiteral("padded"), padded);
+    library.add(QStringLiteral("huge"), server.url(QStringLiteral("/huge.png")));
+    library.add(QStringLiteral("large"), large);
+    library.add(QStringLiteral("wide"), server.url(QStringLiteral("/wide.png")));
+    const Table table = load({QStringLiteral("fifo"), QStringLiteral("padded"), QStringLiteral("huge"),
+                              QStringLiteral("large"), QStringLiteral("wide")});
+    // Frees a reader that waited on the FIFO, so that a failure cannot hang the run.
+    fifo.release();
+
+    EXPECT_EQ(QSet<QString>(table.keyBegin(), table.keyEnd()), (QSet<QString>{QStringLiteral("large"), QStringLiteral("wide")}));
+    constexpr int side = CoverImage::largestCoverSide;
+    EXPECT_EQ(table.value(QStringLiteral("large")).size(), QSize(side, side));
+    EXPECT_EQ(table.value(QStringLiteral("wide")).size(), QSize(2 * side, side));
 }
 
 // The simulated framework over a library of three playlists.

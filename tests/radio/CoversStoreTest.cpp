@@ -1,12 +1,14 @@
 #include "radio/CoversStore.h"
 
 #include "platform/Defaults.h"
+#include "support/FifoFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,64 @@ TEST_F(CoversStoreTest, ReadCoverOfAFileThatIsNoImageIsNull)
 {
     writeFile(coverFilePath(QStringLiteral("AB")), "not a picture");
     EXPECT_TRUE(readCover(QStringLiteral("AB")).isNull());
+}
+
+TEST_F(CoversStoreTest, OnlyARegularCoverFileWithinItsSizeIsRead)
+{
+    const QString id = QStringLiteral("AB");
+    const QString path = coverFilePath(id);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    {
+        const FifoFile fifo(path);
+        ASSERT_TRUE(fifo.made());
+        QImage image = centred(2, 2, red);
+        EXPECT_TRUE(fifo.returnsByItself([&] { image = readCover(id); }));
+        EXPECT_TRUE(image.isNull());
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    // A cover that reads, then the same picture padded past the size a cover may have.
+    ASSERT_TRUE(writeCover(id, centred(4, 4, red)));
+    EXPECT_EQ(readCover(id).size(), QSize(4, 4));
+    ASSERT_TRUE(QFile::resize(path, CoverImage::maxBytes + 1));
+    EXPECT_TRUE(readCover(id).isNull());
+}
+
+TEST_F(CoversStoreTest, ALargeCoverFileIsReadAtTheCoverSize)
+{
+    ASSERT_TRUE(writeCover(QStringLiteral("AB"), quartered(5700, 5700, {red, green, blue, yellow})));
+    const QImage cover = readCover(QStringLiteral("AB"));
+    ASSERT_EQ(cover.size(), QSize(coverSize, coverSize));
+    expectQuarters(cover, {red, green, blue, yellow}, 2);
+}
+
+TEST_F(CoversStoreTest, ReadCoverLaterAnswersOnceOnTheMainThread)
+{
+    ASSERT_TRUE(writeCover(QStringLiteral("AB"), centred(4, 4, red)));
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const FifoFile fifo(coverFilePath(QStringLiteral("CD")));
+    ASSERT_TRUE(fifo.made());
+    struct Case {
+        const char* id;
+        QSize size;  // 0 x 0: a null image
+    };
+    for (const Case c : {Case{"AB", QSize(4, 4)}, Case{"CD", QSize(0, 0)}, Case{"EF", QSize(0, 0)}}) {
+        SCOPED_TRACE(c.id);
+        int calls = 0;
+        QImage cover;
+        bool onMainThread = false;
+        readCoverLater(QString::fromLatin1(c.id), [&](const QImage& image) {
+            ++calls;
+            cover = image;
+            onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        EXPECT_EQ(calls, 0) << "answered before the call returned";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 10'000));
+        // Frees a reader that waited on the FIFO, so that a failure cannot hang the run.
+        fifo.release();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(onMainThread);
+        EXPECT_EQ(cover.size(), c.size);
+    }
 }
 
 TEST_F(CoversStoreTest, WriteCoverFailsWhenTheFolderCannotBeMade)

@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AudioOutput.h"
 #include "platform/Defaults.h"
+#include "support/FifoFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -623,6 +624,50 @@ TEST_F(SoundTest, ImportingTheCustomFileItselfSwitchesItOn)
         EXPECT_EQ(env.defaults().stringValue(SwitchSound::nameKey), std::nullopt);
         EXPECT_EQ(SwitchSound::shared().buffer()->sampleRate, 8000);
     }
+}
+
+// --- Files that are no sound files ------------------------------------------
+
+TEST_F(SoundTest, AFifoInPlaceOfASoundIsPassedOver)
+{
+    // As the custom sound: the clunk plays instead.
+    const FifoFile custom(customPath("wav"));
+    ASSERT_TRUE(custom.made());
+    std::shared_ptr<const PcmBuffer> buffer;
+    EXPECT_TRUE(custom.returnsByItself([&] {
+        SwitchSound::shared().reload();
+        buffer = SwitchSound::shared().buffer();
+    }));
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->frameCount(), SwitchSound::clunkFrames);
+
+    // As a file the user chose: nothing reads it, nothing is imported.
+    const QString chosen = outside(QStringLiteral("chosen.wav"));
+    const FifoFile fifo(chosen);
+    ASSERT_TRUE(fifo.made());
+    // Each stays true unless the call returned and refused the file.
+    bool loaded = true, probed = true, imported = true;
+    EXPECT_TRUE(fifo.returnsByItself([&] {
+        loaded = SwitchSound::loadFile(chosen).has_value();
+        probed = SoundBuffer::probeFile(chosen).has_value();
+        imported = SwitchSound::importCustom(chosen);
+    }));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(probed);
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(folderEntries().isEmpty()) << "nothing but the FIFO, which is no entry of these";
+}
+
+TEST_F(SoundTest, AFileLargerThanASoundMayBeIsRefused)
+{
+    const QString chosen = outside(QStringLiteral("long.wav"));
+    ASSERT_TRUE(writeWav(chosen, 8000, 1, 800));
+    ASSERT_TRUE(SwitchSound::loadFile(chosen).has_value()) << "the same sound within the size plays";
+    // Padded past the size with nothing a reader would stop at.
+    ASSERT_TRUE(QFile::resize(chosen, SoundBuffer::maxFileBytes + 1));
+    EXPECT_FALSE(SwitchSound::loadFile(chosen).has_value());
+    EXPECT_FALSE(SwitchSound::importCustom(chosen));
+    EXPECT_TRUE(folderEntries().isEmpty());
 }
 
 // --- Output ----------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 LocalHttpServer::LocalHttpServer(QObject* parent) : QObject(parent)
 {
@@ -48,11 +51,53 @@ void LocalHttpServer::serve(QTcpSocket* socket)
 
     const Reply reply = m_replies.value(request.url.path(),
                                         Reply{404, "text/html", "<html><body>Not Found</body></html>"});
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n";
-    response += "Content-Type: " + reply.contentType + "\r\n";
-    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    response += "Connection: close\r\n\r\n";
-    response += reply.body;
-    socket->write(response);
-    socket->disconnectFromHost();
+    if (reply.held) {
+        m_held.emplace_back(socket, reply);
+        m_mostHeld = std::max(m_mostHeld, qsizetype(m_held.size()));
+        return;
+    }
+    respond(socket, reply);
+}
+
+bool LocalHttpServer::releaseOne()
+{
+    if (m_held.empty())
+        return false;
+    const auto [socket, reply] = m_held.front();
+    m_held.pop_front();
+    if (socket)
+        respond(socket, reply);
+    return true;
+}
+
+void LocalHttpServer::respond(QTcpSocket* socket, const Reply& reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    const qint64 length = reply.announcedLength.value_or(reply.body.size());
+    if (length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (reply.trickleMs <= 0) {
+        socket->write(head + reply.body);
+        finish(socket, reply);
+        return;
+    }
+    socket->write(head);
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, reply, sent = qsizetype(0)]() mutable {
+        if (sent < reply.body.size()) {
+            socket->write(reply.body.mid(sent++, 1));
+            return;
+        }
+        timer->stop();
+        finish(socket, reply);
+    });
+    timer->start(reply.trickleMs);
+}
+
+void LocalHttpServer::finish(QTcpSocket* socket, const Reply& reply)
+{
+    if (!reply.keepOpen)
+        socket->disconnectFromHost();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// A GET for artwork from the web with bounds, so that no server can make Mivaro
+// hold a request for ever or read an answer of any size. Main thread only.
+namespace WebFetch {
+
+struct Limits {
+    // An answer announced or received beyond this is abandoned at once.
+    qint64 maxBytes = 0;
+    // The whole request's time, also for a server that trickles.
+    int deadlineMs = 0;
+};
+
+// The body, or none when the transfer failed, passed maxBytes or outlived the
+// deadline. A server's error page is still a body.
+using Done = std::function<void(std::optional<QByteArray>)>;
+
+// done runs exactly once: later from the event loop, or at once with none when
+// there is no application (and so no client).
+void get(const QUrl& url, const Limits& limits, Done done);
+
+// The process's client, on the main thread; its transfers run on Qt's own network
+// thread. Owned by the application, so it goes before the event loop does. None
+// without an application.
+QNetworkAccessManager* manager();
+
+} // namespace WebFetch
