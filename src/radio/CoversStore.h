@@ -12,7 +12,8 @@
 // What the station covers rest on: the per-station style choices in the user
 // defaults, the users' own cover pictures (one PNG per station), and the picture
 // operations that bring every cover to the same square size. Plain functions that
-// keep no state; main thread only.
+// keep no state; the files and defaults on the main thread only, the picture
+// operations (squareCrop, pngData, makeMosaic) on any thread.
 namespace CoversStore {
 
 // The side of every cover the radio makes, in pixels.

@@ -84,6 +84,9 @@ StationList::Hooks Radio::listHooks()
     hooks.placeNeedle = [this](int index) { m_dial.place(index); };
     hooks.updatePreview = [this] { m_art.updatePreview(); };
     hooks.fetchMusicCovers = [this] { m_art.fetchMusicCovers(); };
+    hooks.composeMosaic = [this](const QString& id, const QList<QImage>& artworks) {
+        m_art.composeMosaic(id, artworks);
+    };
     hooks.completeMosaic = [this](const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                   const PlaylistDetails& details) {
         m_art.completeMosaicFromWeb(id, picks, artworks, details);

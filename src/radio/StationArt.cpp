@@ -270,14 +270,23 @@ void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& pick
                     gathering->collected.append(image);
                 if (--gathering->pending > 0 || gathering->collected.size() <= gathering->fromMusic)
                     return;
-                const qsizetype index = self->m_lineup.stationIndex(id);
-                if (index < 0)
-                    return;
-                const QImage mosaic =
-                    CoversStore::makeMosaic(gathering->collected, CoversStore::coverSize).value_or(QImage());
-                self->m_lineup.changeStation(index, [&mosaic](Station& station) { station.autoCover = mosaic; });
+                if (self->m_lineup.stationIndex(id) >= 0)
+                    self->composeMosaic(id, gathering->collected);
             });
     }
+}
+
+void StationArt::composeMosaic(const QString& id, const QList<QImage>& artworks)
+{
+    const quint64 ticket = ++m_mosaicTickets[id];
+    m_pictures.run(
+        this, [artworks] { return CoversStore::makeMosaic(artworks, CoversStore::coverSize).value_or(QImage()); },
+        [this, id, ticket](const QImage& mosaic) {
+            if (m_mosaicTickets.value(id) != ticket)
+                return;
+            m_mosaicTickets.remove(id);
+            m_lineup.changeSoon(id, [mosaic](Station& station) { station.autoCover = mosaic; });
+        });
 }
 
 void StationArt::loadNowArtwork(const QString& key)
