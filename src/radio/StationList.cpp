@@ -572,13 +572,17 @@ void StationList::applyStations(const std::optional<QString>& focus)
     m_hooks.placeNeedle(index);
     m_lineup.setFocused(index);
 
-    // The station at the needle first: normal priority passes the other loads still waiting.
-    for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
-        const Station& station = m_lineup.stations()[i];
-        if (!station.durations.isEmpty() && oldIDs.contains(station.id))
+    // The station at the needle first: normal priority passes the other loads still
+    // waiting, and queued before them it also comes first when the queue was idle.
+    const QList<Station>& stations = m_lineup.stations();
+    const bool needleLoads = index > 0 && stations[index].durations.isEmpty();
+    if (needleLoads)
+        queueStationLoad(stations[index].id, MusicBridge::Priority::Normal);
+    for (qsizetype i = 1; i < stations.size(); ++i) {
+        const Station& station = stations[i];
+        if ((!station.durations.isEmpty() && oldIDs.contains(station.id)) || (needleLoads && i == index))
             continue;
-        const bool atNeedle = i == index && station.durations.isEmpty();
-        queueStationLoad(station.id, atNeedle ? MusicBridge::Priority::Normal : MusicBridge::Priority::Low);
+        queueStationLoad(station.id, MusicBridge::Priority::Low);
     }
 
     m_hooks.fetchMusicCovers();
