@@ -169,3 +169,11 @@ void Radio::setPinned(bool pinned)
 }
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
+
+void Radio::setPlayerVisible(bool visible)
+{
+    if (visible == m_playerVisible)
+        return;
+    m_playerVisible = visible;
+    Q_EMIT playerVisibleChanged();
+}
