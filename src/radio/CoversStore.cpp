@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -120,6 +121,38 @@ QImage squareCrop(const QImage& image, int n)
 {
     const QImage cropped = hasSize(image) ? centreSquare(image, n) : transparentSquare(n);
     return cropped.isNull() ? image : cropped;
+}
+
+namespace {
+
+// The size whose shorter side is n, aspect kept; `size` itself when its shorter side is n or less.
+QSize shrunkSize(const QSize& size, int n)
+{
+    const int shorter = std::min(size.width(), size.height());
+    if (n <= 0 || shorter <= n)
+        return size;
+    return QSize(std::max(1, int(qint64(size.width()) * n / shorter)),
+                 std::max(1, int(qint64(size.height()) * n / shorter)));
+}
+
+} // namespace
+
+QImage shrunkTo(const QImage& image, int n)
+{
+    const QSize size = shrunkSize(image.size(), n);
+    if (size == image.size())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage readImageFile(const QString& path, int n)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // The size as stored: turning keeps the shorter side, so it scales alike.
+    if (const QSize stored = reader.size(); stored.isValid())
+        reader.setScaledSize(shrunkSize(stored, n));
+    return reader.read();
 }
 
 std::optional<QByteArray> pngData(const QImage& image)

@@ -18,6 +18,9 @@ namespace CoversStore {
 
 // The side of every cover the radio makes, in pixels.
 inline constexpr int coverSize = 480;
+// The largest side a preview is kept at: the now-playing thumbnail is drawn far
+// smaller, even on a dense screen.
+inline constexpr int previewSize = 160;
 
 // User-defaults dictionary from station id to the CoverStyle text.
 inline const QString coverStylesKey = QStringLiteral("coverStyles");
@@ -47,6 +50,12 @@ bool writeCover(const QString& id, const QImage& image);
 // An image without size gives a transparent square; when no n x n image can be
 // made the image comes back unchanged.
 QImage squareCrop(const QImage& image, int n);
+// The image scaled down smoothly so that its shorter side is n, aspect kept; unchanged
+// when that side is n or less already.
+QImage shrunkTo(const QImage& image, int n);
+// A picture file as the user sees it (turned as its orientation tag says), decoded
+// straight to a shorter side of at most n; null when the file is no image.
+QImage readImageFile(const QString& path, int n);
 // The image as PNG bytes; none when it cannot be encoded.
 std::optional<QByteArray> pngData(const QImage& image);
 // None for no images; fewer than four: the first one cropped; otherwise the first

@@ -286,6 +286,7 @@ TEST_F(RadioCovers, ChooseCoverAppliesTheConfirmedImageToTheStationItOpenedFor)
         EXPECT_EQ(panel.messages.last(), QStringLiteral("Choose a cover for Rock FM"));
         needleOn(P1);  // the needle moves on while the panel is open
         std::exchange(panel.pending, {})(c.path);
+        settle();  // the file is read off the main thread
         EXPECT_EQ(station(P2).customCover.isNull(), !c.applied);
         EXPECT_EQ(QFileInfo::exists(CoversStore::coverFilePath(P2)), c.applied);
         EXPECT_TRUE(station(P1).customCover.isNull());
