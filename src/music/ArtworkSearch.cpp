@@ -1,9 +1,9 @@
 #include "ArtworkSearch.h"
 
-#include "WebFetch.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Defaults.h"
 #include "platform/Scheduler.h"
+#include "WebFetch.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 #include "PlaylistArtwork.h"
 
 #include "CoverImage.h"
-#include "WebFetch.h"
 #include "music/simulated/MusicKitLibrary.h"
 #include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
 #include "platform/Scheduler.h"
+#include "WebFetch.h"
 
 #include <QList>
 #include <QUrl>

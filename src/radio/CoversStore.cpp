@@ -1,5 +1,7 @@
 #include "CoversStore.h"
 
+#include "platform/ImageFile.h"
+
 #include "music/MusicBridge.h"
 #include "platform/AppFolders.h"
 #include "platform/Defaults.h"
@@ -8,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -125,6 +128,14 @@ QImage squareCrop(const QImage& image, int n)
 {
     const QImage cropped = hasSize(image) ? centreSquare(image, n) : transparentSquare(n);
     return cropped.isNull() ? image : cropped;
+}
+
+QImage shrunkTo(const QImage& image, int n)
+{
+    const QSize size = ImageFile::decodedSize(image.size(), n);
+    if (size == image.size())
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::optional<QByteArray> pngData(const QImage& image)

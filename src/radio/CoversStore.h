@@ -14,11 +14,15 @@
 // What the station covers rest on: the per-station style choices in the user
 // defaults, the users' own cover pictures (one PNG per station), and the picture
 // operations that bring every cover to the same square size. Plain functions that
-// keep no state; main thread only unless said otherwise.
+// keep no state; the files and defaults on the main thread only unless said
+// otherwise, the picture operations (squareCrop, pngData, makeMosaic) on any thread.
 namespace CoversStore {
 
 // The side of every cover the radio makes, in pixels.
 inline constexpr int coverSize = CoverImage::largestCoverSide;
+// The largest side a preview is kept at: the now-playing thumbnail is drawn far
+// smaller, even on a dense screen.
+inline constexpr int previewSize = 160;
 
 // User-defaults dictionary from station id to the CoverStyle text.
 inline const QString coverStylesKey = QStringLiteral("coverStyles");
@@ -52,6 +56,9 @@ bool writeCover(const QString& id, const QImage& image);
 // An image without size gives a transparent square; when no n x n image can be
 // made the image comes back unchanged.
 QImage squareCrop(const QImage& image, int n);
+// The image scaled down smoothly to ImageFile::decodedSize (its shorter side n, its
+// longer at most 4n, aspect kept); unchanged when it is that small already.
+QImage shrunkTo(const QImage& image, int n);
 // The image as PNG bytes; none when it cannot be encoded.
 std::optional<QByteArray> pngData(const QImage& image);
 // None for no images; fewer than four: the first one cropped; otherwise the first

@@ -5,6 +5,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+
+#include <utility>
 
 Lineup::Lineup(QObject* parent)
     : QObject(parent)
@@ -27,6 +32,43 @@ void Lineup::changeStation(qsizetype index, const std::function<void(Station&)>&
     change(m_stations[index]);
     Q_EMIT stationsChanged();
     Q_EMIT focusedStationChanged();
+}
+
+void Lineup::changeSoon(const QString& id, std::function<void(Station&)> change,
+                        std::function<void(bool found)> then)
+{
+    if (m_soon.isEmpty())
+        Scheduler::shared().post(this, [this] { applySoonChanges(); });
+    m_soon.append(SoonChange{id, std::move(change), std::move(then)});
+}
+
+void Lineup::applySoonChanges()
+{
+    const QList<SoonChange> soon = std::exchange(m_soon, {});
+    // Looked up once for the batch: a large library sends many at once.
+    QHash<QString, qsizetype> indexes;
+    indexes.reserve(m_stations.size());
+    for (qsizetype i = m_stations.size() - 1; i >= 0; --i)
+        indexes.insert(m_stations[i].id, i);  // the first station with an id wins
+    QList<bool> found;
+    found.reserve(soon.size());
+    bool changed = false;
+    for (const SoonChange& entry : soon) {
+        const qsizetype index = indexes.value(entry.id, -1);
+        found.append(index >= 0);
+        if (index >= 0 && entry.change) {
+            entry.change(m_stations[index]);
+            changed = true;
+        }
+    }
+    if (changed) {
+        Q_EMIT stationsChanged();
+        Q_EMIT focusedStationChanged();
+    }
+    for (qsizetype i = 0; i < soon.size(); ++i) {
+        if (soon[i].then)
+            soon[i].then(found[i]);
+    }
 }
 
 void Lineup::setFocused(int focused)

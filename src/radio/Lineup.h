@@ -15,8 +15,9 @@
 // station art change stations in it. Main thread only.
 //
 // `stations` notifies on every assignment and every change of one of its stations
-// (station values are not compared); the others only when their value changes.
-// `focusedStationChanged` follows every change of either.
+// (station values are not compared), and once for every batch of changes made soon;
+// the others only when their value changes. `focusedStationChanged` follows every
+// change of either.
 class Lineup : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,13 @@ public:
     // Changes the station at index in place; notifies like an assignment. An index
     // outside the list does nothing.
     void changeStation(qsizetype index, const std::function<void(Station&)>& change);
+    // Changes the station with this id at the next turn of the event loop, together
+    // with every change asked for until then, in one notification: results that
+    // arrive back to back cost the observers one update, not one each. `then` runs
+    // after that notification, in the order asked, told whether the station was
+    // found; with no change only `then` runs.
+    void changeSoon(const QString& id, std::function<void(Station&)> change,
+                    std::function<void(bool found)> then = {});
 
     int focused() const { return m_focused; }
     void setFocused(int focused);
@@ -52,7 +60,15 @@ Q_SIGNALS:
     void shuffleChanged();
 
 private:
+    struct SoonChange {
+        QString id;
+        std::function<void(Station&)> change;
+        std::function<void(bool found)> then;
+    };
+    void applySoonChanges();
+
     QList<Station> m_stations;
+    QList<SoonChange> m_soon;
     int m_focused = 0;
     bool m_shuffle = false;
 };

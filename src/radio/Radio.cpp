@@ -84,6 +84,9 @@ StationList::Hooks Radio::listHooks()
     hooks.placeNeedle = [this](int index) { m_dial.place(index); };
     hooks.updatePreview = [this] { m_art.updatePreview(); };
     hooks.fetchMusicCovers = [this] { m_art.fetchMusicCovers(); };
+    hooks.composeMosaic = [this](const QString& id, const QList<QImage>& artworks) {
+        m_art.composeMosaic(id, artworks);
+    };
     hooks.completeMosaic = [this](const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                   const PlaylistDetails& details) {
         m_art.completeMosaicFromWeb(id, picks, artworks, details);
@@ -166,3 +169,11 @@ void Radio::setPinned(bool pinned)
 }
 
 void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
+
+void Radio::setPlayerVisible(bool visible)
+{
+    if (visible == m_playerVisible)
+        return;
+    m_playerVisible = visible;
+    Q_EMIT playerVisibleChanged();
+}

@@ -140,6 +140,10 @@ public:
     bool mini() const { return m_mini; }
     // "mini" is written by the application, not here.
     void setMini(bool mini);
+    // Whether the player shows: what only it shows (the preview's song second by
+    // second) is kept up to date only then. True until the window says otherwise.
+    bool playerVisible() const { return m_playerVisible; }
+    void setPlayerVisible(bool visible);
     const QImage& previewArtwork() const { return m_art.previewArtwork(); }
     void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
     // The current dial's station ids in dial order, also those the library does not know now.
@@ -296,6 +300,7 @@ Q_SIGNALS:
     void playlistFilterChanged();
     void pinnedChanged();
     void miniChanged();
+    void playerVisibleChanged();
     void previewArtworkChanged();
     void selectedIDsChanged();
     void dialsChanged();
@@ -320,6 +325,7 @@ private:
     // Observable.
     bool m_pinned = true;
     bool m_mini = false;
+    bool m_playerVisible = true;
 
     // What the derived signals last told.
     bool m_lastIsPreviewing = false;

@@ -11,6 +11,7 @@
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
+#include "music/CoverImage.h"
 #include "music/MusicScripts.h"
 #include "music/PlaylistArtwork.h"
 #include "platform/Clock.h"
@@ -18,23 +19,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
 
 namespace {
-
-// A picture file as the user sees it (turned as its orientation tag says); null
-// when the file is no image.
-QImage readImageFile(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 QImage imageOf(const QMimeData& data)
 {
@@ -139,9 +129,12 @@ void StationArt::chooseCover()
                            [self = QPointer<StationArt>(this), id = station.id](const std::optional<QString>& path) {
                                if (!self || !path)
                                    return;
-                               const QImage image = readImageFile(*path);
-                               if (!image.isNull())
-                                   self->setCustomCover(image, id);
+                               self->m_pictures.run(
+                                   self, [path = *path] { return CoverImage::readFile(path); },
+                                   [self, id](const QImage& image) {
+                                       if (!image.isNull())
+                                           self->setCustomCover(image, id);
+                                   });
                            });
 }
 
@@ -158,7 +151,7 @@ bool StationArt::pasteCover()
         // The first of the URLs that is an image file.
         for (const QUrl& url : data->urls()) {
             if (url.isLocalFile())
-                image = readImageFile(url.toLocalFile());
+                image = CoverImage::readFile(url.toLocalFile());
             if (!image.isNull())
                 break;
         }
@@ -194,13 +187,9 @@ bool StationArt::dropCover(const QMimeData& data)
         return true;
     }
     // Only the first file counts; when it is no image there is no second try.
-    Scheduler& scheduler = Scheduler::shared();
-    scheduler.workBegan();
-    QThreadPool::globalInstance()->start([&scheduler, apply, path = urls.first().toLocalFile()] {
-        const QImage image = readImageFile(path);
-        scheduler.post(nullptr, [apply, image] { apply(image); });
-        scheduler.workEnded();
-    });
+    m_pictures.run(
+        this, [path = urls.first().toLocalFile()] { return CoverImage::readFile(path); },
+        apply);
     return true;
 }
 
@@ -270,14 +259,23 @@ void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& pick
                     gathering->collected.append(image);
                 if (--gathering->pending > 0 || gathering->collected.size() <= gathering->fromMusic)
                     return;
-                const qsizetype index = self->m_lineup.stationIndex(id);
-                if (index < 0)
-                    return;
-                const QImage mosaic =
-                    CoversStore::makeMosaic(gathering->collected, CoversStore::coverSize).value_or(QImage());
-                self->m_lineup.changeStation(index, [&mosaic](Station& station) { station.autoCover = mosaic; });
+                if (self->m_lineup.stationIndex(id) >= 0)
+                    self->composeMosaic(id, gathering->collected);
             });
     }
+}
+
+void StationArt::composeMosaic(const QString& id, const QList<QImage>& artworks)
+{
+    const quint64 ticket = ++m_mosaicTickets[id];
+    m_pictures.run(
+        this, [artworks] { return CoversStore::makeMosaic(artworks, CoversStore::coverSize).value_or(QImage()); },
+        [this, id, ticket](const QImage& mosaic) {
+            if (m_mosaicTickets.value(id) != ticket)
+                return;
+            m_mosaicTickets.remove(id);
+            m_lineup.changeSoon(id, [mosaic](Station& station) { station.autoCover = mosaic; });
+        });
 }
 
 void StationArt::loadNowArtwork(const QString& key)
@@ -357,7 +355,9 @@ void StationArt::loadPreview(const PreviewLoad& load)
             const MusicResult<QList<QImage>> images = music->trackArtwork(source, {track});
             if (!images)
                 return MusicResult<QImage>(images.error());
-            return MusicResult<QImage>(images->isEmpty() ? QImage() : images->first());
+            // Kept at the size it is drawn at, not the size Music stores.
+            return MusicResult<QImage>(
+                images->isEmpty() ? QImage() : CoversStore::shrunkTo(images->first(), CoversStore::previewSize));
         },
         [this, load](const MusicResult<QImage>& image) {
             if (image && !image->isNull())
@@ -374,7 +374,9 @@ void StationArt::searchPreviewOnWeb(const PreviewLoad& load)
         if (!self)
             return;
         if (!image.isNull())
-            self->storePreview(key, image);
+            self->m_pictures.run(
+                self, [image] { return CoversStore::shrunkTo(image, CoversStore::previewSize); },
+                [self, key](const QImage& shrunk) { self->storePreview(key, shrunk); });
         else if (self->m_previewKey == key)
             // Nothing cached either, so the next visit to the song tries again.
             self->clearPreview();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lineup.h"
+#include "PictureWorker.h"
 
 #include "music/MusicBridge.h"
 #include "music/PlaylistDetails.h"
@@ -66,6 +67,10 @@ public:
     // Asks the music library for the playlists' own art, for the stations that show
     // it and lack it; each name is asked once per run.
     void fetchMusicCovers();
+    // Makes the station's mosaic from these artworks off the main thread and shows it
+    // (none for no artworks). A mosaic asked for later, or a station gone meanwhile,
+    // drops it.
+    void composeMosaic(const QString& id, const QList<QImage>& artworks);
     // Web artwork for the tracks Music had no artwork for; remakes the mosaic when it found more.
     void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                                const PlaylistDetails& details);
@@ -120,4 +125,8 @@ private:
     QString m_previewKey;
     QHash<QString, QImage> m_previewCache;
     TimerId m_previewWork = 0;
+    // The last mosaic asked for, by station id: only its result is shown.
+    QHash<QString, quint64> m_mosaicTickets;
+    // Last, so that it is gone, its picture in hand done, before what its results use.
+    PictureWorker m_pictures;
 };

@@ -572,13 +572,17 @@ void StationList::applyStations(const std::optional<QString>& focus)
     m_hooks.placeNeedle(index);
     m_lineup.setFocused(index);
 
-    // The station at the needle first: normal priority passes the other loads still waiting.
-    for (qsizetype i = 1; i < m_lineup.stations().size(); ++i) {
-        const Station& station = m_lineup.stations()[i];
-        if (!station.durations.isEmpty() && oldIDs.contains(station.id))
+    // The station at the needle first: normal priority passes the other loads still
+    // waiting, and queued before them it also comes first when the queue was idle.
+    const QList<Station>& stations = m_lineup.stations();
+    const bool needleLoads = index > 0 && stations[index].durations.isEmpty();
+    if (needleLoads)
+        queueStationLoad(stations[index].id, MusicBridge::Priority::Normal);
+    for (qsizetype i = 1; i < stations.size(); ++i) {
+        const Station& station = stations[i];
+        if ((!station.durations.isEmpty() && oldIDs.contains(station.id)) || (needleLoads && i == index))
             continue;
-        const bool atNeedle = i == index && station.durations.isEmpty();
-        queueStationLoad(station.id, atNeedle ? MusicBridge::Priority::Normal : MusicBridge::Priority::Low);
+        queueStationLoad(station.id, MusicBridge::Priority::Low);
     }
 
     m_hooks.fetchMusicCovers();
@@ -656,32 +660,34 @@ void StationList::queueStationLoad(const QString& id, MusicBridge::Priority prio
 
 void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id)
 {
-    // Found by id now: the list may have been rebuilt since the load was queued, and
-    // a station that left it keeps what it had in `m_parked`.
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < m_lineup.stations().size() && outcome; ++i) {
-        if (m_lineup.stations()[i].id == id) {
-            index = i;
-            break;
-        }
+    if (!outcome) {
+        m_hooks.songsArrived(id);
+        return;
     }
-    if (index >= 0) {
-        const StationLoad& load = *outcome;
-        const QImage mosaic = CoversStore::makeMosaic(load.artworks, CoversStore::coverSize).value_or(QImage());
-        // One change, so that no observer sees a station with half its lists new.
-        m_lineup.changeStation(index, [&](Station& station) {
-            station.trackNames = load.details.names;
-            station.trackIDs = load.details.trackIDs;
-            station.artists = load.details.artists;
-            station.durations = load.details.durations;
-            station.autoCover = mosaic;
+    // Applied with the other loads that arrive in this turn, found by id then: the
+    // list may have been rebuilt since the load was queued, and a station that left
+    // it keeps what it had in `m_parked`. One change per station, so that no
+    // observer sees a station with half its lists new.
+    const StationLoad& load = *outcome;
+    const PlaylistDetails details = load.details;
+    m_lineup.changeSoon(
+        id,
+        [details](Station& station) {
+            station.trackNames = details.names;
+            station.trackIDs = details.trackIDs;
+            station.artists = details.artists;
+            station.durations = details.durations;
+        },
+        [this, id, load](bool found) {
+            if (found) {
+                m_hooks.composeMosaic(id, load.artworks);
+                if (m_lineup.focusedStation().id == id)
+                    m_hooks.updatePreview();
+                if (load.artworks.size() < load.picks.size())
+                    m_hooks.completeMosaic(id, load.picks, load.artworks, load.details);
+            }
+            m_hooks.songsArrived(id);
         });
-        if (m_lineup.focusedStation().id == id)
-            m_hooks.updatePreview();
-        if (load.artworks.size() < load.picks.size())
-            m_hooks.completeMosaic(id, load.picks, load.artworks, load.details);
-    }
-    m_hooks.songsArrived(id);
 }
 
 QList<Station> StationList::selectedStations() const

@@ -42,6 +42,8 @@ public:
         // The station under the needle needs its preview made again.
         std::function<void()> updatePreview;
         std::function<void()> fetchMusicCovers;
+        // Makes the station's mosaic from these artworks (none: no mosaic).
+        std::function<void(const QString& id, const QList<QImage>& artworks)> composeMosaic;
         std::function<void(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
                            const PlaylistDetails& details)>
             completeMosaic;

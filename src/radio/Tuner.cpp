@@ -289,10 +289,13 @@ void Tuner::playSwitchSound()
 
 void Tuner::queuePause(bool snapshot, const std::optional<QString>& onAir)
 {
+    const std::optional<QString> left = stationLeft(onAir);
+    const bool snapshotLeft = left == onAir ? snapshot : left.has_value();
     MusicBridge* music = &m_music;
     m_music.run(
-        MusicBridge::Priority::Normal, this, [music, snapshot] { return pauseMusic(*music, snapshot); },
-        [this, onAir](MusicResult<std::optional<PlayerSnapshot>> result) { realignAfterPause(result, onAir); });
+        MusicBridge::Priority::Normal, this,
+        [music, snapshotLeft] { return pauseMusic(*music, snapshotLeft); },
+        [this, left](MusicResult<std::optional<PlayerSnapshot>> result) { realignAfterPause(result, left); });
 }
 
 void Tuner::realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
@@ -331,6 +334,9 @@ double Tuner::stationFadeSeconds()
 // the radio but the values it was given.
 MusicResult<std::optional<PlayerSnapshot>> Tuner::startOnAir(const MusicBridge& music, const PlayRequest& play)
 {
+    // Overtaken before it began: a newer tune or stop carries on from here.
+    if (!play.start->begin())
+        return std::optional<PlayerSnapshot>();
     const StillWanted& stillWanted = play.stillWanted;
     // Where Music stood on the station being left, before anything here changes it.
     std::optional<PlayerSnapshot> snapshot;
@@ -406,13 +412,26 @@ void Tuner::queuePlay(const QString& id, int track, double offset, double fade,
     if (station && track >= 0 && track < station->trackIDs.size())
         trackID = station->trackIDs[track];
 
-    PlayRequest request{id,     leaving, *source, track, trackID, offset, fade, Clock::shared().now(),
+    std::optional<QString> left = stationLeft(leaving);
+    if (left == id)
+        left.reset();  // back to the station Music still plays: its play re-anchors it
+    PlayRequest request{id,     left, *source, track, trackID, offset, fade, Clock::shared().now(),
                         m_turns.stillWanted()};
+    m_lastPlay = request.start;
+    m_lastPlayLeaving = request.leaving;
     MusicBridge* music = &m_music;
     m_music.run(
         MusicBridge::Priority::Normal, this,
         [music, request] { return startOnAir(*music, request); },
         [this, request](MusicResult<std::optional<PlayerSnapshot>> result) { didStartPlaying(result, request); });
+}
+
+std::optional<QString> Tuner::stationLeft(const std::optional<QString>& leaving)
+{
+    const std::shared_ptr<PlayStart> last = std::exchange(m_lastPlay, nullptr);
+    if (last && last->takeOver())
+        return m_lastPlayLeaving;
+    return leaving;
 }
 
 void Tuner::didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request)

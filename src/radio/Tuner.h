@@ -16,7 +16,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The tuner: power and tuning, playback of the station's song at the right second,
@@ -125,6 +127,24 @@ private:
     void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,
                            const std::optional<QString>& onAir);
 
+    // Whether a queued play has begun on the Music queue, settled once: the queue's
+    // thread claims it as the play begins, or a newer tune or stop takes it over
+    // before that, and then it does nothing at all.
+    class PlayStart {
+    public:
+        bool begin() { return settle(begun); }
+        bool takeOver() { return settle(takenOver); }
+
+    private:
+        enum State { queued, begun, takenOver };
+        bool settle(State to)
+        {
+            int expected = queued;
+            return m_state.compare_exchange_strong(expected, to);
+        }
+        std::atomic<int> m_state{queued};
+    };
+
     // Playback at the right second. What one queued play carries, captured on the
     // main thread when it is queued.
     struct PlayRequest {
@@ -137,7 +157,11 @@ private:
         double fade = 0;
         EpochSeconds queuedAt = 0;
         StillWanted stillWanted;
+        std::shared_ptr<PlayStart> start = std::make_shared<PlayStart>();
     };
+    // The station a new tune or stop leaves: when the last play queued has not begun
+    // it never will, and Music still plays what that play would have left.
+    std::optional<QString> stationLeft(const std::optional<QString>& leaving);
     // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
     static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
     void playScheduled(const Station& station, const std::optional<QString>& leaving);
@@ -194,4 +218,7 @@ private:
     qint64 m_musicEvents = 0;
     QHash<QString, int> m_lastTrack;
     std::optional<WaitingForSongs> m_waitingForSongs;
+    // The last play queued, and the station it leaves.
+    std::shared_ptr<PlayStart> m_lastPlay;
+    std::optional<QString> m_lastPlayLeaving;
 };

@@ -1,3 +1,4 @@
+#include "music/CoverImage.h"
 #include "radio/CoversStore.h"
 
 #include "platform/Defaults.h"
@@ -7,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -95,6 +98,46 @@ protected:
 };
 
 // ---- file names ----
+
+TEST(CoversStorePictures, LargePicturesAreKeptAndReadAtTheSizeTheyAreDrawnAt)
+{
+    struct Case {
+        QSize stored;
+        int side;
+        QSize kept;
+    };
+    const Case cases[] = {
+        {{1200, 600}, 480, {960, 480}},  // shorter side to the drawn side, aspect kept
+        {{600, 1800}, 480, {480, 1440}},
+        {{5700, 5700}, 160, {160, 160}},
+        {{480, 480}, 480, {480, 480}},  // already there
+        {{100, 50}, 480, {100, 50}},    // never enlarged
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 to %3").arg(c.stored.width()).arg(c.stored.height()).arg(c.side).toStdString());
+        QImage picture(c.stored, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 120, 200));
+        EXPECT_EQ(CoversStore::shrunkTo(picture, c.side).size(), c.kept);
+        const QString path = folder.filePath(QStringLiteral("picture.png"));
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        const QImage read = ImageFile::read(path, CoverImage::maxBytes, c.side);
+        EXPECT_EQ(read.size(), c.kept);
+        EXPECT_EQ(read.pixel(read.width() / 2, read.height() / 2), qRgb(10, 120, 200));
+    }
+
+    // Turned as its orientation tag says, and scaled alike: a stored 1200 x 600 that
+    // is shown turned a quarter is 480 x 960.
+    const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
+    QImage wide(1200, 600, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QImageWriter writer(turned, "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(wide));
+    EXPECT_EQ(CoverImage::readFile(turned).size(), QSize(480, 960));
+
+    EXPECT_TRUE(CoverImage::readFile(folder.filePath(QStringLiteral("missing.png"))).isNull());
+}
 
 TEST_F(CoversStoreTest, FileNamesKeepOnlyHexDigits)
 {

@@ -120,4 +120,61 @@ TEST_F(LineupTest, ShuffleReanchorsEveryStationWithASchedule)
     EXPECT_EQ(stations.count(), 2);
 }
 
+TEST_F(LineupTest, ChangesMadeSoonArriveTogetherInOneNotificationAtTheNextTurn)
+{
+    Lineup lineup;
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1),
+                        stationWithSongs(QStringLiteral("B"), 1)});
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    QSignalSpy focusedStation(&lineup, &Lineup::focusedStationChanged);
+    QStringList order;
+    // Each row: the id changed, whether it has a change, and what `then` must hear.
+    struct Row {
+        QString id;
+        bool changes;
+        bool found;
+    };
+    const Row rows[] = {
+        {QStringLiteral("A"), true, true},
+        {QStringLiteral("gone"), true, false},
+        {QStringLiteral("B"), false, true},
+        {QStringLiteral("A"), true, true},
+    };
+    for (const Row& row : rows) {
+        std::function<void(Station&)> change;
+        if (row.changes)
+            change = [&order, id = row.id](Station& s) {
+                order.append(QStringLiteral("change ") + id);
+                s.name += u'+';
+            };
+        lineup.changeSoon(row.id, change, [&, row](bool found) {
+            EXPECT_EQ(found, row.found) << qPrintable(row.id);
+            EXPECT_EQ(stations.count(), 1) << "told after the one notification";
+            order.append(QStringLiteral("then ") + row.id);
+        });
+    }
+    EXPECT_EQ(stations.count(), 0) << "nothing before the next turn";
+    EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("A"));
+
+    time.advance(0);
+    EXPECT_EQ(stations.count(), 1);
+    EXPECT_EQ(focusedStation.count(), 1);
+    EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("A++"));
+    EXPECT_EQ(order, (QStringList{"change A", "change A", "then A", "then gone", "then B", "then A"}));
+
+    // Nothing found or nothing to change: no notification, only the `then`s.
+    int told = 0;
+    lineup.changeSoon(QStringLiteral("gone"), [](Station&) { ADD_FAILURE(); }, [&](bool found) {
+        EXPECT_FALSE(found);
+        ++told;
+    });
+    lineup.changeSoon(QStringLiteral("B"), {}, [&](bool found) {
+        EXPECT_TRUE(found);
+        ++told;
+    });
+    time.advance(0);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(stations.count(), 1);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "music/MusicBridge.h"
 #include "platform/Defaults.h"
+#include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 
@@ -101,6 +102,52 @@ TEST_F(RadioStart, TimersFallSilentWithTheRadio)
 // ---- The refresh ----
 
 using RadioRefresh = RadioFixture;
+
+TEST_F(RadioStart, DetailsArrivingTogetherChangeTheStationsOnceAndTheMosaicsOnceMore)
+{
+    constexpr int count = 24;
+    LibraryBuilder library;
+    QStringList ids;
+    for (int n = 1; n <= count; ++n) {
+        ids.append(playlistID(n));
+        library.playlistOnAlbums(ids.last(), QStringLiteral("Station %1").arg(n),
+                                 {QStringLiteral("A%1").arg(n), QStringLiteral("B%1").arg(n),
+                                  QStringLiteral("C%1").arg(n), QStringLiteral("D%1").arg(n)});
+    }
+    setLibrary(library);
+    RadioDefaults::setTexts(RadioDefaults::stations, ids);
+    Radio& r = makeRadio();
+    // At each notification: how many stations have their songs, and how many their mosaic.
+    QList<std::pair<int, int>> seen;
+    QObject::connect(&r, &Radio::stationsChanged, [&] {
+        int songs = 0;
+        int mosaics = 0;
+        for (const Station& station : r.stations()) {
+            songs += station.durations.isEmpty() ? 0 : 1;
+            mosaics += station.autoCover.isNull() ? 0 : 1;
+        }
+        seen.append({songs, mosaics});
+    });
+    startRadio();
+    time.advance(1);
+
+    // The list itself, then every station's songs at once, then every mosaic at once.
+    EXPECT_EQ(seen, (QList<std::pair<int, int>>{{0, 0}, {count, 0}, {count, count}}));
+    // Made off the main thread, with the pixels the main thread made before.
+    for (qsizetype i = 0; i < count; ++i) {
+        const MusicPlaylist& playlist = music().library().playlists[i];
+        QList<QImage> artworks;
+        for (const QString& trackID : playlist.trackIDs) {
+            for (const MusicTrack& track : music().library().tracks) {
+                if (track.id == trackID)
+                    artworks.append(QImage::fromData(track.artwork));
+            }
+        }
+        const std::optional<Station> station = r.stationWithID(playlist.id);
+        ASSERT_TRUE(station);
+        EXPECT_EQ(station->autoCover, *CoversStore::makeMosaic(artworks, CoversStore::coverSize)) << i;
+    }
+}
 
 TEST_F(RadioRefresh, AlbumsAreReadAgainOnlyWhenTheTrackCountMovesOrWhenForced)
 {

@@ -286,6 +286,7 @@ TEST_F(RadioCovers, ChooseCoverAppliesTheConfirmedImageToTheStationItOpenedFor)
         EXPECT_EQ(panel.messages.last(), QStringLiteral("Choose a cover for Rock FM"));
         needleOn(P1);  // the needle moves on while the panel is open
         std::exchange(panel.pending, {})(c.path);
+        settle();  // the file is read off the main thread
         EXPECT_EQ(station(P2).customCover.isNull(), !c.applied);
         EXPECT_EQ(QFileInfo::exists(CoversStore::coverFilePath(P2)), c.applied);
         EXPECT_TRUE(station(P1).customCover.isNull());
@@ -633,6 +634,35 @@ TEST_F(StationArtAlone, CoversChangeTheLineupsStationsAndAreStored)
 
     // With the needle on the placeholder there is nothing to paste onto.
     EXPECT_FALSE(art->pasteCover());
+}
+
+TEST_F(StationArtAlone, MosaicsAreMadeOffTheMainThreadAndOnlyTheLastOneAskedIsShown)
+{
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    const QList<QImage> first{solid(qRgb(200, 0, 0))};
+    const QList<QImage> four{solid(qRgb(0, 200, 0), 30, 20), solid(qRgb(0, 0, 200)), QImage(),
+                             solid(qRgb(9, 9, 9), 10, 40)};
+    art->composeMosaic(P1, first);
+    art->composeMosaic(P1, four);
+    art->composeMosaic(P2, first);
+    EXPECT_TRUE(lineup.stations()[1].autoCover.isNull()) << "not on the main thread's turn";
+    settle();
+    EXPECT_EQ(lineup.stations()[1].autoCover, *CoversStore::makeMosaic(four, CoversStore::coverSize));
+    EXPECT_EQ(lineup.stations()[2].autoCover, expectedCoverOf(first.first()));
+    EXPECT_EQ(stations.count(), 1) << "both arrived together";
+
+    // No artworks: no mosaic, also over one shown before.
+    art->composeMosaic(P1, {});
+    settle();
+    EXPECT_TRUE(lineup.stations()[1].autoCover.isNull());
+
+    // A station gone before its mosaic is made gets nothing, and nothing changes.
+    art->composeMosaic(P2, four);
+    lineup.setStations({Station::placeholder(), lineup.stations()[1]});
+    const int before = int(stations.count());
+    settle();
+    EXPECT_EQ(stations.count(), before);
+    EXPECT_EQ(lineup.stations().size(), 2);
 }
 
 TEST_F(StationArtAlone, NowPlayingArtworkIsLoadedOncePerSongAndClearedWithoutOne)

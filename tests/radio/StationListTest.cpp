@@ -545,6 +545,7 @@ protected:
         h.placeNeedle = [this](int index) { calls.append(QStringLiteral("place %1").arg(index)); };
         h.updatePreview = [this] { calls.append(QStringLiteral("preview")); };
         h.fetchMusicCovers = [this] { calls.append(QStringLiteral("covers")); };
+        h.composeMosaic = [](const QString&, const QList<QImage>&) {};
         h.completeMosaic = [](const QString&, const QList<int>&, const QList<QImage>&, const PlaylistDetails&) {};
         h.songsArrived = [this](const QString& id) { arrived.append(id); };
         h.showMusicError = [this](const MusicError& error) { errors.append(error.message); };

@@ -241,6 +241,50 @@ TEST_F(RadioPower, ARetuneBeforeMusicAnsweredSendsOnlyTheNewPlay)
     EXPECT_EQ(music().soundVolume(), userVolume);
 }
 
+TEST_F(RadioPower, AFloodOfPlaysInOneTurnSendsMusicOnePlayAndNothingForTheOthers)
+{
+    Radio& r = startStations();
+    const int scriptsBefore = int(commands().size());
+    holdQueue(1);
+    for (int i = 0; i < 1000; ++i)
+        r.switchOn();
+    time.advance(3.5);
+
+    EXPECT_EQ(plays().size(), 1);
+    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 0) << "nothing read for plays that never began";
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(P1));
+    EXPECT_EQ(r.status(), kLive);
+    EXPECT_TRUE(musicFollowsClock(P1));
+    // Only what the one play needs: volume, play, checks, position, fade.
+    EXPECT_LT(int(commands().size()) - scriptsBefore, 80);
+}
+
+TEST_F(RadioPower, PlaysOvertakenBeforeTheyBeganLeaveTheStationMusicReallyPlays)
+{
+    Radio& r = startStations();
+    r.switchOn();
+    time.advance(3.5);
+    ASSERT_EQ(plays().size(), 1);
+    const QString p1Track = music().player().trackID;
+
+    // Three tunes while Music is busy: none has begun when the next comes.
+    holdQueue(2);
+    tuneNow(int(indexOf(P2)));
+    tuneNow(int(indexOf(P1)));
+    tuneNow(int(indexOf(P2)));
+    const ClockSong onP2 = clockNow(P2);
+    time.advance(6);
+
+    ASSERT_EQ(plays().size(), 2) << "only the last tune plays";
+    EXPECT_EQ(plays()[1].play, playlistTrack(P2, onP2.track));
+    // The one snapshot is of P1, which Music really played when P2's play began.
+    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 1);
+    const ClockSong onP1 = clockNow(P1);
+    EXPECT_EQ(station(P1).trackIDs.value(onP1.track), p1Track);
+    EXPECT_EQ(r.status(), kLive);
+    EXPECT_TRUE(musicFollowsClock(P2));
+}
+
 TEST_F(RadioPower, ARetuneDuringMusicsSlowStartEndsTheOldPlay)
 {
     Radio& r = startStations();

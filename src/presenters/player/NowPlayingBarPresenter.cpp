@@ -112,6 +112,7 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, A
         connect(&m_look, &Appearance::changed, this, signal);
     // Derived values without a property of their own.
     connect(&m_radio, &Radio::stationsChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_radio, &Radio::playerVisibleChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::steppedAsideChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::tunedIDChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::focusedStationChanged, this, &NowPlayingBarPresenter::radioChanged);
@@ -351,7 +352,13 @@ void NowPlayingBarPresenter::syncPreviewTimer()
         m_previewSong.reset();
         m_previewStation = previewing ? station : QString();
     }
-    if (!previewing || m_previewTimer != 0)
+    // Hidden, the row keeps its place and the timer stops; shown again, the first
+    // refresh catches up with the song the station has reached meanwhile.
+    if (previewing && !m_radio.playerVisible()) {
+        Scheduler::shared().cancel(m_previewTimer);
+        m_previewTimer = 0;
+    }
+    if (!previewing || !m_radio.playerVisible() || m_previewTimer != 0)
         return;
     m_previewTimer = Scheduler::shared().every(1, this, [this] {
         refreshPreview();

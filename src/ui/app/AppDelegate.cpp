@@ -195,6 +195,9 @@ void AppDelegate::observePanelMoves()
 {
     step("observePanelMoves");
     connect(m_panel.get(), &FloatingPanel::moved, m_panelController.get(), &PanelController::savePanelPosition);
+    // The radio keeps what only the panel shows up to date only while it shows.
+    m_radio->setPlayerVisible(m_panel->isVisible());
+    connect(m_panel.get(), &QWindow::visibleChanged, m_radio.get(), &Radio::setPlayerVisible);
 }
 
 void AppDelegate::registerControlNotifications()

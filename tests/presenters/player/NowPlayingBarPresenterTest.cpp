@@ -180,6 +180,39 @@ TEST_F(NowPlayingBarTest, PreviewRowMovesOnWithTheSong)
     EXPECT_EQ(bar.title(), now->title);
 }
 
+TEST_F(NowPlayingBarTest, ThePreviewTimerRunsOnlyWhileThePlayerShowsAndCatchesUpWhenItShowsAgain)
+{
+    Radio& r = startDial(2);
+    SwipeDemo swipe;
+    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
+    const int shownTimers = time.pendingTimers();
+    const QString first = bar.title();
+
+    r.setPlayerVisible(false);
+    EXPECT_EQ(time.pendingTimers(), shownTimers - 1);
+    // Hidden through a song change: nothing ticks, so the row stays as it was.
+    std::optional<Station::Song> now;
+    for (int minute = 0; minute < 60; ++minute) {
+        time.advance(60);
+        now = r.focusedStation().nowPlaying(Clock::shared().now());
+        ASSERT_TRUE(now);
+        if (now->title != first)
+            break;
+    }
+    ASSERT_NE(now->title, first);
+    EXPECT_EQ(bar.title(), first);
+
+    // Shown: the song the station reached, at once; the timer again, and the load of
+    // the new song's artwork.
+    const int hiddenTimers = time.pendingTimers();
+    r.setPlayerVisible(true);
+    EXPECT_EQ(bar.title(), now->title);
+    EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2);
+    r.setPlayerVisible(true);
+    EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2) << "one timer, however often it is told";
+}
+
 TEST_F(NowPlayingBarTest, RadioPausedButtonTunesBackIn)
 {
     Radio& r = startDial(3);

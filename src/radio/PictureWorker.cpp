@@ -1,0 +1,24 @@
+#include "PictureWorker.h"
+
+PictureWorker::PictureWorker()
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setObjectName(QStringLiteral("mivaro.pictures"));
+}
+
+PictureWorker::~PictureWorker()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+PictureWorker::InHand::InHand(Scheduler* scheduler)
+    : scheduler(scheduler)
+{
+    scheduler->workBegan();
+}
+
+PictureWorker::InHand::~InHand()
+{
+    scheduler->workEnded();
+}
