@@ -64,13 +64,18 @@ QImage current()
     return storedImage();
 }
 
-QIcon windowIcon(const QImage& image)
+QImage windowImage(const QImage& image)
 {
     if (image.width() <= windowIconSide && image.height() <= windowIconSide)
-        return QIcon(QPixmap::fromImage(image));
+        return image;
     QImage smaller = image.scaled(windowIconSide, windowIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     smaller.setDevicePixelRatio(1);
-    return QIcon(QPixmap::fromImage(smaller));
+    return smaller;
+}
+
+QIcon windowIcon(const QImage& image)
+{
+    return QIcon(QPixmap::fromImage(windowImage(image)));
 }
 
 void hold()

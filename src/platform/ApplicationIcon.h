@@ -19,6 +19,8 @@ QImage current();
 // `image` as a window icon: no larger than the window system uses (256 pixels a
 // side), since under X11 every pixel of it is copied into each window's properties.
 QIcon windowIcon(const QImage& image);
+// The picture windowIcon shows: `image` scaled down to that size. Any thread.
+QImage windowImage(const QImage& image);
 
 // Until release(), setBundleIcon and set only record what to show: a launch holds
 // the icon back until its first window is on screen.

@@ -9,8 +9,10 @@
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
 #include "platform/ApplicationIcon.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
 #include "platform/Defaults.h"
+#include "platform/StallProbe.h"
 #include "platform/UnixSignals.h"
 
 #include <QApplication>
@@ -19,7 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <future>
+#include <memory>
 
 namespace {
 
@@ -71,8 +73,24 @@ int runProgram(int argc, char** argv)
     // ships with (the sky picture) and handing icons to the window system would
     // hold it back. The sky is drawn meanwhile on a thread of its own.
     ApplicationIcon::hold();
-    const std::shared_future<QImage> sky =
-        std::async(std::launch::async, [] { return AppIcon::image(AppIcon::Picture::sky()); }).share();
+    // Whichever comes last, the first frame or the sky, puts the sky in place: the
+    // main thread never waits for the drawing.
+    struct FirstIcon {
+        bool framed = false;
+        QImage sky;
+        void showWhenBoth() const
+        {
+            if (framed && !sky.isNull())
+                ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky));
+        }
+    };
+    auto firstIcon = std::make_shared<FirstIcon>();
+    BackgroundWork::run<QImage>(
+        [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
+        [firstIcon](QImage sky) {
+            firstIcon->sky = std::move(sky);
+            firstIcon->showWhenBoth();
+        });
 
     // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
     // normally, so aboutToQuit and the destructors still run.
@@ -86,15 +104,20 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, sky] {
+    QTimer::singleShot(0, &delegate, [&delegate, firstIcon] {
         delegate.launch();
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
-            [sky] {
+            [&delegate, firstIcon] {
                 debugLog([] { return QStringLiteral("panel: first frame"); });
-                ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky.get()));
+                firstIcon->framed = true;
+                firstIcon->showWhenBoth();
                 ApplicationIcon::release();
+                if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
+                    new StallProbe(5.0, [](double longest) {
+                        std::fprintf(stderr, "stall probe: longest %.1f ms\n", longest * 1000);
+                    }, &delegate);
             },
             Qt::SingleShotConnection);
     });
