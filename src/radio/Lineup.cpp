@@ -44,7 +44,16 @@ void Lineup::changeSoon(const QString& id, std::function<void(Station&)> change,
 
 void Lineup::applySoonChanges()
 {
-    const QList<SoonChange> soon = std::exchange(m_soon, {});
+    // A batch at a time, so that a library of many stations arriving at once keeps
+    // each turn of the main loop short; the rest follows on the next turn.
+    QList<SoonChange> soon;
+    if (m_soon.size() <= soonBatch) {
+        soon = std::exchange(m_soon, {});
+    } else {
+        soon = m_soon.first(soonBatch);
+        m_soon.remove(0, soonBatch);
+        Scheduler::shared().post(this, [this] { applySoonChanges(); });
+    }
     // Looked up once for the batch: a large library sends many at once.
     QHash<QString, qsizetype> indexes;
     indexes.reserve(m_stations.size());

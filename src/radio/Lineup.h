@@ -35,9 +35,12 @@ public:
     // with every change asked for until then, in one notification: results that
     // arrive back to back cost the observers one update, not one each. `then` runs
     // after that notification, in the order asked, told whether the station was
-    // found; with no change only `then` runs.
+    // found; with no change only `then` runs. At most soonBatch changes go in one
+    // turn; more wait for the next.
     void changeSoon(const QString& id, std::function<void(Station&)> change,
                     std::function<void(bool found)> then = {});
+
+    static constexpr qsizetype soonBatch = 48;
 
     int focused() const { return m_focused; }
     void setFocused(int focused);

@@ -177,4 +177,27 @@ TEST_F(LineupTest, ChangesMadeSoonArriveTogetherInOneNotificationAtTheNextTurn)
     EXPECT_EQ(stations.count(), 1);
 }
 
+// A library of many stations arriving at once: a batch per turn, each one
+// notification, every change applied once and every `then` in the order asked.
+TEST_F(LineupTest, ManyChangesMadeSoonGoABatchPerTurn)
+{
+    Lineup lineup;
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1)});
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    const qsizetype asked = 2 * Lineup::soonBatch + 3;
+    QList<qsizetype> thens;
+    for (qsizetype i = 0; i < asked; ++i)
+        lineup.changeSoon(QStringLiteral("A"), [](Station& s) { s.name += u'+'; },
+                          [&thens, i](bool found) {
+                              EXPECT_TRUE(found);
+                              thens.append(i);
+                          });
+    time.advance(0);
+    EXPECT_EQ(stations.count(), 3);
+    EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("A") + QString(asked, u'+'));
+    ASSERT_EQ(thens.size(), asked);
+    for (qsizetype i = 0; i < asked; ++i)
+        EXPECT_EQ(thens[i], i);
+}
+
 } // namespace
