@@ -29,9 +29,26 @@ MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::
                         &Radio::liveTitleChanged, &Radio::liveArtistChanged})
         connect(&m_radio, signal, this, &MiniPlayerPresenter::refreshSong);
     connect(&m_look, &Appearance::changed, this, &MiniPlayerPresenter::lookChanged);
+    followSong();
+}
+
+void MiniPlayerPresenter::followSong()
+{
     // A previewed station's song changes on its own clock, with no signal.
     m_songTimer = Scheduler::shared().every(songRefreshSeconds, this, [this] { refreshSong(); });
     refreshSong();
+}
+
+void MiniPlayerPresenter::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Scheduler::shared().cancel(m_songTimer);
+    m_songTimer = 0;
+    if (shown)
+        followSong();
+    Q_EMIT shownChanged();
 }
 
 MiniPlayerPresenter::~MiniPlayerPresenter()

@@ -47,6 +47,7 @@ class MiniPlayerPresenter : public QObject {
     Q_PROPERTY(double artistOpacity READ artistOpacity CONSTANT)
     Q_PROPERTY(bool expandSymbolShown READ expandSymbolShown NOTIFY expandSymbolShownChanged)
     Q_PROPERTY(bool showsOnAirDot READ showsOnAirDot NOTIFY showsOnAirDotChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QString helpText READ helpText NOTIFY helpTextChanged)
     Q_PROPERTY(QString songTitle READ songTitle NOTIFY songChanged)
     Q_PROPERTY(QString songArtist READ songArtist NOTIFY songChanged)
@@ -139,6 +140,10 @@ public:
     Q_INVOKABLE QVariantList covers(double side) const;
     // The covers of the card's own window: at most three.
     QVariantList shownCovers() const { return covers(coverSidePoints); }
+    // Whether the card is on screen (its form shown in a shown window), as the view
+    // says. The song is read every second only then, and at once when it shows.
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     // The expand dot: hovering shows its symbol; a click asks for the full player.
     Q_INVOKABLE void setExpandHovered(bool hovered);
     Q_INVOKABLE void expand();
@@ -148,12 +153,15 @@ Q_SIGNALS:
     void showsOnAirDotChanged();
     void helpTextChanged();
     void songChanged();
+    void shownChanged();
     void lookChanged();
     // The covers moved or the stations changed.
     void coversChanged();
 
 private:
     void refreshSong();
+    // Reads the song now and every second.
+    void followSong();
 
     Radio& m_radio;
     PlayerHover& m_hover;
@@ -161,5 +169,6 @@ private:
     Appearance& m_look;
     bool m_systemHasLiquidGlass;
     Song m_song;
+    bool m_shown = true;
     TimerId m_songTimer = 0;
 };
