@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class FramePacer;
 class PlayerHover;
 
 // The mini player: a small card with one square cover window in which the
@@ -140,6 +141,9 @@ public:
     Q_INVOKABLE QVariantList covers(double side) const;
     // The covers of the card's own window: at most three.
     QVariantList shownCovers() const { return covers(coverSidePoints); }
+    // The display's frame rate: the covers follow the needle at most this often
+    // (0, as made: at every change).
+    void setFrameRate(double framesPerSecond);
     // Whether the card is on screen (its form shown in a shown window), as the view
     // says. The song is read every second only then, and at once when it shows.
     bool shown() const { return m_shown; }
@@ -162,6 +166,7 @@ private:
     void refreshSong();
     // Reads the song now and every second.
     void followSong();
+    void coversMoved();
 
     Radio& m_radio;
     PlayerHover& m_hover;
@@ -170,5 +175,7 @@ private:
     bool m_systemHasLiquidGlass;
     Song m_song;
     bool m_shown = true;
+    bool m_coversStale = false;
+    FramePacer* m_frames;
     TimerId m_songTimer = 0;
 };
