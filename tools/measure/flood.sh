@@ -4,7 +4,9 @@
 # (fresh XDG folders, xvfb-run, QT_QUICK_BACKEND=software, a private session bus),
 # sends the signals from one process, then reports how long after the last one
 # Mivaro answers a method call (reopen, twice: the panel ends as it was), its VmRSS
-# before and after (after: 5 s past the answer), and the mini flag in its settings.
+# before and after (after: 5 s past the answer), the mini flag in its settings, and
+# how long it takes to end on SIGTERM. MIVARO_FLOOD_PATIENCE: the seconds to wait
+# for an answer (default 600).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
@@ -37,16 +39,23 @@ printf '{ "swipeLearned": true }\n' > "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.m
 "$build/src/mivaro" >/dev/null 2>&1 &
 app=$!
 rss() { awk '/VmRSS/ { print $2 / 1024 " MB" }' "/proc/$app/status"; }
-ask() { timeout 600 dbus-send --session --print-reply --reply-timeout=600000 --dest=com.tolvanhurst.mivaro / com.tolvanhurst.mivaro.reopen >/dev/null; }
+ask() { timeout "${MIVARO_FLOOD_PATIENCE:-600}" dbus-send --session --print-reply --reply-timeout=600000 --dest=com.tolvanhurst.mivaro / com.tolvanhurst.mivaro.reopen >/dev/null; }
 sleep 5
 echo "VmRSS before: $(rss)"
+start=$(date +%s.%N)
 /usr/bin/python3 "$home/../send.py" "$command" "$count" "$seconds"
 sent=$(date +%s.%N)
-ask
-answered=$(date +%s.%N)
-ask
-awk -v a="$answered" -v s="$sent" -v n="$count" -v c="$command" \
-  'BEGIN { printf "%d x %s: answered %.2f s after the last signal\n", n, c, a - s }'
+# The bus holds a sender back while the receiver does not read: then sending
+# takes longer than asked.
+awk -v s="$start" -v e="$sent" 'BEGIN { printf "sending took %.2f s\n", e - s }'
+if ask; then
+  answered=$(date +%s.%N)
+  ask
+  awk -v a="$answered" -v s="$sent" -v n="$count" -v c="$command" \
+    'BEGIN { printf "%d x %s: answered %.2f s after the last signal\n", n, c, a - s }'
+else
+  echo "$count x $command: no answer within ${MIVARO_FLOOD_PATIENCE:-600} s of the last signal"
+fi
 sleep 5
 echo "VmRSS after: $(rss)"
 echo "settings: $(tr -d '\n' < "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json" | grep -o '"mini": *[a-z]*' || echo 'no mini flag')"
