@@ -8,7 +8,8 @@
 #   xvfb-run -a -s "-screen 0 1440x900x24", QT_QUICK_BACKEND=software,
 # a private session bus (dbus-run-session), and reads utime+stime from
 # /proc/<pid>/stat after a settling wait. MIVARO_BUILD_DIR: the build (default build/);
-# MIVARO_MEASURE_STATES: the states to run (default "tip learned dial").
+# MIVARO_MEASURE_STATES: the states to run (default "tip learned dial");
+# MIVARO_MEASURE_PLATFORM: the Qt platform (default xcb; offscreen draws nowhere).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
@@ -22,7 +23,7 @@ cat > "$world/one.sh" <<'INNER'
 # $1 state, $2 seconds, $3 build, $4 world
 state=$1 seconds=$2 build=$3 home=$4/$1
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-       XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+       XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM="${MIVARO_MEASURE_PLATFORM:-xcb}" QT_QUICK_BACKEND=software
 mkdir -p "$XDG_CONFIG_HOME/Mivaro" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 learned=false
 [ "$state" = tip ] || learned=true
