@@ -62,17 +62,37 @@ void SwipeDemo::replay()
     setWanted(true);
 }
 
+double SwipeDemo::loopTime(EpochSeconds date) const
+{
+    return std::fmod(std::max(0.0, date - m_startedAt), loopSeconds);
+}
+
 SwipeDemo::Moment SwipeDemo::moment(EpochSeconds date) const
 {
-    const double t = std::fmod(std::max(0.0, date - m_startedAt), loopSeconds);
+    const double t = loopTime(date);
     Moment m;
-    // The fingers travel from 0.9 s to 1.7 s; the strip eases back from 1.95 s to 2.45 s.
-    m.swipe = smoothstep((t - 0.9) / 0.8);
-    const double back = smoothstep((t - 1.95) / 0.5);
-    // Down from 0.6 s to 0.85 s, lifted from 1.85 s to 2.1 s.
-    m.fingers = smoothstep((t - 0.6) * 4) - smoothstep((t - 1.85) * 4);
+    m.swipe = smoothstep((t - swipeFrom) / (swipeTo - swipeFrom));
+    const double back = smoothstep((t - backFrom) / (backTo - backFrom));
+    m.fingers = smoothstep((t - downFrom) / (downTo - downFrom)) - smoothstep((t - liftFrom) / (liftTo - liftFrom));
     m.lean = 0.34 * (m.swipe - back);
     return m;
+}
+
+EpochSeconds SwipeDemo::stillUntil(EpochSeconds date) const
+{
+    if (date < m_startedAt)
+        return m_startedAt + downFrom;
+    const double t = loopTime(date);
+    const EpochSeconds loopStart = date - t;
+    // Nothing moves before the fingers come down, between the end of the swipe and
+    // the lift, and after the strip has eased back.
+    if (t < downFrom)
+        return loopStart + downFrom;
+    if (t >= swipeTo && t < liftFrom)
+        return loopStart + liftFrom;
+    if (t >= std::max(backTo, liftTo))
+        return loopStart + loopSeconds + downFrom;
+    return date;
 }
 
 SwipeDemo::Fingertips SwipeDemo::fingertips(const Moment& moment, bool naturalScrolling)

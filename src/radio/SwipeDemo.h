@@ -21,8 +21,20 @@ public:
     static inline const QString scrollDirectionKey = QStringLiteral("com.apple.swipescrolldirection");
     // The tip starts again this long after the last scroll.
     static constexpr double restSeconds = 4;
-    // One loop of the animation.
+    // One loop of the animation, and its timetable in seconds from the loop's start:
+    // the fingers come down, swipe, lift; the strip leans with the swipe and eases back.
     static constexpr double loopSeconds = 3.6;
+    static constexpr double downFrom = 0.6;
+    static constexpr double downTo = 0.85;
+    static constexpr double swipeFrom = 0.9;
+    static constexpr double swipeTo = 1.7;
+    static constexpr double liftFrom = 1.85;
+    static constexpr double liftTo = 2.1;
+    static constexpr double backFrom = 1.95;
+    static constexpr double backTo = 2.45;
+    // Frames per second the motion needs: the fingertips and the lean move a few
+    // points a frame at most, a hint that need not be fluid.
+    static constexpr double frameRate = 30;
 
     // The animation at one instant: each number eases between its ends.
     struct Moment {
@@ -60,6 +72,9 @@ public:
 
     // The animation at a date; dates before the loop started give its beginning.
     Moment moment(EpochSeconds date) const;
+    // The animation holds still from a date until the returned one: the date itself
+    // while it moves, else the next date it moves at. A view needs no frames before.
+    EpochSeconds stillUntil(EpochSeconds date) const;
     // The fingertips of a moment. With natural scrolling they start right of centre
     // and move left; with the other direction, the mirror image.
     static Fingertips fingertips(const Moment& moment, bool naturalScrolling);
@@ -73,6 +88,8 @@ Q_SIGNALS:
     void startedAtChanged(double startedAt);
 
 private:
+    // Seconds into the loop at a date.
+    double loopTime(EpochSeconds date) const;
     void setResting(bool resting);
     void setStartedAt(EpochSeconds startedAt);
     void setWanted(bool wanted);

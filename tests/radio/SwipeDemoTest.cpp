@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -175,6 +177,49 @@ TEST_F(SwipeDemoTest, MomentFollowsTheLoop)
         EXPECT_NEAR(f.opacity, c.moment.fingers, 1e-9);
         EXPECT_NEAR(f.x, c.x, 1e-9);
         EXPECT_EQ(f.y, 14);
+    }
+}
+
+TEST_F(SwipeDemoTest, StillStretchesNeedNoFrames)
+{
+    const auto demo = makeDemo();
+    const struct {
+        double t;      // seconds after the loop started
+        double until;  // the same for the answer
+    } cases[] = {
+        {-5, 0.6},          // before the loop started
+        {0, 0.6},           // the fingers not yet down
+        {0.599, 0.6},
+        {0.6, 0.6},         // they come down: it moves
+        {1.0, 1.0},
+        {1.699, 1.699},
+        {1.7, 1.85},        // swiped and leaning, not yet lifting
+        {1.8, 1.85},
+        {2.2, 2.2},         // lifted; the strip eases back
+        {2.45, 3.6 + 0.6},  // all at rest until the next loop's fingers
+        {3.0, 3.6 + 0.6},
+        {3.6 + 0.3, 3.6 + 0.6},
+        {3.6 + 1.0, 3.6 + 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_NEAR(demo->stillUntil(1000.0 + c.t), 1000.0 + c.until, 1e-9);
+    }
+    // Over two loops: wherever it says still, what shows stays as it is until then
+    // (lifted fingertips are not seen, wherever they are).
+    auto same = [](const SwipeDemo::Moment& a, const SwipeDemo::Moment& b) {
+        auto near = [](double x, double y) { return std::abs(x - y) < 1e-9; };
+        const bool seen = a.fingers > 1e-9 || b.fingers > 1e-9;
+        return near(a.fingers, b.fingers) && near(a.lean, b.lean) && (!seen || near(a.swipe, b.swipe));
+    };
+    for (double t = -1; t < 2 * SwipeDemo::loopSeconds; t += 0.01) {
+        SCOPED_TRACE(t);
+        const double date = 1000.0 + t;
+        const double until = demo->stillUntil(date);
+        ASSERT_GE(until, date);
+        for (double between = date; between < until; between += 0.005)
+            ASSERT_TRUE(same(demo->moment(between), demo->moment(date))) << between - 1000.0;
+        EXPECT_TRUE(same(demo->moment(until), demo->moment(date))) << "it moves off where it rested";
     }
 }
 

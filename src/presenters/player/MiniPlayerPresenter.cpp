@@ -1,6 +1,7 @@
 #include "MiniPlayerPresenter.h"
 
 #include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/FramePacer.h"
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/TitleBarPresenter.h"
 
@@ -10,6 +11,7 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <utility>
 
 MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::function<void(bool)> setMini,
                                          Appearance& look, bool systemHasLiquidGlass, QObject* parent)
@@ -19,19 +21,53 @@ MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::
     , m_setMini(std::move(setMini))
     , m_look(look)
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
+    , m_frames(new FramePacer([this] { coversMoved(); }, this))
 {
     connect(&hover, &PlayerHover::dotsChanged, this, &MiniPlayerPresenter::expandSymbolShownChanged);
     connect(&m_radio, &Radio::isLiveChanged, this, &MiniPlayerPresenter::showsOnAirDotChanged);
     connect(&m_radio, &Radio::focusedStationChanged, this, &MiniPlayerPresenter::helpTextChanged);
-    for (auto signal : {&Radio::posChanged, &Radio::stationsChanged})
-        connect(&m_radio, signal, this, &MiniPlayerPresenter::coversChanged);
+    connect(&m_radio, &Radio::posChanged, m_frames, &FramePacer::request);
+    connect(&m_radio, &Radio::stationsChanged, m_frames, &FramePacer::runNow);
     for (auto signal : {&Radio::isPreviewingChanged, &Radio::focusedStationChanged, &Radio::isOnChanged,
                         &Radio::liveTitleChanged, &Radio::liveArtistChanged})
         connect(&m_radio, signal, this, &MiniPlayerPresenter::refreshSong);
     connect(&m_look, &Appearance::changed, this, &MiniPlayerPresenter::lookChanged);
+    followSong();
+}
+
+void MiniPlayerPresenter::followSong()
+{
     // A previewed station's song changes on its own clock, with no signal.
     m_songTimer = Scheduler::shared().every(songRefreshSeconds, this, [this] { refreshSong(); });
     refreshSong();
+}
+
+void MiniPlayerPresenter::setFrameRate(double framesPerSecond)
+{
+    m_frames->setRate(framesPerSecond);
+}
+
+void MiniPlayerPresenter::coversMoved()
+{
+    // Hidden, the card reads its covers when it shows again.
+    if (m_shown)
+        Q_EMIT coversChanged();
+    else
+        m_coversStale = true;
+}
+
+void MiniPlayerPresenter::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown && std::exchange(m_coversStale, false))
+        Q_EMIT coversChanged();
+    Scheduler::shared().cancel(m_songTimer);
+    m_songTimer = 0;
+    if (shown)
+        followSong();
+    Q_EMIT shownChanged();
 }
 
 MiniPlayerPresenter::~MiniPlayerPresenter()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class FramePacer;
 class PlayerHover;
 
 // The mini player: a small card with one square cover window in which the
@@ -47,6 +48,7 @@ class MiniPlayerPresenter : public QObject {
     Q_PROPERTY(double artistOpacity READ artistOpacity CONSTANT)
     Q_PROPERTY(bool expandSymbolShown READ expandSymbolShown NOTIFY expandSymbolShownChanged)
     Q_PROPERTY(bool showsOnAirDot READ showsOnAirDot NOTIFY showsOnAirDotChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QString helpText READ helpText NOTIFY helpTextChanged)
     Q_PROPERTY(QString songTitle READ songTitle NOTIFY songChanged)
     Q_PROPERTY(QString songArtist READ songArtist NOTIFY songChanged)
@@ -139,6 +141,13 @@ public:
     Q_INVOKABLE QVariantList covers(double side) const;
     // The covers of the card's own window: at most three.
     QVariantList shownCovers() const { return covers(coverSidePoints); }
+    // The display's frame rate: the covers follow the needle at most this often
+    // (0, as made: at every change).
+    void setFrameRate(double framesPerSecond);
+    // Whether the card is on screen (its form shown in a shown window), as the view
+    // says. The song is read every second only then, and at once when it shows.
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     // The expand dot: hovering shows its symbol; a click asks for the full player.
     Q_INVOKABLE void setExpandHovered(bool hovered);
     Q_INVOKABLE void expand();
@@ -148,12 +157,16 @@ Q_SIGNALS:
     void showsOnAirDotChanged();
     void helpTextChanged();
     void songChanged();
+    void shownChanged();
     void lookChanged();
     // The covers moved or the stations changed.
     void coversChanged();
 
 private:
     void refreshSong();
+    // Reads the song now and every second.
+    void followSong();
+    void coversMoved();
 
     Radio& m_radio;
     PlayerHover& m_hover;
@@ -161,5 +174,8 @@ private:
     Appearance& m_look;
     bool m_systemHasLiquidGlass;
     Song m_song;
+    bool m_shown = true;
+    bool m_coversStale = false;
+    FramePacer* m_frames;
     TimerId m_songTimer = 0;
 };

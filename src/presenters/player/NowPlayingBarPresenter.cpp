@@ -118,9 +118,12 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, A
     connect(&m_radio, &Radio::focusedStationChanged, this, &NowPlayingBarPresenter::radioChanged);
     const QMetaObject* meta = m_radio.metaObject();
     const QMetaMethod handler = metaObject()->method(metaObject()->indexOfMethod("radioChanged()"));
+    // Not the needle's place: the bar shows nothing of it, and it changes 120 times
+    // a second while the dial moves (the station under it has its own signal).
+    const QMetaMethod needleMoved = QMetaMethod::fromSignal(&Radio::posChanged);
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (property.hasNotifySignal())
+        if (property.hasNotifySignal() && property.notifySignal() != needleMoved)
             connect(&m_radio, property.notifySignal(), this, handler);
     }
     connect(&m_swipe, &SwipeDemo::wantedChanged, this, &NowPlayingBarPresenter::radioChanged);

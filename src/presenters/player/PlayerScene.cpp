@@ -6,6 +6,9 @@
 #include "radio/Radio.h"
 #include "radio/SwipeDemo.h"
 
+#include <algorithm>
+#include <cmath>
+
 PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
                          Appearance& look, bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
@@ -69,11 +72,49 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
             m_fingertipsOpacity = 0;
             Q_EMIT fingertipsChanged();
         }
+        runSwipeFrames();
     });
+    // A replay starts the loop again from its beginning.
+    connect(&swipe, &SwipeDemo::startedAtChanged, this, &PlayerScene::runSwipeFrames);
     syncSwipeTip();
 }
 
-PlayerScene::~PlayerScene() = default;
+PlayerScene::~PlayerScene()
+{
+    Scheduler::shared().cancel(m_swipeFrame);
+}
+
+void PlayerScene::setFrameRate(double framesPerSecond)
+{
+    m_frameRate = std::isfinite(framesPerSecond) && framesPerSecond > 0 ? framesPerSecond : 0;
+    m_strip->setFrameRate(m_frameRate);
+    m_mini->setFrameRate(m_frameRate);
+}
+
+void PlayerScene::setStripShown(bool shown)
+{
+    if (shown == m_stripShown)
+        return;
+    m_stripShown = shown;
+    Q_EMIT stripShownChanged();
+    runSwipeFrames();
+}
+
+void PlayerScene::runSwipeFrames()
+{
+    Scheduler::shared().cancel(m_swipeFrame);
+    m_swipeFrame = 0;
+    if (!m_strip->swipeTipPlays() || !m_stripShown)
+        return;
+    swipeFrame();
+    const EpochSeconds now = Clock::shared().now();
+    const double period = 1 / std::min(SwipeDemo::frameRate, m_frameRate > 0 ? m_frameRate : defaultFrameRate);
+    const double wait = std::max(m_swipe.stillUntil(now) - now, period);
+    m_swipeFrame = Scheduler::shared().after(wait, this, [this] {
+        m_swipeFrame = 0;
+        runSwipeFrames();
+    });
+}
 
 void PlayerScene::syncSwipeTip()
 {
@@ -107,6 +148,9 @@ void PlayerScene::swipeFrame()
     const SwipeDemo::Moment moment = m_swipe.moment(Clock::shared().now());
     m_strip->setLean(moment.lean);
     const SwipeDemo::Fingertips tips = SwipeDemo::fingertips(moment, SwipeDemo::naturalScrolling());
+    if (tips.x == m_fingertipsX && tips.y == m_fingertipsY && tips.scale == m_fingertipsScale
+        && tips.opacity == m_fingertipsOpacity)
+        return;
     m_fingertipsX = tips.x;
     m_fingertipsY = tips.y;
     m_fingertipsScale = tips.scale;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
+#include "platform/Scheduler.h"
 #include "platform/SystemVersion.h"
 // QML reads the presenters through typed properties: their types must be complete.
 #include "presenters/player/BackdropPresenter.h"
@@ -71,6 +72,7 @@ class PlayerScene : public QObject {
     Q_PROPERTY(double fingertipsY READ fingertipsY NOTIFY fingertipsChanged)
     Q_PROPERTY(double fingertipsScale READ fingertipsScale NOTIFY fingertipsChanged)
     Q_PROPERTY(double fingertipsOpacity READ fingertipsOpacity NOTIFY fingertipsChanged)
+    Q_PROPERTY(bool stripShown READ stripShown WRITE setStripShown NOTIFY stripShownChanged)
 
 public:
     // The full card's width and the spacings of its stacks, in points.
@@ -81,6 +83,8 @@ public:
     static constexpr double bottomRowSpacing = 8;
     static constexpr double bottomRowInset = 2;  // trailing, then bottom
     static constexpr double nowPlayingArtSize = 21;
+    // The display's frame rate when it does not say.
+    static constexpr double defaultFrameRate = 60;
 
     PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
                 Appearance& look = Appearance::shared(),
@@ -121,11 +125,21 @@ public:
     double fingertipsScale() const { return m_fingertipsScale; }
     double fingertipsOpacity() const { return m_fingertipsOpacity; }
 
+    // The display's frame rate: what follows the dial, and the swipe tip, draw at
+    // most this often. 0, as made: the dial's followers at its every step.
+    void setFrameRate(double framesPerSecond);
+    // Whether the strip is on screen (its form shown in a shown window), as the view
+    // says; the swipe tip's frames run only then. Not until it says so.
+    bool stripShown() const { return m_stripShown; }
+    void setStripShown(bool shown);
+
     // The pointer entered or left the full card.
     Q_INVOKABLE void setPlayerHover(bool hover);
     // A frame of the swipe tip while it plays: the strip leans and the fingertips
-    // move as the tip's moment now says.
-    Q_INVOKABLE void swipeFrame();
+    // move as the tip's moment now says. The scene runs them itself while the tip
+    // plays and the strip shows: at the rate its motion needs (at most the
+    // display's) while the tip moves, none while it holds still.
+    void swipeFrame();
     // The title bar's AirPlay key, clicked at a point of the screen.
     Q_INVOKABLE void openSpeakerMenu(QPointF globalPosition);
 
@@ -134,9 +148,12 @@ Q_SIGNALS:
     void lookChanged();
     void reduceMotionChanged();
     void fingertipsChanged();
+    void stripShownChanged();
 
 private:
     void syncSwipeTip();
+    // Draws the tip's frame now and asks for the next one when it is due.
+    void runSwipeFrames();
 
     Radio& m_radio;
     SwipeDemo& m_swipe;
@@ -160,4 +177,7 @@ private:
     double m_fingertipsY = 0;
     double m_fingertipsScale = 1;
     double m_fingertipsOpacity = 0;
+    double m_frameRate = 0;
+    bool m_stripShown = false;
+    TimerId m_swipeFrame = 0;
 };

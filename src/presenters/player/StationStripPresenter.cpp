@@ -1,5 +1,7 @@
 #include "presenters/player/StationStripPresenter.h"
 
+#include "presenters/player/FramePacer.h"
+
 #include "look/ThemePalette.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
@@ -155,7 +157,7 @@ bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int statio
 // ----- Presenter
 
 StationStripPresenter::StationStripPresenter(Radio& radio, Appearance& look, QObject* parent)
-    : QObject(parent), m_radio(radio), m_look(look)
+    : QObject(parent), m_radio(radio), m_look(look), m_frames(new FramePacer([this] { layOut(); }, this))
 {
     for (auto signal : {&Radio::stationsChanged, &Radio::posChanged, &Radio::focusedChanged,
                         &Radio::focusedStationChanged, &Radio::isRollingChanged, &Radio::isLiveChanged})
@@ -186,7 +188,17 @@ void StationStripPresenter::refresh()
     relayout();
 }
 
+void StationStripPresenter::setFrameRate(double framesPerSecond)
+{
+    m_frames->setRate(framesPerSecond);
+}
+
 void StationStripPresenter::relayout()
+{
+    m_frames->request();
+}
+
+void StationStripPresenter::layOut()
 {
     const QList<Station>& stations = m_radio.stations();
     // The tip's lean moves the covers only while it plays; otherwise they stand still.

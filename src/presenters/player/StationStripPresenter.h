@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class FramePacer;
 class QMimeData;
 class Radio;
 struct Station;
@@ -151,6 +152,10 @@ public:
 
     explicit StationStripPresenter(Radio& radio, Appearance& look = Appearance::shared(), QObject* parent = nullptr);
 
+    // The display's frame rate: the covers follow the needle at most this often
+    // (0, as made: at every change).
+    void setFrameRate(double framesPerSecond);
+
     // Called before a tap on a side cover turns the dial: the swipe tip counts as
     // learned. The application sets it (the tip lives outside the core).
     void setOnLearned(std::function<void()> learned) { m_onLearned = std::move(learned); }
@@ -214,7 +219,9 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    // Asks for the covers to be laid out anew, at the next frame.
     void relayout();
+    void layOut();
 
     Radio& m_radio;
     Appearance& m_look;
@@ -229,4 +236,5 @@ private:
     bool m_showsOnAirDot = false;
     QList<CoverLayout> m_covers;
     QVariantList m_coverList;
+    FramePacer* m_frames;
 };

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -174,6 +175,14 @@ void AppDelegate::buildPanel()
     QmlModules::addImportPath(*m_panel->engine());
     m_panel->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_playerScene.get())}});
     m_panel->setSource(QmlModules::view(QStringLiteral("PlayerView")));
+    // The dial moves at 120 Hz; the player draws at the display's rate.
+    auto followScreen = [this] {
+        const QScreen* screen = m_panel->screen();
+        m_playerScene->setFrameRate(screen && screen->refreshRate() > 0 ? screen->refreshRate()
+                                                                        : PlayerScene::defaultFrameRate);
+    };
+    followScreen();
+    connect(m_panel.get(), &QWindow::screenChanged, this, followScreen);
     step("measurePlayer");
     const QSizeF size = m_panel->fittingSize();
     step("createPanel");

@@ -49,6 +49,28 @@ void FloatingPanel::setUp()
     };
     connect(this, &QWindow::xChanged, this, noteMove);
     connect(this, &QWindow::yChanged, this, noteMove);
+
+    m_nextFrame.setSingleShot(true);
+    m_nextFrame.setTimerType(Qt::PreciseTimer);
+    connect(&m_nextFrame, &QTimer::timeout, this, &QWindow::requestUpdate);
+}
+
+bool FloatingPanel::event(QEvent* event)
+{
+    // Items may ask for a frame more often than the screen shows one (the dial's
+    // motion steps at 120 Hz): such a frame waits for the screen's next.
+    if (event->type() == QEvent::UpdateRequest) {
+        const double rate = screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60;
+        const qint64 period = qint64(std::floor(1000 / rate));
+        const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : period;
+        if (since < period) {
+            if (!m_nextFrame.isActive())
+                m_nextFrame.start(int(period - since));
+            return true;
+        }
+        m_sinceFrame.restart();
+    }
+    return QQuickView::event(event);
 }
 
 void FloatingPanel::applyFlags()

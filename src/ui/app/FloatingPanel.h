@@ -2,8 +2,10 @@
 
 #include "presenters/panel/PanelWindow.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickView>
+#include <QTimer>
 
 class QVariantAnimation;
 
@@ -11,7 +13,8 @@ class QVariantAnimation;
 // the other floating panels). Showing it never takes the input focus; a click into
 // it does, which is how it takes keys. It stays above other windows while pinned.
 // Its size follows only setFrame() and the animations: the QML root is sized to
-// the window, never the other way round.
+// the window, never the other way round. It draws at most once per frame of its
+// screen, however often its items ask.
 class FloatingPanel : public QQuickView, public PanelWindow {
     Q_OBJECT
 public:
@@ -44,6 +47,9 @@ Q_SIGNALS:
     // The window moved; moves in one turn of the event loop come as one signal.
     void moved();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void setUp();
     void applyFlags();
@@ -52,4 +58,8 @@ private:
     bool m_pinned = true;
     bool m_movePending = false;
     QPointer<QVariantAnimation> m_animation;
+    // Since the last frame drawn; an update asked for within a frame period waits
+    // for this timer.
+    QElapsedTimer m_sinceFrame;
+    QTimer m_nextFrame;
 };

@@ -15,6 +15,12 @@ Item {
     implicitWidth: mini.cardWidth
     implicitHeight: mini.cardHeight
 
+    Binding {
+        target: card.mini
+        property: "shown"
+        value: card.visible && card.Window.visibility !== Window.Hidden
+    }
+
     Help { text: card.mini.helpText }
 
     Backdrop {

@@ -14,32 +14,34 @@ Item {
     implicitWidth: root.shownForm()?.implicitWidth ?? 0
     implicitHeight: root.shownForm()?.implicitHeight ?? 0
 
-    // The form on show (none for a moment while the forms trade places).
+    // The form on show (none while the forms are being made).
     function shownForm(): Item {
         const forms = root.scene.mini ? miniForm : fullForm
         return forms.count > 0 ? forms.itemAt(0) : null
     }
 
-    // One form at a time, made and dropped as the radio changes mode, each filling
-    // the window. A Repeater of none or one makes it, where a Loader would do from
-    // Qt 6.5 on: Qt 6.4's Loader refuses components bound to their file (pragma
-    // ComponentBehavior: Bound), and only bound components let qmllint check what
-    // they read of the file.
+    // Both forms are made once and kept, each filling the window; the radio's mode
+    // shows one and hides the other, so a change of form builds nothing. A Repeater
+    // of one makes each, where a Loader would do from Qt 6.5 on: Qt 6.4's Loader
+    // refuses components bound to their file (pragma ComponentBehavior: Bound), and
+    // only bound components let qmllint check what they read of the file.
     Repeater {
         id: miniForm
-        model: root.scene.mini ? 1 : 0
+        model: 1
         MiniPlayer {
             anchors.fill: parent
+            visible: root.scene.mini
             scene: root.scene
         }
     }
 
     Repeater {
         id: fullForm
-        model: root.scene.mini ? 0 : 1
+        model: 1
         Item {
             id: card
             anchors.fill: parent
+            visible: !root.scene.mini
             objectName: "fullPlayer"
             implicitWidth: root.scene.cardWidth
             implicitHeight: stack.implicitHeight + 2 * root.scene.padding

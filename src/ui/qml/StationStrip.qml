@@ -13,6 +13,13 @@ Item {
     objectName: "stationRow"
     implicitHeight: strip.rowHeight
 
+    // The swipe tip's frames run while the strip is on screen.
+    Binding {
+        target: row.scene
+        property: "stripShown"
+        value: row.visible && row.Window.visibility !== Window.Hidden
+    }
+
     Item {
         id: area
         objectName: "coverArea"
@@ -97,12 +104,6 @@ Item {
             dy: row.scene.fingertipsY
             tipScale: row.scene.fingertipsScale
             opacity: row.scene.fingertipsOpacity
-        }
-        Timer {
-            interval: 16
-            repeat: true
-            running: row.strip.swipeTipPlays && row.visible
-            onTriggered: row.scene.swipeFrame()
         }
     }
 

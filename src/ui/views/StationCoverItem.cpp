@@ -8,10 +8,12 @@
 #include "presenters/player/StationStripPresenter.h"
 #include "ui/views/PictureItem.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 StationCoverItem::StationCoverItem(QQuickItem* parent)
@@ -45,9 +47,18 @@ void StationCoverItem::setSaturation(double saturation)
 {
     if (saturation == m_saturation)
         return;
+    const int drawnBefore = saturationStep(m_saturation);
     m_saturation = saturation;
-    update();
+    // The strip moves the saturation on every frame of a turn; a picture is drawn
+    // anew only when its step changes, and nothing else depends on it.
+    if (m_content == QLatin1String("picture") && saturationStep(saturation) != drawnBefore)
+        update();
     Q_EMIT changed();
+}
+
+int StationCoverItem::saturationStep(double saturation)
+{
+    return int(std::lround(std::clamp(saturation, 0.0, 1.0) * saturationSteps));
 }
 
 void StationCoverItem::setCornerRadius(double radius)
@@ -79,22 +90,56 @@ void StationCoverItem::refresh()
     Q_EMIT changed();
 }
 
+namespace {
+
+// One picture as a cover draws it: at a size in pixels and a saturation step.
+struct ShownKey {
+    qint64 picture = 0;
+    QSize pixels;
+    int step = 0;
+    bool operator==(const ShownKey&) const = default;
+};
+
+size_t qHash(const ShownKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step);
+}
+
+// The pictures covers drew lately, shared by all of them: the strip's slots trade
+// stations as the dial turns, and a side cover passes through the saturation steps.
+// Costs are in kilobytes. Main thread only, as painting is with this renderer.
+QCache<ShownKey, QImage>& shownPictures()
+{
+    static QCache<ShownKey, QImage> cache(4 * 1024);
+    return cache;
+}
+
+QImage keep(const ShownKey& key, QImage image)
+{
+    shownPictures().insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
+
+} // namespace
+
 QImage StationCoverItem::shownPicture()
 {
-    // The strip changes a side cover's saturation on every frame of a turn: work on
-    // the picture at the size it is drawn, and only when the numbers change.
+    // The picture is scaled once per size and made at each saturation step once.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
-    const double saturation = std::round(std::clamp(m_saturation, 0.0, 1.0) * 50) / 50;
-    if (m_shown.isNull() || m_shownFrom != m_picture.cacheKey() || m_shownSize != pixels
-        || m_shownSaturation != saturation) {
-        const QImage small = m_picture.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        m_shown = saturation < 1 ? ImageEffects::saturated(small, saturation) : small;
-        m_shownFrom = m_picture.cacheKey();
-        m_shownSize = pixels;
-        m_shownSaturation = saturation;
-    }
-    return m_shown;
+    const int step = saturationStep(m_saturation);
+    const ShownKey key{m_picture.cacheKey(), pixels, step};
+    if (const QImage* kept = shownPictures().object(key))
+        return *kept;
+    const ShownKey scaledKey{m_picture.cacheKey(), pixels, saturationSteps};
+    const QImage* keptScaled = shownPictures().object(scaledKey);
+    // Filling the square: a picture of another shape comes out larger than it.
+    const QImage scaled = keptScaled ? *keptScaled
+                                     : keep(scaledKey, m_picture.scaled(pixels, Qt::KeepAspectRatioByExpanding,
+                                                                        Qt::SmoothTransformation));
+    if (step == saturationSteps)
+        return scaled;
+    return keep(key, ImageEffects::saturated(scaled, double(step) / saturationSteps));
 }
 
 void StationCoverItem::setWindowRect(const QRectF& rect)

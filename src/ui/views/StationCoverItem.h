@@ -51,6 +51,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The saturations a picture is drawn at: 0 (grey) to saturationSteps (as it is).
+    static constexpr int saturationSteps = 50;
+    static int saturationStep(double saturation);
+
     void refresh();
     QImage shownPicture();
 
@@ -64,8 +68,4 @@ private:
     QString m_content;
     QString m_initials;
     QImage m_picture;
-    QImage m_shown;
-    qint64 m_shownFrom = 0;
-    QSize m_shownSize;
-    double m_shownSaturation = 1;
 };

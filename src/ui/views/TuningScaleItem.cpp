@@ -50,6 +50,25 @@ void TuningScaleItem::syncTimer()
         m_frames.stop();
 }
 
+QImage TuningScaleItem::glowLayer(const Glow& glow)
+{
+    const QRectF shown(2 * glow.blur, 2 * glow.blur, glow.needle.width(), glow.needle.height());
+    const QRectF area = shown.adjusted(-2 * glow.blur, -2 * glow.blur, 2 * glow.blur, 2 * glow.blur);
+    QImage layer((area.size() * glow.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return {};
+    layer.fill(Qt::transparent);
+    layer.setDevicePixelRatio(glow.ratio);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(shown, glow.radius, glow.radius);
+        painter.fillPath(shape, glow.colour);
+    }
+    return ImageEffects::blurred(layer, glow.blur * glow.ratio / 2, ImageEffects::Edge::Empty);
+}
+
 void TuningScaleItem::paint(QPainter* painter)
 {
     const Tuning::Geometry g = m_scale->geometry();
@@ -77,23 +96,18 @@ void TuningScaleItem::paint(QPainter* painter)
     QPainterPath shape;
     shape.addRoundedRect(needle, radius, radius);
 
-    // The glow: the needle blurred on a layer of its own, a margin around it.
+    // The glow: the needle blurred on a layer of its own, a margin around it. Only
+    // the needle's place changes from frame to frame: the layer is blurred once.
     const double blur = Tuning::glowBlurRadius(g);
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QRectF glowArea = needle.adjusted(-2 * blur, -2 * blur, 2 * blur, 2 * blur);
-    QImage glow((glowArea.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (!glow.isNull()) {
-        glow.fill(Qt::transparent);
-        glow.setDevicePixelRatio(ratio);
-        {
-            QPainter layer(&glow);
-            layer.setRenderHint(QPainter::Antialiasing);
-            layer.translate(-glowArea.topLeft());
-            QColor colour = m_scale->needle();
-            colour.setAlphaF(colour.alphaF() * Tuning::glowOpacity);
-            layer.fillPath(shape, colour);
-        }
-        painter->drawImage(glowArea.topLeft(), ImageEffects::blurred(glow, blur * ratio / 2, ImageEffects::Edge::Empty));
-    }
+    QColor colour = m_scale->needle();
+    colour.setAlphaF(colour.alphaF() * Tuning::glowOpacity);
+    const Glow wanted{needle.size(), radius, blur, ratio, colour};
+    if (!(wanted == m_glow))
+        m_glowImage = glowLayer(wanted);
+    m_glow = wanted;
+    if (!m_glowImage.isNull())
+        painter->drawImage(glowArea.topLeft(), m_glowImage);
     painter->fillPath(shape, m_scale->needle());
 }

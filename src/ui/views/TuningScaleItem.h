@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
+#include <QSizeF>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,8 +32,21 @@ Q_SIGNALS:
     void numbersChanged();
 
 private:
+    // What the needle's glow is made of: the same numbers give the same layer.
+    struct Glow {
+        QSizeF needle;
+        double radius = 0;
+        double blur = 0;
+        double ratio = 0;
+        QColor colour;
+        bool operator==(const Glow&) const = default;
+    };
+    // The needle blurred on a layer of its own, the needle 2 × blur in from its edges.
+    static QImage glowLayer(const Glow& glow);
     void syncTimer();
 
     TuningScalePresenter* m_scale;
     QTimer m_frames;
+    Glow m_glow;
+    QImage m_glowImage;
 };

@@ -179,4 +179,46 @@ TEST_F(MiniPlayerPresenterTest, PreviewFollowsTheStationClockEverySecond)
     EXPECT_EQ(mini().songArtist(), clockSong()->artist);
 }
 
+TEST_F(MiniPlayerPresenterTest, TheSongIsReadEverySecondOnlyWhileTheCardShows)
+{
+    Radio& r = startDial(2);
+    r.setPos(1);
+    r.setFocused(1);
+    ASSERT_TRUE(r.isPreviewing());
+    auto clockSong = [&] { return r.focusedStation().nowPlaying(time.now()); };
+    ASSERT_TRUE(clockSong());
+    MiniPlayerPresenter& card = mini();
+    ASSERT_TRUE(card.shown()) << "shown until the view says otherwise";
+    const int timersShown = time.pendingTimers();
+
+    QSignalSpy shownChanged(&card, &MiniPlayerPresenter::shownChanged);
+    card.setShown(false);
+    card.setShown(false);
+    EXPECT_EQ(shownChanged.count(), 1);
+    EXPECT_EQ(time.pendingTimers(), timersShown - 1) << "the song timer stops";
+    card.setShown(true);
+    EXPECT_EQ(time.pendingTimers(), timersShown) << "and starts again, once";
+    card.setShown(false);
+
+    // Hidden, the song goes stale while the station's clock moves on.
+    const QString first = card.songTitle();
+    QSignalSpy song(&card, &MiniPlayerPresenter::songChanged);
+    for (int second = 0; second < 4000 && clockSong()->title == first; ++second)
+        time.advance(1);
+    ASSERT_NE(clockSong()->title, first);
+    time.advance(3);
+    EXPECT_EQ(song.count(), 0);
+    EXPECT_EQ(card.songTitle(), first);
+
+    // Shown again, it is read at once and every second from then on.
+    card.setShown(true);
+    EXPECT_EQ(shownChanged.count(), 4);
+    EXPECT_EQ(card.songTitle(), clockSong()->title);
+    const QString second = card.songTitle();
+    for (int s = 0; s < 4000 && clockSong()->title == second; ++s)
+        time.advance(1);
+    time.advance(1);
+    EXPECT_EQ(card.songTitle(), clockSong()->title);
+}
+
 } // namespace

@@ -165,6 +165,23 @@ TEST_F(NowPlayingBarTest, PreviewFollowsTheStationsClockAndTurningAwayDropsTheSt
     EXPECT_EQ(bar.title(), next->title);
 }
 
+TEST_F(NowPlayingBarTest, TheNeedleMovingWithinAStationChangesNothingButTheNextStationDoes)
+{
+    Radio& r = startDial(3);
+    SwipeDemo swipe;
+    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    const int focused = r.focused();
+    QSignalSpy content(&bar, &NowPlayingBarPresenter::contentChanged);
+    // The dial steps at 120 Hz: the needle's place alone redraws nothing here.
+    for (const double pos : {focused + 0.1, focused + 0.3, focused - 0.2})
+        r.setPos(pos);
+    ASSERT_EQ(r.focused(), focused);
+    EXPECT_EQ(content.count(), 0);
+    r.moveDial(focused + 1);
+    rest();
+    EXPECT_GE(content.count(), 1);
+}
+
 TEST_F(NowPlayingBarTest, PreviewRowMovesOnWithTheSong)
 {
     Radio& r = startDial(2);

@@ -158,4 +158,71 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
     EXPECT_FALSE(strip.swipeTipPlays());
 }
 
+TEST_F(PlayerSceneFixture, TheSwipeTipDrawsWhileTheStripShowsAtItsRateAndNotWhileItHoldsStill)
+{
+    startDial();
+    const auto scene = makeScene();
+    scene->setFrameRate(60);
+    ASSERT_TRUE(scene->strip()->swipeTipPlays());
+    QSignalSpy frames(scene.get(), &PlayerScene::fingertipsChanged);
+    const EpochSeconds loop = swipe.startedAt();
+    auto advanceTo = [&](double t) { time.advance(loop + t - time.now()); };
+
+    // Not before the view says the strip shows.
+    advanceTo(SwipeDemo::loopSeconds + 1.3);
+    EXPECT_EQ(frames.count(), 0);
+    scene->setStripShown(true);
+    EXPECT_EQ(frames.count(), 1) << "a frame at once";
+    EXPECT_GT(scene->fingertipsOpacity(), 0.9);
+
+    // The next loop: frames at the tip's own rate while it moves, none while it
+    // holds still.
+    advanceTo(2 * SwipeDemo::loopSeconds);
+    frames.clear();
+    advanceTo(2 * SwipeDemo::loopSeconds + SwipeDemo::downFrom - 0.01);
+    EXPECT_EQ(frames.count(), 0) << "still before the fingers come down";
+    advanceTo(2 * SwipeDemo::loopSeconds + SwipeDemo::backTo + 0.05);
+    const double moving = SwipeDemo::backTo - SwipeDemo::downFrom;
+    EXPECT_LE(frames.count(), moving * SwipeDemo::frameRate + 2);
+    EXPECT_GE(frames.count(), moving * SwipeDemo::frameRate / 2);
+    frames.clear();
+    advanceTo(3 * SwipeDemo::loopSeconds + SwipeDemo::downFrom - 0.01);
+    EXPECT_EQ(frames.count(), 0) << "still once the strip has eased back";
+    EXPECT_EQ(scene->strip()->lean(), 0);
+
+    // Hidden, it draws nothing, and shown again it picks up where the loop is.
+    scene->setStripShown(false);
+    advanceTo(3 * SwipeDemo::loopSeconds + 1.3);
+    EXPECT_EQ(frames.count(), 0);
+    scene->setStripShown(true);
+    EXPECT_EQ(frames.count(), 1);
+    EXPECT_GT(scene->strip()->lean(), 0.1);
+}
+
+TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFrame)
+{
+    Radio& r = startDial(8);
+    swipe.learned();
+    const auto scene = makeScene();
+    scene->setFrameRate(60);
+    QSignalSpy steps(&r, &Radio::posChanged);
+    QSignalSpy strip(scene->strip(), &StationStripPresenter::coversChanged);
+    QSignalSpy mini(scene->miniPlayer(), &MiniPlayerPresenter::coversChanged);
+    r.setDiceRandom([] { return 0.5; });
+    r.rollDice();
+    ASSERT_TRUE(r.isRolling());
+    time.advance(2);
+    EXPECT_GE(steps.count(), 200) << "the dial steps at 120 Hz";
+    EXPECT_LE(strip.count(), 2 * 60 + 1);
+    EXPECT_LE(mini.count(), 2 * 60 + 1);
+    rest();
+    time.advance(1);
+    // At rest, the strip shows the needle's station in the middle.
+    const auto centre = std::find_if(scene->strip()->coverLayouts().cbegin(), scene->strip()->coverLayouts().cend(),
+                                     [](const StationStripPresenter::CoverLayout& c) { return c.isCentre; });
+    ASSERT_NE(centre, scene->strip()->coverLayouts().cend());
+    EXPECT_EQ(centre->index, r.focused());
+    EXPECT_EQ(centre->d, 0);
+}
+
 } // namespace

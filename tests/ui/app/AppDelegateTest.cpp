@@ -5,6 +5,7 @@
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "support/RadioFixture.h"
+#include "SessionBus.h"
 #include "ui/app/AppDelegate.h"
 #include "ui/app/FloatingPanel.h"
 #include "ui/app/SingleInstance.h"
@@ -126,6 +127,47 @@ TEST_F(AppDelegateTest, AReopenShowsAHiddenOrHidingPanelAndHidesAShownOne)
     delegate->reopen();
     EXPECT_FALSE(controller->hiding());
     EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToItsSum)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    Radio& r = launch().radio();
+    FloatingPanel* panel = delegate->panel();
+    const QSizeF fullSize = panel->frame().size();
+    BusConnections bus;
+    const QDBusConnection sender = bus.open(QStringLiteral("sender"));
+    const QDBusConnection receiver = QDBusConnection::sessionBus();
+    syncWithBus(receiver);
+    // Addressed to this process alone: tests side by side share the bus.
+    auto command = [&](const QString& member) {
+        return QDBusMessage::createTargetedSignal(receiver.baseService(), QStringLiteral("/"),
+                                                  QStringLiteral("com.tolvanhurst.mivaro"), member);
+    };
+    int changes = 0;
+    QObject::connect(&r, &Radio::miniChanged, [&changes] { ++changes; });
+
+    struct Burst {
+        int toggles;
+        bool mini;  // after it
+        int changes;
+    };
+    for (const Burst burst : {Burst{1001, true, 1}, Burst{1000, true, 1}, Burst{3, false, 2}, Burst{2, false, 2}}) {
+        SCOPED_TRACE(testing::Message() << burst.toggles << " toggles");
+        // A roll last: once the dial rolls, the burst has been applied.
+        QList<QDBusMessage> messages(burst.toggles, command(QStringLiteral("toggleMini")));
+        messages.append(command(QStringLiteral("roll")));
+        ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, messages));
+        for (int turn = 0; turn < 1000 && !r.isRolling(); ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(r.isRolling());
+        EXPECT_EQ(changes, burst.changes);
+        EXPECT_EQ(r.mini(), burst.mini);
+        time.advance(10);
+        EXPECT_FALSE(r.isRolling());
+        EXPECT_EQ(changes, burst.changes) << "nothing more came of it";
+        EXPECT_EQ(panel->frame().size() == fullSize, !burst.mini) << "the panel fits the form";
+    }
 }
 
 TEST_F(AppDelegateTest, AnAlarmShowsThePanelAndQuittingKeepsTheListenInProgress)

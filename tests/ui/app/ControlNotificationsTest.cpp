@@ -42,6 +42,19 @@ protected:
     QDBusConnection sender = bus.open(QStringLiteral("sender"));
 };
 
+// Each plain command's callback.
+const std::pair<const char*, std::function<void()> ControlCallbacks::*> kCallbacks[] = {
+    {"toggleMini", &ControlCallbacks::toggleMini},
+    {"play", &ControlCallbacks::play},
+    {"stop", &ControlCallbacks::stop},
+    {"stations", &ControlCallbacks::stations},
+    {"roll", &ControlCallbacks::roll},
+    {"fullScreen", &ControlCallbacks::fullScreen},
+    {"fullScreenWidgets", &ControlCallbacks::fullScreenWidgets},
+    {"colorPicker", &ControlCallbacks::colorPicker},
+    {"accentPicker", &ControlCallbacks::accentPicker},
+};
+
 struct CommandRow {
     const char* member;
     std::function<void()> ControlCallbacks::*callback;  // none for "settings"
@@ -76,8 +89,12 @@ TEST_F(ControlBus, EachCommandRunsItsOwnCallbackOnceAndNothingElseIsHeard)
     ControlNotifications control(callbacks, receiver);
     ASSERT_TRUE(control.isConnected());
     syncWithBus(receiver);
-    for (const CommandRow& row : rows)
+    // One at a time: commands that come together are applied as their sum.
+    for (const CommandRow& row : rows) {
+        const qsizetype before = heard.size();
         send(QLatin1String(row.member), row.arguments);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() > before; }, kDeliveryMs)) << row.member;
+    }
     // Not commands: another member, the right member on another path or interface,
     // and a method call that merely looks like one.
     send(QStringLiteral("quit"));
@@ -92,6 +109,69 @@ TEST_F(ControlBus, EachCommandRunsItsOwnCallbackOnceAndNothingElseIsHeard)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= expected.size(); }, kDeliveryMs));
     EXPECT_EQ(heard, expected);
+}
+
+TEST_F(ControlBus, ABurstInOneTurnIsAppliedOnceAsItsSumInTheOrderOfLastArrival)
+{
+    struct Signals {
+        const char* member;
+        int repeats;
+        QString argument;  // a settings page, else none
+    };
+    struct Burst {
+        const char* name;
+        QList<Signals> sent;  // in sending order
+        QStringList heard;    // callbacks run, in order
+    };
+    const QString stats = QStringLiteral("settings stats");
+    const QString sound = QStringLiteral("settings sound");
+    const Burst bursts[] = {
+        {"an odd number of toggles toggles once", {{"toggleMini", 1001, {}}}, {QStringLiteral("toggleMini")}},
+        {"an even number of toggles is no change", {{"toggleMini", 1000, {}}, {"stations", 1, {}}},
+         {QStringLiteral("stations")}},
+        {"each toggle on its own", {{"fullScreen", 3, {}}, {"fullScreenWidgets", 2, {}}, {"toggleMini", 1, {}}},
+         {QStringLiteral("fullScreen"), QStringLiteral("toggleMini")}},
+        {"a repeat moves a command to its last place", {{"play", 1, {}}, {"stop", 500, {}}, {"play", 500, {}}},
+         {QStringLiteral("stop"), QStringLiteral("play")}},
+        {"rolls speed up to a limit", {{"roll", 40, {}}},
+         QStringList(ControlNotifications::speedRepeatLimit, QStringLiteral("roll"))},
+        {"two rolls are two", {{"roll", 2, {}}}, {QStringLiteral("roll"), QStringLiteral("roll")}},
+        {"openers open once", {{"colorPicker", 5, {}}, {"stations", 300, {}}, {"accentPicker", 2, {}}},
+         {QStringLiteral("colorPicker"), QStringLiteral("stations"), QStringLiteral("accentPicker")}},
+        {"settings opens the last page asked for",
+         {{"settings", 3, QStringLiteral("stats")}, {"settings", 1, QStringLiteral("sound")}}, {sound}},
+    };
+    QStringList heard;
+    ControlCallbacks callbacks;
+    for (const auto& [name, callback] : kCallbacks)
+        callbacks.*callback = [&heard, name = name] { heard.append(QLatin1String(name)); };
+    callbacks.settings = [&](std::optional<SettingsPage> page) {
+        heard.append(page == SettingsPage::Sound   ? sound
+                     : page == SettingsPage::Stats ? stats
+                                                   : QStringLiteral("settings"));
+    };
+    ControlNotifications control(callbacks, receiver);
+    ASSERT_TRUE(control.isConnected());
+    syncWithBus(receiver);
+
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(burst.name);
+        heard.clear();
+        QList<QDBusMessage> messages;
+        for (const Signals& sent : burst.sent) {
+            const QVariantList arguments = sent.argument.isEmpty() ? QVariantList{} : QVariantList{sent.argument};
+            messages.append(QList<QDBusMessage>(sent.repeats, signalTo(receiver, QLatin1String(sent.member), arguments)));
+        }
+        ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, messages));
+        // The turn that delivers them, then the one that applies their sum.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(heard.isEmpty()) << "applied at the end of the turn, not on arrival";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heard, burst.heard);
+        // Nothing more comes of them later.
+        QTest::qWait(20);
+        EXPECT_EQ(heard, burst.heard);
+    }
 }
 
 TEST_F(ControlBus, SettingsOpensThePageNamedByAFirstTextArgumentElseTheLastOne)

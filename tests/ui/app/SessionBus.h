@@ -5,6 +5,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QList>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,19 @@
 inline void syncWithBus(const QDBusConnection& connection)
 {
     ASSERT_TRUE(connection.interface()->isServiceRegistered(connection.baseService()).value());
+}
+
+// Sends the messages, then returns once each of them waits in this thread's event
+// queue, none of them handled yet: they are delivered in one turn of its event loop.
+// A round trip on the sender puts them on the bus, one on the receiver (a blocking
+// call, which runs no event loop) reads them off it first.
+inline void sendInOneTurn(const QDBusConnection& sender, const QDBusConnection& receiver,
+                          const QList<QDBusMessage>& messages)
+{
+    for (const QDBusMessage& message : messages)
+        ASSERT_TRUE(sender.send(message)) << qPrintable(message.member());
+    syncWithBus(sender);
+    syncWithBus(receiver);
 }
 
 class BusConnections {

@@ -182,7 +182,20 @@ QQuickItem* findIn(QQuickItem* item, const QString& name)
 
 QQuickItem* PlayerViewFixture::find(const QString& name) const
 {
-    return view ? findIn(view->rootObject(), name) : nullptr;
+    // Both forms are kept: only the one on show counts.
+    QQuickItem* root = view ? view->rootObject() : nullptr;
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem*> forms = root->childItems();
+    for (QQuickItem* form : forms) {
+        if (!form->isVisible())
+            continue;
+        if (QQuickItem* found = findIn(form, name))
+            return found;
+    }
+    return nullptr;
 }
 
 QPointF PlayerViewFixture::inWindow(const QQuickItem* item, QPointF point) const
