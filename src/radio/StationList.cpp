@@ -90,14 +90,18 @@ StationList::StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObjec
 
 void StationList::setAllPlaylists(const QList<PlaylistInfo>& playlists)
 {
-    if (assignChanged(m_allPlaylists, playlists))
+    if (assignChanged(m_allPlaylists, playlists)) {
+        m_libraryNames.reset();
         Q_EMIT allPlaylistsChanged();
+    }
 }
 
 void StationList::setAllAlbums(const QList<AlbumInfo>& albums)
 {
-    if (assignChanged(m_allAlbums, albums))
+    if (assignChanged(m_allAlbums, albums)) {
+        m_libraryNames.reset();
         Q_EMIT allAlbumsChanged();
+    }
 }
 
 void StationList::setPlaylistFilter(const QString& filter)
@@ -184,14 +188,20 @@ MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
     return load;
 }
 
-QHash<QString, QString> StationList::libraryNames() const
+const QHash<QString, QString>& StationList::libraryNames() const
 {
-    QHash<QString, QString> names;
-    for (const PlaylistInfo& playlist : m_allPlaylists)
-        names.insert(playlist.id, playlist.name);
-    for (const AlbumInfo& album : m_allAlbums)
-        names.insert(album.id, album.name);
-    return names;
+    // Made once per library: a large one has thousands of albums, and a load asks
+    // for the names several times.
+    if (!m_libraryNames) {
+        QHash<QString, QString> names;
+        names.reserve(m_allPlaylists.size() + m_allAlbums.size());
+        for (const PlaylistInfo& playlist : m_allPlaylists)
+            names.insert(playlist.id, playlist.name);
+        for (const AlbumInfo& album : m_allAlbums)
+            names.insert(album.id, album.name);
+        m_libraryNames = std::move(names);
+    }
+    return *m_libraryNames;
 }
 
 QHash<QString, int> StationList::songCounts() const
@@ -415,7 +425,7 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     // Rebuild only when the dial would show other stations or other names.
-    const QHash<QString, QString> names = libraryNames();
+    const QHash<QString, QString>& names = libraryNames();
     QStringList wanted;
     for (const QString& id : availableStationIDs())
         wanted.append(id + u'|' + names.value(id));
@@ -503,7 +513,7 @@ void StationList::saveStations()
     const QSet<QString> inUse(used.cbegin(), used.cend());
     QHash<QString, QString> names
         = RadioDefaults::textMap(RadioDefaults::stationNames).value_or(QHash<QString, QString>());
-    const QHash<QString, QString> library = libraryNames();
+    const QHash<QString, QString>& library = libraryNames();
     for (auto it = library.constBegin(); it != library.constEnd(); ++it) {
         if (inUse.contains(it.key()))
             names.insert(it.key(), it.value());
@@ -514,7 +524,7 @@ void StationList::saveStations()
 
 QStringList StationList::availableStationIDs() const
 {
-    const QHash<QString, QString> names = libraryNames();
+    const QHash<QString, QString>& names = libraryNames();
     QStringList ids;
     for (const QString& id : m_selectedIDs) {
         if (names.contains(id))
@@ -532,7 +542,7 @@ void StationList::applyStations(const std::optional<QString>& focus)
             m_parked.insert(station.id, station);
     }
 
-    const QHash<QString, QString> names = libraryNames();
+    const QHash<QString, QString>& names = libraryNames();
     const QString focusID = focus ? *focus : m_lineup.focusedStation().id;
     const QString last = Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString());
 
@@ -692,7 +702,7 @@ void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const Q
 
 QList<Station> StationList::selectedStations() const
 {
-    const QHash<QString, QString> names = libraryNames();
+    const QHash<QString, QString>& names = libraryNames();
     QList<Station> list;
     for (const QString& id : m_selectedIDs) {
         if (std::optional<Station> station = m_lineup.stationWithID(id)) {

@@ -102,7 +102,7 @@ public:
     // decided when it arrives, from the stored station list.
     void refreshLibrary(bool forceAlbums = false);
     // Station id -> name: the playlists, then the albums (an album wins a shared id).
-    QHash<QString, QString> libraryNames() const;
+    const QHash<QString, QString>& libraryNames() const;
     QHash<QString, int> songCounts() const;
     std::optional<AlbumInfo> albumInfo(const QString& id) const;
     std::optional<int> songCount(const QString& id) const;
@@ -150,6 +150,7 @@ private:
 
     QList<PlaylistInfo> m_allPlaylists;
     QList<AlbumInfo> m_allAlbums;
+    mutable std::optional<QHash<QString, QString>> m_libraryNames;  // made from the two above on demand
     QString m_playlistFilter;
     QStringList m_selectedIDs;
     QList<Dial> m_dials;
