@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "ControlNotifications.h"
+#include "DialMenu.h"
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
 #include "MenuBar.h"
@@ -176,6 +177,10 @@ void AppDelegate::buildPanel()
     actions.speakerMenu = [self](QPointF at) {
         if (self)
             popUpSpeakerMenu(self->radio(), at.toPoint());
+    };
+    actions.dialMenu = [self](QPointF at) {
+        if (self)
+            popUpDialMenu(self->radio(), at.toPoint());
     };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
