@@ -326,6 +326,83 @@ void radio(QPainter& p)
     p.drawEllipse(QPointF(16.75, 16.5), 1.5, 1.5);
 }
 
+void dialMedium(QPainter& p)
+{
+    // A round knob with its pointer and the marks around it.
+    p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+    p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
+    for (const QLineF& mark : {QLineF(12, 2.5, 12, 3.5), QLineF(3.8, 7.2, 4.7, 7.7), QLineF(20.2, 7.2, 19.3, 7.7),
+                               QLineF(3.8, 16.8, 4.7, 16.3), QLineF(20.2, 16.8, 19.3, 16.3)})
+        p.drawLine(mark);
+}
+
+void moonZzz(QPainter& p)
+{
+    // A crescent, and two small z's above it to the right.
+    QPainterPath moon;
+    moon.moveTo(10, 5);
+    moon.cubicTo(QPointF(4, 6.5), QPointF(2.5, 14), QPointF(6.5, 18));
+    moon.cubicTo(QPointF(10, 21.5), QPointF(16, 20.5), QPointF(18.5, 16));
+    moon.cubicTo(QPointF(12, 17), QPointF(7.5, 11), QPointF(10, 5));
+    p.drawPath(moon);
+    p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(17, 4), QPointF(14, 8), QPointF(17, 8)}));
+    p.drawPolyline(QPolygonF({QPointF(18.5, 9.5), QPointF(21, 9.5), QPointF(18.5, 12.5), QPointF(21, 12.5)}));
+}
+
+void alarm(QPainter& p)
+{
+    // A clock face with two bells and two feet.
+    p.drawEllipse(QPointF(12, 13), 7, 7);
+    p.drawPolyline(QPolygonF({QPointF(12, 9), QPointF(12, 13), QPointF(14.5, 15)}));
+    p.drawArc(QRectF(2.5, 3, 6, 6), 90 * 16, 90 * 16);
+    p.drawArc(QRectF(15.5, 3, 6, 6), 0, 90 * 16);
+    p.drawLine(QPointF(7, 19), QPointF(5.5, 21));
+    p.drawLine(QPointF(17, 19), QPointF(18.5, 21));
+}
+
+void sunHorizon(QPainter& p)
+{
+    // Half a sun over the horizon, with its rays.
+    p.drawArc(QRectF(7, 11, 10, 10), 0, 180 * 16);
+    p.drawLine(QPointF(3, 16), QPointF(21, 16));
+    for (const QLineF& ray : {QLineF(12, 5, 12, 7.5), QLineF(5.5, 9, 7.2, 10.7), QLineF(18.5, 9, 16.8, 10.7),
+                              QLineF(3, 13.5, 4.8, 13.5), QLineF(21, 13.5, 19.2, 13.5)})
+        p.drawLine(ray);
+    p.drawLine(QPointF(7, 19.5), QPointF(17, 19.5));
+}
+
+void circleLeftHalfFilled(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    solid(p);
+    QPainterPath half;
+    half.moveTo(12, 3.5);
+    half.arcTo(QRectF(3.5, 3.5, 17, 17), 90, 180);
+    half.closeSubpath();
+    p.drawPath(half);
+    hollow(p);
+}
+
+void paintPalette(QPainter& p)
+{
+    // A palette with its thumb hole and three dabs of paint.
+    QPainterPath board;
+    board.moveTo(12, 3);
+    board.cubicTo(QPointF(6, 3), QPointF(3, 7.5), QPointF(3, 12));
+    board.cubicTo(QPointF(3, 17), QPointF(7, 21), QPointF(12, 21));
+    board.cubicTo(QPointF(14, 21), QPointF(14.5, 19.5), QPointF(13.5, 18));
+    board.cubicTo(QPointF(12.5, 16.5), QPointF(13.5, 15), QPointF(15.5, 15));
+    board.lineTo(17.5, 15);
+    board.cubicTo(QPointF(19.5, 15), QPointF(21, 13.5), QPointF(21, 11.5));
+    board.cubicTo(QPointF(21, 6.5), QPointF(17, 3), QPointF(12, 3));
+    p.drawPath(board);
+    solid(p);
+    for (const QPointF& dab : {QPointF(8, 10), QPointF(11.5, 7), QPointF(16, 8.5)})
+        p.drawEllipse(dab, 1, 1);
+    p.drawEllipse(QPointF(7.5, 15), 1, 1);
+    hollow(p);
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -358,6 +435,12 @@ constexpr Symbol symbols[] = {
     {"hand.draw", handDraw},
     {"music.note", musicNote},
     {"radio", radio},
+    {"dial.medium", dialMedium},
+    {"moon.zzz", moonZzz},
+    {"alarm", alarm},
+    {"sun.horizon", sunHorizon},
+    {"circle.lefthalf.filled", circleLeftHalfFilled},
+    {"paintpalette", paintPalette},
 };
 
 Draw drawingOf(const QString& name)

@@ -26,6 +26,13 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     , m_shuffle(new PlayerShufflePresenter(radio, *m_hover, look, this))
     , m_volume(new PlayerVolumePresenter(*m_hover, volume, look, TitleBarLook::volumeTrack, TitleBarLook::volumeGap,
                                          this))
+    , m_dialSwitch(new DialSwitchPresenter(
+          radio, *m_hover, *m_volume,
+          [this](QPointF at) {
+              if (m_actions.dialMenu)
+                  m_actions.dialMenu(at);
+          },
+          look, this))
     , m_mini(new MiniPlayerPresenter(
           radio, *m_hover,
           [this](bool mini) {

@@ -5,6 +5,7 @@
 #include "platform/SystemVersion.h"
 // QML reads the presenters through typed properties: their types must be complete.
 #include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/DialSwitchPresenter.h"
 #include "presenters/player/InkBoxPresenter.h"
 #include "presenters/player/MiniPlayerPresenter.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
@@ -35,6 +36,7 @@ struct PlayerActions {
     std::function<void(bool mini)> setMini;    // the mini form, or the full one
     std::function<void()> fullScreen;          // toggle full screen
     std::function<void(QPointF)> speakerMenu;  // open the speaker menu at a point of the screen
+    std::function<void(QPointF)> dialMenu;     // open the dial menu at a point of the screen
 };
 
 // One player view's presenters, made together over the same radio and look, and
@@ -51,6 +53,7 @@ class PlayerScene : public QObject {
     Q_PROPERTY(TransportPresenter* transport READ transport CONSTANT)
     Q_PROPERTY(PlayerShufflePresenter* shuffle READ shuffle CONSTANT)
     Q_PROPERTY(PlayerVolumePresenter* volume READ volume CONSTANT)
+    Q_PROPERTY(DialSwitchPresenter* dialSwitch READ dialSwitch CONSTANT)
     Q_PROPERTY(MiniPlayerPresenter* miniPlayer READ miniPlayer CONSTANT)
     Q_PROPERTY(BackdropPresenter* background READ background CONSTANT)
     Q_PROPERTY(InkBoxPresenter* keys READ keys CONSTANT)
@@ -98,6 +101,7 @@ public:
     TransportPresenter* transport() const { return m_transport; }
     PlayerShufflePresenter* shuffle() const { return m_shuffle; }
     PlayerVolumePresenter* volume() const { return m_volume; }
+    DialSwitchPresenter* dialSwitch() const { return m_dialSwitch; }
     MiniPlayerPresenter* miniPlayer() const { return m_mini; }
     BackdropPresenter* background() const { return m_background; }
     InkBoxPresenter* keys() const { return m_keys; }
@@ -168,6 +172,7 @@ private:
     TransportPresenter* m_transport;
     PlayerShufflePresenter* m_shuffle;
     PlayerVolumePresenter* m_volume;
+    DialSwitchPresenter* m_dialSwitch;
     MiniPlayerPresenter* m_mini;
     BackdropPresenter* m_background;
     InkBoxPresenter* m_keys;

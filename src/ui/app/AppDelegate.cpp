@@ -1,12 +1,15 @@
 #include "AppDelegate.h"
 
 #include "ControlNotifications.h"
+#include "DialMenu.h"
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
+#include "MenuBar.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/SwipeDemo.h"
 #include "SpeakerMenu.h"
+#include "SystemTrayIcon.h"
 
 #include "music/MusicVolume.h"
 
@@ -27,6 +30,7 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QShortcut>
@@ -51,6 +55,8 @@ AppDelegate::~AppDelegate()
         published = nullptr;
     // The monitors and the panel refer to the radio: they go first.
     m_monitors.reset();
+    m_menuBar.reset();
+    m_trayIcon.reset();
     m_quitShortcut.reset();
     m_panelController.reset();
     m_panel.reset();
@@ -102,8 +108,8 @@ void AppDelegate::launch()
     published = this;
     m_radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
 
-    // Later work: the menu-bar item.
     step("menuBar");
+    buildMenuBar();
 
     step("radioCallbacks");
     m_radio->onOpenStations = [self] {
@@ -127,6 +133,10 @@ void AppDelegate::launch()
     m_monitors->hooks.toggleFullScreen = [self] {
         if (self)
             self->toggleFullScreen();
+    };
+    m_monitors->hooks.showContextMenu = [self](QPoint globalPos) {
+        if (self)
+            self->popUpContextMenu(globalPos);
     };
     m_monitors->hooks.openSettings = [self] {
         if (self)
@@ -168,6 +178,10 @@ void AppDelegate::buildPanel()
     actions.speakerMenu = [self](QPointF at) {
         if (self)
             popUpSpeakerMenu(self->radio(), at.toPoint());
+    };
+    actions.dialMenu = [self](QPointF at) {
+        if (self)
+            popUpDialMenu(self->radio(), at.toPoint());
     };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
@@ -261,6 +275,48 @@ void AppDelegate::installMainMenu()
     m_quitShortcut = std::make_unique<QShortcut>(QKeySequence::Quit, m_panel.get());
     m_quitShortcut->setContext(Qt::ApplicationShortcut);
     connect(m_quitShortcut.get(), &QShortcut::activated, qApp, &QCoreApplication::quit);
+}
+
+void AppDelegate::buildMenuBar()
+{
+    QPointer<AppDelegate> self(this);
+    MenuBarActions actions;
+    actions.panelShown = [self] {
+        return self && self->m_panel->isVisible() && !self->m_panelController->hiding();
+    };
+    actions.showPanel = [self] {
+        if (self)
+            self->showPanel();
+    };
+    actions.hidePanel = [self] {
+        if (self)
+            self->hidePanel();
+    };
+    actions.openSettings = [self](std::optional<SettingsPage> page) {
+        if (self)
+            self->openSettings(page);
+    };
+    actions.openCustomColors = [self] {
+        if (self)
+            self->openColorPicker(PickerTarget::Custom);
+    };
+    actions.openGlassAccent = [self] {
+        if (self)
+            self->openColorPicker(PickerTarget::GlassAccent);
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    // Created and shown at once, tray or not: Qt docks it when a tray starts later.
+    m_trayIcon = std::make_unique<SystemTrayIcon>();
+    m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
+                                          std::move(actions));
+    m_trayIcon->setVisible(true);
+}
+
+void AppDelegate::popUpContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = m_menuBar->buildStatusMenu(true, false);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 void AppDelegate::reopen()

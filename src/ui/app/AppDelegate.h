@@ -3,6 +3,7 @@
 #include "radio/SettingsPage.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
@@ -16,6 +17,7 @@ class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
 class ListeningStats;
+class MenuBar;
 class PanelController;
 class PlayerScene;
 class QScreen;
@@ -23,6 +25,7 @@ class QShortcut;
 class Radio;
 class SleepAlarm;
 class SystemAppearance;
+class TrayIcon;
 
 // The owner of everything that lives as long as the process: the radio, the
 // player panel, the monitors and the observers. Its launch builds and wires them
@@ -53,6 +56,7 @@ public:
     SleepAlarm* sleepAlarm() const { return m_sleepAlarm.get(); }
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
+    MenuBar* menuBar() const { return m_menuBar.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -75,6 +79,8 @@ private:
     void registerControlNotifications();
     void observeAppearance();
     void installMainMenu();
+    void buildMenuBar();
+    void popUpContextMenu(const QPoint& globalPos);
 
     std::unique_ptr<Radio> m_radio;
     // Both hold the radio: they go before it.
@@ -87,6 +93,9 @@ private:
     std::unique_ptr<ControlNotifications> m_controlNotifications;
     std::unique_ptr<SystemAppearance> m_systemAppearance;
     std::unique_ptr<AppIconWatcher> m_appIconWatcher;
+    std::unique_ptr<TrayIcon> m_trayIcon;
+    // Holds the tray: it goes before it.
+    std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
     std::unique_ptr<QShortcut> m_quitShortcut;
     QStringList m_launchSteps;

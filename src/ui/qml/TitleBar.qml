@@ -101,6 +101,57 @@ Item {
         anchors.right: logo.left
         anchors.rightMargin: bar.presenter.spacing + bar.presenter.dialTrailingPadding
         height: parent.height
+
+        Item {
+            id: dialSwitch
+            readonly property DialSwitchPresenter presenter: bar.scene.dialSwitch
+            objectName: "dialSwitch"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(dialRow.implicitWidth, parent.width)
+            height: presenter.height
+            opacity: presenter.shown ? 1 : 0
+            enabled: presenter.shown
+            Behavior on opacity { NumberAnimation { duration: dialSwitch.presenter.fadeMilliseconds; easing.type: Easing.OutCubic } }
+
+            Row {
+                id: dialRow
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: dialSwitch.presenter.spacing
+                opacity: dialSwitch.presenter.labelOpacity
+                Text {
+                    objectName: "dialName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, dialSwitch.presenter.nameCap)
+                    horizontalAlignment: Text.AlignRight
+                    text: dialSwitch.presenter.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Fonts.system(dialSwitch.presenter.fontPoints, SystemFont.Semibold, false)
+                    color: dialSwitch.presenter.ink
+                }
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: dialSwitch.presenter.chevron
+                    size: dialSwitch.presenter.chevronPoints
+                    weight: SystemFont.Bold
+                    color: dialSwitch.presenter.ink
+                }
+            }
+            MouseArea {
+                objectName: "hit"
+                anchors.fill: parent
+                anchors.leftMargin: -dialSwitch.presenter.hitPadding.width
+                anchors.rightMargin: -dialSwitch.presenter.hitPadding.width
+                anchors.topMargin: -dialSwitch.presenter.hitPadding.height
+                anchors.bottomMargin: -dialSwitch.presenter.hitPadding.height
+                hoverEnabled: true
+                onContainsMouseChanged: dialSwitch.presenter.hover = containsMouse
+                onClicked: (mouse) => dialSwitch.presenter.open(mapToGlobal(mouse.x, mouse.y))
+                Help { text: dialSwitch.presenter.help }
+            }
+        }
     }
 
     Item {

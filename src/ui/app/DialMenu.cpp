@@ -1,0 +1,40 @@
+#include "DialMenu.h"
+
+#include "ActionItem.h"
+#include "MenuParts.h"
+
+#include "radio/Radio.h"
+
+#include <QMenu>
+#include <QPointer>
+
+QMenu* makeDialMenu(Radio& radio, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const QPointer<Radio> target(&radio);
+    for (const Dial& dial : radio.dials()) {
+        auto* item = new ActionItem(MenuParts::title(dial.name), [target, id = dial.id] {
+            if (target)
+                target->switchDial(id);
+        }, menu);
+        MenuParts::setChecked(*item, dial.id == radio.dialID());
+        menu->addAction(item);
+    }
+    menu->addSeparator();
+    menu->addAction(new ActionItem(QStringLiteral("New Dial"), [target] {
+        if (target)
+            target->addDial();
+    }, menu));
+    menu->addAction(new ActionItem(QStringLiteral("Edit Dials…"), [target] {
+        if (target && target->onOpenSettings)
+            target->onOpenSettings(SettingsPage::Dials);
+    }, menu));
+    return menu;
+}
+
+void popUpDialMenu(Radio& radio, const QPoint& globalPos)
+{
+    QMenu* menu = makeDialMenu(radio);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}

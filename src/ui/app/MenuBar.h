@@ -1,0 +1,105 @@
+#pragma once
+
+#include "TrayIcon.h"
+
+#include "radio/SettingsPage.h"
+
+#include <QImage>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Appearance;
+class QMenu;
+class QWidget;
+class Radio;
+class SleepAlarm;
+
+// What the tray's menus and clicks ask of the application. Unset ones do nothing
+// (and the panel counts as not shown).
+struct MenuBarActions {
+    // The panel is visible and not hiding.
+    std::function<bool()> panelShown;
+    std::function<void()> showPanel;
+    std::function<void()> hidePanel;
+    // The settings window at a page, or at the page it showed last.
+    std::function<void(std::optional<SettingsPage>)> openSettings;
+    std::function<void()> openCustomColors;
+    std::function<void()> openGlassAccent;
+    std::function<void()> quit;
+};
+
+// The application's icon in the tray and its station menu. The icon (the radio
+// in one colour for a dark or light desktop, with a red dot while the radio
+// plays) and its tooltip follow the radio: after a change of anything the last
+// refresh read, one refresh runs on the next turn of the main loop. A left click
+// shows or hides the player, a middle click turns the radio off, a right click
+// (or Meta with a left click) opens the status menu. Main thread only.
+class MenuBar : public QObject {
+    Q_OBJECT
+
+public:
+    MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tray, MenuBarActions actions,
+            QObject* parent = nullptr);
+    ~MenuBar() override;
+
+    // A new status menu: with the cover section of the station under the needle
+    // (the player's context menu), without Quit (the taskbar's launcher).
+    QMenu* buildStatusMenu(bool includeCover, bool forDock, QWidget* parent = nullptr);
+    // Replaces the menu's content with a fresh status menu's.
+    void fillStatusMenu(QMenu& menu, bool includeCover, bool forDock);
+    // The menu kept on the tray, refilled each time it opens.
+    QMenu* trayMenu() const { return m_trayMenu.get(); }
+
+    // "Mivaro" while the radio is off; else the station under the needle, and on
+    // a second line the song and its artist while one is known.
+    QString toolTipText() const;
+    // The tooltip as the tray takes it: rich text with every character shown as it is.
+    static QString toolTipMarkup(const QString& text);
+    // The icon's picture: the radio in the desktop's ink, and the live dot.
+    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0);
+    // A sleep preset's title: "15 Minutes", "1 Hour", "1 h 30 min".
+    static QString presetTitle(int minutes);
+
+    // Every change signal of what a refresh reads in the radio's and look's present
+    // state: the refresh re-arms on exactly these.
+    struct Tracked {
+        std::vector<void (Radio::*)()> radio;
+        std::vector<void (Appearance::*)()> look;
+    };
+    static Tracked trackedSignals(const Radio& radio);
+
+    void clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers);
+    // How many refreshes ran (tests count them).
+    int refreshes() const { return m_refreshes; }
+
+private:
+    void refresh();
+    void changed();
+    void togglePanel();
+    void logPlacement();
+    void addCoverSection(QMenu& menu);
+    void addNowPlaying(QMenu& menu);
+    void addStations(QMenu& menu);
+    void addDialSubmenu(QMenu& menu);
+    void addSleepSubmenu(QMenu& menu);
+    void addThemeSection(QMenu& menu);
+    // A handler that runs with this menu bar while it exists.
+    std::function<void()> withSelf(std::function<void(MenuBar&)> action);
+
+    Radio& m_radio;
+    SleepAlarm& m_sleep;
+    Appearance& m_look;
+    TrayIcon& m_tray;
+    MenuBarActions m_actions;
+    std::unique_ptr<QMenu> m_trayMenu;
+    std::vector<QMetaObject::Connection> m_tracking;
+    bool m_pending = false;
+    std::optional<std::pair<bool, bool>> m_shownIcon;  // live, dark
+    int m_refreshes = 0;
+};

@@ -1,0 +1,56 @@
+// The dial menu: the dials in order with the current one checked, and what its
+// items do.
+
+#include "ui/app/DialMenu.h"
+#include "ui/app/MenuParts.h"
+
+#include "support/RadioFixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <memory>
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class DialMenuTest : public RadioFixture {
+protected:
+    DialMenuTest()
+    {
+        makeRadio();
+        radio->setDials({{S("A"), S("Morning"), {}, std::nullopt}, {S("B"), S("Rock & Roll"), {}, std::nullopt}});
+        radio->setDialID(S("B"));
+    }
+    std::unique_ptr<QMenu> menu() { return std::unique_ptr<QMenu>(makeDialMenu(*radio)); }
+};
+
+TEST_F(DialMenuTest, ListsTheDialsThenNewAndEdit)
+{
+    EXPECT_EQ(MenuParts::outline(*menu()), S("Morning | ✓Rock & Roll | — | New Dial | Edit Dials…"));
+    EXPECT_EQ(menu()->actions().at(1)->text(), S("Rock && Roll")) << "no shortcut mark";
+
+    // A dial id that names no dial: no check mark.
+    radio->setDialID(S("gone"));
+    EXPECT_EQ(MenuParts::outline(*menu()), S("Morning | Rock & Roll | — | New Dial | Edit Dials…"));
+}
+
+TEST_F(DialMenuTest, ItemsSwitchAddAndOpenTheSettings)
+{
+    std::optional<SettingsPage> opened;
+    radio->onOpenSettings = [&opened](SettingsPage page) { opened = page; };
+    const auto built = menu();
+    const QList<QAction*> items = built->actions();
+    items.at(4)->trigger();
+    EXPECT_EQ(opened, SettingsPage::Dials);
+    items.at(0)->trigger();
+    EXPECT_EQ(radio->dialID(), S("A"));
+    items.at(3)->trigger();
+    EXPECT_EQ(radio->dials().size(), 3);
+}
+
+} // namespace

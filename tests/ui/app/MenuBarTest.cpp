@@ -1,0 +1,426 @@
+// The tray icon and its status menu: the menu's items over the radio's, the
+// timer's and the look's states, what choosing them does, outside names shown
+// as written, the icon's refresh on the next turn, and the clicks.
+
+#include "ui/app/MenuBar.h"
+#include "ui/app/MenuParts.h"
+
+#include "look/Appearance.h"
+#include "sleep/SleepAlarm.h"
+#include "support/RadioFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Outlines read as text in failures.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The tray as the menu bar drives it, with what it was told on record.
+class FakeTray final : public TrayIcon {
+public:
+    bool available() const override { return true; }
+    void setIcon(const QIcon& value) override
+    {
+        icon = value;
+        ++iconSets;
+    }
+    void setToolTip(const QString& markup) override { toolTip = markup; }
+    void setVisible(bool value) override { visible = value; }
+    bool isVisible() const override { return visible; }
+    QRect geometry() const override { return {}; }
+    void setMenu(QMenu* value) override { menu = value; }
+    void popUpMenu() override { ++popUps; }
+
+    void click(Click click, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { onClick(click, modifiers); }
+
+    QIcon icon;
+    int iconSets = 0;
+    QString toolTip;
+    bool visible = false;
+    QMenu* menu = nullptr;
+    int popUps = 0;
+};
+
+class MenuBarTest : public RadioFixture {
+public:  // the cases' set-ups reach in
+    using RadioFixture::radio;
+    using RadioFixture::time;
+
+    MenuBarTest()
+    {
+        setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
+        startRadio();
+        sleep = std::make_unique<SleepAlarm>(*radio);
+        MenuBarActions actions;
+        actions.panelShown = [this] { return panelShown; };
+        actions.showPanel = [this] { calls << S("show"); };
+        actions.hidePanel = [this] { calls << S("hide"); };
+        actions.openSettings = [this](std::optional<SettingsPage> page) {
+            calls << S("settings ") + (page ? settingsPageText(*page) : S("last"));
+        };
+        actions.openCustomColors = [this] { calls << S("custom colours"); };
+        actions.openGlassAccent = [this] { calls << S("glass accent"); };
+        actions.quit = [this] { calls << S("quit"); };
+        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, std::move(actions));
+    }
+    ~MenuBarTest() override
+    {
+        bar.reset();
+        sleep.reset();
+    }
+
+    Appearance& look() { return environment.appearance(); }
+
+    std::unique_ptr<QMenu> statusMenu(bool includeCover = false, bool forDock = false)
+    {
+        return std::unique_ptr<QMenu>(bar->buildStatusMenu(includeCover, forDock));
+    }
+    QString outline(bool includeCover = false, bool forDock = false)
+    {
+        return MenuParts::outline(*statusMenu(includeCover, forDock));
+    }
+    // The item titled so (as shown), in the menu or one of its submenus.
+    static QAction* find(const QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions()) {
+            QString shown = action->text().section(QLatin1Char('\t'), 0, 0);
+            shown.replace(S("&&"), S("&"));
+            if (shown == title)
+                return action;
+            if (action->menu()) {
+                if (QAction* inner = find(*action->menu(), title))
+                    return inner;
+            }
+        }
+        return nullptr;
+    }
+    static QMenu* submenu(const QMenu& menu, const QString& titleStart)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu() && action->text().startsWith(titleStart))
+                return action->menu();
+        }
+        return nullptr;
+    }
+    void choose(const QString& title, bool includeCover = false)
+    {
+        const auto menu = statusMenu(includeCover);
+        QAction* action = find(*menu, title);
+        ASSERT_NE(action, nullptr) << title.toStdString();
+        action->trigger();
+    }
+
+    FakeTray tray;
+    std::unique_ptr<SleepAlarm> sleep;
+    std::unique_ptr<MenuBar> bar;
+    bool panelShown = false;
+    QStringList calls;
+};
+
+const QString tail = S(" | — | Edit Stations… | Settings… | — | Quit Mivaro");
+
+TEST_F(MenuBarTest, StatusMenuFollowsTheStates)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MenuBarTest&)> setUp;
+        QString expected;
+    };
+    const QString stations = S("Stations | Radio Off | Jazz FM | Rock FM | — | Sleep Timer | — | ");
+    const QList<Case> cases{
+        {"nothing plays, one dial, night theme in the dark", [](MenuBarTest&) {},
+         stations + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
+        {"by day with the night switch on; the day theme marked",
+         [](MenuBarTest& t) {
+             t.look().setSystemDark(false);
+             t.look().setDayTheme(ThemeStyle::Glass);
+         },
+         stations + S("Theme by Day | Classic | ✓Glass | Custom | Edit Glass Accent…") + tail},
+        {"night switch off", [](MenuBarTest& t) { t.look().setNightSwitch(false); },
+         stations + S("Theme | ✓Classic | Glass | Custom") + tail},
+        {"the night theme in effect is Custom",
+         [](MenuBarTest& t) { t.look().setNightTheme(ThemeStyle::Custom); },
+         stations + S("Theme at Night | Classic | Glass | ✓Custom | Edit Custom Colors…") + tail},
+        {"the alarm is on without days",
+         [](MenuBarTest& t) {
+             t.sleep->setAlarmDays({});
+             t.sleep->setAlarmOn(true);
+         },
+         S("Stations | Radio Off | Jazz FM | Rock FM | — | Sleep Timer | Alarm: Pick at least one day | — | ")
+             + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
+        {"two dials",
+         [](MenuBarTest& t) {
+             QList<Dial> dials = t.radio->dials();
+             dials.append(Dial{S("D2"), S("Late & <i>Night</i>"), {}, std::nullopt});
+             t.radio->setDials(dials);
+         },
+         S("Stations | Radio Off | Jazz FM | Rock FM | Dial: Main | — | Sleep Timer | — | ")
+             + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
+    };
+    const QList<Dial> oneDial = radio->dials();
+    ASSERT_EQ(oneDial.size(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look().setNightSwitch(true);
+        look().setSystemDark(true);
+        look().setDayTheme(ThemeStyle::Classic);
+        look().setNightTheme(ThemeStyle::Classic);
+        sleep->cancelSleep();
+        sleep->setAlarmOn(false);
+        radio->setDials(oneDial);
+        c.setUp(*this);
+        EXPECT_EQ(outline(), c.expected);
+    }
+}
+
+TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
+{
+    tuneNow(1);
+    time.advance(5);
+    ASSERT_TRUE(radio->isOn());
+    ASSERT_FALSE(radio->liveTitle().isEmpty());
+    const auto menu = statusMenu();
+    EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
+        << MenuParts::outline(*menu).toStdString();
+    const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isEnabled());
+
+    // The taskbar's menu ends with its separator.
+    EXPECT_TRUE(outline(false, true).endsWith(S("Edit Stations… | Settings… | —")));
+    EXPECT_TRUE(find(*menu, S("Quit Mivaro"))->text().endsWith(S("\tCtrl+Q")));
+}
+
+TEST_F(MenuBarTest, SubmenusListTheDialsAndTheTimer)
+{
+    QList<Dial> dials = radio->dials();
+    dials.append(Dial{S("D2"), S("Rock & Roll"), {}, std::nullopt});
+    radio->setDials(dials);
+    auto menu = statusMenu();
+    QMenu* dialMenu = submenu(*menu, S("Dial: "));
+    ASSERT_NE(dialMenu, nullptr);
+    EXPECT_EQ(MenuParts::outline(*dialMenu), S("✓Main | Rock & Roll | — | Edit Dials…"));
+    EXPECT_EQ(dialMenu->actions().at(1)->text(), S("Rock && Roll")) << "no shortcut mark";
+
+    // A dial id that names no dial: nothing after "Dial: ", nothing marked.
+    radio->setDialID(S("gone"));
+    menu = statusMenu();
+    dialMenu = submenu(*menu, S("Dial: "));
+    ASSERT_NE(dialMenu, nullptr);
+    EXPECT_EQ(dialMenu->title(), S("Dial: "));
+    EXPECT_EQ(MenuParts::outline(*dialMenu), S("Main | Rock & Roll | — | Edit Dials…"));
+
+    QMenu* sleepMenu = submenu(*menu, S("Sleep Timer"));
+    ASSERT_NE(sleepMenu, nullptr);
+    EXPECT_EQ(MenuParts::outline(*sleepMenu),
+              S("✓Off | 15 Minutes | 30 Minutes | 45 Minutes | 1 Hour | 1 h 30 min | — | Sleep & Alarm Settings…"));
+    // A running timer: its minutes in the title, no mark on "Off".
+    sleep->startSleep(12);
+    time.advance(3);  // it switched the radio on: the tune's fade-in is done
+    menu = statusMenu();
+    sleepMenu = submenu(*menu, S("Sleep Timer"));
+    ASSERT_NE(sleepMenu, nullptr);
+    EXPECT_EQ(sleepMenu->title(), S("Sleep Timer: 12 min left"));
+    EXPECT_TRUE(MenuParts::outline(*sleepMenu).startsWith(S("Off | 15 Minutes")));
+}
+
+TEST_F(MenuBarTest, CoverSectionOffersTheStationsStyles)
+{
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    Station album;
+    album.id = S("album:00000000000000A1");
+    album.name = S("Kind & Blue");
+    Station playlist;
+    playlist.id = playlistID(1);
+    playlist.name = S("<b>Jazz</b> FM");
+    playlist.customCover = picture;
+    radio->setStations({Station::placeholder(), album, playlist});
+
+    radio->setFocused(1);
+    EXPECT_TRUE(outline(true).startsWith(
+        S("Kind & Blue Cover | ✓Album Cover | Choose Cover Image… | Paste Cover | — | Stations")));
+    radio->setFocused(2);
+    EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Apple Music | ✓Your Image | "
+                                           "Choose Cover Image… | Paste Cover | — | Stations")))
+        << outline(true).toStdString();
+    radio->setFocused(0);
+    EXPECT_TRUE(outline(true).startsWith(S("Stations"))) << "no cover section for the placeholder";
+
+
+    // Covers are pictures of the station; the placeholder has the power symbol.
+    const auto menu = statusMenu();
+    EXPECT_FALSE(find(*menu, S("Radio Off"))->icon().isNull());
+    EXPECT_TRUE(find(*menu, S("Kind & Blue"))->icon().isNull()) << "no picture at all";
+    const QImage drawn = find(*menu, S("<b>Jazz</b> FM"))->icon().pixmap(QSize(18, 18)).toImage();
+    EXPECT_EQ(drawn.pixelColor(9, 9), QColor(Qt::red));
+    EXPECT_LT(qAlpha(drawn.pixel(0, 0)), 64) << "rounded corners";
+
+    // Choosing a style sets it on the station the menu was built for.
+    radio->setFocused(2);
+    choose(S("Mosaic"), true);
+    EXPECT_EQ(radio->stations().at(2).coverStyle, CoverStyle::Mosaic);
+}
+
+TEST_F(MenuBarTest, ChoicesReachTheRadioTheTimerTheLookAndTheApplication)
+{
+    choose(S("Rock FM"));
+    time.advance(10);
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(radio->tunedID(), playlistID(2));
+
+    choose(S("45 Minutes"));
+    EXPECT_EQ(sleep->minutesLeft(), 45);
+    choose(S("Off"));
+    EXPECT_FALSE(sleep->isSleeping());
+
+    // A theme item asks night and dark again when chosen.
+    const auto menu = statusMenu();
+    look().setSystemDark(false);
+    find(*menu, S("Glass"))->trigger();
+    EXPECT_EQ(look().dayTheme(), ThemeStyle::Glass);
+    EXPECT_EQ(look().nightTheme(), ThemeStyle::Classic);
+
+    bool stationsOpened = false;
+    radio->onOpenStations = [&] { stationsOpened = true; };
+    choose(S("Edit Stations…"));
+    EXPECT_TRUE(stationsOpened);
+    choose(S("Settings…"));
+    choose(S("Sleep & Alarm Settings…"));
+    choose(S("Edit Glass Accent…"));
+    choose(S("Quit Mivaro"));
+    EXPECT_EQ(calls, QStringList({S("settings last"), S("settings sleep"), S("glass accent"), S("quit")}));
+
+    // An item of a menu that outlived the menu bar does nothing.
+    const auto kept = statusMenu();
+    bar.reset();
+    find(*kept, S("Settings…"))->trigger();
+    EXPECT_EQ(calls.size(), 4);
+}
+
+TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
+{
+    radio->changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
+    tuneNow(1);
+    time.advance(5);
+    radio->setLiveTitle(S("Tom & <i>Jerry</i>"));
+    radio->setLiveArtist(S("A <br> B"));
+    settle();
+
+    const auto menu = statusMenu();
+    EXPECT_EQ(find(*menu, S("Rock & <b>Roll</b>"))->text(), S("Rock && <b>Roll</b>"));
+    const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
+    ASSERT_NE(line, nullptr);
+    QStringList plainTexts;
+    for (const QLabel* label : line->defaultWidget()->findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::PlainText)
+            plainTexts << label->text();
+    }
+    EXPECT_EQ(plainTexts, QStringList({S("Tom & <i>Jerry</i>"), S("A <br> B")}));
+
+    EXPECT_EQ(bar->toolTipText(), S("Rock & <b>Roll</b>\nTom & <i>Jerry</i> – A <br> B"));
+    EXPECT_TRUE(tray.toolTip.contains(S("Rock &amp; &lt;b&gt;Roll&lt;/b&gt;"))) << tray.toolTip.toStdString();
+    EXPECT_TRUE(tray.toolTip.contains(S("A &lt;br&gt; B")));
+    EXPECT_FALSE(tray.toolTip.contains(S("<b>")));
+}
+
+TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
+{
+    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));
+    const int before = bar->refreshes();
+    // While off, the song is not read: its change wakes nothing.
+    radio->setLiveTitle(S("Ignored"));
+    settle();
+    EXPECT_EQ(bar->refreshes(), before);
+
+    const QString station = radio->focusedStation().name;
+    radio->setIsOn(true);
+    radio->setMusicPlaying(true);
+    EXPECT_EQ(bar->refreshes(), before) << "not inside the notification";
+    settle();
+    EXPECT_EQ(bar->refreshes(), before + 1);
+    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nIgnored – ")));
+
+    // Now on: the song is read, and several changes make one refresh.
+    radio->setLiveTitle(S("Blue"));
+    radio->setLiveArtist(S("Miles"));
+    look().setSystemDark(false);
+    settle();
+    EXPECT_EQ(bar->refreshes(), before + 2);
+    EXPECT_EQ(bar->toolTipText(), station + S("\nBlue – Miles"));
+    EXPECT_EQ(tray.icon.pixmap(22, 22).toImage(), QPixmap::fromImage(MenuBar::iconImage(true, false, 22)).toImage());
+}
+
+TEST_F(MenuBarTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
+{
+    const QImage off = MenuBar::iconImage(false, true, 44);
+    const QImage live = MenuBar::iconImage(true, true, 44);
+    // The dot's centre: 8.5 of 22 points right of the middle, 6 below the top.
+    EXPECT_EQ(live.pixelColor(39, 12).red(), 255);
+    EXPECT_LT(live.pixelColor(39, 12).green(), 80);
+    EXPECT_NE(off.pixelColor(39, 12), live.pixelColor(39, 12));
+
+    auto inkOf = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255 || image.pixelColor(x, y).alpha() > 200)
+                    return image.pixelColor(x, y).toRgb();
+        return QColor();
+    };
+    EXPECT_GT(inkOf(off).lightness(), 200) << "light ink on a dark desktop";
+    EXPECT_LT(inkOf(MenuBar::iconImage(false, false, 44)).lightness(), 50);
+}
+
+TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
+{
+    tray.click(TrayIcon::Click::Primary);
+    panelShown = true;
+    tray.click(TrayIcon::Click::Primary);
+    EXPECT_EQ(calls, QStringList({S("show"), S("hide")}));
+
+    tray.click(TrayIcon::Click::Primary, Qt::MetaModifier);
+    EXPECT_EQ(tray.popUps, 1);
+    tray.click(TrayIcon::Click::Context);
+    EXPECT_EQ(tray.popUps, 1) << "the tray opened its menu itself";
+    EXPECT_EQ(calls.size(), 2);
+
+    tuneNow(1);
+    ASSERT_TRUE(radio->isOn());
+    tray.click(TrayIcon::Click::Middle);
+    time.advance(3);
+    EXPECT_FALSE(radio->isOn());
+}
+
+TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
+{
+    ASSERT_EQ(tray.menu, bar->trayMenu());
+    QMenu& menu = *tray.menu;
+    QList<Dial> dials = radio->dials();
+    dials.append(Dial{S("D2"), S("Two"), {}, std::nullopt});
+    radio->setDials(dials);
+    for (int opening = 0; opening < 3; ++opening)
+        Q_EMIT menu.aboutToShow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MenuParts::outline(menu).contains(S("Dial: Main")));
+    EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
+        << "the dial and sleep submenus of the last filling only";
+}
+
+} // namespace
