@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "platform/VirtualTime.h"
 #include "radio/RadioDefaults.h"
+#include "support/RadioFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -13,18 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-Station stationWithSongs(const QString& id, int songs)
-{
-    Station station;
-    station.id = id;
-    station.name = id;
-    for (int i = 0; i < songs; ++i) {
-        station.trackNames.append(QStringLiteral("%1 song %2").arg(id).arg(i));
-        station.durations.append(100 + 10 * i);
-    }
-    return station;
-}
 
 class LineupTest : public ::testing::Test {
 protected:

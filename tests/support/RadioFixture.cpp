@@ -299,3 +299,17 @@ void RadioFixture::tuneNow(int index)
     for (int frame = 0; frame < 1200 && radio->dialMoving() && radio->tunedID() != id; ++frame)
         time.advance(1.0 / 120);
 }
+
+Station stationWithSongs(const QString& id, int songs)
+{
+    Station station;
+    station.id = id;
+    station.name = id;
+    for (int i = 0; i < songs; ++i) {
+        station.trackNames.append(QStringLiteral("%1 song %2").arg(id).arg(i));
+        station.trackIDs.append(QStringLiteral("T%1").arg(i));
+        station.artists.append(QStringLiteral("Artist"));
+        station.durations.append(100 + 10 * i);
+    }
+    return station;
+}

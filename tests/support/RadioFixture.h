@@ -158,3 +158,7 @@ protected:
     int switchSounds = 0;
     int ticks = 0;
 };
+
+// A station named after its id with `songs` songs "<id> song 0" … (ids T0 …, artist
+// "Artist", 100 s and 10 s longer each).
+Station stationWithSongs(const QString& id, int songs);
