@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,8 @@ class AppDelegate : public QObject {
 public:
     // Makes the radio (read from the defaults) and the glass-tint watcher; shows nothing.
     explicit AppDelegate(QObject* parent = nullptr);
+    // With the tray icon `makeTray` makes at launch (tests give a fake).
+    explicit AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence, once, when the event loop runs.
@@ -63,6 +66,27 @@ public:
     void hidePanel();
     void setMini(bool mini);
 
+    // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
+    // tray there to show it (without one it counts as not shown).
+    bool menuBarIconShown() const;
+    // Applies "showInDock" (the windows in the taskbar or not) and the tray icon's
+    // visibility. At launch (`initial`) Mivaro outside the taskbar only shows its
+    // icon; any later call brings the player back on the next turn, as windows
+    // whose flags changed may have been unmapped.
+    void applyDockPresence(bool initial);
+    // The settings window's switches: writes `flag` under `key` ("showInDock" or
+    // "menuBarIcon") and applies the presence.
+    void setDefaultsFlag(bool flag, const QString& key);
+    // The hidden-icon tip's "Show in Taskbar".
+    void showInDockFromTip();
+    // The player above other windows or at the normal level; kept in "pinned".
+    void setPinned(bool pinned);
+    // Shows every tip again: the hidden-icon tip on the next close, the swipe tip
+    // now, in the full player.
+    void replayTips();
+    // Full screen on the player's screen, chosen by the user, editing its widgets or not.
+    void openFullScreenFromSettings(bool editWidgets);
+
     // Full screen, the settings window and the colour picker come with later work;
     // these are the places the keys, the menus and the control notifications call.
     bool isFullScreenOpen() const { return false; }
@@ -81,7 +105,9 @@ private:
     void installMainMenu();
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
+    void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
 
+    std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     std::unique_ptr<Radio> m_radio;
     // Both hold the radio: they go before it.
     std::unique_ptr<SleepAlarm> m_sleepAlarm;

@@ -1,5 +1,6 @@
 #include "FloatingPanel.h"
 
+#include "Presence.h"
 #include "presenters/panel/PanelGeometry.h"
 
 #include <QGuiApplication>
@@ -75,10 +76,14 @@ bool FloatingPanel::event(QEvent* event)
 
 void FloatingPanel::applyFlags()
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Presence::windowType(m_inTaskbar) | Qt::FramelessWindowHint;
     if (m_pinned)
         flags |= Qt::WindowStaysOnTopHint;
+    const bool wasVisible = QWindow::isVisible();
     setFlags(flags);
+    // Some window systems unmap a window whose flags change.
+    if (wasVisible && !QWindow::isVisible())
+        orderFront();
 }
 
 void FloatingPanel::setPinned(bool pinned)
@@ -86,11 +91,15 @@ void FloatingPanel::setPinned(bool pinned)
     if (m_pinned == pinned)
         return;
     m_pinned = pinned;
-    const bool wasVisible = QWindow::isVisible();
     applyFlags();
-    // Some window systems unmap a window whose flags change.
-    if (wasVisible && !QWindow::isVisible())
-        orderFront();
+}
+
+void FloatingPanel::setInTaskbar(bool inTaskbar)
+{
+    if (m_inTaskbar == inTaskbar)
+        return;
+    m_inTaskbar = inTaskbar;
+    applyFlags();
 }
 
 bool FloatingPanel::isVisible() const { return QWindow::isVisible(); }
