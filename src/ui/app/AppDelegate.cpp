@@ -4,6 +4,7 @@
 #include "DialMenu.h"
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
+#include "MainMenu.h"
 #include "MenuBar.h"
 #include "Presence.h"
 #include "intents/MivaroShortcuts.h"
@@ -64,7 +65,7 @@ AppDelegate::~AppDelegate()
     m_monitors.reset();
     m_menuBar.reset();
     m_trayIcon.reset();
-    m_quitShortcut.reset();
+    m_mainMenuKeys.clear();
     m_panelController.reset();
     m_panel.reset();
 }
@@ -278,12 +279,42 @@ void AppDelegate::observeAppearance()
     report(m_systemAppearance->isDark());
 }
 
+MainMenuActions AppDelegate::mainMenuActions()
+{
+    QPointer<AppDelegate> self(this);
+    MainMenuActions actions;
+    actions.openSettings = [self] {
+        if (self)
+            self->openSettings();
+    };
+    actions.hideAll = [self] {
+        if (self)
+            self->hideAll();
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    return actions;
+}
+
 void AppDelegate::installMainMenu()
 {
-    // The main menu has no home here; its Quit key works on the panel.
-    m_quitShortcut = std::make_unique<QShortcut>(QKeySequence::Quit, m_panel.get());
-    m_quitShortcut->setContext(Qt::ApplicationShortcut);
-    connect(m_quitShortcut.get(), &QShortcut::activated, qApp, &QCoreApplication::quit);
+    // The menu bar lives on the settings window; its keys work on every window.
+    m_mainMenuKeys = MainMenu::installKeys(mainMenuActions(), *m_panel);
+}
+
+QMenuBar* AppDelegate::makeMainMenu(QWidget* parent)
+{
+    return MainMenu::makeMainMenu(mainMenuActions(), parent);
+}
+
+void AppDelegate::hideAll()
+{
+    hidePanel();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        const Qt::WindowType type = window->type();
+        const bool own = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+        if (window != m_panel.get() && own && window->isVisible())
+            window->hide();
+    }
 }
 
 void AppDelegate::buildMenuBar()

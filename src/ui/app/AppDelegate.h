@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppIconWatcher;
 class ControlNotifications;
@@ -21,8 +22,11 @@ class ListeningStats;
 class MenuBar;
 class PanelController;
 class PlayerScene;
+class QMenuBar;
 class QScreen;
 class QShortcut;
+class QWidget;
+struct MainMenuActions;
 class Radio;
 class SleepAlarm;
 class SystemAppearance;
@@ -66,6 +70,11 @@ public:
     void hidePanel();
     void setMini(bool mini);
 
+    // A new main menu for a window that has a menu bar (the settings window).
+    QMenuBar* makeMainMenu(QWidget* parent = nullptr);
+    // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
+    void hideAll();
+
     // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
     // tray there to show it (without one it counts as not shown).
     bool menuBarIconShown() const;
@@ -103,6 +112,7 @@ private:
     void registerControlNotifications();
     void observeAppearance();
     void installMainMenu();
+    MainMenuActions mainMenuActions();
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
     void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
@@ -123,7 +133,8 @@ private:
     // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
-    std::unique_ptr<QShortcut> m_quitShortcut;
+    // The main menu's keys, on every window.
+    std::vector<std::unique_ptr<QShortcut>> m_mainMenuKeys;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -421,3 +421,13 @@ TEST_F(AppDelegateTest, PinningSetsThePanelsLevelAndIsKept)
         EXPECT_TRUE(panel->isVisible());
     }
 }
+
+TEST_F(AppDelegateTest, HidingMivaroHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
+{
+    launchWithTray();
+    QWindow settings;
+    settings.show();
+    delegate->hideAll();
+    EXPECT_TRUE(delegate->panelController()->hiding());
+    EXPECT_FALSE(settings.isVisible());
+}
