@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
 #include "ActionItem.h"
+#include "Feedback.h"
 #include "MenuParts.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ std::function<void()> orNothing(const std::function<void()>& action)
 void showAbout()
 {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Mivaro"),
-                                QStringLiteral("Mivaro %1").arg(QCoreApplication::applicationVersion()));
+                                QStringLiteral("Mivaro ") + Feedback::versionString());
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
