@@ -5,6 +5,7 @@
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
 #include "MainMenu.h"
+#include "MainMenuKeys.h"
 #include "MenuBar.h"
 #include "Presence.h"
 #include "intents/MivaroShortcuts.h"
@@ -35,7 +36,6 @@
 #include <QMenu>
 #include <QQmlEngine>
 #include <QScreen>
-#include <QShortcut>
 
 namespace {
 
@@ -65,7 +65,7 @@ AppDelegate::~AppDelegate()
     m_monitors.reset();
     m_menuBar.reset();
     m_trayIcon.reset();
-    m_mainMenuKeys.clear();
+    m_mainMenuKeys.reset();
     m_panelController.reset();
     m_panel.reset();
 }
@@ -298,7 +298,7 @@ MainMenuActions AppDelegate::mainMenuActions()
 void AppDelegate::installMainMenu()
 {
     // The menu bar lives on the settings window; its keys work on every window.
-    m_mainMenuKeys = MainMenu::installKeys(mainMenuActions(), *m_panel);
+    m_mainMenuKeys = std::make_unique<MainMenuKeys>(mainMenuActions());
 }
 
 QMenuBar* AppDelegate::makeMainMenu(QWidget* parent)

@@ -19,12 +19,12 @@ class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
 class ListeningStats;
+class MainMenuKeys;
 class MenuBar;
 class PanelController;
 class PlayerScene;
 class QMenuBar;
 class QScreen;
-class QShortcut;
 class QWidget;
 struct MainMenuActions;
 class Radio;
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
     // The main menu's keys, on every window.
-    std::vector<std::unique_ptr<QShortcut>> m_mainMenuKeys;
+    std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QWindow>
 
 namespace {
@@ -90,20 +89,6 @@ QMenuBar* MainMenu::makeMainMenu(const MainMenuActions& actions, QWidget* parent
         menu->addAction(action);
     }
     return bar;
-}
-
-std::vector<std::unique_ptr<QShortcut>> MainMenu::installKeys(const MainMenuActions& actions, QWindow& window)
-{
-    std::vector<std::unique_ptr<QShortcut>> keys;
-    for (Item& item : items(actions)) {
-        if (!item.shortcut || !item.enabled)
-            continue;
-        auto key = std::make_unique<QShortcut>(item.key, &window);
-        key->setContext(Qt::ApplicationShortcut);
-        QObject::connect(key.get(), &QShortcut::activated, key.get(), std::move(item.run));
-        keys.push_back(std::move(key));
-    }
-    return keys;
 }
 
 void MainMenu::sendToFocus(const QKeySequence& key)

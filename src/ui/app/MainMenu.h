@@ -4,11 +4,9 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QMenuBar;
-class QShortcut;
 class QWidget;
 class QWindow;
 
@@ -22,8 +20,8 @@ struct MainMenuActions {
 };
 
 // The application's main menu: "Mivaro", "Edit" and "Window". One table gives
-// both the menu bar (for the settings window) and the keys, which are shortcuts
-// on every Mivaro window. A menu item only shows its key, so a key pressed
+// both the menu bar (for the settings window) and the keys, which work on every
+// Mivaro window (`MainMenuKeys`). A menu item only shows its key, so a key pressed
 // while a menu is open acts once. Main thread only.
 namespace MainMenu {
 
@@ -33,7 +31,7 @@ struct Item {
     QString title;
     QKeySequence key;
     std::function<void()> run;
-    // Also a shortcut on every window (the Edit items are the focused field's own keys).
+    // Also a key on every window (the Edit items are the focused field's own keys).
     bool shortcut = false;
     // No counterpart on this desktop: shown, disabled.
     bool enabled = true;
@@ -42,9 +40,6 @@ std::vector<Item> items(const MainMenuActions& actions);
 
 // A new menu bar from the table.
 QMenuBar* makeMainMenu(const MainMenuActions& actions, QWidget* parent = nullptr);
-// The table's shortcuts, application-wide; they live as long as the returned
-// objects and `window`, their owner.
-std::vector<std::unique_ptr<QShortcut>> installKeys(const MainMenuActions& actions, QWindow& window);
 
 // Sends the key's press and release straight to the focused item of the active
 // window (not through the shortcut map), so Copy and Paste reach a QML text field.

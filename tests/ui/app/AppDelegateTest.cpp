@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -422,12 +423,17 @@ TEST_F(AppDelegateTest, PinningSetsThePanelsLevelAndIsKept)
     }
 }
 
-TEST_F(AppDelegateTest, HidingMivaroHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
+TEST_F(AppDelegateTest, CtrlHHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
 {
     launchWithTray();
     QWindow settings;
     settings.show();
-    delegate->hideAll();
+    // Through the window system's path, shortcut map included, on the active panel.
+    delegate->panel()->requestActivate();
+    for (int turn = 0; turn < 100 && QGuiApplication::focusWindow() != delegate->panel(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), delegate->panel());
+    QTest::keyClick(delegate->panel(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(delegate->panelController()->hiding());
     EXPECT_FALSE(settings.isVisible());
 }

@@ -1,8 +1,8 @@
-// The main menu: its items and keys from one table, the keys as shortcuts on
-// every window, the window keys sparing the frameless panel, and the Edit items
+// The main menu: its items and keys from one table, the keys on every window, the window keys sparing the frameless panel, and the Edit items
 // reaching the focused QML text field.
 
 #include "ui/app/MainMenu.h"
+#include "ui/app/MainMenuKeys.h"
 #include "ui/app/MenuParts.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QShortcut>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,23 +116,37 @@ TEST(MainMenuTest, ThreeMenusWithTheirKeysAndTheDesktopsMissingItemsDisabled)
     EXPECT_EQ(counts.quits, 1);
 }
 
-TEST(MainMenuTest, TheKeysAreApplicationWideShortcutsEachOnce)
+TEST(MainMenuTest, TheKeysWorkOnAnyWindowEachOnceWithExactlyTheirModifiers)
 {
     Counts counts;
-    QWindow window;
-    const auto keys = MainMenu::installKeys(countingActions(counts), window);
-    QStringList installed;
-    for (const auto& shortcut : keys) {
-        EXPECT_EQ(shortcut->context(), Qt::ApplicationShortcut);
-        installed << shortcut->key().toString(QKeySequence::PortableText);
-    }
-    EXPECT_EQ(installed, (QStringList{S("Ctrl+,"), S("Ctrl+H"), S("Ctrl+Q"), S("Ctrl+M"), S("Ctrl+W")}));
+    MainMenuKeys keys(countingActions(counts));
+    QStringList answered;
+    for (QKeyCombination key : keys.keys())
+        answered << QKeySequence(key).toString(QKeySequence::PortableText);
+    EXPECT_EQ(answered, (QStringList{S("Ctrl+,"), S("Ctrl+H"), S("Ctrl+Q"), S("Ctrl+M"), S("Ctrl+W")}));
 
-    for (const auto& shortcut : keys)
-        Q_EMIT shortcut->activated();
-    EXPECT_EQ(counts.settings, 1);
-    EXPECT_EQ(counts.hides, 1);
-    EXPECT_EQ(counts.quits, 1);
+    // A Qt Quick window, as the player is: it gets no QShortcut's keys.
+    QQuickView window;
+    window.resize(100, 100);
+    activate(window);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int Counts::*count;  // none: nothing acts
+    } presses[] = {
+        {Qt::Key_Comma, Qt::ControlModifier, &Counts::settings},
+        {Qt::Key_H, Qt::ControlModifier, &Counts::hides},
+        {Qt::Key_Q, Qt::ControlModifier, &Counts::quits},
+        {Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier, nullptr},
+        {Qt::Key_Q, Qt::NoModifier, nullptr},
+        {Qt::Key_C, Qt::ControlModifier, nullptr},
+    };
+    for (const auto& p : presses) {
+        const Counts before = counts;
+        QTest::keyClick(&window, p.key, p.modifiers);
+        for (int Counts::*count : {&Counts::settings, &Counts::hides, &Counts::quits})
+            EXPECT_EQ(counts.*count, before.*count + (count == p.count ? 1 : 0)) << p.key;
+    }
 }
 
 TEST(MainMenuTest, WindowKeysActOnFramedWindowsOnly)
