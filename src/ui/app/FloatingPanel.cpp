@@ -1,6 +1,7 @@
 #include "FloatingPanel.h"
 
 #include "Presence.h"
+#include "TaskbarHint.h"
 #include "presenters/panel/PanelGeometry.h"
 
 #include <QGuiApplication>
@@ -58,6 +59,9 @@ void FloatingPanel::setUp()
 
 bool FloatingPanel::event(QEvent* event)
 {
+    // Sent before the window maps, when the window manager reads the hint.
+    if (event->type() == QEvent::Show)
+        TaskbarHint::setSkipped(*this, !m_inTaskbar);
     // Items may ask for a frame more often than the screen shows one (the dial's
     // motion steps at 120 Hz): such a frame waits for the screen's next.
     if (event->type() == QEvent::UpdateRequest) {
@@ -81,6 +85,7 @@ void FloatingPanel::applyFlags()
         flags |= Qt::WindowStaysOnTopHint;
     const bool wasVisible = QWindow::isVisible();
     setFlags(flags);
+    TaskbarHint::setSkipped(*this, !m_inTaskbar);
     // Some window systems unmap a window whose flags change.
     if (wasVisible && !QWindow::isVisible())
         orderFront();
