@@ -415,6 +415,27 @@ void AppDelegate::openFullScreenFromSettings(bool editWidgets)
         openFullScreen(m_panel->screen(), false, editWidgets);
 }
 
+SettingsActions AppDelegate::settingsActions()
+{
+    QPointer<AppDelegate> self(this);
+    const auto withSelf = [self](auto action) {
+        return [self, action](auto... flag) {
+            if (self)
+                action(*self, flag...);
+        };
+    };
+    SettingsActions actions;
+    actions.setPinned = withSelf([](AppDelegate& d, bool on) { d.setPinned(on); });
+    actions.openColorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
+    actions.openAccentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
+    actions.setShowInDock =
+        withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, PanelController::showInDockKey); });
+    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, Presence::menuBarIconKey); });
+    actions.replayTips = withSelf([](AppDelegate& d) { d.replayTips(); });
+    actions.openFullScreen = withSelf([](AppDelegate& d, bool edit) { d.openFullScreenFromSettings(edit); });
+    return actions;
+}
+
 void AppDelegate::openFullScreen(QScreen*, bool, bool)
 {
     // Full screen comes with later work.

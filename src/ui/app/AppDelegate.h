@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsActions.h"
 #include "radio/SettingsPage.h"
 
 #include <QObject>
@@ -95,6 +96,8 @@ public:
     void replayTips();
     // Full screen on the player's screen, chosen by the user, editing its widgets or not.
     void openFullScreenFromSettings(bool editWidgets);
+    // The settings window's actions on this delegate, held weakly.
+    SettingsActions settingsActions();
 
     // Full screen, the settings window and the colour picker come with later work;
     // these are the places the keys, the menus and the control notifications call.

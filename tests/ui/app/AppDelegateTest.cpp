@@ -437,3 +437,22 @@ TEST_F(AppDelegateTest, CtrlHHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
     EXPECT_TRUE(delegate->panelController()->hiding());
     EXPECT_FALSE(settings.isVisible());
 }
+
+TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone)
+{
+    launchWithTray();
+    const SettingsActions actions = delegate->settingsActions();
+    actions.setShowInDock(true);
+    EXPECT_TRUE(taskbarWindow(*delegate->panel()));
+    actions.setMenuBarIcon(false);
+    EXPECT_EQ(Defaults::standard().boolValue(Presence::menuBarIconKey), std::optional<bool>(false));
+    EXPECT_FALSE(tray->visible);
+    actions.setPinned(false);
+    EXPECT_FALSE(delegate->panel()->pinned());
+
+    delegate.reset();
+    actions.setShowInDock(false);
+    actions.setPinned(true);
+    actions.replayTips();
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+}
