@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
 int runBenchmarks(int argc, char** argv, const std::function<std::shared_ptr<void>()>& setUp)
@@ -18,8 +20,11 @@ int runBenchmarks(int argc, char** argv, const std::function<std::shared_ptr<voi
         return 1;
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    // The defaults store wants an application object on its thread.
-    QCoreApplication app(argc, argv);
+    // The defaults store wants an application object on its thread; a benchmark of
+    // widgets makes its own QApplication first.
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     Defaults defaults(root.filePath(QStringLiteral("config/Mivaro")));
     const SharedInstance<Defaults>::Scope defaultsInstalled(defaults);
 

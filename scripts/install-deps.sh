@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
   # Album ids lower-case text as Unicode does, in every locale.
   libicu-dev
+  # The taskbar hint is set on Qt's own X connection.
+  libxcb1-dev
   # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
   # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
   # which GStreamer can't read, is read by Mivaro itself.

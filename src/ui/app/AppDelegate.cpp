@@ -4,7 +4,10 @@
 #include "DialMenu.h"
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
+#include "MainMenu.h"
+#include "MainMenuKeys.h"
 #include "MenuBar.h"
+#include "Presence.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/SwipeDemo.h"
@@ -33,7 +36,6 @@
 #include <QMenu>
 #include <QQmlEngine>
 #include <QScreen>
-#include <QShortcut>
 
 namespace {
 
@@ -43,7 +45,13 @@ QPointer<AppDelegate> published;
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
+    : AppDelegate([] { return std::make_unique<SystemTrayIcon>(); }, parent)
+{
+}
+
+AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent)
     : QObject(parent)
+    , m_makeTray(std::move(makeTray))
     , m_radio(std::make_unique<Radio>())
     , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
 {
@@ -57,7 +65,7 @@ AppDelegate::~AppDelegate()
     m_monitors.reset();
     m_menuBar.reset();
     m_trayIcon.reset();
-    m_quitShortcut.reset();
+    m_mainMenuKeys.reset();
     m_panelController.reset();
     m_panel.reset();
 }
@@ -147,8 +155,8 @@ void AppDelegate::launch()
     step("mainMenu");
     installMainMenu();
 
-    // Later work: the Dock and menu-bar presence.
     step("dockPresence");
+    applyDockPresence(true);
 
     step("startRadio");
     m_radio->start();
@@ -186,6 +194,8 @@ void AppDelegate::buildPanel()
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
     m_panel = std::make_unique<FloatingPanel>();
+    // In its place from the start: a change of flags later may unmap it.
+    m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
     QmlModules::addImportPath(*m_panel->engine());
     m_panel->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_playerScene.get())}});
     m_panel->setSource(QmlModules::view(QStringLiteral("PlayerView")));
@@ -269,12 +279,42 @@ void AppDelegate::observeAppearance()
     report(m_systemAppearance->isDark());
 }
 
+MainMenuActions AppDelegate::mainMenuActions()
+{
+    QPointer<AppDelegate> self(this);
+    MainMenuActions actions;
+    actions.openSettings = [self] {
+        if (self)
+            self->openSettings();
+    };
+    actions.hideAll = [self] {
+        if (self)
+            self->hideAll();
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    return actions;
+}
+
 void AppDelegate::installMainMenu()
 {
-    // The main menu has no home here; its Quit key works on the panel.
-    m_quitShortcut = std::make_unique<QShortcut>(QKeySequence::Quit, m_panel.get());
-    m_quitShortcut->setContext(Qt::ApplicationShortcut);
-    connect(m_quitShortcut.get(), &QShortcut::activated, qApp, &QCoreApplication::quit);
+    // The menu bar lives on the settings window; its keys work on every window.
+    m_mainMenuKeys = std::make_unique<MainMenuKeys>(mainMenuActions());
+}
+
+QMenuBar* AppDelegate::makeMainMenu(QWidget* parent)
+{
+    return MainMenu::makeMainMenu(mainMenuActions(), parent);
+}
+
+void AppDelegate::hideAll()
+{
+    hidePanel();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        const Qt::WindowType type = window->type();
+        const bool own = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+        if (window != m_panel.get() && own && window->isVisible())
+            window->hide();
+    }
 }
 
 void AppDelegate::buildMenuBar()
@@ -306,10 +346,99 @@ void AppDelegate::buildMenuBar()
     };
     actions.quit = [] { QCoreApplication::quit(); };
     // Created and shown at once, tray or not: Qt docks it when a tray starts later.
-    m_trayIcon = std::make_unique<SystemTrayIcon>();
+    m_trayIcon = m_makeTray();
     m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
                                           std::move(actions));
-    m_trayIcon->setVisible(true);
+    m_trayIcon->setVisible(Presence::menuBarIconShown(Defaults::standard()));
+}
+
+bool AppDelegate::menuBarIconShown() const
+{
+    return m_trayIcon && m_trayIcon->available() && Presence::menuBarIconShown(Defaults::standard());
+}
+
+void AppDelegate::applyDockPresence(bool initial)
+{
+    if (!m_panel || !m_trayIcon)
+        return;
+    const Defaults& defaults = Defaults::standard();
+    const bool inTaskbar = Presence::showInDock(defaults);
+    if (initial && !inTaskbar) {
+        m_trayIcon->setVisible(true);
+        return;
+    }
+    // Later work: remember whether the settings window shows.
+    m_panel->setInTaskbar(inTaskbar);
+    // The taskbar shows the current picture from the moment the window enters it.
+    AppIcon::apply(true);
+    // Set with or without a tray now: one that starts later docks the icon only when wanted.
+    m_trayIcon->setVisible(Presence::menuBarIconShown(defaults));
+    // Later work: the settings window re-reads its presence switches.
+    if (initial)
+        return;
+    Scheduler::shared().post(this, [this] {
+        showPanel();
+        m_panel->requestActivate();
+        // Later work: the settings window, when it showed, comes back to the front.
+    });
+}
+
+void AppDelegate::setDefaultsFlag(bool flag, const QString& key)
+{
+    Defaults::standard().setBool(key, flag);
+    applyDockPresence(false);
+}
+
+void AppDelegate::showInDockFromTip()
+{
+    setDefaultsFlag(true, PanelController::showInDockKey);
+}
+
+void AppDelegate::setPinned(bool pinned)
+{
+    // The panel follows the radio's pinnedChanged.
+    m_radio->setPinned(pinned);
+}
+
+void AppDelegate::replayTips()
+{
+    Defaults::standard().setBool(PanelController::tipShownKey, false);
+    SwipeDemo::shared().replay();
+    if (m_radio->mini())
+        setMini(false);
+    showPanel();
+}
+
+void AppDelegate::openFullScreenFromSettings(bool editWidgets)
+{
+    if (m_panel)
+        openFullScreen(m_panel->screen(), false, editWidgets);
+}
+
+SettingsActions AppDelegate::settingsActions()
+{
+    QPointer<AppDelegate> self(this);
+    const auto withSelf = [self](auto action) {
+        return [self, action](auto... flag) {
+            if (self)
+                action(*self, flag...);
+        };
+    };
+    SettingsActions actions;
+    actions.setPinned = withSelf([](AppDelegate& d, bool on) { d.setPinned(on); });
+    actions.openColorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
+    actions.openAccentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
+    actions.setShowInDock =
+        withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, PanelController::showInDockKey); });
+    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, Presence::menuBarIconKey); });
+    actions.replayTips = withSelf([](AppDelegate& d) { d.replayTips(); });
+    actions.openFullScreen = withSelf([](AppDelegate& d, bool edit) { d.openFullScreenFromSettings(edit); });
+    return actions;
+}
+
+void AppDelegate::openFullScreen(QScreen*, bool, bool)
+{
+    // Full screen comes with later work.
 }
 
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsActions.h"
 #include "radio/SettingsPage.h"
 
 #include <QObject>
@@ -8,8 +9,10 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppIconWatcher;
 class ControlNotifications;
@@ -17,11 +20,14 @@ class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
 class ListeningStats;
+class MainMenuKeys;
 class MenuBar;
 class PanelController;
 class PlayerScene;
+class QMenuBar;
 class QScreen;
-class QShortcut;
+class QWidget;
+struct MainMenuActions;
 class Radio;
 class SleepAlarm;
 class SystemAppearance;
@@ -37,6 +43,8 @@ class AppDelegate : public QObject {
 public:
     // Makes the radio (read from the defaults) and the glass-tint watcher; shows nothing.
     explicit AppDelegate(QObject* parent = nullptr);
+    // With the tray icon `makeTray` makes at launch (tests give a fake).
+    explicit AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence, once, when the event loop runs.
@@ -63,6 +71,34 @@ public:
     void hidePanel();
     void setMini(bool mini);
 
+    // A new main menu for a window that has a menu bar (the settings window).
+    QMenuBar* makeMainMenu(QWidget* parent = nullptr);
+    // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
+    void hideAll();
+
+    // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
+    // tray there to show it (without one it counts as not shown).
+    bool menuBarIconShown() const;
+    // Applies "showInDock" (the windows in the taskbar or not) and the tray icon's
+    // visibility. At launch (`initial`) Mivaro outside the taskbar only shows its
+    // icon; any later call brings the player back on the next turn, as windows
+    // whose flags changed may have been unmapped.
+    void applyDockPresence(bool initial);
+    // The settings window's switches: writes `flag` under `key` ("showInDock" or
+    // "menuBarIcon") and applies the presence.
+    void setDefaultsFlag(bool flag, const QString& key);
+    // The hidden-icon tip's "Show in Taskbar".
+    void showInDockFromTip();
+    // The player above other windows or at the normal level; kept in "pinned".
+    void setPinned(bool pinned);
+    // Shows every tip again: the hidden-icon tip on the next close, the swipe tip
+    // now, in the full player.
+    void replayTips();
+    // Full screen on the player's screen, chosen by the user, editing its widgets or not.
+    void openFullScreenFromSettings(bool editWidgets);
+    // The settings window's actions on this delegate, held weakly.
+    SettingsActions settingsActions();
+
     // Full screen, the settings window and the colour picker come with later work;
     // these are the places the keys, the menus and the control notifications call.
     bool isFullScreenOpen() const { return false; }
@@ -79,9 +115,12 @@ private:
     void registerControlNotifications();
     void observeAppearance();
     void installMainMenu();
+    MainMenuActions mainMenuActions();
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
+    void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
 
+    std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     std::unique_ptr<Radio> m_radio;
     // Both hold the radio: they go before it.
     std::unique_ptr<SleepAlarm> m_sleepAlarm;
@@ -97,7 +136,8 @@ private:
     // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
-    std::unique_ptr<QShortcut> m_quitShortcut;
+    // The main menu's keys, on every window.
+    std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -1,5 +1,7 @@
 #include "FloatingPanel.h"
 
+#include "Presence.h"
+#include "TaskbarHint.h"
 #include "presenters/panel/PanelGeometry.h"
 
 #include <QGuiApplication>
@@ -57,6 +59,9 @@ void FloatingPanel::setUp()
 
 bool FloatingPanel::event(QEvent* event)
 {
+    // Sent before the window maps, when the window manager reads the hint.
+    if (event->type() == QEvent::Show)
+        TaskbarHint::setSkipped(*this, !m_inTaskbar);
     // Items may ask for a frame more often than the screen shows one (the dial's
     // motion steps at 120 Hz): such a frame waits for the screen's next.
     if (event->type() == QEvent::UpdateRequest) {
@@ -75,10 +80,15 @@ bool FloatingPanel::event(QEvent* event)
 
 void FloatingPanel::applyFlags()
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Presence::windowType(m_inTaskbar) | Qt::FramelessWindowHint;
     if (m_pinned)
         flags |= Qt::WindowStaysOnTopHint;
+    const bool wasVisible = QWindow::isVisible();
     setFlags(flags);
+    TaskbarHint::setSkipped(*this, !m_inTaskbar);
+    // Some window systems unmap a window whose flags change.
+    if (wasVisible && !QWindow::isVisible())
+        orderFront();
 }
 
 void FloatingPanel::setPinned(bool pinned)
@@ -86,11 +96,15 @@ void FloatingPanel::setPinned(bool pinned)
     if (m_pinned == pinned)
         return;
     m_pinned = pinned;
-    const bool wasVisible = QWindow::isVisible();
     applyFlags();
-    // Some window systems unmap a window whose flags change.
-    if (wasVisible && !QWindow::isVisible())
-        orderFront();
+}
+
+void FloatingPanel::setInTaskbar(bool inTaskbar)
+{
+    if (m_inTaskbar == inTaskbar)
+        return;
+    m_inTaskbar = inTaskbar;
+    applyFlags();
 }
 
 bool FloatingPanel::isVisible() const { return QWindow::isVisible(); }

@@ -9,8 +9,8 @@
 
 class QVariantAnimation;
 
-// A frameless, translucent tool window hosting a QML view: the player panel (and
-// the other floating panels). Showing it never takes the input focus; a click into
+// A frameless, translucent window hosting a QML view: the player panel (and
+// the other floating panels); a tool window unless it shows in the taskbar. Showing it never takes the input focus; a click into
 // it does, which is how it takes keys. It stays above other windows while pinned.
 // Its size follows only setFrame() and the animations: the QML root is sized to
 // the window, never the other way round. It draws at most once per frame of its
@@ -26,6 +26,11 @@ public:
     // Above other windows while pinned, at the normal level otherwise. A visible
     // panel stays visible.
     void setPinned(bool pinned);
+
+    bool inTaskbar() const { return m_inTaskbar; }
+    // In the taskbar (a normal window with the app icon) or out of it (a tool
+    // window). A visible panel stays visible.
+    void setInTaskbar(bool inTaskbar);
 
     bool isVisible() const override;
     QRectF frame() const override;
@@ -52,10 +57,12 @@ protected:
 
 private:
     void setUp();
+    // Sets the flags; shows again a visible window that the change unmapped.
     void applyFlags();
     void stopAnimation();
 
     bool m_pinned = true;
+    bool m_inTaskbar = false;
     bool m_movePending = false;
     QPointer<QVariantAnimation> m_animation;
     // Since the last frame drawn; an update asked for within a frame period waits

@@ -55,6 +55,8 @@ int runProgram(int argc, char** argv)
     QApplication app(argc, argv);
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
+    // The taskbar finds the launcher's entry, its icon and actions, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

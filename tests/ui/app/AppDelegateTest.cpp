@@ -1,13 +1,17 @@
+#include "FakeTray.h"
 #include "look/AppIcon.h"
+#include "platform/Defaults.h"
 #include "platform/ApplicationIcon.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/Radio.h"
+#include "radio/SwipeDemo.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "support/RadioFixture.h"
 #include "SessionBus.h"
 #include "ui/app/AppDelegate.h"
 #include "ui/app/FloatingPanel.h"
+#include "ui/app/Presence.h"
 #include "ui/app/SingleInstance.h"
 
 #include <QDBusConnection>
@@ -18,6 +22,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -49,6 +54,20 @@ protected:
         return *delegate;
     }
 
+    // Launched with a fake tray, there or not.
+    AppDelegate& launchWithTray(bool hasTray = true)
+    {
+        delegate = std::make_unique<AppDelegate>([this, hasTray] {
+            auto made = std::make_unique<FakeTray>();
+            made->hasTray = hasTray;
+            tray = made.get();
+            return made;
+        });
+        delegate->launch();
+        time.advance(1);
+        return *delegate;
+    }
+
     void press(Qt::Key key)
     {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -58,7 +77,13 @@ protected:
     }
 
     std::unique_ptr<AppDelegate> delegate;
+    FakeTray* tray = nullptr;
 };
+
+bool taskbarWindow(const FloatingPanel& panel)
+{
+    return (panel.flags() & Qt::WindowType_Mask) == Qt::Window;
+}
 
 TEST_F(AppDelegateTest, LaunchesInItsOrder)
 {
@@ -285,3 +310,149 @@ TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
 }
 
 } // namespace
+
+// The tray icon is wanted unless Mivaro shows in the taskbar with the icon switched
+// off; values of another type read as absent.
+TEST_F(AppDelegateTest, TheTrayIconIsWantedUnlessInTheTaskbarWithTheIconOff)
+{
+    const QVariant absent;
+    const QVariant text(QStringLiteral("false"));
+    struct Case {
+        QVariant showInDock;
+        QVariant menuBarIcon;
+        bool shown;
+    } cases[] = {
+        {absent, absent, true},        {false, false, true},     {text, false, true},
+        {true, absent, true},          {true, text, true},       {true, 0, true},
+        {true, false, false},          {true, true, true},
+    };
+    Defaults& defaults = Defaults::standard();
+    for (const Case& c : cases) {
+        defaults.setValueIn(Defaults::applicationDomain, PanelController::showInDockKey, c.showInDock);
+        defaults.setValueIn(Defaults::applicationDomain, Presence::menuBarIconKey, c.menuBarIcon);
+        EXPECT_EQ(Presence::menuBarIconShown(defaults), c.shown) << c.showInDock.toString().toStdString() << " / "
+                                                                 << c.menuBarIcon.toString().toStdString();
+    }
+}
+
+TEST_F(AppDelegateTest, PresenceMovesThePanelInAndOutOfTheTaskbarAndBringsItBack)
+{
+    launchWithTray();
+    FloatingPanel* panel = delegate->panel();
+    EXPECT_FALSE(taskbarWindow(*panel));
+    EXPECT_TRUE(tray->visible);
+
+    // Out of the taskbar the icon is Mivaro's only way in: it stays.
+    delegate->setDefaultsFlag(false, Presence::menuBarIconKey);
+    EXPECT_TRUE(tray->visible);
+    EXPECT_TRUE(delegate->menuBarIconShown());
+
+    delegate->hidePanel();
+    ASSERT_TRUE(delegate->panelController()->hiding());
+    delegate->setDefaultsFlag(true, PanelController::showInDockKey);
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+    EXPECT_TRUE(taskbarWindow(*panel));
+    EXPECT_FALSE(tray->visible);
+    EXPECT_FALSE(delegate->menuBarIconShown());
+    // The player comes back on the next turn.
+    time.advance(1);
+    EXPECT_FALSE(delegate->panelController()->hiding());
+    EXPECT_TRUE(panel->isVisible());
+
+    delegate->setDefaultsFlag(false, PanelController::showInDockKey);
+    EXPECT_FALSE(taskbarWindow(*panel));
+    EXPECT_TRUE(tray->visible);
+    time.advance(1);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(AppDelegateTest, ALaunchInTheTaskbarPlacesThePanelThereAndFollowsTheIconSwitch)
+{
+    Defaults::standard().setBool(PanelController::showInDockKey, true);
+    Defaults::standard().setBool(Presence::menuBarIconKey, false);
+    launchWithTray();
+    EXPECT_TRUE(taskbarWindow(*delegate->panel()));
+    EXPECT_TRUE(delegate->panel()->isVisible());
+    EXPECT_FALSE(tray->visible);
+}
+
+TEST_F(AppDelegateTest, WithoutATrayTheIconCountsAsNotShownButIsReadyForOne)
+{
+    launchWithTray(false);
+    EXPECT_FALSE(delegate->menuBarIconShown());
+    EXPECT_TRUE(tray->visible);
+}
+
+TEST_F(AppDelegateTest, TheTipsShowInTaskbarPutsMivaroThere)
+{
+    launchWithTray();
+    delegate->showInDockFromTip();
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+    EXPECT_TRUE(taskbarWindow(*delegate->panel()));
+}
+
+TEST_F(AppDelegateTest, ReplayingTheTipsBringsTheFullPlayerAndBothTipsBack)
+{
+    Radio& r = launchWithTray().radio();
+    delegate->setMini(true);
+    time.advance(1);
+    ASSERT_TRUE(r.mini());
+    SwipeDemo::shared().learned();
+    Defaults::standard().setBool(PanelController::tipShownKey, true);
+    delegate->hidePanel();
+
+    delegate->replayTips();
+    time.advance(1);
+    EXPECT_FALSE(r.mini());
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::tipShownKey), std::optional<bool>(false));
+    EXPECT_TRUE(SwipeDemo::shared().wanted());
+    EXPECT_FALSE(delegate->panelController()->hiding());
+    EXPECT_TRUE(delegate->panel()->isVisible());
+}
+
+TEST_F(AppDelegateTest, PinningSetsThePanelsLevelAndIsKept)
+{
+    launchWithTray();
+    FloatingPanel* panel = delegate->panel();
+    for (bool pinned : {false, true}) {
+        delegate->setPinned(pinned);
+        EXPECT_EQ(panel->pinned(), pinned);
+        EXPECT_EQ(panel->flags().testFlag(Qt::WindowStaysOnTopHint), pinned);
+        EXPECT_EQ(Defaults::standard().boolValue(QStringLiteral("pinned")), std::optional<bool>(pinned));
+        EXPECT_TRUE(panel->isVisible());
+    }
+}
+
+TEST_F(AppDelegateTest, CtrlHHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
+{
+    launchWithTray();
+    QWindow settings;
+    settings.show();
+    // Through the window system's path, shortcut map included, on the active panel.
+    delegate->panel()->requestActivate();
+    for (int turn = 0; turn < 100 && QGuiApplication::focusWindow() != delegate->panel(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), delegate->panel());
+    QTest::keyClick(delegate->panel(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(delegate->panelController()->hiding());
+    EXPECT_FALSE(settings.isVisible());
+}
+
+TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone)
+{
+    launchWithTray();
+    const SettingsActions actions = delegate->settingsActions();
+    actions.setShowInDock(true);
+    EXPECT_TRUE(taskbarWindow(*delegate->panel()));
+    actions.setMenuBarIcon(false);
+    EXPECT_EQ(Defaults::standard().boolValue(Presence::menuBarIconKey), std::optional<bool>(false));
+    EXPECT_FALSE(tray->visible);
+    actions.setPinned(false);
+    EXPECT_FALSE(delegate->panel()->pinned());
+
+    delegate.reset();
+    actions.setShowInDock(false);
+    actions.setPinned(true);
+    actions.replayTips();
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+}

@@ -2,6 +2,7 @@
 // timer's and the look's states, what choosing them does, outside names shown
 // as written, the icon's refresh on the next turn, and the clicks.
 
+#include "FakeTray.h"
 #include "ui/app/MenuBar.h"
 #include "ui/app/MenuParts.h"
 
@@ -31,32 +32,6 @@ QString S(const char* text)
 {
     return QString::fromUtf8(text);
 }
-
-// The tray as the menu bar drives it, with what it was told on record.
-class FakeTray final : public TrayIcon {
-public:
-    bool available() const override { return true; }
-    void setIcon(const QIcon& value) override
-    {
-        icon = value;
-        ++iconSets;
-    }
-    void setToolTip(const QString& markup) override { toolTip = markup; }
-    void setVisible(bool value) override { visible = value; }
-    bool isVisible() const override { return visible; }
-    QRect geometry() const override { return {}; }
-    void setMenu(QMenu* value) override { menu = value; }
-    void popUpMenu() override { ++popUps; }
-
-    void click(Click click, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { onClick(click, modifiers); }
-
-    QIcon icon;
-    int iconSets = 0;
-    QString toolTip;
-    bool visible = false;
-    QMenu* menu = nullptr;
-    int popUps = 0;
-};
 
 class MenuBarTest : public RadioFixture {
 public:  // the cases' set-ups reach in
