@@ -1,11 +1,14 @@
 #include "MenuBar.h"
 
 #include "ActionItem.h"
+#include "LivePill.h"
 #include "MenuParts.h"
 
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"
+#include "platform/Clock.h"
 #include "platform/DebugLog.h"
+#include "platform/ReduceMotion.h"
 #include "platform/Scheduler.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
@@ -31,6 +34,19 @@ constexpr double coverRadius = 3;
 
 // The debug log tells where the icon landed this long after launch.
 constexpr double placementLogSeconds = 6;
+
+// The pill's motions, in seconds.
+constexpr double pillSpring = 0.35;
+constexpr double pillSpringRedesigned = 0.43;
+constexpr double pillComebackSpring = 0.3;
+constexpr double songFadeIn = 0.3;
+constexpr double songFadeInDelay = 0.1;
+constexpr double songFadeInStill = 0.2;  // under Reduce Motion, and on a comeback
+constexpr double songFadeOut = 0.15;
+constexpr double rollUpSeconds = 0.25;
+constexpr double rollUpSecondsStill = 0.15;
+// The icon's width when the tray tells none.
+constexpr double plainIconWidth = 24;
 
 // The icon's drawing sizes, in pixels: trays ask for 16 to 64.
 constexpr int iconSides[] = {16, 22, 24, 32, 44, 64};
@@ -130,12 +146,13 @@ MenuBar::Tracked MenuBar::trackedSignals(const Radio& radio)
 {
     Tracked tracked;
     tracked.radio = {&Radio::isOnChanged};
-    // Only an icon that is on shows what plays and where.
+    // Only an icon that is on shows what plays and where, and only then can the pill be wanted.
     if (radio.isOn()) {
-        tracked.radio.insert(tracked.radio.end(), {&Radio::musicPlayingChanged, &Radio::focusedStationChanged,
-                                                   &Radio::liveTitleChanged, &Radio::liveArtistChanged});
+        tracked.radio.insert(tracked.radio.end(),
+                             {&Radio::musicPlayingChanged, &Radio::focusedStationChanged, &Radio::liveTitleChanged,
+                              &Radio::liveArtistChanged, &Radio::tunedIDChanged});
     }
-    tracked.look = {&Appearance::systemDarkChanged};
+    tracked.look = {&Appearance::systemDarkChanged, &Appearance::menuBarPlayerChanged};
     return tracked;
 }
 
@@ -167,11 +184,93 @@ void MenuBar::refresh()
     }
     m_tray.setToolTip(toolTipMarkup(toolTipText()));
 
+    if (shouldShowLivePill(m_radio, m_look)) {
+        cancelRollUpWait();
+        if (!m_pillOut || m_pillRollingUp)
+            rollOutPill();
+    } else if (m_pillOut && m_radio.isOn()) {
+        // Music paused, or the player switched off: a pause of a moment keeps the pill.
+        // Armed once; a refresh that finds the pill wanted again cancels it.
+        if (!m_pillRollingUp && m_rollUpWait == 0) {
+            m_rollUpWait = Scheduler::shared().after(rollUpWaitSeconds, this, [this] {
+                m_rollUpWait = 0;
+                if (m_pillOut && !m_pillRollingUp && !shouldShowLivePill(m_radio, m_look))
+                    rollUpPill();
+                Q_EMIT pillChanged();
+            });
+            Q_EMIT pillChanged();
+        }
+    } else if (m_pillOut) {
+        cancelRollUpWait();
+        if (!m_pillRollingUp)
+            rollUpPill();
+    }
+
     const Tracked tracked = trackedSignals(m_radio);
     for (const auto signal : tracked.radio)
         m_tracking.push_back(connect(&m_radio, signal, this, &MenuBar::changed));
     for (const auto signal : tracked.look)
         m_tracking.push_back(connect(&m_look, signal, this, &MenuBar::changed));
+}
+
+// --- The live pill --------------------------------------------------------------------
+
+void MenuBar::cancelRollUpWait()
+{
+    if (m_rollUpWait == 0)
+        return;
+    Scheduler::shared().cancel(m_rollUpWait);
+    m_rollUpWait = 0;
+    Q_EMIT pillChanged();
+}
+
+void MenuBar::rollOutPill()
+{
+    ++m_pillTurn;
+    const double now = Clock::shared().now();
+    if (m_pillOut) {
+        // Wanted again while rolling up: it springs back from where it is.
+        m_pillRollingUp = false;
+        m_pillMotion.setReveal(1, now, Tween::Curve::Spring, pillComebackSpring);
+        m_pillMotion.setSongShown(true, now, Tween::Curve::EaseOut, songFadeInStill);
+        Q_EMIT pillChanged();
+        return;
+    }
+    m_pillOut = true;
+    const bool still = ReduceMotion::isEnabled();
+    const QRect icon = m_tray.geometry();
+    m_pillMotion.setRolled(icon.width() > 0 ? icon.width() : plainIconWidth);
+    m_pillMotion.setReveal(still ? 1 : 0, now);
+    m_pillMotion.setFromLeft(m_liquidGlass);
+    m_pillMotion.setSongShown(false, now);
+    if (!still)
+        m_pillMotion.setReveal(1, now, Tween::Curve::Spring, m_liquidGlass ? pillSpringRedesigned : pillSpring);
+    if (still)
+        m_pillMotion.setSongShown(true, now, Tween::Curve::EaseOut, songFadeInStill);
+    else
+        m_pillMotion.setSongShown(true, now, Tween::Curve::EaseOut, songFadeIn, songFadeInDelay);
+    Q_EMIT pillChanged();
+}
+
+void MenuBar::rollUpPill()
+{
+    m_pillRollingUp = true;
+    const int turn = ++m_pillTurn;
+    const bool still = ReduceMotion::isEnabled();
+    const double now = Clock::shared().now();
+    m_pillMotion.setFromLeft(false);
+    m_pillMotion.setSongShown(false, now, Tween::Curve::EaseIn, songFadeOut);
+    if (!still)
+        m_pillMotion.setReveal(0, now, Tween::Curve::EaseIn, rollUpSeconds);
+    // A comeback meanwhile raised the turn: this end is stale.
+    Scheduler::shared().after(still ? rollUpSecondsStill : rollUpSeconds, this, [this, turn] {
+        if (turn != m_pillTurn || shouldShowLivePill(m_radio, m_look))
+            return;
+        m_pillOut = false;
+        m_pillRollingUp = false;
+        Q_EMIT pillChanged();
+    });
+    Q_EMIT pillChanged();
 }
 
 QString MenuBar::toolTipText() const

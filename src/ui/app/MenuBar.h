@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PillMotion.h"
 #include "TrayIcon.h"
 
+#include "platform/Scheduler.h"
+#include "platform/SystemVersion.h"
 #include "radio/SettingsPage.h"
 
 #include <QImage>
@@ -78,10 +81,33 @@ public:
     // How many refreshes ran (tests count them).
     int refreshes() const { return m_refreshes; }
 
+    // The live pill. Out while a station is audibly on air; when it stops being
+    // wanted with the radio still on it waits before rolling up, and with the
+    // radio off it rolls up at once. Out stays true while it rolls up.
+    bool pillOut() const { return m_pillOut; }
+    bool pillRollingUp() const { return m_pillRollingUp; }
+    bool rollUpWaiting() const { return m_rollUpWait != 0; }
+    // Raised by every roll-out and roll-up: a delayed completion acts only if it
+    // is still the latest.
+    int pillTurn() const { return m_pillTurn; }
+    const PillMotion& pillMotion() const { return m_pillMotion; }
+    // Whether the redesigned system face applies (the pill grows from its left end,
+    // with a slower spring); the system's answer unless a test sets it.
+    void setLiquidGlass(bool liquidGlass) { m_liquidGlass = liquidGlass; }
+
+    static constexpr double rollUpWaitSeconds = 2.5;
+
+Q_SIGNALS:
+    // The pill's states or motion changed.
+    void pillChanged();
+
 private:
     void refresh();
     void changed();
     void togglePanel();
+    void rollOutPill();
+    void rollUpPill();
+    void cancelRollUpWait();
     void logPlacement();
     void addCoverSection(QMenu& menu);
     void addNowPlaying(QMenu& menu);
@@ -102,4 +128,11 @@ private:
     bool m_pending = false;
     std::optional<std::pair<bool, bool>> m_shownIcon;  // live, dark
     int m_refreshes = 0;
+
+    bool m_pillOut = false;
+    bool m_pillRollingUp = false;
+    TimerId m_rollUpWait = 0;
+    int m_pillTurn = 0;
+    PillMotion m_pillMotion;
+    bool m_liquidGlass = SystemVersion::hasLiquidGlass();
 };

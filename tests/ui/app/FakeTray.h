@@ -20,13 +20,14 @@ public:
     void setToolTip(const QString& markup) override { toolTip = markup; }
     void setVisible(bool value) override { visible = value; }
     bool isVisible() const override { return visible; }
-    QRect geometry() const override { return {}; }
+    QRect geometry() const override { return place; }
     void setMenu(QMenu* value) override { menu = value; }
     void popUpMenu() override { ++popUps; }
 
     void click(Click click, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { onClick(click, modifiers); }
 
     bool hasTray = true;
+    QRect place;  // the icon's geometry; empty: the tray tells none
     QIcon icon;
     int iconSets = 0;
     QString toolTip;

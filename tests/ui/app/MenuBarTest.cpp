@@ -3,10 +3,13 @@
 // as written, the icon's refresh on the next turn, and the clicks.
 
 #include "FakeTray.h"
+#include "ui/app/LivePill.h"
 #include "ui/app/MenuBar.h"
 #include "ui/app/MenuParts.h"
 
 #include "look/Appearance.h"
+#include "platform/Defaults.h"
+#include "platform/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
 
@@ -396,6 +399,223 @@ TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
     EXPECT_TRUE(MenuParts::outline(menu).contains(S("Dial: Main")));
     EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
         << "the dial and sleep submenus of the last filling only";
+}
+
+// --- The live pill ---------------------------------------------------------------------
+
+enum class PillEvent { None, OnAir, Pause, Resume, PlayerOff, PlayerOn, RadioOff };
+
+struct PillStep {
+    double at;  // seconds after the scenario began
+    PillEvent event;
+    const char* state;  // "plain", "out", "waiting" or "rolling up", after the event
+};
+
+struct PillScenario {
+    const char* name;
+    bool reduceMotion;
+    std::vector<PillStep> steps;
+};
+
+void PrintTo(const PillScenario& scenario, std::ostream* out)
+{
+    *out << scenario.name;
+}
+
+class PillTransitionTest : public MenuBarTest, public testing::WithParamInterface<PillScenario> {
+public:
+    QString pillState() const
+    {
+        if (!bar->pillOut())
+            return S("plain");
+        if (bar->pillRollingUp())
+            return S("rolling up");
+        return S(bar->rollUpWaiting() ? "waiting" : "out");
+    }
+    void apply(PillEvent event)
+    {
+        switch (event) {
+        case PillEvent::None:
+            break;
+        case PillEvent::OnAir:
+            radio->setTunedID(playlistID(1));
+            radio->setIsOn(true);
+            radio->setMusicPlaying(true);
+            break;
+        case PillEvent::Pause:
+            radio->setMusicPlaying(false);
+            break;
+        case PillEvent::Resume:
+            radio->setMusicPlaying(true);
+            break;
+        case PillEvent::PlayerOff:
+            look().setMenuBarPlayer(false);
+            break;
+        case PillEvent::PlayerOn:
+            look().setMenuBarPlayer(true);
+            break;
+        case PillEvent::RadioOff:
+            radio->setIsOn(false);
+            break;
+        }
+    }
+};
+
+TEST_P(PillTransitionTest, FollowsTheRadioOnTheSchedulersTime)
+{
+    const PillScenario& scenario = GetParam();
+    environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, scenario.reduceMotion);
+    ASSERT_EQ(pillState(), S("plain"));
+    double elapsed = 0;
+    for (const PillStep& step : scenario.steps) {
+        time.advance(step.at - elapsed);
+        elapsed = step.at;
+        apply(step.event);
+        time.advance(0);  // the refresh runs on the next turn
+        EXPECT_EQ(pillState(), S(step.state)) << "at " << step.at << " s";
+    }
+}
+
+using E = PillEvent;
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, PillTransitionTest,
+    testing::Values(
+        PillScenario{"MusicPausesAndThePillRollsUpAfterTheWait", false,
+                     {{0, E::OnAir, "out"},
+                      {0, E::Pause, "waiting"},
+                      {2.499, E::None, "waiting"},
+                      {2.5, E::None, "rolling up"},
+                      {2.749, E::None, "rolling up"},
+                      {2.75, E::None, "plain"}}},
+        PillScenario{"MusicResumesWithinTheWaitAndThePillStays", false,
+                     {{0, E::OnAir, "out"},
+                      {1, E::Pause, "waiting"},
+                      {2, E::Resume, "out"},
+                      {3.6, E::None, "out"},
+                      {10, E::None, "out"}}},
+        PillScenario{"TheWaitIsArmedOnceNotAgainByLaterChanges", false,
+                     {{0, E::OnAir, "out"},
+                      {0, E::Pause, "waiting"},
+                      {1, E::PlayerOff, "waiting"},
+                      {2.499, E::None, "waiting"},
+                      {2.5, E::None, "rolling up"},
+                      {2.75, E::None, "plain"}}},
+        PillScenario{"RadioOffRollsUpAtOnce", false,
+                     {{0, E::OnAir, "out"},
+                      {1, E::RadioOff, "rolling up"},
+                      {1.249, E::None, "rolling up"},
+                      {1.25, E::None, "plain"}}},
+        PillScenario{"RadioOffDuringTheWaitCancelsIt", false,
+                     {{0, E::OnAir, "out"},
+                      {0, E::Pause, "waiting"},
+                      {1, E::RadioOff, "rolling up"},
+                      {1.25, E::None, "plain"},
+                      {2.5, E::None, "plain"},
+                      {3, E::OnAir, "out"},
+                      {5, E::None, "out"}}},
+        PillScenario{"AComebackDuringTheRollUpMakesItsEndStale", false,
+                     {{0, E::OnAir, "out"},
+                      {1, E::RadioOff, "rolling up"},
+                      {1.1, E::OnAir, "out"},
+                      {1.25, E::None, "out"},
+                      {5, E::None, "out"}}},
+        PillScenario{"ReduceMotionEndsTheRollUpSooner", true,
+                     {{0, E::OnAir, "out"},
+                      {1, E::RadioOff, "rolling up"},
+                      {1.149, E::None, "rolling up"},
+                      {1.151, E::None, "plain"}}},
+        PillScenario{"ThePlayerSwitchedOffWaitsThenStaysAway", false,
+                     {{0, E::PlayerOff, "plain"},
+                      {0, E::OnAir, "plain"},
+                      {1, E::PlayerOn, "out"},
+                      {2, E::PlayerOff, "waiting"},
+                      {4.5, E::None, "rolling up"},
+                      {4.75, E::None, "plain"},
+                      {10, E::None, "plain"}}}),
+    [](const testing::TestParamInfo<PillScenario>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuBarTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
+{
+    struct Case {
+        bool reduceMotion;
+        bool liquidGlass;
+        double response;  // 0: no spring, the capsule shows whole at once
+        bool fromLeft;
+    };
+    const Case cases[] = {{false, false, 0.35, false}, {false, true, 0.43, true}, {true, false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reduce motion " << c.reduceMotion << ", liquid glass " << c.liquidGlass);
+        environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, c.reduceMotion);
+        bar->setLiquidGlass(c.liquidGlass);
+        tray.place = QRect(100, 0, 22, 22);
+        radio->setTunedID(playlistID(1));
+        radio->setIsOn(true);
+        radio->setMusicPlaying(true);
+        time.advance(0);
+        ASSERT_TRUE(bar->pillOut());
+        const PillMotion& motion = bar->pillMotion();
+        const double start = time.now();
+        EXPECT_EQ(motion.rolled(), 22);
+        EXPECT_EQ(motion.fromLeft(), c.fromLeft);
+        if (c.response > 0) {
+            EXPECT_EQ(motion.reveal(start), 0);
+            EXPECT_NEAR(motion.reveal(start + c.response), 0.98640, 1e-5) << "ωt = 2π";
+            EXPECT_EQ(motion.songOpacity(start + 0.1), 0) << "the song waits 0.1 s";
+            EXPECT_GT(motion.songOpacity(start + 0.2), 0);
+            EXPECT_EQ(motion.songOpacity(start + 0.4), 1);
+        } else {
+            EXPECT_EQ(motion.reveal(start), 1);
+            EXPECT_GT(motion.songOpacity(start + 0.1), 0) << "no delay";
+            EXPECT_EQ(motion.songOpacity(start + 0.2), 1);
+        }
+        EXPECT_TRUE(motion.settledAt(start + 2));
+
+        radio->setIsOn(false);
+        time.advance(0);
+        const double up = time.now();
+        EXPECT_FALSE(motion.fromLeft());
+        EXPECT_EQ(motion.songOpacity(up + 0.15), 0);
+        EXPECT_EQ(motion.reveal(up + 0.25), c.response > 0 ? 0 : 1) << "Reduce Motion keeps the width";
+        time.advance(1);
+        EXPECT_FALSE(bar->pillOut());
+    }
+}
+
+TEST_F(MenuBarTest, LivePillIsWantedOnAirAndReadsTheSong)
+{
+    struct Case {
+        bool player, on, playing;
+        const char* tuned;  // null: none
+        const char* status;
+        const char* title;
+        const char* artist;
+        bool wanted;
+        const char* text;  // %1: the station's name
+    };
+    const Case cases[] = {
+        {true, true, true, "p1", "", "Blue", "Miles", true, "Blue – Miles"},
+        {true, true, true, "p1", "", "Blue", "", true, "Blue"},
+        {true, true, true, "p1", "", "", "Miles", true, "%1"},
+        {true, true, true, "p1", "Tuning…", "Blue", "Miles", true, "Tuning to %1…"},
+        {false, true, true, "p1", "", "", "", false, "%1"},
+        {true, false, true, "p1", "", "", "", false, "%1"},
+        {true, true, false, "p1", "", "", "", false, "%1"},
+        {true, true, true, "", "", "", "", false, "%1"},
+        {true, true, true, nullptr, "", "", "", false, "%1"},
+        {true, true, true, "p1", "", "<b>A\nB</b> שלום 🎵", "", true, "<b>A\nB</b> שלום 🎵"},
+    };
+    for (const Case& c : cases) {
+        look().setMenuBarPlayer(c.player);
+        radio->setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
+        radio->setIsOn(c.on);
+        radio->setMusicPlaying(c.playing);
+        radio->setStatus(S(c.status));
+        radio->setLiveTitle(S(c.title));
+        radio->setLiveArtist(S(c.artist));
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(shouldShowLivePill(*radio, look()), c.wanted);
+        EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->focusedStation().name));
+    }
 }
 
 } // namespace
