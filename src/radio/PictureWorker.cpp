@@ -11,14 +11,3 @@ PictureWorker::~PictureWorker()
     m_pool.clear();
     m_pool.waitForDone();
 }
-
-PictureWorker::InHand::InHand(Scheduler* scheduler)
-    : scheduler(scheduler)
-{
-    scheduler->workBegan();
-}
-
-PictureWorker::InHand::~InHand()
-{
-    scheduler->workEnded();
-}
