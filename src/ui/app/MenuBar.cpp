@@ -2,6 +2,8 @@
 
 #include "ActionItem.h"
 #include "LivePill.h"
+#include "LivePillPainter.h"
+#include "LivePillWindow.h"
 #include "MenuParts.h"
 
 #include "look/Appearance.h"
@@ -9,10 +11,12 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/ReduceMotion.h"
+#include "platform/SaveFile.h"
 #include "platform/Scheduler.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,13 +125,18 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
         if (self)
             self->clicked(click, modifiers);
     };
+    connect(this, &MenuBar::pillChanged, this, &MenuBar::placePill);
     refresh();
-    if (debugLogEnabled())
+    if (debugLogEnabled()) {
         Scheduler::shared().after(placementLogSeconds, this, [this] { logPlacement(); });
+        Scheduler::shared().every(snapshotSeconds, this, [this] { snapshotLivePill(); });
+    }
 }
 
 MenuBar::~MenuBar()
 {
+    if (m_pillPoll != 0)
+        Scheduler::shared().cancel(m_pillPoll);
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -150,7 +159,7 @@ MenuBar::Tracked MenuBar::trackedSignals(const Radio& radio)
     if (radio.isOn()) {
         tracked.radio.insert(tracked.radio.end(),
                              {&Radio::musicPlayingChanged, &Radio::focusedStationChanged, &Radio::liveTitleChanged,
-                              &Radio::liveArtistChanged, &Radio::tunedIDChanged});
+                              &Radio::liveArtistChanged, &Radio::tunedIDChanged, &Radio::statusChanged});
     }
     tracked.look = {&Appearance::systemDarkChanged, &Appearance::menuBarPlayerChanged};
     return tracked;
@@ -278,9 +287,62 @@ QString MenuBar::toolTipText() const
     if (!m_radio.isOn())
         return QStringLiteral("Mivaro");
     QString text = m_radio.focusedStation().name;
-    if (!m_radio.liveTitle().isEmpty())
+    if (shouldShowLivePill(m_radio, m_look) && !pillPlace())
+        text += QLatin1Char('\n') + livePillText(m_radio);
+    else if (!m_radio.liveTitle().isEmpty())
         text += QLatin1Char('\n') + m_radio.liveTitle() + QStringLiteral(" – ") + m_radio.liveArtist();
     return text;
+}
+
+std::optional<QRect> MenuBar::pillPlace() const
+{
+    return LivePill::besideIcon(m_tray.geometry(), LivePill::screenGeometries());
+}
+
+void MenuBar::placePill()
+{
+    // Qt tells no move of the icon: while the pill is out, it looks for it.
+    if (m_pillOut && m_pillPoll == 0) {
+        m_pillPoll = Scheduler::shared().every(pillPollSeconds, this, [this] { placePill(); });
+    } else if (!m_pillOut && m_pillPoll != 0) {
+        Scheduler::shared().cancel(m_pillPoll);
+        m_pillPoll = 0;
+    }
+    const std::optional<QRect> place = m_pillOut ? pillPlace() : std::nullopt;
+    if (!place) {
+        if (m_pill)
+            m_pill->hide();
+        return;
+    }
+    if (!m_pill) {
+        m_pill = std::make_unique<LivePillWindow>(m_radio, m_look, m_pillMotion);
+        m_pill->onClick = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x) {
+            pillClicked(button, modifiers, x);
+        };
+    }
+    m_pill->showAt(*place);
+}
+
+void MenuBar::snapshotLivePill()
+{
+    debugLog([&]() -> QString {
+        const bool pillShows = m_pill && m_pill->isVisible();
+        return QStringLiteral("icon frame ") + logText::rectangle(m_tray.geometry()) + QStringLiteral(" length ")
+            + logText::real(pillShows ? LivePill::width : m_tray.geometry().width()) + QStringLiteral(" on=")
+            + logText::flag(m_radio.isOn());
+    });
+    const QString path = qEnvironmentVariable("MIVARO_SNAP");
+    if (!m_radio.isOn() || path.isEmpty())
+        return;
+    LivePillPainter painter;
+    const QImage picture = painter.snapshot(m_radio, m_look, Clock::shared().now());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return;
+    // A debugging aid: a place that takes no file is left as it is.
+    (void)saveFile(path, bytes);
 }
 
 QString MenuBar::toolTipMarkup(const QString& text)
@@ -325,6 +387,28 @@ void MenuBar::clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers)
             togglePanel();
         return;
     }
+}
+
+void MenuBar::pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x)
+{
+    if (button == Qt::RightButton || (button == Qt::LeftButton && modifiers.testFlag(Qt::MetaModifier))) {
+        m_tray.popUpMenu();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (shouldShowLivePill(m_radio, m_look)) {
+        debugLog([&]() -> QString {
+            const QRect place = m_pill ? m_pill->geometry() : QRect();
+            return QStringLiteral("pill click at x=") + logText::real(x) + QStringLiteral(" in ")
+                + logText::rectangle(place);
+        });
+        if (x < LivePill::stopReach) {
+            m_radio.turnOff();
+            return;
+        }
+    }
+    togglePanel();
 }
 
 void MenuBar::togglePanel()
