@@ -49,6 +49,10 @@ constexpr double songFadeInStill = 0.2;  // under Reduce Motion, and on a comeba
 constexpr double songFadeOut = 0.15;
 constexpr double rollUpSeconds = 0.25;
 constexpr double rollUpSecondsStill = 0.15;
+// The glow behind the icon while the hidden-icon tip shows: its alpha and
+// greatest height in pixels.
+constexpr double glowAlpha = 0.28;
+constexpr double glowHeight = 24;
 // The icon's width when the tray tells none.
 constexpr double plainIconWidth = 24;
 
@@ -184,11 +188,11 @@ void MenuBar::refresh()
     ++m_refreshes;
     const bool live = m_radio.isOn() && m_radio.musicPlaying();
     const bool dark = m_look.systemDark();
-    if (m_shownIcon != std::make_pair(live, dark)) {
-        m_shownIcon = std::make_pair(live, dark);
+    if (m_shownIcon != std::make_tuple(live, dark, m_glow)) {
+        m_shownIcon = std::make_tuple(live, dark, m_glow);
         QIcon icon;
         for (const int side : iconSides)
-            icon.addPixmap(QPixmap::fromImage(iconImage(live, dark, side)));
+            icon.addPixmap(QPixmap::fromImage(iconImage(live, dark, side, 1.0, m_glow)));
         m_tray.setIcon(icon);
     }
     m_tray.setToolTip(toolTipMarkup(toolTipText()));
@@ -352,10 +356,35 @@ QString MenuBar::toolTipMarkup(const QString& text)
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
-QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio)
+void MenuBar::setIconGlow(bool glow)
+{
+    if (m_glow == glow)
+        return;
+    m_glow = glow;
+    // The icon's picture changes with the next refresh, as with any other change.
+    changed();
+}
+
+QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow)
 {
     const QColor ink = dark ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 217);
     QImage image = systemSymbolImage(QStringLiteral("radio"), QSize(side, side), ink, devicePixelRatio);
+    if (glow && !image.isNull()) {
+        // Behind the symbol: the icon's width, at most 24 pixels tall, centred.
+        QImage glowing(image.size(), QImage::Format_ARGB32_Premultiplied);
+        glowing.setDevicePixelRatio(devicePixelRatio);
+        glowing.fill(Qt::transparent);
+        QPainter painter(&glowing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double height = std::min<double>(side, glowHeight / devicePixelRatio);
+        const QRectF glowRect(0, (side - height) / 2, side, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, glowAlpha));
+        painter.drawRoundedRect(glowRect, height / 2, height / 2);
+        painter.drawImage(QPointF(0, 0), image);
+        painter.end();
+        image = glowing;
+    }
     if (!live || image.isNull())
         return image;
     // The dot sits at the radio's upper right: 6 of the icon's 22 points wide,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class Appearance;
@@ -67,8 +68,13 @@ public:
     QString toolTipText() const;
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
-    // The icon's picture: the radio in the desktop's ink, and the live dot.
-    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0);
+    // The icon's picture: the radio in the desktop's ink, and the live dot; with
+    // `glow` on a soft white capsule (at most 24 pixels tall) behind the radio.
+    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0, bool glow = false);
+    // The glow behind the icon while the hidden-icon tip points at it: drawn into
+    // the icon's own picture, as nothing can stand behind another program's icon.
+    void setIconGlow(bool glow);
+    bool iconGlows() const { return m_glow; }
     // A sleep preset's title: "15 Minutes", "1 Hour", "1 h 30 min".
     static QString presetTitle(int minutes);
 
@@ -146,7 +152,8 @@ private:
     std::unique_ptr<QMenu> m_trayMenu;
     std::vector<QMetaObject::Connection> m_tracking;
     bool m_pending = false;
-    std::optional<std::pair<bool, bool>> m_shownIcon;  // live, dark
+    std::optional<std::tuple<bool, bool, bool>> m_shownIcon;  // live, dark, glow
+    bool m_glow = false;
     int m_refreshes = 0;
 
     bool m_pillOut = false;

@@ -372,6 +372,36 @@ TEST_F(MenuBarTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
     EXPECT_LT(inkOf(MenuBar::iconImage(false, false, 44)).lightness(), 50);
 }
 
+TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
+{
+    // White at 0.28 behind the radio, at most 24 pixels tall, centred.
+    const QImage glowing = MenuBar::iconImage(false, true, 64, 1.0, true);
+    const QImage plain = MenuBar::iconImage(false, true, 64);
+    int blank = 0;
+    for (int x = 2; x < 62; ++x) {
+        if (qAlpha(plain.pixel(x, 32)) != 0)
+            continue;
+        ++blank;
+        EXPECT_NEAR(qAlpha(glowing.pixel(x, 32)), 0.28 * 255, 3) << "beside the radio at x " << x;
+        EXPECT_EQ(qAlpha(glowing.pixel(x, 32)), qRed(glowing.pixel(x, 32))) << "white";
+    }
+    EXPECT_GT(blank, 4);
+    for (int x = 0; x < 64; ++x) {
+        if (qAlpha(plain.pixel(x, 18)) == 0)
+            EXPECT_EQ(qAlpha(glowing.pixel(x, 18)), 0) << "above the 24 rows of glow at x " << x;
+    }
+
+    time.advance(0);
+    const int sets = tray.iconSets;
+    bar->setIconGlow(true);
+    time.advance(0);
+    EXPECT_EQ(tray.iconSets, sets + 1);
+    EXPECT_NE(tray.icon.pixmap(64).toImage(), plain);
+    bar->setIconGlow(false);
+    time.advance(0);
+    EXPECT_EQ(tray.iconSets, sets + 2) << "the plain face back";
+}
+
 TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
 {
     tray.click(TrayIcon::Click::Primary);
