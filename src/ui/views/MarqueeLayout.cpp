@@ -16,6 +16,10 @@ void MarqueeLayout::set(const QString& text, const QFont& font)
     m_font = font;
     m_line = oneLine(text);
     m_width = m_line.isEmpty() ? 0 : QFontMetricsF(font).horizontalAdvance(m_line);
+    m_laidOut = QStaticText(m_line);
+    m_laidOut.setTextFormat(Qt::PlainText);
+    m_laidOut.setTextWidth(-1);
+    m_laidOut.prepare(QTransform(), font);
     ++m_measurements;
 }
 
@@ -71,9 +75,9 @@ void MarqueeLayout::paint(QPainter& painter, const QRectF& area, const QColor& c
         copies.setFont(m_font);
         copies.setPen(color);
         const double step = m_width + gap;
+        const double y = (area.height() - m_laidOut.size().height()) / 2;
         for (const double x : {-offset, step - offset})
-            copies.drawText(QRectF(x, 0, m_width + 1, area.height()), vertical | Qt::AlignLeft | Qt::TextSingleLine,
-                            m_line);
+            copies.drawStaticText(QPointF(x, y), m_laidOut);
         QLinearGradient fade(0, 0, area.width(), 0);
         fade.setColorAt(0, Qt::transparent);
         fade.setColorAt(fadeShare, Qt::black);

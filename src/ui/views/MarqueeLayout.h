@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -47,6 +48,8 @@ public:
 private:
     QString m_text;
     QString m_line;
+    // The line laid out once: every frame only places its glyphs.
+    QStaticText m_laidOut;
     QFont m_font;
     double m_width = 0;
     int m_measurements = 0;

@@ -387,8 +387,9 @@ TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
     }
     EXPECT_GT(blank, 4);
     for (int x = 0; x < 64; ++x) {
-        if (qAlpha(plain.pixel(x, 18)) == 0)
+        if (qAlpha(plain.pixel(x, 18)) == 0) {
             EXPECT_EQ(qAlpha(glowing.pixel(x, 18)), 0) << "above the 24 rows of glow at x " << x;
+        }
     }
 
     time.advance(0);
