@@ -4,6 +4,7 @@
 #include "DialMenu.h"
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
+#include "HiddenTip.h"
 #include "MainMenu.h"
 #include "MainMenuKeys.h"
 #include "MenuBar.h"
@@ -63,6 +64,7 @@ AppDelegate::~AppDelegate()
         published = nullptr;
     // The monitors and the panel refer to the radio: they go first.
     m_monitors.reset();
+    m_hiddenTip.reset();
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
@@ -350,6 +352,27 @@ void AppDelegate::buildMenuBar()
     m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
                                           std::move(actions));
     m_trayIcon->setVisible(Presence::menuBarIconShown(Defaults::standard()));
+
+    // The hidden-icon tip points at the icon while a tray shows it.
+    HiddenTipIcon icon;
+    icon.shows = [self] { return self && self->m_trayIcon->available() && self->m_trayIcon->isVisible(); };
+    icon.geometry = [self] { return self ? self->m_trayIcon->geometry() : QRect(); };
+    icon.setGlow = [self](bool on) {
+        if (self)
+            self->m_menuBar->setIconGlow(on);
+    };
+    m_hiddenTip = std::make_unique<HiddenTip>(std::move(icon), Appearance::shared());
+    m_panelController->showHiddenTip = [self](QRectF anchor) {
+        if (self)
+            self->m_hiddenTip->show([self] {
+                if (self)
+                    self->showInDockFromTip();
+            }, anchor);
+    };
+    m_panelController->closeHiddenTip = [self] {
+        if (self)
+            self->m_hiddenTip->close();
+    };
 }
 
 bool AppDelegate::menuBarIconShown() const

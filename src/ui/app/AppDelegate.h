@@ -18,6 +18,7 @@ class AppIconWatcher;
 class ControlNotifications;
 class EventMonitors;
 class FloatingPanel;
+class HiddenTip;
 class GlassTintWatcher;
 class ListeningStats;
 class MainMenuKeys;
@@ -65,6 +66,7 @@ public:
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
+    HiddenTip* hiddenTip() const { return m_hiddenTip.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -135,6 +137,8 @@ private:
     std::unique_ptr<TrayIcon> m_trayIcon;
     // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
+    // Glows the menu bar's icon: it goes before it.
+    std::unique_ptr<HiddenTip> m_hiddenTip;
     std::unique_ptr<EventMonitors> m_monitors;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;

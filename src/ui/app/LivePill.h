@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 class Appearance;
 class Radio;
@@ -12,6 +16,13 @@ namespace LivePill {
 inline constexpr double width = 172;
 inline constexpr double height = 20;
 inline constexpr double stopReach = 30;
+
+// The pill window's frame: flush left of the tray icon and vertically centred on
+// it, at least as tall as the pill. None when the icon's place is unknown (empty)
+// or its middle lies on none of the screens.
+std::optional<QRect> besideIcon(const QRect& icon, const QList<QRect>& screens);
+// The screens' geometries, as the pill's place is checked against them.
+QList<QRect> screenGeometries();
 
 } // namespace LivePill
 

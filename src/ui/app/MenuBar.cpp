@@ -2,6 +2,8 @@
 
 #include "ActionItem.h"
 #include "LivePill.h"
+#include "LivePillPainter.h"
+#include "LivePillWindow.h"
 #include "MenuParts.h"
 
 #include "look/Appearance.h"
@@ -9,10 +11,12 @@
 #include "platform/Clock.h"
 #include "platform/DebugLog.h"
 #include "platform/ReduceMotion.h"
+#include "platform/SaveFile.h"
 #include "platform/Scheduler.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +49,10 @@ constexpr double songFadeInStill = 0.2;  // under Reduce Motion, and on a comeba
 constexpr double songFadeOut = 0.15;
 constexpr double rollUpSeconds = 0.25;
 constexpr double rollUpSecondsStill = 0.15;
+// The glow behind the icon while the hidden-icon tip shows: its alpha and
+// greatest height in pixels.
+constexpr double glowAlpha = 0.28;
+constexpr double glowHeight = 24;
 // The icon's width when the tray tells none.
 constexpr double plainIconWidth = 24;
 
@@ -121,13 +129,18 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
         if (self)
             self->clicked(click, modifiers);
     };
+    connect(this, &MenuBar::pillChanged, this, &MenuBar::placePill);
     refresh();
-    if (debugLogEnabled())
+    if (debugLogEnabled()) {
         Scheduler::shared().after(placementLogSeconds, this, [this] { logPlacement(); });
+        Scheduler::shared().every(snapshotSeconds, this, [this] { snapshotLivePill(); });
+    }
 }
 
 MenuBar::~MenuBar()
 {
+    if (m_pillPoll != 0)
+        Scheduler::shared().cancel(m_pillPoll);
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -150,7 +163,7 @@ MenuBar::Tracked MenuBar::trackedSignals(const Radio& radio)
     if (radio.isOn()) {
         tracked.radio.insert(tracked.radio.end(),
                              {&Radio::musicPlayingChanged, &Radio::focusedStationChanged, &Radio::liveTitleChanged,
-                              &Radio::liveArtistChanged, &Radio::tunedIDChanged});
+                              &Radio::liveArtistChanged, &Radio::tunedIDChanged, &Radio::statusChanged});
     }
     tracked.look = {&Appearance::systemDarkChanged, &Appearance::menuBarPlayerChanged};
     return tracked;
@@ -175,11 +188,11 @@ void MenuBar::refresh()
     ++m_refreshes;
     const bool live = m_radio.isOn() && m_radio.musicPlaying();
     const bool dark = m_look.systemDark();
-    if (m_shownIcon != std::make_pair(live, dark)) {
-        m_shownIcon = std::make_pair(live, dark);
+    if (m_shownIcon != std::make_tuple(live, dark, m_glow)) {
+        m_shownIcon = std::make_tuple(live, dark, m_glow);
         QIcon icon;
         for (const int side : iconSides)
-            icon.addPixmap(QPixmap::fromImage(iconImage(live, dark, side)));
+            icon.addPixmap(QPixmap::fromImage(iconImage(live, dark, side, 1.0, m_glow)));
         m_tray.setIcon(icon);
     }
     m_tray.setToolTip(toolTipMarkup(toolTipText()));
@@ -278,9 +291,62 @@ QString MenuBar::toolTipText() const
     if (!m_radio.isOn())
         return QStringLiteral("Mivaro");
     QString text = m_radio.focusedStation().name;
-    if (!m_radio.liveTitle().isEmpty())
+    if (shouldShowLivePill(m_radio, m_look) && !pillPlace())
+        text += QLatin1Char('\n') + livePillText(m_radio);
+    else if (!m_radio.liveTitle().isEmpty())
         text += QLatin1Char('\n') + m_radio.liveTitle() + QStringLiteral(" – ") + m_radio.liveArtist();
     return text;
+}
+
+std::optional<QRect> MenuBar::pillPlace() const
+{
+    return LivePill::besideIcon(m_tray.geometry(), LivePill::screenGeometries());
+}
+
+void MenuBar::placePill()
+{
+    // Qt tells no move of the icon: while the pill is out, it looks for it.
+    if (m_pillOut && m_pillPoll == 0) {
+        m_pillPoll = Scheduler::shared().every(pillPollSeconds, this, [this] { placePill(); });
+    } else if (!m_pillOut && m_pillPoll != 0) {
+        Scheduler::shared().cancel(m_pillPoll);
+        m_pillPoll = 0;
+    }
+    const std::optional<QRect> place = m_pillOut ? pillPlace() : std::nullopt;
+    if (!place) {
+        if (m_pill)
+            m_pill->hide();
+        return;
+    }
+    if (!m_pill) {
+        m_pill = std::make_unique<LivePillWindow>(m_radio, m_look, m_pillMotion);
+        m_pill->onClick = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x) {
+            pillClicked(button, modifiers, x);
+        };
+    }
+    m_pill->showAt(*place);
+}
+
+void MenuBar::snapshotLivePill()
+{
+    debugLog([&]() -> QString {
+        const bool pillShows = m_pill && m_pill->isVisible();
+        return QStringLiteral("icon frame ") + logText::rectangle(m_tray.geometry()) + QStringLiteral(" length ")
+            + logText::real(pillShows ? LivePill::width : m_tray.geometry().width()) + QStringLiteral(" on=")
+            + logText::flag(m_radio.isOn());
+    });
+    const QString path = qEnvironmentVariable("MIVARO_SNAP");
+    if (!m_radio.isOn() || path.isEmpty())
+        return;
+    LivePillPainter painter;
+    const QImage picture = painter.snapshot(m_radio, m_look, Clock::shared().now());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return;
+    // A debugging aid: a place that takes no file is left as it is.
+    (void)saveFile(path, bytes);
 }
 
 QString MenuBar::toolTipMarkup(const QString& text)
@@ -290,10 +356,35 @@ QString MenuBar::toolTipMarkup(const QString& text)
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
-QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio)
+void MenuBar::setIconGlow(bool glow)
+{
+    if (m_glow == glow)
+        return;
+    m_glow = glow;
+    // The icon's picture changes with the next refresh, as with any other change.
+    changed();
+}
+
+QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow)
 {
     const QColor ink = dark ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 217);
     QImage image = systemSymbolImage(QStringLiteral("radio"), QSize(side, side), ink, devicePixelRatio);
+    if (glow && !image.isNull()) {
+        // Behind the symbol: the icon's width, at most 24 pixels tall, centred.
+        QImage glowing(image.size(), QImage::Format_ARGB32_Premultiplied);
+        glowing.setDevicePixelRatio(devicePixelRatio);
+        glowing.fill(Qt::transparent);
+        QPainter painter(&glowing);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double height = std::min<double>(side, glowHeight / devicePixelRatio);
+        const QRectF glowRect(0, (side - height) / 2, side, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, glowAlpha));
+        painter.drawRoundedRect(glowRect, height / 2, height / 2);
+        painter.drawImage(QPointF(0, 0), image);
+        painter.end();
+        image = glowing;
+    }
     if (!live || image.isNull())
         return image;
     // The dot sits at the radio's upper right: 6 of the icon's 22 points wide,
@@ -325,6 +416,28 @@ void MenuBar::clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers)
             togglePanel();
         return;
     }
+}
+
+void MenuBar::pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x)
+{
+    if (button == Qt::RightButton || (button == Qt::LeftButton && modifiers.testFlag(Qt::MetaModifier))) {
+        m_tray.popUpMenu();
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (shouldShowLivePill(m_radio, m_look)) {
+        debugLog([&]() -> QString {
+            const QRect place = m_pill ? m_pill->geometry() : QRect();
+            return QStringLiteral("pill click at x=") + logText::real(x) + QStringLiteral(" in ")
+                + logText::rectangle(place);
+        });
+        if (x < LivePill::stopReach) {
+            m_radio.turnOff();
+            return;
+        }
+    }
+    togglePanel();
 }
 
 void MenuBar::togglePanel()

@@ -15,9 +15,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class Appearance;
+class LivePillWindow;
 class QMenu;
 class QWidget;
 class Radio;
@@ -60,12 +62,19 @@ public:
     QMenu* trayMenu() const { return m_trayMenu.get(); }
 
     // "Mivaro" while the radio is off; else the station under the needle, and on
-    // a second line the song and its artist while one is known.
+    // a second line the song and its artist while one is known. Where no pill can
+    // show (the tray tells no place) the second line is the pill's text while the
+    // pill is wanted.
     QString toolTipText() const;
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
-    // The icon's picture: the radio in the desktop's ink, and the live dot.
-    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0);
+    // The icon's picture: the radio in the desktop's ink, and the live dot; with
+    // `glow` on a soft white capsule (at most 24 pixels tall) behind the radio.
+    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0, bool glow = false);
+    // The glow behind the icon while the hidden-icon tip points at it: drawn into
+    // the icon's own picture, as nothing can stand behind another program's icon.
+    void setIconGlow(bool glow);
+    bool iconGlows() const { return m_glow; }
     // A sleep preset's title: "15 Minutes", "1 Hour", "1 h 30 min".
     static QString presetTitle(int minutes);
 
@@ -78,6 +87,10 @@ public:
     static Tracked trackedSignals(const Radio& radio);
 
     void clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers);
+    // A click on the pill's window, x points from its left edge: within the stop
+    // control's reach it turns the radio off while the pill is wanted, elsewhere it
+    // toggles the panel; a right click (or Meta with a left click) opens the menu.
+    void pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x);
     // How many refreshes ran (tests count them).
     int refreshes() const { return m_refreshes; }
 
@@ -91,11 +104,22 @@ public:
     // is still the latest.
     int pillTurn() const { return m_pillTurn; }
     const PillMotion& pillMotion() const { return m_pillMotion; }
+    // The pill's window beside the icon: made when the pill first rolls out where
+    // the tray tells the icon's place; shown while the pill is out there.
+    LivePillWindow* pillWindow() const { return m_pill.get(); }
+    // Where the pill's window stands now; none when the tray tells no usable place.
+    std::optional<QRect> pillPlace() const;
+    // The debug log's look at the icon every few seconds, and with MIVARO_SNAP set
+    // (the radio on) the pill drawn to that PNG file.
+    void snapshotLivePill();
     // Whether the redesigned system face applies (the pill grows from its left end,
     // with a slower spring); the system's answer unless a test sets it.
     void setLiquidGlass(bool liquidGlass) { m_liquidGlass = liquidGlass; }
 
     static constexpr double rollUpWaitSeconds = 2.5;
+    // While the pill is out, its window looks for the icon at this interval.
+    static constexpr double pillPollSeconds = 1;
+    static constexpr double snapshotSeconds = 3;
 
 Q_SIGNALS:
     // The pill's states or motion changed.
@@ -108,6 +132,8 @@ private:
     void rollOutPill();
     void rollUpPill();
     void cancelRollUpWait();
+    // Shows the pill's window where the icon is, or hides it.
+    void placePill();
     void logPlacement();
     void addCoverSection(QMenu& menu);
     void addNowPlaying(QMenu& menu);
@@ -126,7 +152,8 @@ private:
     std::unique_ptr<QMenu> m_trayMenu;
     std::vector<QMetaObject::Connection> m_tracking;
     bool m_pending = false;
-    std::optional<std::pair<bool, bool>> m_shownIcon;  // live, dark
+    std::optional<std::tuple<bool, bool, bool>> m_shownIcon;  // live, dark, glow
+    bool m_glow = false;
     int m_refreshes = 0;
 
     bool m_pillOut = false;
@@ -134,5 +161,7 @@ private:
     TimerId m_rollUpWait = 0;
     int m_pillTurn = 0;
     PillMotion m_pillMotion;
+    std::unique_ptr<LivePillWindow> m_pill;
+    TimerId m_pillPoll = 0;
     bool m_liquidGlass = SystemVersion::hasLiquidGlass();
 };

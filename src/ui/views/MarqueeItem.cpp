@@ -1,11 +1,7 @@
 #include "MarqueeItem.h"
 
-#include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
-
-#include <cmath>
 
 namespace {
 
@@ -130,45 +126,7 @@ void MarqueeItem::relayout()
 
 void MarqueeItem::paint(QPainter* painter)
 {
-    const QSizeF area(width(), height());
-    if (area.isEmpty() || m_layout.line().isEmpty())
-        return;
-    painter->setFont(m_layout.font());
-    painter->setPen(m_color);
-    painter->setClipRect(QRectF(QPointF(0, 0), area));
-    const Qt::Alignment vertical = Qt::AlignVCenter;
-    if (!scrolls()) {
-        // Centred when it fits; under Reduce Motion cut at its end.
-        const double x = m_layout.width() <= area.width() ? (area.width() - m_layout.width()) / 2 : 0;
-        painter->drawText(QRectF(x, 0, m_layout.width(), area.height()), vertical | Qt::AlignLeft | Qt::TextSingleLine,
-                          m_layout.line());
-        return;
-    }
-    // The copies and the fade on a layer of their own, so the fade takes only the text.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage layer(QSize(int(std::ceil(area.width() * ratio)), int(std::ceil(area.height() * ratio))),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return;
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter copies(&layer);
-        copies.setRenderHint(QPainter::TextAntialiasing);
-        copies.setFont(m_layout.font());
-        copies.setPen(m_color);
-        const double d = m_layout.offsetAt(Clock::shared().now(), m_speed, m_gap);
-        const double step = m_layout.width() + m_gap;
-        for (const double x : {-d, step - d})
-            copies.drawText(QRectF(x, 0, m_layout.width() + 1, area.height()),
-                            vertical | Qt::AlignLeft | Qt::TextSingleLine, m_layout.line());
-        QLinearGradient fade(0, 0, area.width(), 0);
-        fade.setColorAt(0, Qt::transparent);
-        fade.setColorAt(MarqueeLayout::fadeShare, Qt::black);
-        fade.setColorAt(1 - MarqueeLayout::fadeShare, Qt::black);
-        fade.setColorAt(1, Qt::transparent);
-        copies.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        copies.fillRect(QRectF(QPointF(0, 0), area), fade);
-    }
-    painter->drawImage(QRectF(QPointF(0, 0), area), layer);
+    m_layout.paint(*painter, QRectF(0, 0, width(), height()), m_color, scrolls(),
+                   m_layout.offsetAt(Clock::shared().now(), m_speed, m_gap), m_gap, ratio);
 }

@@ -2,8 +2,13 @@
 
 #include "platform/Clock.h"
 
+#include <QColor>
 #include <QFont>
+#include <QRectF>
+#include <QStaticText>
 #include <QString>
+
+class QPainter;
 
 // What a marquee shows: one line of plain text, measured once per text and font,
 // standing still when it fits (or motion is reduced), else two copies `gap` apart
@@ -31,12 +36,20 @@ public:
 
     // (seconds × speed) mod (width + gap).
     static double offset(double seconds, double width, double speed, double gap);
+    // Paints the line into `area`: standing still (centred when it fits, else cut
+    // at its end) or, while `scrolling`, two copies `offset` points shifted left
+    // with faded edges. `ratio` is the device's pixels per point.
+    void paint(QPainter& painter, const QRectF& area, const QColor& color, bool scrolling, double offset,
+               double gap, double ratio) const;
+
     // Line and paragraph breaks, tabs and other controls as spaces: the text as one line.
     static QString oneLine(const QString& text);
 
 private:
     QString m_text;
     QString m_line;
+    // The line laid out once: every frame only places its glyphs.
+    QStaticText m_laidOut;
     QFont m_font;
     double m_width = 0;
     int m_measurements = 0;

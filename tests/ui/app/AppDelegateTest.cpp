@@ -2,6 +2,7 @@
 #include "look/AppIcon.h"
 #include "platform/Defaults.h"
 #include "platform/ApplicationIcon.h"
+#include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/Radio.h"
 #include "radio/SwipeDemo.h"
@@ -11,6 +12,8 @@
 #include "SessionBus.h"
 #include "ui/app/AppDelegate.h"
 #include "ui/app/FloatingPanel.h"
+#include "ui/app/HiddenTip.h"
+#include "ui/app/MenuBar.h"
 #include "ui/app/Presence.h"
 #include "ui/app/SingleInstance.h"
 
@@ -389,6 +392,34 @@ TEST_F(AppDelegateTest, TheTipsShowInTaskbarPutsMivaroThere)
     delegate->showInDockFromTip();
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
     EXPECT_TRUE(taskbarWindow(*delegate->panel()));
+}
+
+TEST_F(AppDelegateTest, TheHiddenTipPointsAtAShownIconAndShowingThePlayerClosesIt)
+{
+    struct Case {
+        bool hasTray;
+        bool iconShows;  // the small card, with the icon aglow
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "a tray: " << c.hasTray);
+        launchWithTray(c.hasTray);
+        ASSERT_TRUE(delegate->panelController()->showHiddenTip);
+        delegate->panelController()->showHiddenTip(delegate->panel()->frame());
+        HiddenTip& tip = *delegate->hiddenTip();
+        ASSERT_NE(tip.presenter(), nullptr);
+        EXPECT_EQ(tip.presenter()->iconShows(), c.iconShows);
+        EXPECT_EQ(delegate->menuBar()->iconGlows(), c.iconShows);
+        if (!c.iconShows) {
+            tip.presenter()->showInDock();
+            EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+            continue;
+        }
+        delegate->showPanel();
+        EXPECT_EQ(tip.panel(), nullptr);
+        EXPECT_FALSE(delegate->menuBar()->iconGlows());
+        delegate.reset();
+        settle();
+    }
 }
 
 TEST_F(AppDelegateTest, ReplayingTheTipsBringsTheFullPlayerAndBothTipsBack)

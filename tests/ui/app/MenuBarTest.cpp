@@ -4,6 +4,7 @@
 
 #include "FakeTray.h"
 #include "ui/app/LivePill.h"
+#include "ui/app/LivePillWindow.h"
 #include "ui/app/MenuBar.h"
 #include "ui/app/MenuParts.h"
 
@@ -15,6 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QWidgetAction>
@@ -366,6 +372,37 @@ TEST_F(MenuBarTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
     EXPECT_LT(inkOf(MenuBar::iconImage(false, false, 44)).lightness(), 50);
 }
 
+TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
+{
+    // White at 0.28 behind the radio, at most 24 pixels tall, centred.
+    const QImage glowing = MenuBar::iconImage(false, true, 64, 1.0, true);
+    const QImage plain = MenuBar::iconImage(false, true, 64);
+    int blank = 0;
+    for (int x = 2; x < 62; ++x) {
+        if (qAlpha(plain.pixel(x, 32)) != 0)
+            continue;
+        ++blank;
+        EXPECT_NEAR(qAlpha(glowing.pixel(x, 32)), 0.28 * 255, 3) << "beside the radio at x " << x;
+        EXPECT_EQ(qAlpha(glowing.pixel(x, 32)), qRed(glowing.pixel(x, 32))) << "white";
+    }
+    EXPECT_GT(blank, 4);
+    for (int x = 0; x < 64; ++x) {
+        if (qAlpha(plain.pixel(x, 18)) == 0) {
+            EXPECT_EQ(qAlpha(glowing.pixel(x, 18)), 0) << "above the 24 rows of glow at x " << x;
+        }
+    }
+
+    time.advance(0);
+    const int sets = tray.iconSets;
+    bar->setIconGlow(true);
+    time.advance(0);
+    EXPECT_EQ(tray.iconSets, sets + 1);
+    EXPECT_NE(tray.icon.pixmap(64).toImage(), plain);
+    bar->setIconGlow(false);
+    time.advance(0);
+    EXPECT_EQ(tray.iconSets, sets + 2) << "the plain face back";
+}
+
 TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
 {
     tray.click(TrayIcon::Click::Primary);
@@ -616,6 +653,196 @@ TEST_F(MenuBarTest, LivePillIsWantedOnAirAndReadsTheSong)
         EXPECT_EQ(shouldShowLivePill(*radio, look()), c.wanted);
         EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->focusedStation().name));
     }
+}
+
+TEST(LivePillPlaceTest, FlushLeftOfTheIconOnAScreenElseNone)
+{
+    const QList<QRect> screens{QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};
+    struct Case {
+        const char* name;
+        QRect icon;
+        std::optional<QRect> place;
+    };
+    const Case cases[] = {
+        {"in a top panel", QRect(900, 0, 24, 24), QRect(728, 0, 172, 24)},
+        {"a small icon: the pill's height, centred", QRect(900, 10, 16, 16), QRect(728, 8, 172, 20)},
+        {"a tall icon", QRect(1500, 560, 30, 40), QRect(1328, 560, 172, 40)},
+        {"the tray tells nothing", QRect(), std::nullopt},
+        {"a negative size", QRect(900, 0, -24, 24), std::nullopt},
+        {"on no screen", QRect(1500, 700, 24, 24), std::nullopt},
+        {"far off", QRect(-5000, -5000, 24, 24), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LivePill::besideIcon(c.icon, screens), c.place) << c.name;
+}
+
+class PillWindowTest : public MenuBarTest {
+public:
+    PillWindowTest()
+    {
+        radio->setLiveTitle(S("Blue"));
+        radio->setLiveArtist(S(""));
+    }
+    QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+    void onAir()
+    {
+        radio->setTunedID(playlistID(1));
+        radio->setIsOn(true);
+        radio->setMusicPlaying(true);
+        time.advance(0);
+    }
+};
+
+TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
+{
+    tray.place = QRect(screen().right() - 40, 0, 24, 24);
+    onAir();
+    LivePillWindow* pill = bar->pillWindow();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_TRUE(pill->isVisible());
+    EXPECT_EQ(pill->geometry(), QRect(tray.place.left() - 172, 0, 172, 24));
+    EXPECT_TRUE(pill->flags().testFlag(Qt::ToolTip));
+    EXPECT_TRUE(pill->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QCoreApplication::processEvents();
+    EXPECT_GT(pill->frames(), 0);
+    EXPECT_TRUE(pill->redrawing()) << "frames while it rolls out";
+    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "the tooltip as ever";
+
+    // Qt tells no move: the pill finds the icon within a second.
+    tray.place.translate(-30, 0);
+    time.advance(1);
+    EXPECT_EQ(pill->geometry().right(), tray.place.left() - 1);
+
+    // The icon leaves every screen: the pill goes, the states run on.
+    tray.place = QRect(-5000, 0, 24, 24);
+    time.advance(1);
+    EXPECT_FALSE(pill->isVisible());
+    EXPECT_TRUE(bar->pillOut());
+
+    tray.place = QRect(screen().right() - 40, 0, 24, 24);
+    time.advance(1);
+    EXPECT_TRUE(pill->isVisible());
+    radio->setIsOn(false);
+    time.advance(0);
+    EXPECT_TRUE(pill->isVisible()) << "while it rolls up";
+    time.advance(0.3);
+    EXPECT_FALSE(bar->pillOut());
+    EXPECT_FALSE(pill->isVisible());
+    EXPECT_FALSE(pill->redrawing());
+}
+
+TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
+{
+    struct Case {
+        const char* name;
+        QRect place;
+        const char* status;
+        const char* toolTip;
+    };
+    const Case cases[] = {
+        {"no place: the pill's text", QRect(), "", "Jazz FM\nBlue"},
+        {"no place, tuning", QRect(), "Tuning…", "Jazz FM\nTuning to Jazz FM…"},
+        {"off every screen", QRect(-5000, 0, 24, 24), "", "Jazz FM\nBlue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tray.place = c.place;
+        radio->setStatus(S(c.status));
+        onAir();
+        EXPECT_TRUE(bar->pillOut()) << "the states run";
+        EXPECT_TRUE(bar->pillWindow() == nullptr || !bar->pillWindow()->isVisible());
+        EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S(c.toolTip)));
+    }
+    radio->setMusicPlaying(false);
+    time.advance(0);
+    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "not wanted: the song line";
+}
+
+TEST_F(PillWindowTest, LeftEndStopsTheRadioElsewhereTheClickTogglesThePanel)
+{
+    struct Case {
+        const char* name;
+        bool wanted;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        double x;
+        bool radioOn;
+        const char* call;  // "" none
+        int popUps;
+    };
+    const Case cases[] = {
+        {"29 points in: the stop", true, Qt::LeftButton, Qt::NoModifier, 29, false, "", 0},
+        {"at the left edge", true, Qt::LeftButton, Qt::NoModifier, 0, false, "", 0},
+        {"30 points in: the panel", true, Qt::LeftButton, Qt::NoModifier, 30, true, "show", 0},
+        {"on the radio", true, Qt::LeftButton, Qt::NoModifier, 160, true, "show", 0},
+        {"paused: no stop rule", false, Qt::LeftButton, Qt::NoModifier, 10, true, "show", 0},
+        {"right click: the menu", true, Qt::RightButton, Qt::NoModifier, 10, true, "", 1},
+        {"Meta and left: the menu", true, Qt::LeftButton, Qt::MetaModifier, 10, true, "", 1},
+    };
+    tray.place = QRect(screen().right() - 40, 0, 24, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        tray.popUps = 0;
+        onAir();
+        radio->setMusicPlaying(c.wanted);
+        time.advance(0);
+        ASSERT_NE(bar->pillWindow(), nullptr);
+        ASSERT_TRUE(bar->pillWindow()->onClick);
+        bar->pillWindow()->onClick(c.button, c.modifiers, c.x);
+        time.advance(0);
+        EXPECT_EQ(radio->isOn(), c.radioOn);
+        EXPECT_EQ(calls, *c.call ? QStringList{S(c.call)} : QStringList());
+        EXPECT_EQ(tray.popUps, c.popUps);
+    }
+}
+
+class PillSnapshotTest : public PillWindowTest {
+public:
+    PillSnapshotTest() { previous = qgetenv("MIVARO_SNAP"); }
+    ~PillSnapshotTest() override { qputenv("MIVARO_SNAP", previous); }
+    QByteArray previous;
+    QTemporaryDir folder;
+};
+
+TEST_F(PillSnapshotTest, DrawsThePillOnGreyToTheNamedFileWhileTheRadioIsOn)
+{
+    const QString path = folder.filePath(S("pill.png"));
+    qputenv("MIVARO_SNAP", path.toUtf8());
+    bar->snapshotLivePill();
+    EXPECT_FALSE(QFile::exists(path)) << "the radio is off";
+
+    onAir();
+    bar->snapshotLivePill();
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(344, 48)) << "172 × 24 points at scale 2";
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(89, 89, 89)) << "opaque grey 0.35";
+    EXPECT_EQ(picture.pixel(6, 24), qRgb(0, 0, 0)) << "the capsule, fully out from the left end";
+    bool white = false;
+    for (int x = 0; x < 60 && !white; ++x)
+        white = qGray(picture.pixel(x, 24)) > 200;
+    EXPECT_TRUE(white) << "the stop control shown";
+}
+
+TEST_F(PillSnapshotTest, EmptyFolderOrUnwritablePlacesGetNothing)
+{
+    onAir();
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QString blocked = folder.filePath(S("file"));
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString targets[] = {S(""), folder.path(), folder.path() + S("/"), blocked + S("/pill.png")};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        qputenv("MIVARO_SNAP", target.toUtf8());
+        bar->snapshotLivePill();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{S("file")});
+        EXPECT_EQ(QFileInfo(blocked).size(), 0);
+    }
+    QDir::setCurrent(workingFolder);
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// The live pill's one painter, by its pixels: the capsule's width from the icon's
+// to the whole pill, its side, the row flush with its trailing edge, the fading
+// song and the live dot.
+
+#include "ui/app/LivePillPainter.h"
+
+#include "platform/Defaults.h"
+#include "platform/ReduceMotion.h"
+#include "support/TestEnvironment.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr double now = referenceDate + 1000;
+
+class LivePillPainterTest : public testing::Test {
+public:
+    QImage paint(const LivePillFace& face, double ratio = 1)
+    {
+        QImage image(QSize(int(172 * ratio), int(24 * ratio)), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        painter.paint(p, QSizeF(172, 24), face, now, ratio);
+        return image;
+    }
+    // The columns where the middle row is opaque, first and last.
+    static std::pair<int, int> capsuleColumns(const QImage& image)
+    {
+        const int y = image.height() / 2;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return {first, last};
+    }
+    // Pixels brighter than mid-grey within columns [from, to).
+    static int whitePixels(const QImage& image, int from, int to)
+    {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                count += qGray(image.pixel(x, y)) > 128 && qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        return count;
+    }
+    static int redPixels(const QImage& image)
+    {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 120 && c.alpha() > 200 ? 1 : 0;
+            }
+        return count;
+    }
+
+    TestEnvironment environment;
+    LivePillPainter painter;
+    LivePillFace face{S("Blue"), true, true, true};
+};
+
+TEST_F(LivePillPainterTest, CapsuleWidensFromTheIconToTheWholePill)
+{
+    struct Case {
+        double reveal, rolled;
+        bool fromLeft;
+        int first, last;  // the capsule's columns on its middle row
+    };
+    // m + (W − m) × reveal, m the smaller of W and the icon's width.
+    const Case cases[] = {
+        {1, 24, false, 0, 171}, {0, 24, false, 148, 171}, {0, 24, true, 0, 23},
+        {0.5, 24, false, 74, 171}, {0, 400, false, 0, 171},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reveal " << c.reveal << ", rolled " << c.rolled << ", from left "
+                                        << c.fromLeft);
+        face.reveal = c.reveal;
+        face.rolled = c.rolled;
+        face.fromLeft = c.fromLeft;
+        const QImage image = paint(face);
+        const auto [first, last] = capsuleColumns(image);
+        EXPECT_NEAR(first, c.first, 1);
+        EXPECT_NEAR(last, c.last, 1);
+        EXPECT_EQ(qAlpha(image.pixel(c.first + 1, 0)), 0) << "20 tall in 24: a row free above";
+        EXPECT_EQ(image.pixel((first + last) / 2, 3), qRgb(0, 0, 0)) << "black, above the row";
+        const QRectF capsule = LivePillPainter::capsule(QSizeF(172, 24), face);
+        EXPECT_EQ(capsule.height(), 20);
+        EXPECT_EQ(capsule.top(), 2);
+    }
+}
+
+TEST_F(LivePillPainterTest, RowIsFlushWithTheTrailingEdgeAndTheSongFades)
+{
+    // Rolled up to the icon's width, only the radio shows.
+    face.reveal = 0;
+    QImage image = paint(face);
+    EXPECT_GT(whitePixels(image, 148, 172), 10) << "the radio";
+    EXPECT_EQ(whitePixels(image, 0, 148), 0);
+    EXPECT_GT(redPixels(image), 2) << "the live dot";
+
+    // Out: the stop control at the left end, within the click's reach, and the song.
+    face.reveal = 1;
+    image = paint(face);
+    const double stopLeft = 172 - LivePillPainter::rowWidth() + LivePillPainter::padding;
+    EXPECT_GT(whitePixels(image, int(stopLeft), int(stopLeft + LivePillPainter::stopWidth)), 5) << "the stop";
+    EXPECT_LT(stopLeft + LivePillPainter::stopWidth, 30) << "the stop lies in the first 30 points";
+    const int song = whitePixels(image, 40, 140);
+    EXPECT_GT(song, 20);
+
+    face.songOpacity = 0;
+    image = paint(face);
+    EXPECT_EQ(whitePixels(image, 0, 140), 0) << "song and stop hidden";
+    EXPECT_GT(whitePixels(image, 148, 172), 10) << "the radio stays";
+
+    face.songOpacity = 1;
+    face.live = false;
+    face.musicPlaying = false;
+    image = paint(face);
+    EXPECT_EQ(redPixels(image), 0) << "no dot while paused";
+    EXPECT_LT(whitePixels(image, 40, 140), song / 2) << "the song dimmed to 0.55";
+}
+
+TEST_F(LivePillPainterTest, LongSongScrollsShortOneStandsUnlessMotionIsReduced)
+{
+    struct Case {
+        const char* text;
+        bool reduceMotion;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"Blue", false, false},
+        {"So What – Miles Davis, Kind of Blue (Legacy Edition)", false, true},
+        {"So What – Miles Davis, Kind of Blue (Legacy Edition)", true, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, c.reduceMotion);
+        face.text = S(c.text);
+        paint(face, 2);
+        EXPECT_EQ(painter.songScrolls(), c.scrolls);
+    }
+    // One measurement per text, however many frames.
+    const int measured = painter.song().measurements();
+    for (int frame = 0; frame < 5; ++frame)
+        paint(face, 2);
+    EXPECT_EQ(painter.song().measurements(), measured);
+}
+
+} // namespace
