@@ -69,7 +69,10 @@ std::variant<QDBusMessage, Failure> call(const QDBusConnection& connection, cons
         return reply;
     const QString name = reply.errorName();
     const QDBusError::ErrorType type = QDBusError(reply).type();
-    if (name == IntentsBus::notRunningError || type == QDBusError::ServiceUnknown || type == QDBusError::NoReply
+    // No owner of the name (the bus answers so when nothing may be started), no
+    // answer in time, or Mivaro still starting.
+    if (name == IntentsBus::notRunningError || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || type == QDBusError::ServiceUnknown || type == QDBusError::NoReply
         || type == QDBusError::Timeout || type == QDBusError::TimedOut || type == QDBusError::Disconnected)
         return Failure{NotRunning, IntentsBus::notRunningText};
     const QString text = printable(reply.errorMessage());
