@@ -160,11 +160,15 @@ QString matchKey(const QString& text)
 {
     QString kept;
     kept.reserve(text.size());
+    bool ascii = true;
     for (const QChar c : text) {
-        if (c != u' ' && c != u'.' && c != u'-')
+        if (c != u' ' && c != u'.' && c != u'-') {
             kept.append(c);
+            ascii = ascii && c.unicode() < 0x80;
+        }
     }
-    return MusicBridge::lowerCased(kept);
+    // Plain ASCII lower-cases alike either way, without ICU's cost.
+    return ascii ? kept.toLower() : MusicBridge::lowerCased(kept);
 }
 
 QStringList spokenVariants(const QString& name)
@@ -181,10 +185,19 @@ bool nameMatchesKey(const QString& name, const QString& key)
 {
     if (key.isEmpty())
         return false;
-    if (matchKey(name).contains(key))
-        return true;
-    for (const QString& variant : spokenVariants(name)) {
-        if (matchKey(variant).contains(key))
+    // The keys of the name and of its variants, in order, kept per name.
+    static QHash<QString, QStringList> keys;
+    auto found = keys.constFind(name);
+    if (found == keys.cend()) {
+        if (keys.size() >= maxCachedNames)
+            keys.clear();
+        QStringList candidates{matchKey(name)};
+        for (const QString& variant : spokenVariants(name))
+            candidates.append(matchKey(variant));
+        found = keys.insert(name, candidates);
+    }
+    for (const QString& candidate : *found) {
+        if (candidate.contains(key))
             return true;
     }
     return false;
