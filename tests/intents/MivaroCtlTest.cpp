@@ -103,7 +103,7 @@ TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
           QStringList{QStringLiteral("sleep")}}) {
         const Outcome outcome = ctl(arguments);
         EXPECT_EQ(outcome.exitCode, 3) << arguments.join(u' ').toStdString();
-        EXPECT_EQ(outcome.err, notRunning);
+        EXPECT_EQ(outcome.err.toStdString(), notRunning.toStdString());
         EXPECT_EQ(outcome.out, QString());
     }
     for (const QStringList& arguments : usageErrors) {

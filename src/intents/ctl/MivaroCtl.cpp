@@ -5,7 +5,6 @@
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QList>
 #include <QRegularExpression>
 
@@ -92,7 +91,14 @@ std::optional<QList<StationRecord>> stationsOf(const QDBusMessage& reply)
     const QDBusArgument argument = first.value<QDBusArgument>();
     if (argument.currentSignature() != QStringLiteral("a(sss)"))
         return std::nullopt;
-    argument >> stations;
+    // Read element by element, so that the record type needs no registering here.
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        StationRecord station;
+        argument >> station;
+        stations.append(station);
+    }
+    argument.endArray();
     return stations;
 }
 
@@ -165,9 +171,6 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
         err << "mivaroctl: no session bus: " << printable(connection.lastError().message()) << "\n";
         return BusError;
     }
-    qDBusRegisterMetaType<StationRecord>();
-    qDBusRegisterMetaType<QList<StationRecord>>();
-
     auto fail = [&err](const Failure& failure) {
         err << failure.message << "\n";
         return failure.code;

@@ -1,6 +1,8 @@
 #include "MivaroCtl.h"
 
 #include <QCoreApplication>
+#include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,5 +18,9 @@ int main(int argc, char** argv)
         err << "mivaroctl: " << problem->message << "\nTry \"mivaroctl --help\".\n";
         return MivaroCtl::UsageError;
     }
+    // QtDBus makes its own types known on first use, and its bus thread may race
+    // the main thread there (reading a message as a type not yet made): made here
+    // first, before any connection exists.
+    QDBusMetaType::typeToSignature(QMetaType::fromType<QDBusVariant>());
     return MivaroCtl::run(std::get<MivaroCtl::Command>(parsed), QDBusConnection::sessionBus(), out, err);
 }
