@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
-  # Album ids lower-case text as Unicode does, in every locale.
+  # Album ids lower-case text as Unicode does, in every locale; station names
+  # with numbers are spelled out for matching (ICU).
   libicu-dev
   # The taskbar hint is set on Qt's own X connection.
   libxcb1-dev

@@ -257,6 +257,21 @@ void play(QPainter& p)
     p.drawPolygon(QPolygonF({QPointF(7, 5), QPointF(19, 12), QPointF(7, 19)}));
 }
 
+// Two triangles meeting at the centre, pointing forward or back.
+void forward(QPainter& p)
+{
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(12, 12), QPointF(3, 18)}));
+    p.drawPolygon(QPolygonF({QPointF(12, 6), QPointF(21, 12), QPointF(12, 18)}));
+}
+
+void backward(QPainter& p)
+{
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(21, 6), QPointF(12, 12), QPointF(21, 18)}));
+    p.drawPolygon(QPolygonF({QPointF(12, 6), QPointF(3, 12), QPointF(12, 18)}));
+}
+
 void stop(QPainter& p)
 {
     solid(p);
@@ -431,6 +446,8 @@ constexpr Symbol symbols[] = {
     {"speaker.wave.3.fill", speakerWave3},
     {"play.fill", play},
     {"stop.fill", stop},
+    {"forward.fill", forward},
+    {"backward.fill", backward},
     {"power", power},
     {"hand.draw", handDraw},
     {"music.note", musicNote},

@@ -35,6 +35,8 @@ const struct {
     {"speaker.wave.3.fill", true},
     {"play.fill", true},
     {"stop.fill", true},
+    {"forward.fill", true},
+    {"backward.fill", true},
     {"power", false},
     {"hand.draw", false},
     {"music.note", true},

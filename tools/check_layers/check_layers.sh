@@ -13,7 +13,7 @@ declare -A allowed=(
   [radio]="platform music look"
   [sleep]="platform music look radio"
   [stats]="platform music look radio"
-  [intents]="platform music look radio"
+  [intents]="platform music look radio sleep"
   [presenters]="platform music look radio sleep stats intents"
   [ui]="platform music look radio sleep stats intents presenters"
 )

@@ -6,6 +6,7 @@
 #include "FloatingPanel.h"
 #include "SingleInstance.h"
 
+#include "intents/IntentsService.h"
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
 #include "platform/ApplicationIcon.h"
@@ -69,6 +70,14 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     if (!SingleInstance::mayRun(claim))
         return 1;
+    // The actions for other programs, on the owned name; they reach the application
+    // once its launch has published it, and answer that it is not ready before.
+    IntentsService intents([] {
+        AppDelegate* delegate = AppDelegate::current();
+        return delegate ? IntentsApp{&delegate->radio(), delegate->sleepAlarm()} : IntentsApp{};
+    });
+    if (claim == SingleInstance::Result::Owner)
+        intents.registerOn(QDBusConnection::sessionBus());
 
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application

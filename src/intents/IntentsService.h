@@ -1,0 +1,60 @@
+#pragma once
+
+#include "IntentsBus.h"
+#include "RadioIntents.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The radio's actions on the session bus: interface "com.tolvanhurst.mivaro.Intents"
+// on the object "/Intents" of the owned name. Callers are not checked, as for the
+// control signals: the session bus is the user's own. Arguments are outside input:
+// each is checked, and a bad one answers an error, never runs anything. Calls run
+// on the main thread, one at a time; none waits for Music.
+//
+//   gdbus call --session -d com.tolvanhurst.mivaro -o /Intents
+//        -m com.tolvanhurst.mivaro.Intents.TuneStation F000000000000001
+class IntentsService final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.tolvanhurst.mivaro.Intents")
+
+public:
+    explicit IntentsService(IntentsHandle handle, QObject* parent = nullptr);
+    ~IntentsService() override;
+    IntentsService(const IntentsService&) = delete;
+    IntentsService& operator=(const IntentsService&) = delete;
+
+    // Exports the object on the connection; false when the path is taken or there
+    // is no bus. Once, after the process owns the name.
+    bool registerOn(const QDBusConnection& connection);
+
+public Q_SLOTS:
+    Q_SCRIPTABLE QString TuneStation(const QString& id);
+    Q_SCRIPTABLE void Play();
+    Q_SCRIPTABLE void Stop();
+    Q_SCRIPTABLE void NextStation();
+    Q_SCRIPTABLE void PreviousStation();
+    Q_SCRIPTABLE void RandomStation();
+    Q_SCRIPTABLE QString StartSleepTimer(int minutes);
+    Q_SCRIPTABLE void PlayStation(const QString& id, const QStringList& attributes, const QString& queueLocation);
+    Q_SCRIPTABLE QList<StationRecord> SuggestedStations();
+    Q_SCRIPTABLE QList<StationRecord> StationsForIds(const QStringList& ids);
+    Q_SCRIPTABLE QList<StationRecord> MatchStations(const QString& text);
+
+Q_SIGNALS:
+    // The station list changed: its names, dials or stations.
+    Q_SCRIPTABLE void StationsChanged();
+
+private:
+    // The dialog, or an error reply.
+    QString answer(const IntentResult& result);
+    static QList<StationRecord> records(const QList<StationEntity>& entities);
+
+    RadioIntents m_intents;
+    QDBusConnection m_connection{QString()};
+    bool m_registered = false;
+};

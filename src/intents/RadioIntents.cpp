@@ -1,0 +1,118 @@
+#include "RadioIntents.h"
+
+#include "radio/Radio.h"
+#include "sleep/SleepAlarm.h"
+
+RadioIntents::RadioIntents(IntentsHandle handle)
+    : m_handle(std::move(handle))
+{
+}
+
+Radio* RadioIntents::radio() const
+{
+    return m_handle ? m_handle().radio : nullptr;
+}
+
+std::optional<ShortcutsError> RadioIntents::tune(const QString& id, QString* name) const
+{
+    Radio* r = radio();
+    if (!r)
+        return ShortcutsError::notRunning();
+    // Only a station of the list: the empty id would tune the placeholder, and an
+    // id on a dial but named nowhere would switch the dial and then not tune.
+    const QList<StationEntity> known = id.isEmpty() ? QList<StationEntity>() : StationQuery::entitiesFor(r, {id});
+    if (known.isEmpty() || !r->tuneToStation(id))
+        return ShortcutsError::noStation();
+    if (name)
+        *name = known.front().name;
+    return std::nullopt;
+}
+
+IntentResult RadioIntents::tuneStation(const QString& id) const
+{
+    QString name;
+    if (std::optional<ShortcutsError> error = tune(id, &name))
+        return IntentResult::failed(std::move(*error));
+    return {QStringLiteral("Tuning to ") + name + QStringLiteral("."), std::nullopt};
+}
+
+IntentResult RadioIntents::onRadio(const std::function<void(Radio&)>& action) const
+{
+    Radio* r = radio();
+    if (!r)
+        return IntentResult::failed(ShortcutsError::notRunning());
+    action(*r);
+    return {};
+}
+
+IntentResult RadioIntents::playRadio() const
+{
+    return onRadio([](Radio& r) { r.play(); });
+}
+
+IntentResult RadioIntents::stopRadio() const
+{
+    return onRadio([](Radio& r) {
+        if (r.isOn())
+            r.turnOff();
+    });
+}
+
+IntentResult RadioIntents::nextStation() const
+{
+    return onRadio([](Radio& r) { r.stepStation(1); });
+}
+
+IntentResult RadioIntents::previousStation() const
+{
+    return onRadio([](Radio& r) { r.stepStation(-1); });
+}
+
+IntentResult RadioIntents::randomStation() const
+{
+    return onRadio([](Radio& r) { r.rollDice(); });
+}
+
+IntentResult RadioIntents::startSleepTimer(qint64 minutes) const
+{
+    const IntentsApp app = m_handle ? m_handle() : IntentsApp{};
+    if (!app.radio || !app.sleepAlarm)
+        return IntentResult::failed(ShortcutsError::notRunning());
+    if (minutes < IntentsBus::minMinutes || minutes > IntentsBus::maxMinutes)
+        return IntentResult::failed(ShortcutsError::invalidArgument(IntentsBus::minutesText));
+    app.sleepAlarm->startSleep(minutes);
+    return {QStringLiteral("The radio stops in %1 minutes.").arg(minutes), std::nullopt};
+}
+
+IntentResult RadioIntents::playStation(const QString& id, const QStringList& attributes,
+                                       const QString& queueLocation) const
+{
+    if (!radio())
+        return IntentResult::failed(ShortcutsError::notRunning());
+    for (const QString& attribute : attributes) {
+        if (!playbackAttributes.contains(attribute))
+            return IntentResult::failed(ShortcutsError::invalidArgument(
+                QStringLiteral("Unknown playback attribute \"%1\".").arg(attribute)));
+    }
+    if (!queueLocations.contains(queueLocation))
+        return IntentResult::failed(
+            ShortcutsError::invalidArgument(QStringLiteral("Unknown queue location \"%1\".").arg(queueLocation)));
+    if (std::optional<ShortcutsError> error = tune(id, nullptr))
+        return IntentResult::failed(std::move(*error));
+    return {};
+}
+
+QList<StationEntity> RadioIntents::suggestedEntities() const
+{
+    return StationQuery::suggestedEntities(radio());
+}
+
+QList<StationEntity> RadioIntents::entitiesFor(const QStringList& ids) const
+{
+    return StationQuery::entitiesFor(radio(), ids);
+}
+
+QList<StationEntity> RadioIntents::entitiesMatching(const QString& text) const
+{
+    return StationQuery::entitiesMatching(radio(), text);
+}

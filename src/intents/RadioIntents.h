@@ -1,0 +1,66 @@
+#pragma once
+
+#include "IntentsApp.h"
+#include "ShortcutsError.h"
+#include "StationEntity.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What an action answers: the dialog it speaks (empty for the silent ones), or
+// why it failed.
+struct IntentResult {
+    QString dialog;
+    std::optional<ShortcutsError> error;
+
+    static IntentResult failed(ShortcutsError error) { return {QString(), std::move(error)}; }
+    explicit operator bool() const { return !error; }
+};
+
+// The radio's actions for other programs, each one operation of the radio or the
+// sleep timer on the published application, and the station queries. Main
+// thread only; keeps nothing between requests. Every action fails with
+// NotRunning while the application is not published, and the queries answer
+// empty lists.
+class RadioIntents {
+public:
+    // The playback attributes and queue locations that a play request may carry.
+    static inline const QStringList playbackAttributes{QStringLiteral("shuffle"), QStringLiteral("repeat")};
+    static inline const QStringList queueLocations{QString(), QStringLiteral("next"), QStringLiteral("tail")};
+
+    explicit RadioIntents(IntentsHandle handle);
+
+    // Tunes the station with this id, switching to the first dial that holds it:
+    // "Tuning to NAME.", named as the station list names it. An id that the list
+    // does not know (the empty one too) fails with NoStation and changes nothing.
+    IntentResult tuneStation(const QString& id) const;
+    IntentResult playRadio() const;
+    // Turns the radio off when it is on; a radio that is off stays so.
+    IntentResult stopRadio() const;
+    IntentResult nextStation() const;
+    IntentResult previousStation() const;
+    IntentResult randomStation() const;
+    // Starts (or starts again) the sleep timer: "The radio stops in N minutes.".
+    // Minutes outside 1…240 fail with InvalidArgument and start nothing.
+    IntentResult startSleepTimer(qint64 minutes = IntentsBus::defaultMinutes) const;
+    // The assistant's play request: tunes the station at once, whatever it asks of
+    // shuffle, repeat or the queue, and speaks nothing. An attribute or queue
+    // location it does not know fails with InvalidArgument, nothing tuned.
+    IntentResult playStation(const QString& id, const QStringList& attributes = {},
+                             const QString& queueLocation = {}) const;
+
+    QList<StationEntity> suggestedEntities() const;
+    QList<StationEntity> entitiesFor(const QStringList& ids) const;
+    QList<StationEntity> entitiesMatching(const QString& text) const;
+
+private:
+    // The radio of the published application; none while it is not published.
+    Radio* radio() const;
+    // Tunes a station the list knows; fills `name` with its name.
+    std::optional<ShortcutsError> tune(const QString& id, QString* name) const;
+    IntentResult onRadio(const std::function<void(Radio&)>& action) const;
+
+    IntentsHandle m_handle;
+};

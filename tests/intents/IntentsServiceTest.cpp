@@ -1,0 +1,189 @@
+// The actions on a session bus of this test's own (run under dbus-run-session):
+// the service on the simulated Music app, called by a second connection as
+// another program would call it.
+
+#include "IntentsFixture.h"
+
+#include "intents/IntentsService.h"
+#include "intents/MivaroShortcuts.h"
+#include "ui/app/SessionBus.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusReply>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SignalCounter : public QObject {
+    Q_OBJECT
+
+public:
+    int count = 0;
+
+public Q_SLOTS:
+    void heard() { ++count; }
+};
+
+class IntentsServiceTest : public IntentsFixture {
+protected:
+    IntentsServiceTest()
+    {
+        service.registerOn(serviceConnection);
+    }
+
+    // A call from the other program; the service answers on this thread meanwhile.
+    QDBusMessage callService(const QString& method, const QVariantList& arguments = {},
+                             const QString& interface = IntentsBus::interfaceName)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(serviceConnection.baseService(), IntentsBus::objectPath,
+                                                              interface, method);
+        message.setArguments(arguments);
+        return caller.call(message, QDBus::BlockWithGui, 5000);
+    }
+
+    static QList<StationRecord> stationsIn(const QDBusMessage& reply)
+    {
+        QList<StationRecord> stations;
+        reply.arguments().value(0).value<QDBusArgument>() >> stations;
+        return stations;
+    }
+
+    static void expectError(const QDBusMessage& reply, const QString& name, const QString& text)
+    {
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), name);
+        EXPECT_EQ(reply.errorMessage(), text);
+    }
+
+    BusConnections connections;
+    QDBusConnection serviceConnection = connections.open(QStringLiteral("mivaro"));
+    QDBusConnection caller = connections.open(QStringLiteral("caller"));
+    IntentsService service{[this] {
+        return published ? IntentsApp{radio.get(), alarm.get()} : IntentsApp{};
+    }};
+};
+
+TEST_F(IntentsServiceTest, TheInterfaceDescribesItsActionsQueriesAndSignal)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    const QDBusMessage reply = callService(QStringLiteral("Introspect"), {},
+                                           QStringLiteral("org.freedesktop.DBus.Introspectable"));
+    const QString xml = reply.arguments().value(0).toString();
+    for (const char* piece : {
+             R"(<interface name="com.tolvanhurst.mivaro.Intents">)",
+             R"(<method name="TuneStation">)", R"(<arg name="id" type="s" direction="in"/>)",
+             R"(<method name="StartSleepTimer">)", R"(<arg name="minutes" type="i" direction="in"/>)",
+             R"(<method name="PlayStation">)", R"(<arg name="attributes" type="as" direction="in"/>)",
+             R"(<method name="StationsForIds">)", R"x(<arg type="a(sss)" direction="out"/>)x",
+             R"(<method name="Play">)", R"(<method name="RandomStation">)", R"(<signal name="StationsChanged">)"})
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(piece))) << piece << "\n" << xml.toStdString();
+}
+
+TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    startRadio();
+    makeAlarm();
+    radio->switchSoundPlayer = [] {};
+    radio->tickSoundPlayer = [] {};
+
+    // Not published yet: actions are refused, queries empty.
+    expectError(callService(QStringLiteral("Play")), IntentsBus::notRunningError, IntentsBus::notRunningText);
+    EXPECT_TRUE(stationsIn(callService(QStringLiteral("SuggestedStations"))).isEmpty());
+
+    published = true;
+    QDBusMessage reply = callService(QStringLiteral("TuneStation"), {jazz});
+    EXPECT_EQ(reply.arguments(), QVariantList{QStringLiteral("Tuning to Jazz.")});
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    reply = callService(QStringLiteral("StartSleepTimer"), {45});
+    EXPECT_EQ(reply.arguments(), QVariantList{QStringLiteral("The radio stops in 45 minutes.")});
+    EXPECT_TRUE(alarm->isSleeping());
+
+    expectError(callService(QStringLiteral("TuneStation"), {QString()}), IntentsBus::noStationError,
+                IntentsBus::noStationText);
+    expectError(callService(QStringLiteral("StartSleepTimer"), {241}), IntentsBus::invalidArgumentError,
+                IntentsBus::minutesText);
+    expectError(callService(QStringLiteral("PlayStation"), {kxr, QStringList{QStringLiteral("loud")}, QString()}),
+                IntentsBus::invalidArgumentError, QStringLiteral("Unknown playback attribute \"loud\"."));
+    EXPECT_EQ(callService(QStringLiteral("PlayStation"), {lofi, QStringList{}, QStringLiteral("next")}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+    for (const char* silent : {"NextStation", "PreviousStation", "RandomStation"})
+        EXPECT_EQ(callService(QString::fromUtf8(silent)).type(), QDBusMessage::ReplyMessage) << silent;
+    for (int i = 0; i < 20 && (radio->isRolling() || radio->dialMoving()); ++i)
+        rest();
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(callService(QStringLiteral("Stop")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(radio->isOn());
+
+    EXPECT_EQ(stationsIn(callService(QStringLiteral("MatchStations"), {QStringLiteral("K.X.R")})),
+              (QList<StationRecord>{{kxr, QStringLiteral("KXR Jazz 99"), QString()}}));
+    EXPECT_EQ(stationsIn(callService(QStringLiteral("StationsForIds"),
+                                     {QStringList{morning, QStringLiteral("x"), album, album}})),
+              (QList<StationRecord>{{album, QStringLiteral("Blue Hour"), QStringLiteral("Ada Vale")},
+                                    {morning, QStringLiteral("Morning Mix"), QString()}}));
+    EXPECT_EQ(stationsIn(callService(QStringLiteral("SuggestedStations"))).size(), 6);
+}
+
+TEST_F(IntentsServiceTest, AWrongSignatureRunsNothing)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    startRadio();
+    makeAlarm();
+    published = true;
+    const struct {
+        const char* method;
+        QVariantList arguments;
+    } cases[] = {
+        {"TuneStation", {42}},
+        {"TuneStation", {}},
+        {"TuneStation", {jazz, jazz}},
+        {"StartSleepTimer", {QStringLiteral("30")}},
+        {"StartSleepTimer", {qint64(30)}},
+        {"PlayStation", {jazz}},
+        {"Play", {jazz}},
+        {"Nope", {}},
+    };
+    for (const auto& c : cases) {
+        const QDBusMessage reply = callService(QString::fromUtf8(c.method), c.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.method;
+        EXPECT_TRUE(reply.errorName().startsWith(QStringLiteral("org.freedesktop.DBus.Error."))) << c.method;
+    }
+    rest();
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(alarm->isSleeping());
+}
+
+TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    startRadio();
+    radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+    published = true;
+    SignalCounter changes;
+    ASSERT_TRUE(caller.connect(serviceConnection.baseService(), IntentsBus::objectPath, IntentsBus::interfaceName,
+                               QStringLiteral("StationsChanged"), &changes, SLOT(heard())));
+    syncWithBus(caller);
+
+    // A call after each change comes back after the signal it sent.
+    radio->switchDial(QStringLiteral("D2"));
+    callService(QStringLiteral("SuggestedStations"));
+    EXPECT_EQ(changes.count, 1);
+    radio->switchDial(QStringLiteral("D3"));
+    callService(QStringLiteral("SuggestedStations"));
+    EXPECT_EQ(changes.count, 2);
+    radio->toggleStation(kxr);
+    callService(QStringLiteral("SuggestedStations"));
+    EXPECT_EQ(changes.count, 3);
+    // A dial that is already current switches nothing.
+    radio->switchDial(QStringLiteral("D3"));
+    callService(QStringLiteral("SuggestedStations"));
+    EXPECT_EQ(changes.count, 3);
+}
+
+} // namespace
+
+#include "IntentsServiceTest.moc"

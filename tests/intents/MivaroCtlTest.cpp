@@ -1,0 +1,177 @@
+// mivaroctl against the built program, on a session bus of this test's own (run
+// under dbus-run-session): every command, good and bad, with Mivaro absent and
+// with Mivaro running offscreen on its built-in library in private folders.
+
+#include "intents/IntentsBus.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class MivaroCtlTest : public ::testing::Test {
+protected:
+    MivaroCtlTest()
+    {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("MIVARO_MUSIC_LIBRARY"));
+    }
+
+    ~MivaroCtlTest() override
+    {
+        if (mivaro.state() != QProcess::NotRunning) {
+            mivaro.terminate();
+            mivaro.waitForFinished(20'000);
+        }
+    }
+
+    Outcome ctl(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(MIVAROCTL_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(20'000)) << arguments.join(u' ').toStdString();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // Starts Mivaro and waits until its actions answer: the station list, one per line.
+    QStringList startMivaro()
+    {
+        mivaro.setProcessEnvironment(environment);
+        mivaro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mivaro.start(QStringLiteral(MIVARO_PROGRAM), {});
+        EXPECT_TRUE(mivaro.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30'000) {
+            const Outcome stations = ctl({QStringLiteral("stations")});
+            // Until the launch has published the radio and the library has loaded.
+            if (stations.exitCode == 0 && !stations.out.isEmpty())
+                return stations.out.split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_TRUE(stations.exitCode == 0 || stations.exitCode == 3) << stations.err.toStdString();
+            QThread::msleep(100);
+        }
+        ADD_FAILURE() << "Mivaro's actions never answered";
+        return {};
+    }
+
+    QTemporaryDir world;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess mivaro;
+};
+
+const QString notRunning = IntentsBus::notRunningText + u'\n';
+
+// Refused before anything is sent: without Mivaro they would answer 3.
+const QStringList usageErrors[] = {
+    {},
+    {QStringLiteral("dance")},
+    {QStringLiteral("play"), QStringLiteral("now")},
+    {QStringLiteral("stations"), QStringLiteral("all")},
+    {QStringLiteral("tune")},
+    {QStringLiteral("tune"), QStringLiteral("a"), QStringLiteral("b")},
+    {QStringLiteral("tune"), QStringLiteral("--id")},
+    {QStringLiteral("tune"), QStringLiteral("--id"), QStringLiteral("a"), QStringLiteral("b")},
+    {QStringLiteral("sleep"), QStringLiteral("abc")},
+    {QStringLiteral("sleep"), QStringLiteral("1.5")},
+    {QStringLiteral("sleep"), QStringLiteral("4294967296")},
+    {QStringLiteral("sleep"), QStringLiteral("2147483648")},
+    {QStringLiteral("sleep"), QStringLiteral(" 30")},
+    {QStringLiteral("sleep"), QStringLiteral("30"), QStringLiteral("40")},
+};
+
+TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
+{
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("play")}, QStringList{QStringLiteral("stations")},
+          QStringList{QStringLiteral("tune"), QStringLiteral("jazz")},
+          QStringList{QStringLiteral("sleep")}}) {
+        const Outcome outcome = ctl(arguments);
+        EXPECT_EQ(outcome.exitCode, 3) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(outcome.err.toStdString(), notRunning.toStdString());
+        EXPECT_EQ(outcome.out, QString());
+    }
+    for (const QStringList& arguments : usageErrors) {
+        const Outcome outcome = ctl(arguments);
+        EXPECT_EQ(outcome.exitCode, 64) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("mivaroctl: "))) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString());
+    }
+    const Outcome help = ctl({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: mivaroctl COMMAND"))) << help.out.toStdString();
+}
+
+TEST_F(MivaroCtlTest, EveryCommandSteersARunningMivaro)
+{
+    const QStringList stations = startMivaro();
+    ASSERT_FALSE(stations.isEmpty());
+    // id, name and artist, separated by tabs.
+    QString loungeID;
+    for (const QString& line : stations) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        if (fields[1] == u"Lounge Radio")
+            loungeID = fields[0];
+    }
+    ASSERT_FALSE(loungeID.isEmpty());
+
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString out;
+        QString err;  // what standard error starts with
+    } cases[] = {
+        {{QStringLiteral("play")}, 0, {}, {}},
+        {{QStringLiteral("next")}, 0, {}, {}},
+        {{QStringLiteral("previous")}, 0, {}, {}},
+        {{QStringLiteral("random")}, 0, {}, {}},
+        {{QStringLiteral("stop")}, 0, {}, {}},
+        {{QStringLiteral("tune"), QStringLiteral("jazz")}, 0, QStringLiteral("Tuning to Jazz FM.\n"), {}},
+        {{QStringLiteral("tune"), QStringLiteral("NIGHT-drive")}, 0, QStringLiteral("Tuning to Night Drive FM.\n"), {}},
+        {{QStringLiteral("tune"), QStringLiteral("radio")}, 2, {}, QStringLiteral("Several stations match")},
+        {{QStringLiteral("tune"), QStringLiteral("zzz")}, 1, {}, IntentsBus::noStationText + u'\n'},
+        {{QStringLiteral("tune"), QStringLiteral(" .-")}, 1, {}, IntentsBus::noStationText + u'\n'},
+        {{QStringLiteral("tune"), QStringLiteral("--id"), loungeID}, 0, QStringLiteral("Tuning to Lounge Radio.\n"), {}},
+        {{QStringLiteral("tune"), QStringLiteral("--id"), QStringLiteral("nope")}, 1, {},
+         IntentsBus::noStationText + u'\n'},
+        {{QStringLiteral("tune"), QStringLiteral("--id"), QString()}, 1, {}, IntentsBus::noStationText + u'\n'},
+        {{QStringLiteral("sleep")}, 0, QStringLiteral("The radio stops in 30 minutes.\n"), {}},
+        {{QStringLiteral("sleep"), QStringLiteral("1")}, 0, QStringLiteral("The radio stops in 1 minutes.\n"), {}},
+        {{QStringLiteral("sleep"), QStringLiteral("0")}, 64, {}, IntentsBus::minutesText + u'\n'},
+        {{QStringLiteral("sleep"), QStringLiteral("241")}, 64, {}, IntentsBus::minutesText + u'\n'},
+        {{QStringLiteral("sleep"), QStringLiteral("-2147483648")}, 64, {}, IntentsBus::minutesText + u'\n'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome outcome = ctl(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_TRUE(outcome.err.startsWith(c.err)) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.isEmpty(), c.err.isEmpty()) << outcome.err.toStdString();
+    }
+    // Several matches list their ids and names.
+    const Outcome several = ctl({QStringLiteral("tune"), QStringLiteral("radio")});
+    EXPECT_TRUE(several.err.contains(loungeID + QStringLiteral("\tLounge Radio\n"))) << several.err.toStdString();
+
+    for (const QStringList& arguments : usageErrors)
+        EXPECT_EQ(ctl(arguments).exitCode, 64) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(mivaro.state(), QProcess::Running);
+}
+
+} // namespace

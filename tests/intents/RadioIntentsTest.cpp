@@ -1,0 +1,232 @@
+#include "IntentsFixture.h"
+
+#include "intents/MivaroShortcuts.h"
+
+#include "look/SystemSymbols.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RadioIntentsTest = IntentsFixture;
+
+const ShortcutsError notRunning = ShortcutsError::notRunning();
+const ShortcutsError noStation = ShortcutsError::noStation();
+
+TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
+{
+    start();
+    published = false;
+    const std::function<IntentResult()> actions[] = {
+        [&] { return intents.tuneStation(kxr); },
+        [&] { return intents.playRadio(); },
+        [&] { return intents.stopRadio(); },
+        [&] { return intents.nextStation(); },
+        [&] { return intents.previousStation(); },
+        [&] { return intents.randomStation(); },
+        [&] { return intents.startSleepTimer(); },
+        [&] { return intents.playStation(kxr); },
+    };
+    for (const auto& action : actions) {
+        const IntentResult result = action();
+        EXPECT_EQ(result.error, notRunning);
+        EXPECT_EQ(notRunning.message, QStringLiteral("Mivaro isn't ready yet. Try again in a moment."));
+    }
+    arrive();
+    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(alarm->isSleeping());
+
+    // The same actions succeed once it is.
+    published = true;
+    EXPECT_TRUE(intents.playRadio());
+    arrive();
+    EXPECT_TRUE(radio->isOn());
+}
+
+TEST_F(RadioIntentsTest, TuningSwitchesToTheFirstDialThatHoldsTheStation)
+{
+    start();
+    const IntentResult result = intents.tuneStation(jazz);
+    ASSERT_TRUE(result) << result.error->message.toStdString();
+    EXPECT_EQ(result.dialog, QStringLiteral("Tuning to Jazz."));
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    arrive();
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(radio->tunedID(), jazz);
+
+    // The album by the name the list gives it.
+    EXPECT_EQ(intents.tuneStation(album).dialog, QStringLiteral("Tuning to Blue Hour."));
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+}
+
+TEST_F(RadioIntentsTest, AStationOnNoDialOrNamedByNothingTunesNothing)
+{
+    start();
+    intents.tuneStation(lofi);
+    arrive();
+    const QString dial = radio->dialID();
+    // Unknown, on a dial but named by nothing, the empty id (the placeholder), a huge one.
+    for (const QString& id : {QStringLiteral("F00000000000000A"), gone, QString(), QString(1 << 20, u'F')}) {
+        EXPECT_EQ(intents.tuneStation(id).error, noStation);
+        EXPECT_EQ(intents.playStation(id).error, noStation);
+    }
+    EXPECT_EQ(noStation.message, QStringLiteral("That station isn't on any of your dials."));
+    arrive();
+    EXPECT_EQ(radio->dialID(), dial);
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(radio->tunedID(), lofi);
+}
+
+TEST_F(RadioIntentsTest, StopAndPlayLeaveARadioAlreadyThereAsItIs)
+{
+    start();
+    IntentResult result = intents.stopRadio();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(result.dialog, QString());
+    EXPECT_FALSE(radio->isOn());
+
+    EXPECT_TRUE(intents.playRadio());
+    arrive();
+    const std::optional<QString> tuned = radio->tunedID();
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(intents.playRadio());
+    arrive();
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(radio->tunedID(), tuned);
+
+    EXPECT_TRUE(intents.stopRadio());
+    EXPECT_FALSE(radio->isOn());
+}
+
+TEST_F(RadioIntentsTest, StepsAndTheDiceMoveTheNeedle)
+{
+    start();
+    intents.tuneStation(kxr);
+    arrive();
+    EXPECT_TRUE(intents.nextStation());
+    arrive();
+    EXPECT_EQ(radio->tunedID(), album);
+    EXPECT_TRUE(intents.previousStation());
+    arrive();
+    EXPECT_EQ(radio->tunedID(), kxr);
+    radio->setDiceRandom([] { return 0.99; });
+    EXPECT_TRUE(intents.randomStation());
+    for (int i = 0; i < 20 && (radio->isRolling() || radio->dialMoving()); ++i)
+        arrive();
+    EXPECT_NE(radio->tunedID(), kxr);
+}
+
+TEST_F(RadioIntentsTest, TheSleepTimerTakesOneTo240Minutes)
+{
+    start();
+    const struct {
+        qint64 minutes;
+        const char* dialog;  // none: refused
+    } cases[] = {
+        {30, "The radio stops in 30 minutes."},
+        {1, "The radio stops in 1 minutes."},
+        {240, "The radio stops in 240 minutes."},
+        {0, nullptr},
+        {-5, nullptr},
+        {241, nullptr},
+        {qint64(1) << 40, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        alarm->cancelSleep();
+        const IntentResult result = intents.startSleepTimer(c.minutes);
+        if (c.dialog) {
+            EXPECT_EQ(result.dialog, QString::fromUtf8(c.dialog));
+            ASSERT_TRUE(alarm->sleepEnd());
+            EXPECT_EQ(*alarm->sleepEnd(), time.now() + c.minutes * 60);
+        } else {
+            EXPECT_EQ(result.error, ShortcutsError::invalidArgument(QStringLiteral("Choose between 1 and 240 minutes.")));
+            EXPECT_FALSE(alarm->isSleeping());
+        }
+    }
+    // Without a value: 30 minutes, replacing the running timer, and the radio comes on.
+    intents.startSleepTimer(5);
+    EXPECT_EQ(intents.startSleepTimer().dialog, QStringLiteral("The radio stops in 30 minutes."));
+    EXPECT_EQ(*alarm->sleepEnd(), time.now() + 30 * 60);
+    arrive();
+    EXPECT_TRUE(radio->isOn());
+
+    withSleepTimer = false;
+    alarm->cancelSleep();
+    EXPECT_EQ(intents.startSleepTimer().error, notRunning);
+    EXPECT_FALSE(alarm->isSleeping());
+}
+
+TEST_F(RadioIntentsTest, PlayingForTheAssistantTunesAtOnceAndRefusesUnknownRequests)
+{
+    start();
+    const bool shuffle = radio->shuffle();
+    const IntentResult played = intents.playStation(smooth, {QStringLiteral("shuffle")}, QStringLiteral("next"));
+    EXPECT_TRUE(played);
+    EXPECT_EQ(played.dialog, QString());
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    arrive();
+    EXPECT_EQ(radio->tunedID(), smooth);
+    EXPECT_EQ(radio->shuffle(), shuffle);
+    EXPECT_TRUE(intents.playStation(jazz, {QStringLiteral("repeat"), QStringLiteral("shuffle")}, QStringLiteral("tail")));
+
+    const struct {
+        QStringList attributes;
+        QString location;
+        const char* message;
+    } refused[] = {
+        {{QStringLiteral("loud")}, {}, "Unknown playback attribute \"loud\"."},
+        {{QStringLiteral("shuffle"), QString()}, {}, "Unknown playback attribute \"\"."},
+        {{}, QStringLiteral("first"), "Unknown queue location \"first\"."},
+        {{}, QStringLiteral("Next"), "Unknown queue location \"Next\"."},
+    };
+    for (const auto& c : refused) {
+        const IntentResult result = intents.playStation(kxr, c.attributes, c.location);
+        EXPECT_EQ(result.error, ShortcutsError::invalidArgument(QString::fromUtf8(c.message)));
+    }
+    arrive();
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(radio->tunedID(), jazz);
+}
+
+TEST_F(RadioIntentsTest, TheShortcutTableListsSevenShortcutsWithTheirCommands)
+{
+    const QList<AppShortcut> shortcuts = MivaroShortcuts::appShortcuts();
+    const struct {
+        const char* title;
+        const char* symbol;
+        const char* command;
+        qsizetype phrases;
+    } expected[] = {
+        {"Tune to Station", "radio", "mivaroctl tune ${STATION}", 11},
+        {"Play the Radio", "play.fill", "mivaroctl play", 3},
+        {"Stop the Radio", "stop.fill", "mivaroctl stop", 2},
+        {"Next Station", "forward.fill", "mivaroctl next", 2},
+        {"Previous Station", "backward.fill", "mivaroctl previous", 2},
+        {"Random Station", "die.face.5", "mivaroctl random", 2},
+        {"Sleep Timer", "moon.zzz", "mivaroctl sleep", 2},
+    };
+    ASSERT_EQ(shortcuts.size(), std::size(expected));
+    for (qsizetype i = 0; i < shortcuts.size(); ++i) {
+        const AppShortcut& s = shortcuts[i];
+        SCOPED_TRACE(s.title.toStdString());
+        EXPECT_EQ(s.title, QString::fromUtf8(expected[i].title));
+        EXPECT_EQ(s.symbol, QString::fromUtf8(expected[i].symbol));
+        EXPECT_TRUE(hasSystemSymbol(s.symbol));
+        EXPECT_EQ(s.command, QString::fromUtf8(expected[i].command));
+        ASSERT_EQ(s.phrases.size(), expected[i].phrases);
+        // The name once in every phrase, a station only in the tune phrases.
+        for (const QString& phrase : s.phrases) {
+            EXPECT_EQ(phrase.count(MivaroShortcuts::appToken), 1) << phrase.toStdString();
+            EXPECT_EQ(phrase.count(MivaroShortcuts::stationToken), i == 0 ? 1 : 0) << phrase.toStdString();
+        }
+    }
+    EXPECT_EQ(shortcuts[0].phrases.first(), QStringLiteral("Tune into ${STATION} on ${APP}"));
+    EXPECT_EQ(shortcuts[0].phrases.last(), QStringLiteral("Put on ${STATION} in ${APP}"));
+    EXPECT_EQ(shortcuts[3].phrases.last(), QStringLiteral("Next ${APP} station"));
+    EXPECT_EQ(shortcuts[6].phrases.first(), QStringLiteral("Start the ${APP} sleep timer"));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "IntentsFixture.h"
+
+#include "intents/SpokenName.h"
+#include "intents/StationEntity.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using StationQueryTest = IntentsFixture;
+
+QStringList idsOf(const QList<StationEntity>& entities)
+{
+    QStringList ids;
+    for (const StationEntity& entity : entities)
+        ids.append(entity.id);
+    return ids;
+}
+
+TEST_F(StationQueryTest, TheListWalksTheDialsInOrderEachStationOnce)
+{
+    RadioIntents& q = start();
+    const QList<StationEntity> list = q.suggestedEntities();
+    // KXR is Main's, at Main's place; P9 is named by nothing and left out.
+    EXPECT_EQ(idsOf(list), (QStringList{kxr, album, lofi, smooth, jazz, morning}));
+    EXPECT_EQ(list[0], (StationEntity{kxr, QStringLiteral("KXR Jazz 99"), std::nullopt}));
+    EXPECT_EQ(list[1], (StationEntity{album, QStringLiteral("Blue Hour"), QStringLiteral("Ada Vale")}));
+    EXPECT_EQ(list[1].subtitle(), QStringLiteral("Album by Ada Vale"));
+    EXPECT_EQ(list[0].subtitle(), QString());
+    EXPECT_EQ(list[0].synonyms(), spokenVariants(QStringLiteral("KXR Jazz 99")));
+}
+
+TEST_F(StationQueryTest, AStationGoneFromTheLibraryKeepsItsNameOnlyOnTheCurrentDial)
+{
+    RadioIntents& q = start();
+    QList<PlaylistInfo> playlists = radio->allPlaylists();
+    playlists.removeIf([&](const PlaylistInfo& p) { return p.id == kxr || p.id == smooth; });
+    radio->setAllPlaylists(playlists);
+    QList<AlbumInfo> albums = radio->allAlbums();
+    albums.clear();
+    radio->setAllAlbums(albums);
+
+    const QList<StationEntity> list = q.suggestedEntities();
+    // KXR and the album stay as the current dial names them; Smooth, only on Work, goes.
+    EXPECT_EQ(idsOf(list), (QStringList{kxr, album, lofi, jazz, morning}));
+    EXPECT_EQ(list[0].name, QStringLiteral("KXR Jazz 99"));
+    EXPECT_EQ(list[1].name, QStringLiteral("Blue Hour"));
+    EXPECT_EQ(list[1].artist, std::nullopt) << "no album, no artist";
+    EXPECT_EQ(list[1].subtitle(), QString());
+}
+
+TEST_F(StationQueryTest, IdsComeBackInListOrderOnceAndUnknownOnesAreDropped)
+{
+    RadioIntents& q = start();
+    EXPECT_EQ(idsOf(q.entitiesFor({morning, kxr, QStringLiteral("nope"), kxr, QString(), gone})),
+              (QStringList{kxr, morning}));
+    EXPECT_TRUE(q.entitiesFor({}).isEmpty());
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(lofi);
+    EXPECT_EQ(idsOf(q.entitiesFor(many)), QStringList{lofi});
+}
+
+TEST_F(StationQueryTest, TextsMatchNamesAndTheirSpokenForms)
+{
+    RadioIntents& q = start();
+    const struct {
+        const char* text;
+        QStringList ids;
+    } cases[] = {
+        {"K.X.R", {kxr}},
+        {"K X R", {kxr}},
+        {"kxr", {kxr}},
+        {"ninety nine", {kxr}},
+        {"lo fi twenty four", {lofi}},
+        {"LoFi", {lofi}},
+        // Every station that holds the text, in list order.
+        {"jazz", {kxr, smooth, jazz}},
+        {"blue-hour", {album}},
+        {" .-", {}},
+        {"", {}},
+        {"Ada Vale", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(q.entitiesMatching(QString::fromUtf8(c.text))), c.ids) << c.text;
+    EXPECT_TRUE(q.entitiesMatching(QString(1 << 20, u'k')).isEmpty());
+}
+
+TEST_F(StationQueryTest, BeforeTheApplicationIsPublishedEveryListIsEmpty)
+{
+    RadioIntents& q = start();
+    published = false;
+    EXPECT_TRUE(q.suggestedEntities().isEmpty());
+    EXPECT_TRUE(q.entitiesFor({kxr}).isEmpty());
+    EXPECT_TRUE(q.entitiesMatching(QStringLiteral("kxr")).isEmpty());
+}
+
+TEST_F(StationQueryTest, TheAssistantsEntityNamesTheAlbumsArtistAsItsOwner)
+{
+    RadioIntents& q = start();
+    const QList<StationEntity> list = q.suggestedEntities();
+    const SiriStationEntity playlist = SiriStationEntity::from(list[0]);
+    EXPECT_EQ(playlist, (SiriStationEntity{kxr, QStringLiteral("KXR Jazz 99"), std::nullopt, true, std::nullopt}));
+    EXPECT_EQ(playlist.synonyms(), list[0].synonyms());
+    EXPECT_EQ(SiriStationEntity::from(list[1]),
+              (SiriStationEntity{album, QStringLiteral("Blue Hour"), QStringLiteral("Ada Vale"), std::nullopt,
+                                 std::nullopt}));
+}
+
+} // namespace
