@@ -18,9 +18,9 @@ QString HiddenTipPresenter::title() const
 QString HiddenTipPresenter::message() const
 {
     return m_iconShows ? QStringLiteral("Click the radio to bring the player back.")
-                       : QStringLiteral("Mivaro is still running, but its menu bar icon isn't showing. The menu bar "
-                                        "may be full. To bring the player back, open Mivaro again, or keep it in "
-                                        "the Dock.");
+                       : QStringLiteral("Mivaro is still running, but its tray icon isn't showing. The panel may "
+                                        "be full. To bring the player back, open Mivaro again, or keep it in "
+                                        "the taskbar.");
 }
 
 QString HiddenTipPresenter::closeTitle() const
@@ -30,7 +30,7 @@ QString HiddenTipPresenter::closeTitle() const
 
 QString HiddenTipPresenter::showInDockTitle() const
 {
-    return m_iconShows ? QString() : QStringLiteral("Show in Dock");
+    return m_iconShows ? QString() : QStringLiteral("Show in Taskbar");
 }
 
 QColor HiddenTipPresenter::primary() const

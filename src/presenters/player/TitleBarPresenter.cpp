@@ -28,7 +28,7 @@ const QList<WindowDot>& windowDots()
 {
     static const QList<WindowDot> dots{
         {Dot::Close, *RGB::fromText(QStringLiteral("FF5F57")), QStringLiteral("xmark"),
-         QStringLiteral("Hide (Mivaro stays in the menu bar)")},
+         QStringLiteral("Hide (Mivaro stays in the tray)")},
         {Dot::Minimise, *RGB::fromText(QStringLiteral("FEBC2E")), QStringLiteral("minus"),
          QStringLiteral("Minimize to the cover")},
         {Dot::FullScreen, *RGB::fromText(QStringLiteral("28C840")),

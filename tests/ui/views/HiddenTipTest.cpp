@@ -104,7 +104,7 @@ TEST_F(HiddenTipTest, CardSaysWhereThePlayerWentForAnIconInSightOrNot)
     };
     const Case cases[] = {
         {true, "Mivaro is up here", "Got It", ""},
-        {false, "Mivaro's icon is hidden right now", "Not Now", "Show in Dock"},
+        {false, "Mivaro's icon is hidden right now", "Not Now", "Show in Taskbar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
