@@ -1,8 +1,10 @@
 #include "ColorPickerPresenter.h"
 
 #include "look/ImageEffects.h"
+#include "look/SystemFont.h"
 #include "look/ThemePalette.h"
 
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
@@ -59,6 +61,14 @@ ColorPickerPresenter::ColorPickerPresenter(PickerModel& model, std::function<voi
 QString ColorPickerPresenter::title() const
 {
     return custom() ? QStringLiteral("Custom Theme") : QStringLiteral("Glass Accent");
+}
+
+QFont ColorPickerPresenter::fieldFont()
+{
+    QFont font = SystemFont::font(11);
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    font.setStyleHint(QFont::Monospace);
+    return font;
 }
 
 QColor ColorPickerPresenter::ink()

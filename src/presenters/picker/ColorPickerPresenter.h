@@ -5,6 +5,7 @@
 #include "presenters/player/BackdropPresenter.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -54,6 +55,7 @@ class ColorPickerPresenter : public QObject {
     Q_PROPERTY(double buttonMinimumWidth READ buttonMinimumWidth CONSTANT)
     Q_PROPERTY(double buttonRadius READ buttonRadius CONSTANT)
     Q_PROPERTY(QImage hueBarImage READ hueBarImage CONSTANT)
+    Q_PROPERTY(QFont fieldFont READ fieldFont CONSTANT)
     // What follows the colour and the look model.
     Q_PROPERTY(QImage squareImage READ squareImage NOTIFY squareImageChanged)
     Q_PROPERTY(QColor ringColor READ ringColor NOTIFY changed)
@@ -109,6 +111,8 @@ public:
     double fieldPaddingH() const { return m_liquidGlass ? 9 : 5; }
     double fieldPaddingV() const { return m_liquidGlass ? 3.5 : 2.5; }
 
+    // The value fields' monospaced 11 pt.
+    static QFont fieldFont();
     static QColor ink();
     static QColor dim();
     static QColor edge();
