@@ -89,7 +89,8 @@ protected:
             return;
         }
         const QColor colour = m_image.pixelColor(pixel).toRgb();
-        m_answer(SampledColor{colour.redF(), colour.greenF(), colour.blueF()});
+        // The still holds 8-bit channels: exactly n / 255.
+        m_answer(SampledColor{colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0});
     }
 
     void keyPressEvent(QKeyEvent* event) override
