@@ -520,10 +520,15 @@ void AppDelegate::openColorPicker(PickerTarget target)
                 weakPanel->orderOut();
         },
         Appearance::shared(), SystemVersion::hasLiquidGlass(), ColorPickerPresenter::defaultField, panel.get());
-    // Closing the panel ends a running sampler.
+    // Closing the panel ends a running sampler; once a sampler ends, the keys come
+    // back to the picker (the sampler's own window had them).
     connect(panel.get(), &QWindow::visibleChanged, model, [model](bool visible) {
         if (!visible)
             model->stopSampling();
+    });
+    connect(model, &PickerModel::samplingChanged, panel.get(), [model, weakPanel] {
+        if (weakPanel && !model->sampling() && weakPanel->isVisible())
+            weakPanel->requestActivate();
     });
     panel->setInitialProperties({{QStringLiteral("picker"), QVariant::fromValue(presenter)}});
     panel->setSource(QmlModules::view(QStringLiteral("ColorPickerView")));
