@@ -235,8 +235,13 @@ void tileGrain(QImage& canvas, const QImage& grain, const GrainLayer& layer)
         auto* target = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const QRgb speck = source[(layer.mirrored ? width - 1 - x : x) % tw];
+            // A clear speck leaves the pixel as it is.
+            if (qAlpha(speck) == 0)
+                continue;
             const double keep = 1 - qAlpha(speck) * opacity / 255.0;
-            auto over = [&](int s, int d) { return std::clamp(int(std::lround(s * opacity + d * keep)), 0, 255); };
+            // Both terms are never negative: adding a half and truncating rounds as
+            // lround does, without its cost in this hot loop.
+            auto over = [&](int s, int d) { return std::min(int(s * opacity + d * keep + 0.5), 255); };
             const QRgb below = target[x];
             const int a = over(qAlpha(speck), qAlpha(below));
             target[x] = qRgba(std::min(over(qRed(speck), qRed(below)), a), std::min(over(qGreen(speck), qGreen(below)), a),

@@ -418,6 +418,22 @@ void paintPalette(QPainter& p)
     hollow(p);
 }
 
+void eyedropper(QPainter& p)
+{
+    // A pipette lying from top right to bottom left: the bulb, its collar, the tube and the tip.
+    solid(p);
+    p.drawEllipse(QPointF(17.5, 6.5), 2.6, 2.6);
+    hollow(p);
+    p.drawLine(QPointF(12.5, 8.5), QPointF(15.5, 11.5));
+    QPainterPath tube;
+    tube.moveTo(13, 9.5);
+    tube.lineTo(6.5, 16);
+    tube.lineTo(8, 17.5);
+    tube.lineTo(14.5, 11);
+    p.drawPath(tube);
+    p.drawLine(QPointF(7, 17), QPointF(4, 20));
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -458,6 +474,7 @@ constexpr Symbol symbols[] = {
     {"sun.horizon", sunHorizon},
     {"circle.lefthalf.filled", circleLeftHalfFilled},
     {"paintpalette", paintPalette},
+    {"eyedropper", eyedropper},
 };
 
 Draw drawingOf(const QString& name)

@@ -40,6 +40,7 @@ const struct {
     {"power", false},
     {"hand.draw", false},
     {"music.note", true},
+    {"eyedropper", true},
 };
 
 // The pixels with any ink.

@@ -96,11 +96,18 @@ QImage render(const PanelBackgroundLook& look, QSize points, double devicePixelR
 
 BackdropPresenter::BackdropPresenter(Appearance& look, bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
-    , m_appearance(look)
+    , m_appearance(&look)
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
 {
-    connect(&m_appearance, &Appearance::changed, this, &BackdropPresenter::refresh);
+    connect(m_appearance, &Appearance::changed, this, &BackdropPresenter::refresh);
     refresh();
+}
+
+BackdropPresenter::BackdropPresenter(const GlassBackdropLook& glass, QObject* parent)
+    : QObject(parent)
+{
+    m_look.kind = Kind::Glass;
+    m_look.glass = glass;
 }
 
 double BackdropPresenter::firstGrainOpacity() const
@@ -120,10 +127,10 @@ QImage BackdropPresenter::render(QSize points, double devicePixelRatio) const
 
 void BackdropPresenter::refresh()
 {
+    const Appearance& a = *m_appearance;
     PanelBackgroundLook look = Backdrop::panelBackground(
-        m_appearance.effectiveTheme(), m_appearance.glassIsLight(), m_appearance.customNoise(),
-        Palette::panelGradient(m_appearance), m_systemHasLiquidGlass,
-        Palette::usesLiquidGlass(m_appearance, m_systemHasLiquidGlass), m_appearance.systemGlassTint());
+        a.effectiveTheme(), a.glassIsLight(), a.customNoise(), Palette::panelGradient(a), m_systemHasLiquidGlass,
+        Palette::usesLiquidGlass(a, m_systemHasLiquidGlass), a.systemGlassTint());
     if (look == m_look)
         return;
     m_look = std::move(look);

@@ -107,6 +107,8 @@ public:
 
     explicit BackdropPresenter(Appearance& look = Appearance::shared(),
                              bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
+    // A glass backdrop that stays as given, whatever the theme (the colour picker's dark glass).
+    explicit BackdropPresenter(const GlassBackdropLook& glass, QObject* parent = nullptr);
 
     const PanelBackgroundLook& look() const { return m_look; }
     Kind kind() const { return m_look.kind; }
@@ -131,7 +133,7 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    Appearance& m_appearance;
-    bool m_systemHasLiquidGlass;
+    Appearance* m_appearance = nullptr;
+    bool m_systemHasLiquidGlass = false;
     PanelBackgroundLook m_look;
 };

@@ -21,8 +21,11 @@
 #include "look/AppIcon.h"
 #include "look/GlassTintWatcher.h"
 #include "platform/Defaults.h"
+#include "platform/ColorSampler.h"
 #include "platform/Scheduler.h"
+#include "platform/SystemVersion.h"
 #include "platform/SystemAppearance.h"
+#include "presenters/picker/ColorPickerPresenter.h"
 #include "presenters/player/PlayerScene.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
@@ -69,6 +72,7 @@ AppDelegate::~AppDelegate()
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
     m_panelController.reset();
+    m_pickerWindow.reset();
     m_panel.reset();
 }
 
@@ -516,7 +520,49 @@ void AppDelegate::openSettings(std::optional<SettingsPage>)
     // The settings window comes with later work.
 }
 
-void AppDelegate::openColorPicker(PickerTarget)
+void AppDelegate::openColorPicker(PickerTarget target)
 {
-    // The colour picker comes with later work.
+    if (m_pickerWindow) {
+        // A picker still showing gives back what it changed.
+        if (m_pickerWindow->isVisible() && m_pickerModel)
+            m_pickerModel->cancel();
+        m_pickerWindow->orderOut();
+        m_pickerWindow.release()->deleteLater();
+    }
+    auto panel = std::make_unique<FloatingPanel>();
+    // Unlike the player, the picker takes the keys when it opens (Esc, Return).
+    panel->setProperty("_q_showWithoutActivating", false);
+    QmlModules::addImportPath(*panel->engine());
+    // The panel owns them: the view goes first, then they.
+    auto* model = new PickerModel(target, Appearance::shared(), &makeScreenColorSampler, panel.get());
+    QPointer<FloatingPanel> weakPanel(panel.get());
+    auto* presenter = new ColorPickerPresenter(
+        *model,
+        [weakPanel] {
+            if (weakPanel)
+                weakPanel->orderOut();
+        },
+        Appearance::shared(), SystemVersion::hasLiquidGlass(), ColorPickerPresenter::defaultField, panel.get());
+    // Closing the panel ends a running sampler; once a sampler ends, the keys come
+    // back to the picker (the sampler's own window had them).
+    connect(panel.get(), &QWindow::visibleChanged, model, [model](bool visible) {
+        if (!visible)
+            model->stopSampling();
+    });
+    connect(model, &PickerModel::samplingChanged, panel.get(), [model, weakPanel] {
+        if (weakPanel && !model->sampling() && weakPanel->isVisible())
+            weakPanel->requestActivate();
+    });
+    panel->setInitialProperties({{QStringLiteral("picker"), QVariant::fromValue(presenter)}});
+    panel->setSource(QmlModules::view(QStringLiteral("ColorPickerView")));
+    const QSizeF size = panel->fittingSize();
+    const QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    const QPointF centre = screen ? QRectF(screen->availableGeometry()).center() : QPointF(size.width(), size.height());
+    panel->setFrame(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
+    m_pickerModel = model;
+    m_pickerWindow = std::move(panel);
+    showPanel();
+    m_pickerWindow->orderFront();
+    // The window manager may refuse.
+    m_pickerWindow->requestActivate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsActions.h"
+#include "presenters/picker/PickerModel.h"
 #include "radio/SettingsPage.h"
 
 #include <QObject>
@@ -101,13 +102,18 @@ public:
     // The settings window's actions on this delegate, held weakly.
     SettingsActions settingsActions();
 
-    // Full screen, the settings window and the colour picker come with later work;
-    // these are the places the keys, the menus and the control notifications call.
+    // Full screen and the settings window come with later work; these are the
+    // places the keys, the menus and the control notifications call.
     bool isFullScreenOpen() const { return false; }
     void toggleFullScreen(bool editWidgets = false);
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
-    enum class PickerTarget { Custom, GlassAccent };
+    using PickerTarget = PickerModel::Target;
+    // A new colour picker for the target, centred on the player's screen, with the
+    // player shown too; a picker still showing is cancelled first.
     void openColorPicker(PickerTarget target);
+    // The last picker's panel and model, kept until the next opening.
+    FloatingPanel* pickerWindow() const { return m_pickerWindow.get(); }
+    PickerModel* pickerModel() const { return m_pickerModel; }
 
 private:
     void step(const char* name);
@@ -142,6 +148,9 @@ private:
     std::unique_ptr<EventMonitors> m_monitors;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
+    // Owns its model and presenter.
+    std::unique_ptr<FloatingPanel> m_pickerWindow;
+    QPointer<PickerModel> m_pickerModel;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -487,3 +487,46 @@ TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone
     actions.replayTips();
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
 }
+
+namespace {
+
+TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIsCancelledFirst)
+{
+    launchWithTray();
+    Appearance& look = environment.appearance();
+    look.setNightSwitch(false);
+    look.setDayTheme(ThemeStyle::Classic);
+    look.setGlassAccent(RGB::fromHex("33CC99"));
+    delegate->hidePanel();
+    time.advance(1);
+
+    delegate->openColorPicker(AppDelegate::PickerTarget::GlassAccent);
+    FloatingPanel* picker = delegate->pickerWindow();
+    ASSERT_TRUE(picker && delegate->pickerModel());
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(delegate->panel()->isVisible());  // the player comes too
+    EXPECT_EQ(look.dayTheme(), ThemeStyle::Glass);
+    // At the view's fitting size, centred on the player's screen.
+    EXPECT_EQ(picker->frame().size(), picker->fittingSize());
+    EXPECT_GT(picker->frame().width(), 286);
+    const QPointF centre = QRectF(delegate->panel()->screen()->availableGeometry()).center();
+    EXPECT_NEAR(picker->frame().center().x(), centre.x(), 1);
+    EXPECT_NEAR(picker->frame().center().y(), centre.y(), 1);
+
+    // Reopened while showing: the first opening's changes are undone first.
+    delegate->pickerModel()->setFromRGB(RGB::fromHex("FF0000"));
+    delegate->openColorPicker(AppDelegate::PickerTarget::Custom);
+    EXPECT_EQ(look.glassAccent().text(), QStringLiteral("33CC99"));
+    EXPECT_EQ(look.dayTheme(), ThemeStyle::Custom);
+    EXPECT_EQ(delegate->pickerModel()->originalTheme(), ThemeStyle::Classic);
+
+    // Closed with OK, then reopened: nothing is undone.
+    delegate->pickerModel()->setFromRGB(RGB::fromHex("00FF00"));
+    delegate->pickerWindow()->orderOut();
+    delegate->openColorPicker(AppDelegate::PickerTarget::GlassAccent);
+    EXPECT_EQ(look.customColor().text(), QStringLiteral("00FF00"));
+    EXPECT_EQ(look.dayTheme(), ThemeStyle::Glass);
+    settle();
+}
+
+} // namespace
