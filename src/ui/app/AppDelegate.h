@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsActions.h"
+#include "presenters/settings/SettingsActions.h"
 #include "radio/SettingsPage.h"
 
 #include <QObject>
@@ -19,6 +19,7 @@ class ControlNotifications;
 class EventMonitors;
 class FloatingPanel;
 class GlassTintWatcher;
+class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
 class MenuBar;
@@ -29,6 +30,8 @@ class QScreen;
 class QWidget;
 struct MainMenuActions;
 class Radio;
+class SettingsModel;
+class SettingsWindow;
 class SleepAlarm;
 class SystemAppearance;
 class TrayIcon;
@@ -65,6 +68,9 @@ public:
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
+    SettingsModel& settingsModel() { return *m_settingsModel; }
+    // None before the first openSettings.
+    SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -103,6 +109,8 @@ public:
     // these are the places the keys, the menus and the control notifications call.
     bool isFullScreenOpen() const { return false; }
     void toggleFullScreen(bool editWidgets = false);
+    // Builds the settings window at first, switches to the page when one is
+    // named (else keeps the last), refreshes the mirrors and brings it to the front.
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
     enum class PickerTarget { Custom, GlassAccent };
     void openColorPicker(PickerTarget target);
@@ -138,6 +146,10 @@ private:
     std::unique_ptr<EventMonitors> m_monitors;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
+    // The settings model reads the tray icon: it comes after it.
+    std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<SettingsModel> m_settingsModel;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     QStringList m_launchSteps;
     bool m_launched = false;
 };
