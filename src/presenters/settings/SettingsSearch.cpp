@@ -176,6 +176,75 @@ bool anyBeginsWith(const QStringList& words, const QString& prefix)
     return std::any_of(words.begin(), words.end(), [&](const QString& word) { return word.startsWith(prefix); });
 }
 
+// An entry's texts folded into words once: the title's, and the others
+// (detail, page title, keywords) in one list.
+struct FoldedEntry {
+    explicit FoldedEntry(const SettingsSearchEntry& from)
+        : entry(from)
+        , titleWords(searchWords(from.title))
+        , titleText(titleWords.join(u' '))
+        , otherWords(searchWords(from.detail) + searchWords(settingsPageTitle(from.page)))
+    {
+        for (const QString& keyword : from.keywords)
+            otherWords += searchWords(keyword);
+    }
+
+    SettingsSearchEntry entry;
+    QStringList titleWords;
+    QString titleText;
+    QStringList otherWords;
+};
+
+// A query word with its length in user-perceived characters.
+struct QueryWord {
+    QString text;
+    int length;
+};
+
+QList<QueryWord> foldQuery(const QStringList& words)
+{
+    QList<QueryWord> folded;
+    for (const QString& word : words)
+        folded.append({word, graphemeCount(word)});
+    return folded;
+}
+
+std::optional<int> scoreOf(const FoldedEntry& folded, const QList<QueryWord>& query)
+{
+    bool onlyOther = false;
+    QStringList joined;
+    for (const QueryWord& word : query) {
+        joined.append(word.text);
+        if (anyBeginsWith(folded.titleWords, word.text) || (word.length >= 3 && folded.titleText.contains(word.text)))
+            continue;
+        const bool other = word.length <= 3 ? folded.otherWords.contains(word.text)
+                                            : anyBeginsWith(folded.otherWords, word.text);
+        if (!other)
+            return std::nullopt;
+        onlyOther = true;
+    }
+    if (onlyOther)
+        return 3;
+    if (folded.titleText.startsWith(joined.join(u' ')))
+        return folded.entry.anchor ? 1 : 0;
+    return 2;
+}
+
+// The candidates in their order, the page entries first, folded once: the
+// texts never change while Mivaro runs.
+const QList<FoldedEntry>& candidates()
+{
+    static const QList<FoldedEntry> all = [] {
+        QList<FoldedEntry> folded;
+        for (const SettingsSearchEntry& entry : pageEntries())
+            folded.append(FoldedEntry(entry));
+        for (const SettingsSearchEntry& entry : settingsSearchTable())
+            folded.append(FoldedEntry(entry));
+        return folded;
+    }();
+    return all;
+}
+
 } // namespace
 
 QString SettingsSearchEntry::id() const
@@ -207,28 +276,7 @@ QStringList searchWords(const QString& text)
 
 std::optional<int> SettingsSearchEntry::score(const QStringList& queryWords) const
 {
-    const QStringList titleWords = searchWords(title);
-    const QString titleText = titleWords.join(u' ');
-    QStringList otherWords = searchWords(detail);
-    otherWords += searchWords(settingsPageTitle(page));
-    for (const QString& keyword : keywords)
-        otherWords += searchWords(keyword);
-
-    bool onlyOther = false;
-    for (const QString& word : queryWords) {
-        const int length = graphemeCount(word);
-        if (anyBeginsWith(titleWords, word) || (length >= 3 && titleText.contains(word)))
-            continue;
-        const bool other = length <= 3 ? otherWords.contains(word) : anyBeginsWith(otherWords, word);
-        if (!other)
-            return std::nullopt;
-        onlyOther = true;
-    }
-    if (onlyOther)
-        return 3;
-    if (titleText.startsWith(queryWords.join(u' ')))
-        return anchor ? 1 : 0;
-    return 2;
+    return scoreOf(FoldedEntry(*this), foldQuery(queryWords));
 }
 
 const QList<SettingsSearchEntry>& settingsSearchTable()
@@ -252,26 +300,23 @@ QList<SettingsSearchEntry> searchSettings(const QString& query)
     const QStringList words = searchWords(query);
     if (words.isEmpty())
         return {};
+    const QList<QueryWord> folded = foldQuery(words);
     struct Hit {
         int score;
         int order;
-        SettingsSearchEntry entry;
+        const SettingsSearchEntry* entry;
     };
     QList<Hit> hits;
-    auto consider = [&](const SettingsSearchEntry& entry) {
-        if (const std::optional<int> score = entry.score(words))
-            hits.append({*score, settingsSidebarOrder(entry.page), entry});
-    };
-    for (const SettingsSearchEntry& entry : pageEntries())
-        consider(entry);
-    for (const SettingsSearchEntry& entry : settingsSearchTable())
-        consider(entry);
+    for (const FoldedEntry& candidate : candidates()) {
+        if (const std::optional<int> score = scoreOf(candidate, folded))
+            hits.append({*score, settingsSidebarOrder(candidate.entry.page), &candidate.entry});
+    }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.score != b.score ? a.score < b.score : a.order < b.order;
     });
     QList<SettingsSearchEntry> result;
     result.reserve(hits.size());
-    for (Hit& hit : hits)
-        result.append(std::move(hit.entry));
+    for (const Hit& hit : hits)
+        result.append(*hit.entry);
     return result;
 }

@@ -45,8 +45,11 @@ Flickable {
         }
         return null
     }
+    // The anchor being revealed: the scroll follows the page's layout while it settles.
+    property string revealing
     function reveal() {
         const id = page.scene.model.highlight
+        page.revealing = id
         if (id === "")
             return
         const item = page.anchorItem(column, id)
@@ -72,6 +75,14 @@ Flickable {
     Connections {
         target: page.scene.model
         function onRevealCountChanged() { revealSoon.restart() }
+        function onHighlightChanged() {
+            if (page.scene.model.highlight === "")
+                page.revealing = ""
+        }
+    }
+    onContentHeightChanged: {
+        if (page.revealing !== "")
+            revealSoon.restart()
     }
     Component.onCompleted: revealSoon.restart()
 }

@@ -6,6 +6,7 @@
 
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
+#include "look/SystemSymbols.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/SettingsWindow.h"
 
@@ -168,15 +169,30 @@ TEST_F(SettingsViewTest, TheMainMenusPasteReachesTheSearchField)
     EXPECT_EQ(model.query(), QStringLiteral("alarm"));
 }
 
-TEST_F(SettingsViewTest, EveryPageShowsItsTitle)
+TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
 {
     open();
     for (SettingsPage page : allSettingsPages()) {
         model.setPage(page);
         settle();
-        QQuickItem* title = find(QStringLiteral("pageTitle"));
+        QQuickItem* shown = find(QStringLiteral("detail"))->childItems().value(0);
+        ASSERT_TRUE(shown);
+        QQuickItem* title = shown->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
         ASSERT_TRUE(title);
         EXPECT_EQ(title->property("text").toString(), settingsPageTitle(page));
+        // The symbols of the sidebar and the page.
+        QList<QQuickItem*> items{root()};
+        int symbols = 0;
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (QLatin1String(item->metaObject()->className()) == QLatin1String("SymbolItem")) {
+                const QString name = item->property("name").toString();
+                ++symbols;
+                EXPECT_TRUE(hasSystemSymbol(name)) << '"' << name.toStdString() << "\" on " << settingsPageText(page).toStdString();
+            }
+            items += item->childItems();
+        }
+        EXPECT_GE(symbols, 11);  // at least the sidebar's
     }
 }
 
