@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -46,6 +47,22 @@ SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActio
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
+
+    // The menu bar and the alerts take the scene's palette too.
+    auto applyPalette = [this] {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, m_scene->sidebarColor());
+        colours.setColor(QPalette::WindowText, m_scene->textColor());
+        colours.setColor(QPalette::Base, m_scene->baseColor());
+        colours.setColor(QPalette::Text, m_scene->textColor());
+        colours.setColor(QPalette::Button, m_scene->baseColor());
+        colours.setColor(QPalette::ButtonText, m_scene->textColor());
+        colours.setColor(QPalette::Highlight, SettingsScene::accentPink());
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+        setPalette(colours);
+    };
+    applyPalette();
+    connect(m_scene.get(), &SettingsScene::darkChanged, this, applyPalette);
 
     m_view = new QQuickWidget(this);
     m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
