@@ -169,6 +169,34 @@ TEST_F(SettingsViewTest, TheMainMenusPasteReachesTheSearchField)
     EXPECT_EQ(model.query(), QStringLiteral("alarm"));
 }
 
+TEST_F(SettingsViewTest, TheLoginSwitchShowsWhatTheSystemReportsAfterAClick)
+{
+    const struct {
+        const char* name;
+        LoginItem::Status after;
+        bool on;
+    } cases[] = {
+        {"waits for approval", LoginItem::Status::RequiresApproval, false},
+        {"registered", LoginItem::Status::Enabled, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        login.current = LoginItem::Status::NotRegistered;
+        login.afterRegistering = c.after;
+        model.refresh();
+        settle();
+        QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
+        ASSERT_TRUE(toggle);
+        const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+        QTest::mouseClick(window->view(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+        EXPECT_EQ(login.asked.value(login.asked.size() - 1), true) << c.name;
+        EXPECT_EQ(toggle->property("checked").toBool(), c.on) << c.name;
+    }
+    // Out of the taskbar the tray switch is greyed.
+    EXPECT_FALSE(find(QStringLiteral("menuBarIcon"))->isEnabled());
+}
+
 TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
 {
     open();
