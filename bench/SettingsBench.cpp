@@ -70,6 +70,8 @@ void BM_SettingsFirstOpening(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+// The process's very first opening (the views' types made), then later ones.
+BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SettingsPageSwitch(benchmark::State& state)
