@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTest>
@@ -195,6 +196,23 @@ TEST_F(SettingsViewTest, TheLoginSwitchShowsWhatTheSystemReportsAfterAClick)
     }
     // Out of the taskbar the tray switch is greyed.
     EXPECT_FALSE(find(QStringLiteral("menuBarIcon"))->isEnabled());
+
+    // A failure is told in an alert on the window, with its reason; the switch reads off.
+    login.current = LoginItem::Status::NotRegistered;
+    login.failure = QStringLiteral("The autostart folder is a file.");
+    model.refresh();
+    settle();
+    QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
+    QTest::mouseClick(window->view(), Qt::LeftButton, {},
+                      toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+    settle();
+    QMessageBox* alert = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't change Open at Login"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("The autostart folder is a file."));
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    alert->accept();
 }
 
 TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
