@@ -17,6 +17,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # The QML modules the views import at run time.
   qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
+  # The settings window's controls (Fusion style) and layouts.
+  qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   # The system font with its Black weight and Condensed width, and the logo's script.
   fonts-roboto-unhinted fonts-dancingscript
 )

@@ -351,15 +351,21 @@ void dialMedium(QPainter& p)
         p.drawLine(mark);
 }
 
-void moonZzz(QPainter& p)
+// The moon of the night symbols, moved right by dx.
+void crescent(QPainter& p, qreal dx)
 {
-    // A crescent, and two small z's above it to the right.
     QPainterPath moon;
     moon.moveTo(10, 5);
     moon.cubicTo(QPointF(4, 6.5), QPointF(2.5, 14), QPointF(6.5, 18));
     moon.cubicTo(QPointF(10, 21.5), QPointF(16, 20.5), QPointF(18.5, 16));
     moon.cubicTo(QPointF(12, 17), QPointF(7.5, 11), QPointF(10, 5));
-    p.drawPath(moon);
+    p.drawPath(moon.translated(dx, 0));
+}
+
+void moonZzz(QPainter& p)
+{
+    // A crescent, and two small z's above it to the right.
+    crescent(p, 0);
     p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(17, 4), QPointF(14, 8), QPointF(17, 8)}));
     p.drawPolyline(QPolygonF({QPointF(18.5, 9.5), QPointF(21, 9.5), QPointF(18.5, 12.5), QPointF(21, 12.5)}));
 }
@@ -434,6 +440,287 @@ void eyedropper(QPainter& p)
     p.drawLine(QPointF(7, 17), QPointF(4, 20));
 }
 
+// The settings window's symbols.
+
+void gearshape(QPainter& p)
+{
+    // A cog: eight teeth around a ring with its hole.
+    QPainterPath cog;
+    for (int i = 0; i < 16; ++i) {
+        const qreal angle = i * 22.5 - 11.25;
+        const qreal r = i % 2 == 0 ? 9.5 : 7.2;
+        const QLineF ray = QLineF::fromPolar(r, angle).translated(12, 12);
+        const QLineF next = QLineF::fromPolar(r, angle + 22.5).translated(12, 12);
+        if (i == 0)
+            cog.moveTo(ray.p2());
+        else
+            cog.lineTo(ray.p2());
+        cog.lineTo(next.p2());
+    }
+    cog.closeSubpath();
+    p.drawPath(cog);
+    p.drawEllipse(QPointF(12, 12), 3, 3);
+}
+
+void chartBarXAxis(QPainter& p)
+{
+    p.drawLine(QPointF(3, 20), QPointF(21, 20));
+    p.drawRoundedRect(QRectF(5, 12, 3, 5.5), 1, 1);
+    p.drawRoundedRect(QRectF(10.5, 5, 3, 12.5), 1, 1);
+    p.drawRoundedRect(QRectF(16, 9, 3, 8.5), 1, 1);
+}
+
+void keyboard(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
+    solid(p);
+    for (int row = 0; row < 2; ++row) {
+        for (int key = 0; key < 5; ++key)
+            p.drawEllipse(QPointF(5.5 + key * 3.25, 9.5 + row * 3), 0.4, 0.4);
+    }
+    hollow(p);
+    p.drawLine(QPointF(8, 15.2), QPointF(16, 15.2));
+}
+
+void wandAndStars(QPainter& p)
+{
+    p.drawLine(QPointF(4, 20), QPointF(15, 9));
+    p.drawLine(QPointF(13.5, 8.5), QPointF(15.5, 10.5));
+    for (const QPointF& star : {QPointF(18, 4.5), QPointF(8, 5), QPointF(19.5, 14)}) {
+        p.drawLine(star - QPointF(1.8, 0), star + QPointF(1.8, 0));
+        p.drawLine(star - QPointF(0, 1.8), star + QPointF(0, 1.8));
+    }
+}
+
+void menubarRectangle(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2.5, 2.5);
+    p.drawLine(QPointF(2.5, 9), QPointF(21.5, 9));
+}
+
+void menubarArrowUpRectangle(QPainter& p)
+{
+    menubarRectangle(p);
+    p.drawLine(QPointF(12, 17), QPointF(12, 11.5));
+    p.drawPolyline(QPolygonF({QPointF(9.5, 14), QPointF(12, 11.5), QPointF(14.5, 14)}));
+}
+
+void dockRectangle(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2.5, 2.5);
+    p.drawRoundedRect(QRectF(6, 15, 12, 2.2), 1, 1);
+}
+
+void pin(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 7), 4, 4);
+    p.drawLine(QPointF(12, 11), QPointF(12, 21));
+}
+
+void bubbles(QPainter& p)
+{
+    // Two speech bubbles, one behind the other.
+    QPainterPath front;
+    front.addRoundedRect(QRectF(2.5, 4, 12, 8.5), 3, 3);
+    front.moveTo(5, 12.5);
+    front.lineTo(4.5, 15.5);
+    front.lineTo(8, 12.5);
+    p.drawPath(front);
+    QPainterPath back;
+    back.moveTo(16, 8);
+    back.lineTo(19, 8);
+    back.quadTo(21.5, 8, 21.5, 10.5);
+    back.lineTo(21.5, 14.5);
+    back.quadTo(21.5, 17, 19, 17);
+    back.lineTo(19.5, 20);
+    back.lineTo(16, 17);
+    back.lineTo(11.5, 17);
+    back.quadTo(9, 17, 9, 14.5);
+    p.drawPath(back);
+}
+
+void envelope(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(3.5, 6.5), QPointF(12, 13), QPointF(20.5, 6.5)}));
+}
+
+void squareStack3dUp(QPainter& p)
+{
+    // Three layers, the top one whole.
+    p.drawPolygon(QPolygonF({QPointF(12, 3), QPointF(21, 7.5), QPointF(12, 12), QPointF(3, 7.5)}));
+    p.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(12, 16.5), QPointF(21, 12)}));
+    p.drawPolyline(QPolygonF({QPointF(3, 16.5), QPointF(12, 21), QPointF(21, 16.5)}));
+}
+
+void squareGrid2x2(QPainter& p)
+{
+    for (const QPointF& corner : {QPointF(3.5, 3.5), QPointF(13, 3.5), QPointF(3.5, 13), QPointF(13, 13)})
+        p.drawRoundedRect(QRectF(corner, QSizeF(7.5, 7.5)), 1.5, 1.5);
+}
+
+void plusCircle(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawLine(QPointF(12, 7.5), QPointF(12, 16.5));
+    p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
+}
+
+void playCircle(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(10, 8), QPointF(16, 12), QPointF(10, 16)}));
+    hollow(p);
+}
+
+void personTwo(QPainter& p)
+{
+    p.drawEllipse(QPointF(9, 8), 3, 3);
+    p.drawArc(QRectF(3, 13, 12, 12), 0, 180 * 16);
+    p.drawEllipse(QPointF(16.5, 7), 2.5, 2.5);
+    p.drawArc(QRectF(14, 11.5, 8, 9), 0, 100 * 16);
+}
+
+void photo(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(9, 11), QPointF(13.5, 15.5), QPointF(16, 13), QPointF(21, 17.5)}));
+    p.drawEllipse(QPointF(16, 8.5), 1.5, 1.5);
+}
+
+void trash(QPainter& p)
+{
+    p.drawLine(QPointF(4, 6), QPointF(20, 6));
+    p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(10, 3.5), QPointF(14, 3.5), QPointF(14.5, 6)}));
+    p.drawPolygon(QPolygonF({QPointF(6, 6), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6)}));
+    p.drawLine(QPointF(10, 9.5), QPointF(10, 17));
+    p.drawLine(QPointF(14, 9.5), QPointF(14, 17));
+}
+
+void clock(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.drawPolyline(QPolygonF({QPointF(12, 6.5), QPointF(12, 12), QPointF(15.5, 14)}));
+}
+
+void calendar(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+    p.drawLine(QPointF(3, 9.5), QPointF(21, 9.5));
+    p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+    p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+    solid(p);
+    for (int i = 0; i < 6; ++i)
+        p.drawEllipse(QPointF(7.5 + (i % 3) * 4.5, 13.5 + (i / 3) * 4), 0.5, 0.5);
+    hollow(p);
+}
+
+void sunMax(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 12), 4, 4);
+    for (int i = 0; i < 8; ++i) {
+        const QLineF inner = QLineF::fromPolar(6.5, i * 45).translated(12, 12);
+        const QLineF outer = QLineF::fromPolar(9, i * 45).translated(12, 12);
+        p.drawLine(inner.p2(), outer.p2());
+    }
+}
+
+void buttonProgrammable(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 7, 19, 10), 5, 5);
+    solid(p);
+    p.drawEllipse(QPointF(12, 12), 2, 2);
+    hollow(p);
+}
+
+void speakerLevel(QPainter& p, int count)
+{
+    // The level symbols' outline form.
+    p.drawPolygon(QPolygonF({QPointF(2.5, 9), QPointF(5.5, 9), QPointF(9.5, 5), QPointF(9.5, 19),
+                             QPointF(5.5, 15), QPointF(2.5, 15)}));
+    waves(p, count);
+}
+
+void speakerLevel1(QPainter& p)
+{
+    speakerLevel(p, 1);
+}
+
+void speakerLevel2(QPainter& p)
+{
+    speakerLevel(p, 2);
+}
+
+void speakerLevel3(QPainter& p)
+{
+    speakerLevel(p, 3);
+}
+
+void playPause(QPainter& p)
+{
+    solid(p);
+    p.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(11, 12), QPointF(3, 18)}));
+    p.drawRect(QRectF(14, 6, 2, 12));
+    p.drawRect(QRectF(19, 6, 2, 12));
+    hollow(p);
+}
+
+void moonStars(QPainter& p)
+{
+    crescent(p, 1);
+    for (const QPointF& star : {QPointF(17, 5), QPointF(20.5, 10)}) {
+        p.drawLine(star - QPointF(1.5, 0), star + QPointF(1.5, 0));
+        p.drawLine(star - QPointF(0, 1.5), star + QPointF(0, 1.5));
+    }
+}
+
+void app(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 5, 5);
+}
+
+void paintbrushPointed(QPainter& p)
+{
+    p.drawLine(QPointF(20, 4), QPointF(11, 13));
+    QPainterPath tip;
+    tip.moveTo(11.5, 12.5);
+    tip.cubicTo(QPointF(8, 12), QPointF(5, 14), QPointF(4, 20));
+    tip.cubicTo(QPointF(9, 19.5), QPointF(12, 17), QPointF(11.5, 12.5));
+    p.drawPath(tip);
+}
+
+void display(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 4, 19, 12.5), 1.5, 1.5);
+    p.drawLine(QPointF(12, 16.5), QPointF(12, 20));
+    p.drawLine(QPointF(8, 20), QPointF(16, 20));
+}
+
+void rectangleTwoSwap(QPainter& p)
+{
+    p.drawRoundedRect(QRectF(2.5, 3, 11, 8), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(10.5, 13, 11, 8), 1.5, 1.5);
+    p.drawPolyline(QPolygonF({QPointF(17, 5), QPointF(19, 7), QPointF(19, 10)}));
+    p.drawPolyline(QPolygonF({QPointF(7, 19), QPointF(5, 17), QPointF(5, 14)}));
+}
+
+void figureWalk(QPainter& p)
+{
+    p.drawEllipse(QPointF(13, 4.5), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(12.5, 8), QPointF(11, 14), QPointF(14, 17), QPointF(14.5, 21)}));
+    p.drawPolyline(QPolygonF({QPointF(11, 14), QPointF(8.5, 21)}));
+    p.drawPolyline(QPolygonF({QPointF(8, 12), QPointF(10, 9), QPointF(12.5, 8), QPointF(15, 11), QPointF(17, 12)}));
+}
+
+void timer(QPainter& p)
+{
+    p.drawEllipse(QPointF(12, 13), 8, 8);
+    p.drawLine(QPointF(10, 3), QPointF(14, 3));
+    p.drawLine(QPointF(12, 3), QPointF(12, 5));
+    p.drawLine(QPointF(12, 13), QPointF(15, 10));
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -475,6 +762,38 @@ constexpr Symbol symbols[] = {
     {"circle.lefthalf.filled", circleLeftHalfFilled},
     {"paintpalette", paintPalette},
     {"eyedropper", eyedropper},
+    {"gearshape", gearshape},
+    {"chart.bar.xaxis", chartBarXAxis},
+    {"keyboard", keyboard},
+    {"wand.and.stars", wandAndStars},
+    {"menubar.rectangle", menubarRectangle},
+    {"menubar.arrow.up.rectangle", menubarArrowUpRectangle},
+    {"dock.rectangle", dockRectangle},
+    {"pin", pin},
+    {"bubble.left.and.text.bubble.right", bubbles},
+    {"envelope", envelope},
+    {"square.stack.3d.up", squareStack3dUp},
+    {"square.grid.2x2", squareGrid2x2},
+    {"plus.circle", plusCircle},
+    {"play.circle", playCircle},
+    {"person.2", personTwo},
+    {"photo", photo},
+    {"trash", trash},
+    {"clock", clock},
+    {"calendar", calendar},
+    {"sun.max", sunMax},
+    {"button.programmable", buttonProgrammable},
+    {"speaker.wave.1", speakerLevel1},
+    {"speaker.wave.2", speakerLevel2},
+    {"speaker.wave.3", speakerLevel3},
+    {"playpause", playPause},
+    {"moon.stars", moonStars},
+    {"app", app},
+    {"paintbrush.pointed", paintbrushPointed},
+    {"display", display},
+    {"rectangle.2.swap", rectangleTwoSwap},
+    {"figure.walk", figureWalk},
+    {"timer", timer},
 };
 
 Draw drawingOf(const QString& name)

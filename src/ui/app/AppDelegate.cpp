@@ -12,6 +12,7 @@
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/SwipeDemo.h"
+#include "SettingsWindow.h"
 #include "SpeakerMenu.h"
 #include "SystemTrayIcon.h"
 
@@ -22,11 +23,13 @@
 #include "look/GlassTintWatcher.h"
 #include "platform/Defaults.h"
 #include "platform/ColorSampler.h"
+#include "platform/LoginItem.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemVersion.h"
 #include "platform/SystemAppearance.h"
 #include "presenters/picker/ColorPickerPresenter.h"
 #include "presenters/player/PlayerScene.h"
+#include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
 #include "sleep/SleepAlarm.h"
@@ -58,6 +61,9 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     , m_makeTray(std::move(makeTray))
     , m_radio(std::make_unique<Radio>())
     , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
+    , m_loginItem(std::make_unique<AutostartEntry>())
+    , m_settingsModel(std::make_unique<SettingsModel>(*m_loginItem, Defaults::standard(),
+                                                      [this] { return menuBarIconShown(); }))
 {
 }
 
@@ -65,7 +71,8 @@ AppDelegate::~AppDelegate()
 {
     if (published == this)
         published = nullptr;
-    // The monitors and the panel refer to the radio: they go first.
+    // The monitors and the windows refer to the radio: they go first.
+    m_settingsWindow.reset();
     m_monitors.reset();
     m_hiddenTip.reset();
     m_menuBar.reset();
@@ -394,19 +401,21 @@ void AppDelegate::applyDockPresence(bool initial)
         m_trayIcon->setVisible(true);
         return;
     }
-    // Later work: remember whether the settings window shows.
+    const bool settingsShown = m_settingsWindow && m_settingsWindow->isVisible();
     m_panel->setInTaskbar(inTaskbar);
     // The taskbar shows the current picture from the moment the window enters it.
     AppIcon::apply(true);
     // Set with or without a tray now: one that starts later docks the icon only when wanted.
     m_trayIcon->setVisible(Presence::menuBarIconShown(defaults));
-    // Later work: the settings window re-reads its presence switches.
+    m_settingsModel->refresh();
     if (initial)
         return;
-    Scheduler::shared().post(this, [this] {
+    Scheduler::shared().post(this, [this, settingsShown] {
         showPanel();
         m_panel->requestActivate();
-        // Later work: the settings window, when it showed, comes back to the front.
+        // The switch was flipped there: that window stays in front.
+        if (settingsShown && m_settingsWindow)
+            m_settingsWindow->showInFront();
     });
 }
 
@@ -515,9 +524,18 @@ void AppDelegate::toggleFullScreen(bool)
     // Full screen comes with later work.
 }
 
-void AppDelegate::openSettings(std::optional<SettingsPage>)
+void AppDelegate::openSettings(std::optional<SettingsPage> page)
 {
-    // The settings window comes with later work.
+    // The window reads the sleep timer and the statistics: it comes after the launch made them.
+    if (!m_settingsWindow && m_launched && m_sleepAlarm && m_listeningStats) {
+        m_settingsWindow = std::make_unique<SettingsWindow>(*m_radio, *m_settingsModel, settingsActions(),
+                                                            Defaults::standard(), makeMainMenu());
+    }
+    if (page)
+        m_settingsModel->setPage(page);
+    m_settingsModel->refresh();
+    if (m_settingsWindow)
+        m_settingsWindow->showInFront();
 }
 
 void AppDelegate::openColorPicker(PickerTarget target)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsActions.h"
 #include "presenters/picker/PickerModel.h"
+#include "presenters/settings/SettingsActions.h"
 #include "radio/SettingsPage.h"
 
 #include <QObject>
@@ -21,6 +21,7 @@ class EventMonitors;
 class FloatingPanel;
 class HiddenTip;
 class GlassTintWatcher;
+class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
 class MenuBar;
@@ -31,6 +32,8 @@ class QScreen;
 class QWidget;
 struct MainMenuActions;
 class Radio;
+class SettingsModel;
+class SettingsWindow;
 class SleepAlarm;
 class SystemAppearance;
 class TrayIcon;
@@ -68,6 +71,9 @@ public:
     PanelController* panelController() const { return m_panelController.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
     HiddenTip* hiddenTip() const { return m_hiddenTip.get(); }
+    SettingsModel& settingsModel() { return *m_settingsModel; }
+    // None before the first openSettings.
+    SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -106,6 +112,8 @@ public:
     // places the keys, the menus and the control notifications call.
     bool isFullScreenOpen() const { return false; }
     void toggleFullScreen(bool editWidgets = false);
+    // Builds the settings window at first, switches to the page when one is
+    // named (else keeps the last), refreshes the mirrors and brings it to the front.
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
     using PickerTarget = PickerModel::Target;
     // A new colour picker for the target, centred on the player's screen, with the
@@ -151,6 +159,10 @@ private:
     // Owns its model and presenter.
     std::unique_ptr<FloatingPanel> m_pickerWindow;
     QPointer<PickerModel> m_pickerModel;
+    // The settings model reads the tray icon: it comes after it.
+    std::unique_ptr<LoginItem> m_loginItem;
+    std::unique_ptr<SettingsModel> m_settingsModel;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -15,13 +15,16 @@
 #include "ui/app/HiddenTip.h"
 #include "ui/app/MenuBar.h"
 #include "ui/app/Presence.h"
+#include "ui/app/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
+#include "presenters/settings/SettingsModel.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -527,6 +530,57 @@ TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIs
     EXPECT_EQ(look.customColor().text(), QStringLiteral("00FF00"));
     EXPECT_EQ(look.dayTheme(), ThemeStyle::Glass);
     settle();
+}
+
+TEST_F(AppDelegateTest, TheSettingsWindowIsBuiltOnceAndOpensAtThePageAskedForElseTheLast)
+{
+    launchWithTray();
+    EXPECT_EQ(delegate->settingsWindow(), nullptr);
+    delegate->openSettings();
+    SettingsWindow* window = delegate->settingsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mivaro Settings"));
+    EXPECT_TRUE(window->menuBar());
+    EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::General);
+
+    delegate->settingsModel().setPage(SettingsPage::Sound);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    delegate->openSettings();
+    EXPECT_EQ(delegate->settingsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Sound);
+    delegate->openSettings(SettingsPage::Stats);
+    EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
+
+    // A presence switch flipped in the window: the model reads it back and the
+    // window stays in front of the player that comes back.
+    delegate->settingsActions().setShowInDock(true);
+    EXPECT_TRUE(delegate->settingsModel().showInDock());
+    time.advance(0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GE(QRect(QPoint(), SettingsWindow::size).width(), SettingsWindow::minimumSize.width());
+}
+
+TEST(SettingsWindowFrameTest, AKeptFrameIsUsedOnlyWhenReadableAndOnAScreen)
+{
+    TestEnvironment environment;
+    Defaults& defaults = environment.defaults();
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080)};
+    EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
+    defaults.setDictionary(SettingsWindow::frameKey, {{"x", 100}, {"y", 50}, {"width", 900}, {"height", 600}});
+    EXPECT_EQ(SettingsWindow::keptFrame(defaults, screens), QRect(100, 50, 900, 600));
+    // Never below the minimum.
+    defaults.setDictionary(SettingsWindow::frameKey, {{"x", 100}, {"y", 50}, {"width", 10}, {"height", 10}});
+    EXPECT_EQ(SettingsWindow::keptFrame(defaults, screens), QRect(QPoint(100, 50), SettingsWindow::minimumSize));
+    // On no screen, or unreadable: none.
+    defaults.setDictionary(SettingsWindow::frameKey, {{"x", 5000}, {"y", 50}, {"width", 900}, {"height", 600}});
+    EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
+    defaults.setDictionary(SettingsWindow::frameKey, {{"x", "left"}, {"y", 50}, {"width", 900}, {"height", 600}});
+    EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
+    defaults.setString(SettingsWindow::frameKey, QStringLiteral("100 50 900 600"));
+    EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
 }
 
 } // namespace

@@ -187,6 +187,7 @@ TEST_F(ControlBus, SettingsOpensThePageNamedByAFirstTextArgumentElseTheLastOne)
         {"a number", {qint32(3)}, std::nullopt},
         {"nothing", {}, std::nullopt},
         {"the empty text", {QString()}, std::nullopt},
+        {"10,000 characters", {QString(10000, u'g')}, std::nullopt},
         {"a page, then more", {QStringLiteral("menuBar"), qint32(1)}, SettingsPage::MenuBar},
         {"a page second", {qint32(1), QStringLiteral("sound")}, std::nullopt},
     };

@@ -1,0 +1,105 @@
+// The settings window: a keystroke in its search (the hits and their rows made
+// afresh, as the results list asks), its first opening (the window, its views
+// and the General page drawn once) and a switch between two built pages, drawn.
+// Aims: under 1 ms, 300 ms and 50 ms.
+
+#include "platform/LoginItem.h"
+#include "platform/Defaults.h"
+#include "presenters/settings/SettingsModel.h"
+#include "radio/Radio.h"
+#include "ui/app/SettingsWindow.h"
+
+#include <QApplication>
+#include <QQuickWidget>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "BenchmarkMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(MivaroPlugin)
+Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
+
+namespace {
+
+class NoLoginItem final : public LoginItem {
+public:
+    Status status() const override { return Status::NotRegistered; }
+    std::optional<QString> setRegistered(bool) override { return std::nullopt; }
+};
+
+struct World {
+    Radio radio;
+    NoLoginItem login;
+    SettingsModel model{login, Defaults::standard(), [] { return true; }};
+};
+
+World* world = nullptr;
+
+// Shows the window and draws it once.
+void draw(SettingsWindow& window)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(window.view()->grabFramebuffer());
+}
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    const QString typed = QStringLiteral("alarm fade");
+    qsizetype length = 1;
+    for (auto _ : state) {
+        world->model.setQuery(typed.left(length));
+        benchmark::DoNotOptimize(world->model.results());
+        length = length % typed.size() + 1;
+    }
+    world->model.setQuery(QString());
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_SettingsFirstOpening(benchmark::State& state)
+{
+    for (auto _ : state) {
+        world->model.setPage(SettingsPage::General);
+        SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), nullptr);
+        window.showInFront();
+        draw(window);
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+    }
+}
+// The process's very first opening (the views' types made), then later ones.
+BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SettingsPageSwitch(benchmark::State& state)
+{
+    SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), nullptr);
+    window.showInFront();
+    draw(window);
+    bool general = false;
+    for (auto _ : state) {
+        world->model.setPage(general ? SettingsPage::General : SettingsPage::Keyboard);
+        draw(window);
+        general = !general;
+    }
+}
+BENCHMARK(BM_SettingsPageSwitch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    return runBenchmarks(argc, argv, [] {
+        auto made = std::make_shared<World>();
+        world = made.get();
+        return made;
+    });
+}

@@ -1,0 +1,96 @@
+#include "GeneralPagePresenter.h"
+
+#include "SettingsModel.h"
+
+#include "radio/Radio.h"
+
+namespace {
+
+void call(const std::function<void()>& action)
+{
+    if (action)
+        action();
+}
+
+void call(const std::function<void(bool)>& action, bool on)
+{
+    if (action)
+        action(on);
+}
+
+} // namespace
+
+GeneralPagePresenter::GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions,
+                                           QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_model(model)
+    , m_actions(std::move(actions))
+{
+    connect(&radio, &Radio::pinnedChanged, this, &GeneralPagePresenter::changed);
+    connect(&radio, &Radio::stationsChanged, this, &GeneralPagePresenter::changed);
+    connect(&model, &SettingsModel::showInDockChanged, this, &GeneralPagePresenter::changed);
+}
+
+bool GeneralPagePresenter::pinned() const
+{
+    return m_radio.pinned();
+}
+
+bool GeneralPagePresenter::menuBarIconEnabled() const
+{
+    return m_model.showInDock();
+}
+
+QString GeneralPagePresenter::menuBarIconDetail() const
+{
+    return m_model.showInDock() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
+                                : QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.");
+}
+
+bool GeneralPagePresenter::tipsEnabled() const
+{
+    return m_radio.stations().size() >= 2;
+}
+
+void GeneralPagePresenter::setOpenAtLogin(bool on)
+{
+    m_model.setOpenAtLogin(on);
+}
+
+void GeneralPagePresenter::setPinned(bool on)
+{
+    call(m_actions.setPinned, on);
+}
+
+void GeneralPagePresenter::setShowInDock(bool on)
+{
+    call(m_actions.setShowInDock, on);
+}
+
+void GeneralPagePresenter::setMenuBarIcon(bool on)
+{
+    if (menuBarIconEnabled())
+        call(m_actions.setMenuBarIcon, on);
+}
+
+void GeneralPagePresenter::replayTips()
+{
+    if (tipsEnabled())
+        call(m_actions.replayTips);
+}
+
+void GeneralPagePresenter::giveFeedback()
+{
+    call(openFeedbackForm);
+}
+
+void GeneralPagePresenter::writeEmail()
+{
+    call(writeFeedbackEmail);
+}
+
+void GeneralPagePresenter::appeared()
+{
+    m_model.refresh();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "SettingsActions.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class Radio;
+class SettingsModel;
+
+// The General page's switches and buttons: the login item, pinning, where
+// Mivaro shows, the tips and feedback.
+class GeneralPagePresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings scene")
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    // The tray switch is greyed (and reads on) while Mivaro is out of the taskbar.
+    Q_PROPERTY(bool menuBarIconEnabled READ menuBarIconEnabled NOTIFY changed)
+    Q_PROPERTY(QString menuBarIconDetail READ menuBarIconDetail NOTIFY changed)
+    // "Show" needs a station besides the "Radio Off" placeholder.
+    Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
+
+public:
+    GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
+
+    bool pinned() const;
+    bool menuBarIconEnabled() const;
+    QString menuBarIconDetail() const;
+    bool tipsEnabled() const;
+
+    Q_INVOKABLE void setOpenAtLogin(bool on);
+    Q_INVOKABLE void setPinned(bool on);
+    Q_INVOKABLE void setShowInDock(bool on);
+    Q_INVOKABLE void setMenuBarIcon(bool on);
+    Q_INVOKABLE void replayTips();
+    Q_INVOKABLE void giveFeedback();
+    Q_INVOKABLE void writeEmail();
+    // The page came on screen: the mirrors are read again.
+    Q_INVOKABLE void appeared();
+
+    // The feedback form and the feedback mail, opened by the application.
+    std::function<void()> openFeedbackForm;
+    std::function<void()> writeFeedbackEmail;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Radio& m_radio;
+    SettingsModel& m_model;
+    SettingsActions m_actions;
+};

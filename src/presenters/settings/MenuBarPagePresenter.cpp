@@ -1,0 +1,23 @@
+#include "MenuBarPagePresenter.h"
+
+#include "look/Appearance.h"
+#include "platform/Defaults.h"
+
+MenuBarPagePresenter::MenuBarPagePresenter(Appearance& appearance, Defaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_appearance(appearance)
+    , m_defaults(defaults)
+{
+    connect(&appearance, &Appearance::menuBarPlayerChanged, this, &MenuBarPagePresenter::changed);
+}
+
+bool MenuBarPagePresenter::menuBarPlayer() const
+{
+    return m_appearance.menuBarPlayer();
+}
+
+void MenuBarPagePresenter::setMenuBarPlayer(bool on)
+{
+    m_appearance.setMenuBarPlayer(on);
+    m_defaults.setBool(Appearance::menuBarPlayerKey, on);
+}

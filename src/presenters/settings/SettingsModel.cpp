@@ -1,0 +1,152 @@
+#include "SettingsModel.h"
+
+#include "platform/Defaults.h"
+#include "platform/LoginItem.h"
+#include "platform/Scheduler.h"
+
+#include <QVariantMap>
+
+namespace {
+
+template <typename T, typename Signal>
+void store(SettingsModel* model, T& field, const T& value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(model->*changed)();
+}
+
+// The query without the spaces and tabs at its ends.
+QString trimmedQuery(const QString& query)
+{
+    qsizetype begin = 0;
+    qsizetype end = query.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(query[begin]))
+        ++begin;
+    while (end > begin && blank(query[end - 1]))
+        --end;
+    return query.mid(begin, end - begin);
+}
+
+} // namespace
+
+SettingsModel::SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+                             QObject* parent)
+    : QObject(parent)
+    , m_loginItem(loginItem)
+    , m_defaults(defaults)
+    , m_menuBarIconShown(std::move(menuBarIconShown))
+{
+    refresh();
+}
+
+void SettingsModel::setPage(std::optional<SettingsPage> page)
+{
+    store(this, m_page, page, &SettingsModel::pageChanged);
+}
+
+void SettingsModel::setPageText(const QString& text)
+{
+    if (const std::optional<SettingsPage> page = settingsPageFromText(text))
+        setPage(page);
+}
+
+bool SettingsModel::refresh()
+{
+    store(this, m_openAtLogin, m_loginItem.status() == LoginItem::Status::Enabled,
+          &SettingsModel::openAtLoginChanged);
+    store(this, m_showInDock, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
+          &SettingsModel::showInDockChanged);
+    store(this, m_menuBarIcon, m_menuBarIconShown ? m_menuBarIconShown() : false, &SettingsModel::menuBarIconChanged);
+    return m_menuBarIcon;
+}
+
+void SettingsModel::setOpenAtLogin(bool on)
+{
+    if (const std::optional<QString> failure = m_loginItem.setRegistered(on); failure && onAlert)
+        onAlert(QStringLiteral("Couldn't change Open at Login"), *failure);
+    // The switch shows what the system reports, whatever was asked.
+    const bool before = m_openAtLogin;
+    refresh();
+    if (m_openAtLogin == before && m_openAtLogin != on)
+        Q_EMIT openAtLoginChanged();  // a switch the user flipped springs back
+}
+
+void SettingsModel::setQuery(const QString& query)
+{
+    if (m_query == query)
+        return;
+    const bool wasSearching = searching();
+    m_query = query;
+    if (!searching() || !wasSearching)
+        setPicked(QString());
+    Q_EMIT queryChanged();
+}
+
+bool SettingsModel::searching() const
+{
+    return !trimmedQuery(m_query).isEmpty();
+}
+
+QVariantList SettingsModel::results() const
+{
+    QVariantList rows;
+    if (!searching())
+        return rows;
+    for (const SettingsSearchEntry& hit : searchSettings(m_query)) {
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), hit.id()},
+            {QStringLiteral("title"), hit.title},
+            {QStringLiteral("pageTitle"), hit.anchor ? settingsPageTitle(hit.page) : QString()},
+            {QStringLiteral("symbol"), hit.anchor ? hit.symbol : settingsPageSymbol(hit.page)},
+            {QStringLiteral("detail"), hit.detail},
+        });
+    }
+    return rows;
+}
+
+QString SettingsModel::noResultsText() const
+{
+    return QStringLiteral("No Results for “%1”").arg(trimmedQuery(m_query));
+}
+
+void SettingsModel::setPicked(const QString& id)
+{
+    store(this, m_picked, id, &SettingsModel::pickedChanged);
+}
+
+void SettingsModel::pick(const QString& id)
+{
+    setPicked(id);
+    if (id.isEmpty())
+        return;
+    for (const SettingsSearchEntry& hit : searchSettings(m_query)) {
+        if (hit.id() == id) {
+            reveal(hit);
+            return;
+        }
+    }
+}
+
+void SettingsModel::submitSearch()
+{
+    const QList<SettingsSearchEntry> hits = searchSettings(m_query);
+    if (!hits.isEmpty())
+        reveal(hits.first());
+}
+
+void SettingsModel::reveal(const SettingsSearchEntry& entry)
+{
+    setPage(entry.page);
+    store(this, m_highlight, entry.anchor, &SettingsModel::highlightChanged);
+    ++m_revealCount;
+    Q_EMIT revealCountChanged();
+    const int token = m_revealCount;
+    Scheduler::shared().after(highlightSeconds, this, [this, token] {
+        // A newer jump keeps its own light.
+        if (m_revealCount == token)
+            store(this, m_highlight, std::optional<QString>(), &SettingsModel::highlightChanged);
+    });
+}

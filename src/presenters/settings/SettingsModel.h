@@ -1,0 +1,110 @@
+#pragma once
+
+#include "SettingsSearch.h"
+#include "radio/SettingsPage.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class Defaults;
+class LoginItem;
+
+// What the settings window shows and the application shares with it: the page,
+// the mirrors of the presence and login settings, the search and the jump to a
+// hit. Made once by the application delegate, kept for the life of the process.
+// Every setter notifies only a change. Main thread only.
+class SettingsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application delegate")
+    // The page's text ("general", "menuBar", ...).
+    Q_PROPERTY(QString page READ pageText WRITE setPageText NOTIFY pageChanged)
+    Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY openAtLoginChanged)
+    Q_PROPERTY(bool showInDock READ showInDock NOTIFY showInDockChanged)
+    Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY menuBarIconChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // The anchor a jump lit; "" for none.
+    Q_PROPERTY(QString highlight READ highlightText NOTIFY highlightChanged)
+    Q_PROPERTY(int revealCount READ revealCount NOTIFY revealCountChanged)
+    // The results list instead of the pages: the query holds more than spaces and tabs.
+    Q_PROPERTY(bool searching READ searching NOTIFY queryChanged)
+    // The hits as rows: id, title, pageTitle ("" for a page entry), symbol, detail.
+    Q_PROPERTY(QVariantList results READ results NOTIFY queryChanged)
+    Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY queryChanged)
+    // The id of the result picked last; "" whenever the results list appears anew.
+    Q_PROPERTY(QString picked READ picked NOTIFY pickedChanged)
+
+public:
+    // How long a jump's light stays.
+    static constexpr double highlightSeconds = 2.2;
+
+    // menuBarIconShown: whether the tray shows Mivaro's icon, as the application knows it.
+    SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+                  QObject* parent = nullptr);
+
+    std::optional<SettingsPage> page() const { return m_page; }
+    // No page shows General.
+    SettingsPage shownPage() const { return m_page.value_or(SettingsPage::General); }
+    void setPage(std::optional<SettingsPage> page);
+    QString pageText() const { return settingsPageText(shownPage()); }
+    // A text that names no page is ignored.
+    void setPageText(const QString& text);
+
+    bool openAtLogin() const { return m_openAtLogin; }
+    bool showInDock() const { return m_showInDock; }
+    bool menuBarIcon() const { return m_menuBarIcon; }
+    // Re-reads the three mirrors; returns whether the tray icon shows.
+    bool refresh();
+    // Registers or unregisters the login item, tells of a failure through
+    // onAlert, then shows the real status.
+    Q_INVOKABLE void setOpenAtLogin(bool on);
+    // Shows "Couldn't change Open at Login" with its reason; the window sets it.
+    std::function<void(const QString& message, const QString& reason)> onAlert;
+
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    bool searching() const;
+    QVariantList results() const;
+    QString noResultsText() const;
+    QString picked() const { return m_picked; }
+    // A row of the results chosen (a click or the arrow keys): its hit is revealed.
+    Q_INVOKABLE void pick(const QString& id);
+    // Return in the search field: reveals the first hit; with none nothing changes.
+    Q_INVOKABLE void submitSearch();
+
+    std::optional<QString> highlight() const { return m_highlight; }
+    QString highlightText() const { return m_highlight.value_or(QString()); }
+    int revealCount() const { return m_revealCount; }
+    // Jumps to a hit: its page, its anchor lit for a while.
+    void reveal(const SettingsSearchEntry& entry);
+
+Q_SIGNALS:
+    void pageChanged();
+    void openAtLoginChanged();
+    void showInDockChanged();
+    void menuBarIconChanged();
+    void queryChanged();
+    void highlightChanged();
+    void revealCountChanged();
+    void pickedChanged();
+
+private:
+    void setPicked(const QString& id);
+
+    LoginItem& m_loginItem;
+    Defaults& m_defaults;
+    std::function<bool()> m_menuBarIconShown;
+    std::optional<SettingsPage> m_page = SettingsPage::General;
+    bool m_openAtLogin = false;
+    bool m_showInDock = false;
+    bool m_menuBarIcon = false;
+    QString m_query;
+    QString m_picked;
+    std::optional<QString> m_highlight;
+    int m_revealCount = 0;
+};

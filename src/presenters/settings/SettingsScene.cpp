@@ -1,0 +1,118 @@
+#include "SettingsScene.h"
+
+#include "look/Appearance.h"
+#include "look/ThemePalette.h"
+
+#include <QVariantMap>
+
+SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
+                             Defaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_appearance(appearance)
+    , m_general(radio, model, std::move(actions))
+    , m_shortcuts(radio)
+    , m_menuBar(appearance, defaults)
+{
+    connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
+}
+
+QVariantList SettingsScene::keys() const
+{
+    QVariantList rows;
+    for (const KeyboardShortcut& shortcut : keyboardShortcutTable()) {
+        QVariantList combinations;
+        for (const QStringList& caps : shortcut.combinations)
+            combinations.append(caps);
+        rows.append(QVariantMap{{QStringLiteral("description"), shortcut.description},
+                                {QStringLiteral("combinations"), combinations}});
+    }
+    return rows;
+}
+
+QVariantList SettingsScene::sidebar() const
+{
+    QVariantList rows;
+    for (const SettingsPageGroup& group : settingsSidebarGroups()) {
+        for (SettingsPage page : group.pages) {
+            // The first row of a group carries its heading.
+            const bool first = page == group.pages.first();
+            rows.append(QVariantMap{{QStringLiteral("heading"), first ? group.heading : QString()},
+                                    {QStringLiteral("page"), settingsPageText(page)},
+                                    {QStringLiteral("title"), settingsPageTitle(page)},
+                                    {QStringLiteral("symbol"), settingsPageSymbol(page)}});
+        }
+    }
+    return rows;
+}
+
+QString SettingsScene::pageView(const QString& page)
+{
+    switch (settingsPageFromText(page).value_or(SettingsPage::General)) {
+    case SettingsPage::General:
+        return QStringLiteral("GeneralPage");
+    case SettingsPage::Keyboard:
+        return QStringLiteral("KeyboardPage");
+    case SettingsPage::Shortcuts:
+        return QStringLiteral("ShortcutsPage");
+    case SettingsPage::MenuBar:
+        return QStringLiteral("MenuBarPage");
+    default:
+        // Pages whose settings come later show their title only.
+        return QStringLiteral("TitleOnlyPage");
+    }
+}
+
+QString SettingsScene::pageTitle(const QString& page)
+{
+    return settingsPageTitle(settingsPageFromText(page).value_or(SettingsPage::General));
+}
+
+bool SettingsScene::dark() const
+{
+    return m_appearance.systemDark();
+}
+
+// The window's one palette per appearance.
+QColor SettingsScene::windowColor() const
+{
+    return dark() ? QColor(0x1f, 0x1f, 0x22) : QColor(0xf2, 0xf2, 0xf4);
+}
+
+QColor SettingsScene::sidebarColor() const
+{
+    return dark() ? QColor(0x2a, 0x2a, 0x2e) : QColor(0xe4, 0xe4, 0xe8);
+}
+
+QColor SettingsScene::textColor() const
+{
+    return dark() ? QColor(0xf2, 0xf2, 0xf4) : QColor(0x1d, 0x1d, 0x1f);
+}
+
+QColor SettingsScene::secondaryTextColor() const
+{
+    return dark() ? QColor(0x9d, 0x9d, 0xa4) : QColor(0x6e, 0x6e, 0x73);
+}
+
+QColor SettingsScene::baseColor() const
+{
+    return dark() ? QColor(0x2c, 0x2c, 0x30) : QColor(0xff, 0xff, 0xff);
+}
+
+QColor SettingsScene::accentPink()
+{
+    return Palette::accentPink().color();
+}
+
+QColor SettingsScene::adaptivePink() const
+{
+    return Palette::adaptivePink(dark()).color();
+}
+
+void SettingsScene::setStatsPeriod(ListeningStats::Period period)
+{
+    if (m_statsPeriod == period)
+        return;
+    m_statsPeriod = period;
+    Q_EMIT statsPeriodChanged();
+}

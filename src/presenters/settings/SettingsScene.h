@@ -1,0 +1,83 @@
+#pragma once
+
+#include "SettingsActions.h"
+#include "SettingsModel.h"
+#include "GeneralPagePresenter.h"
+#include "KeyboardShortcut.h"
+#include "MenuBarPagePresenter.h"
+#include "ShortcutsPagePresenter.h"
+#include "stats/ListeningStats.h"
+
+#include <QColor>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class Appearance;
+class Defaults;
+class Radio;
+
+// What the settings window's views show: the sidebar, the model, the pages'
+// presenters and the window's palette, light or dark as the desktop is. Made
+// with the window and kept with it.
+class SettingsScene : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window")
+    Q_PROPERTY(SettingsModel* model READ model CONSTANT)
+    Q_PROPERTY(GeneralPagePresenter* general READ general CONSTANT)
+    Q_PROPERTY(ShortcutsPagePresenter* shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
+    // Rows of the Keyboard page: description and combinations (lists of caps).
+    Q_PROPERTY(QVariantList keys READ keys CONSTANT)
+    // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
+    Q_PROPERTY(QVariantList sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    Q_PROPERTY(QColor windowColor READ windowColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor sidebarColor READ sidebarColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor baseColor READ baseColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor accentPink READ accentPink CONSTANT)
+    Q_PROPERTY(QColor adaptivePink READ adaptivePink NOTIFY darkChanged)
+    Q_PROPERTY(ListeningStats::Period statsPeriod READ statsPeriod WRITE setStatsPeriod NOTIFY statsPeriodChanged)
+
+public:
+    SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
+                  Defaults& defaults, QObject* parent = nullptr);
+
+    SettingsModel* model() const { return &m_model; }
+    GeneralPagePresenter* general() { return &m_general; }
+    ShortcutsPagePresenter* shortcuts() { return &m_shortcuts; }
+    MenuBarPagePresenter* menuBar() { return &m_menuBar; }
+    QVariantList keys() const;
+    QVariantList sidebar() const;
+    Q_INVOKABLE static QString pageTitle(const QString& page);
+    // The view of a page (a file of the Mivaro module, without ".qml").
+    Q_INVOKABLE static QString pageView(const QString& page);
+
+    bool dark() const;
+    QColor windowColor() const;
+    QColor sidebarColor() const;
+    QColor textColor() const;
+    QColor secondaryTextColor() const;
+    QColor baseColor() const;
+    static QColor accentPink();
+    QColor adaptivePink() const;
+
+    // The Stats page's period, kept across page switches and closings.
+    ListeningStats::Period statsPeriod() const { return m_statsPeriod; }
+    void setStatsPeriod(ListeningStats::Period period);
+
+Q_SIGNALS:
+    void darkChanged();
+    void statsPeriodChanged();
+
+private:
+    SettingsModel& m_model;
+    Appearance& m_appearance;
+    GeneralPagePresenter m_general;
+    ShortcutsPagePresenter m_shortcuts;
+    MenuBarPagePresenter m_menuBar;
+    ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
+};

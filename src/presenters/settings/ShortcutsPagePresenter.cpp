@@ -1,0 +1,76 @@
+#include "ShortcutsPagePresenter.h"
+
+#include "intents/MivaroShortcuts.h"
+#include "radio/Radio.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+ShortcutsPagePresenter::ShortcutsPagePresenter(Radio& radio, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+{
+    connect(&radio, &Radio::stationsChanged, this, &ShortcutsPagePresenter::changed);
+}
+
+QString ShortcutsPagePresenter::sampleStation() const
+{
+    const QList<Station> stations = m_radio.realStations();
+    return stations.isEmpty() ? QStringLiteral("Sunday Soul") : stations.first().name;
+}
+
+QList<ShortcutsPagePresenter::Example> ShortcutsPagePresenter::exampleList() const
+{
+    return {
+        {QStringLiteral("radio"), QStringLiteral("Tune Mivaro to ") + sampleStation()},
+        {QStringLiteral("play.fill"), QStringLiteral("Play Mivaro")},
+        {QStringLiteral("stop.fill"), QStringLiteral("Stop Mivaro")},
+        {QStringLiteral("forward.fill"), QStringLiteral("Next station on Mivaro")},
+        {QStringLiteral("die.face.5"), QStringLiteral("Random station on Mivaro")},
+        {QStringLiteral("moon.zzz"), QStringLiteral("Start the Mivaro sleep timer")},
+    };
+}
+
+QVariantList ShortcutsPagePresenter::examples() const
+{
+    const QString station = sampleStation();
+    QVariantList rows;
+    const QList<Example> list = exampleList();
+    const QList<AppShortcut> shortcuts = MivaroShortcuts::appShortcuts();
+    for (const Example& example : list) {
+        // The command of the action with the example's symbol, the sample station in its place.
+        QString command;
+        const auto shortcut = std::find_if(shortcuts.begin(), shortcuts.end(),
+                                           [&](const AppShortcut& s) { return s.symbol == example.symbol; });
+        if (shortcut != shortcuts.end()) {
+            QStringList arguments = shortcut->command.split(u' ', Qt::SkipEmptyParts);
+            arguments.replaceInStrings(MivaroShortcuts::stationToken, station);
+            command = shellCommand(arguments);
+        }
+        rows.append(QVariantMap{{QStringLiteral("symbol"), example.symbol},
+                                {QStringLiteral("title"), QString(u'“' + example.phrase + u'”')},
+                                {QStringLiteral("command"), command}});
+    }
+    return rows;
+}
+
+QString ShortcutsPagePresenter::footnote() const
+{
+    return QStringLiteral("Siri needs Mivaro's name in the sentence. Any of your stations works where the example says ")
+        + sampleStation() + u'.';
+}
+
+QString ShortcutsPagePresenter::shellCommand(const QStringList& arguments)
+{
+    QStringList words;
+    for (const QString& argument : arguments) {
+        const bool plain = !argument.isEmpty() && std::all_of(argument.begin(), argument.end(), [](QChar c) {
+            return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' || c == u'.' || c == u'/';
+        });
+        // Inside single quotes the shell takes everything as written but the
+        // quote itself, which closes, is escaped and opens again.
+        words.append(plain ? argument : u'\'' + QString(argument).replace(u'\'', QStringLiteral("'\\''")) + u'\'');
+    }
+    return words.join(u' ');
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <QStringList>
+#include <QVariantList>
+
+class Radio;
+
+// The Shortcuts & Siri page: what to say, with the first station of the dial as
+// the example, and for each example the command that does the same.
+class ShortcutsPagePresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings scene")
+    Q_PROPERTY(QString sampleStation READ sampleStation NOTIFY changed)
+    // Rows of symbol, title (the phrase in curly quotes) and the mivaroctl
+    // command that does the same.
+    Q_PROPERTY(QVariantList examples READ examples NOTIFY changed)
+    Q_PROPERTY(QString footnote READ footnote NOTIFY changed)
+    Q_PROPERTY(QString helpCommand READ helpCommand CONSTANT)
+
+public:
+    explicit ShortcutsPagePresenter(Radio& radio, QObject* parent = nullptr);
+
+    // The first real station of the dial, or "Sunday Soul".
+    QString sampleStation() const;
+    struct Example {
+        QString symbol;
+        QString phrase;
+    };
+    QList<Example> exampleList() const;
+    QVariantList examples() const;
+    QString footnote() const;
+    QString helpCommand() const { return QStringLiteral("mivaroctl --help"); }
+
+    // A command line the shell hands over word for word.
+    static QString shellCommand(const QStringList& arguments);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Radio& m_radio;
+};

@@ -1,0 +1,164 @@
+#include "SettingsWindow.h"
+
+#include "Feedback.h"
+
+#include "look/Appearance.h"
+#include "platform/Defaults.h"
+#include "presenters/settings/SettingsScene.h"
+#include "ui/views/QmlModules.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPalette>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWidget>
+#include <QScreen>
+#include <QVariantMap>
+
+SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
+                               QMenuBar* mainMenu, QWidget* parent)
+    : QMainWindow(parent)
+    , m_defaults(defaults)
+    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults))
+{
+    setWindowTitle(QStringLiteral("Mivaro Settings"));
+    setMinimumSize(minimumSize);
+    resize(size);
+    if (mainMenu)
+        setMenuBar(mainMenu);
+
+    // The controls' one style on every desktop; the palette is the scene's.
+    if (QQuickStyle::name().isEmpty())
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    m_scene->general()->openFeedbackForm = [] { Feedback::openFeedbackForm(); };
+    m_scene->general()->writeFeedbackEmail = [] {
+        if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
+            QDesktopServices::openUrl(*mail);
+    };
+    model.onAlert = [this](const QString& message, const QString& reason) {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+        box->setInformativeText(reason);
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+
+    // The menu bar and the alerts take the scene's palette too.
+    auto applyPalette = [this] {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, m_scene->sidebarColor());
+        colours.setColor(QPalette::WindowText, m_scene->textColor());
+        colours.setColor(QPalette::Base, m_scene->baseColor());
+        colours.setColor(QPalette::Text, m_scene->textColor());
+        colours.setColor(QPalette::Button, m_scene->baseColor());
+        colours.setColor(QPalette::ButtonText, m_scene->textColor());
+        colours.setColor(QPalette::Highlight, SettingsScene::accentPink());
+        colours.setColor(QPalette::HighlightedText, Qt::white);
+        setPalette(colours);
+    };
+    applyPalette();
+    connect(m_scene.get(), &SettingsScene::darkChanged, this, applyPalette);
+
+    m_view = new QQuickWidget(this);
+    m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    QmlModules::addImportPath(*m_view->engine());
+    // The root view takes the scene as its required property, which only a
+    // component made here can give (Qt 6.4's widget has no initial properties).
+    const QUrl url = QmlModules::view(QStringLiteral("SettingsView"));
+    auto* component = new QQmlComponent(m_view->engine(), url, QQmlComponent::PreferSynchronous, m_view);
+    QObject* root = component->createWithInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.get())}});
+    if (!root)
+        qWarning("Settings: %s", qPrintable(component->errorString()));
+    m_view->setContent(url, component, root);
+    setCentralWidget(m_view);
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    // The views go before the scene they read.
+    delete m_view;
+    m_view = nullptr;
+}
+
+void SettingsWindow::showInFront()
+{
+    if (!m_placed) {
+        placeAtFirst();
+        m_placed = true;
+    }
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+std::optional<QRect> SettingsWindow::keptFrame(const Defaults& defaults, const QList<QRect>& screens)
+{
+    const std::optional<QVariantMap> kept = defaults.dictionaryValue(frameKey);
+    if (!kept)
+        return std::nullopt;
+    int values[4];
+    const char* names[4] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = kept->value(QLatin1String(names[i])).toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const QRect frame(values[0], values[1], std::max(values[2], minimumSize.width()),
+                      std::max(values[3], minimumSize.height()));
+    // On some screen enough to be taken by its title bar.
+    for (const QRect& screen : screens) {
+        const QRect shared = screen.intersected(frame);
+        if (shared.width() >= 100 && shared.height() >= 40)
+            return frame;
+    }
+    return std::nullopt;
+}
+
+void SettingsWindow::placeAtFirst()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    if (const std::optional<QRect> frame = keptFrame(m_defaults, screens)) {
+        setGeometry(*frame);
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame(QPoint(), size);
+    frame.moveCenter(screen->availableGeometry().center());
+    setGeometry(frame);
+}
+
+void SettingsWindow::keepFrame()
+{
+    if (!m_placed || !isVisible())
+        return;
+    const QRect frame = geometry();
+    m_defaults.setDictionary(frameKey, {{QStringLiteral("x"), frame.x()},
+                                        {QStringLiteral("y"), frame.y()},
+                                        {QStringLiteral("width"), frame.width()},
+                                        {QStringLiteral("height"), frame.height()}});
+}
+
+void SettingsWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    keepFrame();
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    keepFrame();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "presenters/settings/SettingsActions.h"
+
+#include <QMainWindow>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+class Defaults;
+class QMenuBar;
+class QQuickWidget;
+class Radio;
+class SettingsModel;
+class SettingsScene;
+
+// The settings window: a framed window in the taskbar that carries the main
+// menu, around the settings views. Built once and kept; closing hides it.
+// Its frame is kept in the defaults under "MivaroSettings".
+class SettingsWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString frameKey = QStringLiteral("MivaroSettings");
+    static constexpr QSize size{780, 540};
+    static constexpr QSize minimumSize{680, 460};
+
+    SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
+                   QMenuBar* mainMenu, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    SettingsScene& scene() { return *m_scene; }
+    QQuickWidget* view() const { return m_view; }
+    // Shows the window, in front, with the keys.
+    void showInFront();
+
+    // The frame kept under frameKey when it is readable and on one of the
+    // screens given; none otherwise (the window is then centred).
+    static std::optional<QRect> keptFrame(const Defaults& defaults, const QList<QRect>& screens);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeAtFirst();
+    void keepFrame();
+
+    Defaults& m_defaults;
+    std::unique_ptr<SettingsScene> m_scene;
+    QQuickWidget* m_view = nullptr;
+    bool m_placed = false;
+};

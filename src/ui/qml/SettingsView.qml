@@ -1,0 +1,145 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Mivaro
+import Mivaro.Presenters
+
+// The settings window: the search field and the pages (or the search's
+// results) in the sidebar, the chosen page beside them.
+Pane {
+    id: root
+    required property SettingsScene scene
+    readonly property SettingsModel model: root.scene.model
+
+    padding: 0
+    implicitWidth: 780
+    implicitHeight: 540
+    palette.window: root.scene.windowColor
+    palette.windowText: root.scene.textColor
+    palette.base: root.scene.baseColor
+    palette.text: root.scene.textColor
+    palette.button: root.scene.baseColor
+    palette.buttonText: root.scene.textColor
+    palette.highlight: root.scene.accentPink
+    palette.highlightedText: "white"
+    palette.placeholderText: root.scene.secondaryTextColor
+    palette.mid: root.scene.secondaryTextColor
+    background: Rectangle { color: root.scene.windowColor }
+
+    Rectangle {
+        id: sidebar
+        width: 220
+        height: parent.height
+        color: root.scene.sidebarColor
+
+        TextField {
+            id: search
+            objectName: "search"
+            x: 12; y: 12
+            width: parent.width - 24
+            placeholderText: "Search Settings"
+            text: root.model.query
+            onTextEdited: root.model.query = text
+            onAccepted: root.model.submitSearch()
+            Keys.onDownPressed: results.step(1)
+            Keys.onUpPressed: results.step(-1)
+        }
+
+        ListView {
+            id: pages
+            objectName: "pages"
+            visible: !root.model.searching
+            anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+            clip: true
+            model: root.scene.sidebar
+            delegate: Column {
+                id: pageRow
+                required property var modelData
+                width: ListView.view.width
+                Text {
+                    visible: pageRow.modelData.heading !== ""
+                    leftPadding: 16; topPadding: 10; bottomPadding: 4
+                    text: pageRow.modelData.heading
+                    font: Fonts.system(11, SystemFont.Semibold)
+                    color: root.scene.secondaryTextColor
+                }
+                SidebarRow {
+                    objectName: "page-" + pageRow.modelData.page
+                    width: parent.width
+                    scene: root.scene
+                    symbol: pageRow.modelData.symbol
+                    title: pageRow.modelData.title
+                    selected: root.model.page === pageRow.modelData.page
+                    onChosen: root.model.page = pageRow.modelData.page
+                }
+            }
+        }
+        ListView {
+            id: results
+            objectName: "results"
+            visible: root.model.searching && count > 0
+            anchors { top: search.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+            clip: true
+            model: root.model.results
+            keyNavigationEnabled: false
+            // The row after (1) or before (-1) the one picked, picked.
+            function step(by) {
+                const rows = root.model.results
+                if (rows.length === 0)
+                    return
+                let at = -1
+                for (let i = 0; i < rows.length; ++i) {
+                    if (rows[i].id === root.model.picked)
+                        at = i
+                }
+                const next = at < 0 ? (by > 0 ? 0 : rows.length - 1) : Math.max(0, Math.min(rows.length - 1, at + by))
+                root.model.pick(rows[next].id)
+                results.positionViewAtIndex(next, ListView.Contain)
+            }
+            Keys.onDownPressed: results.step(1)
+            Keys.onUpPressed: results.step(-1)
+            delegate: SidebarRow {
+                required property var modelData
+                objectName: "result-" + modelData.id
+                width: ListView.view.width
+                scene: root.scene
+                symbol: modelData.symbol
+                title: modelData.title
+                subtitle: modelData.pageTitle
+                help: modelData.detail
+                selected: root.model.picked === modelData.id
+                onChosen: {
+                    results.forceActiveFocus()
+                    root.model.pick(modelData.id)
+                }
+            }
+        }
+
+        Text {
+            objectName: "noResults"
+            visible: root.model.searching && results.count === 0
+            anchors { top: search.bottom; topMargin: 40; left: parent.left; right: parent.right }
+            leftPadding: 12; rightPadding: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.model.noResultsText
+            font: Fonts.system(14, SystemFont.Semibold)
+            color: root.scene.secondaryTextColor
+        }
+    }
+
+    Loader {
+        id: detail
+        objectName: "detail"
+        anchors { left: sidebar.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+        function show() {
+            const page = root.model.page
+            detail.setSource(root.scene.pageView(page) + ".qml", { scene: root.scene, page: page })
+        }
+        Connections {
+            target: root.model
+            function onPageChanged() { detail.show() }
+        }
+        Component.onCompleted: detail.show()
+    }
+}

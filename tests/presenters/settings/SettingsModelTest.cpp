@@ -1,0 +1,169 @@
+#include "FakeLoginItem.h"
+
+#include "presenters/settings/SettingsModel.h"
+
+#include "platform/VirtualTime.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsModelTest : public ::testing::Test {
+protected:
+    VirtualTime time;
+    TestEnvironment environment;
+    FakeLoginItem login;
+    bool trayShown = true;
+    SettingsModel model{login, environment.defaults(), [this] { return trayShown; }};
+    QStringList alerts;
+
+    SettingsModelTest()
+    {
+        time.install();
+        model.onAlert = [this](const QString& message, const QString& reason) { alerts << message + u':' + reason; };
+    }
+};
+
+TEST_F(SettingsModelTest, StartsOnGeneralWithTheMirrorsAsTheyAre)
+{
+    EXPECT_EQ(model.page(), SettingsPage::General);
+    EXPECT_FALSE(model.openAtLogin());
+    EXPECT_FALSE(model.showInDock());
+    EXPECT_TRUE(model.menuBarIcon());
+    EXPECT_TRUE(model.query().isEmpty());
+    EXPECT_FALSE(model.highlight());
+    EXPECT_EQ(model.revealCount(), 0);
+}
+
+TEST_F(SettingsModelTest, RefreshNotifiesOnlyWhatChangedAndReturnsTheTrayIcon)
+{
+    QSignalSpy login_(&model, &SettingsModel::openAtLoginChanged);
+    QSignalSpy dock(&model, &SettingsModel::showInDockChanged);
+    QSignalSpy tray(&model, &SettingsModel::menuBarIconChanged);
+    environment.defaults().setBool(QStringLiteral("showInDock"), true);
+    trayShown = false;
+    EXPECT_FALSE(model.refresh());
+    EXPECT_TRUE(model.showInDock());
+    EXPECT_EQ(login_.count(), 0);
+    EXPECT_EQ(dock.count(), 1);
+    EXPECT_EQ(tray.count(), 1);
+    model.refresh();
+    EXPECT_EQ(dock.count(), 1);
+    // A value of another type reads as off.
+    environment.defaults().setString(QStringLiteral("showInDock"), QStringLiteral("yes"));
+    model.refresh();
+    EXPECT_FALSE(model.showInDock());
+}
+
+TEST_F(SettingsModelTest, SettingThePageItHasNotifiesNothing)
+{
+    QSignalSpy page(&model, &SettingsModel::pageChanged);
+    model.setPage(SettingsPage::General);
+    model.setPageText(QStringLiteral("General"));  // no page: ignored
+    EXPECT_EQ(page.count(), 0);
+    model.setPageText(QStringLiteral("sound"));
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_EQ(page.count(), 1);
+    model.setPage(std::nullopt);
+    EXPECT_EQ(model.shownPage(), SettingsPage::General);
+}
+
+TEST_F(SettingsModelTest, OpenAtLoginShowsWhatTheSystemReports)
+{
+    const struct {
+        const char* name;
+        LoginItem::Status after;
+        std::optional<QString> failure;
+        bool shown;
+        int alerts;
+    } cases[] = {
+        {"registered", LoginItem::Status::Enabled, std::nullopt, true, 0},
+        {"waits for approval", LoginItem::Status::RequiresApproval, std::nullopt, false, 0},
+        {"failed", LoginItem::Status::Enabled, QStringLiteral("The folder is read-only."), false, 1},
+    };
+    for (const auto& c : cases) {
+        login.current = LoginItem::Status::NotRegistered;
+        login.afterRegistering = c.after;
+        login.failure = c.failure;
+        alerts.clear();
+        model.refresh();
+        QSignalSpy changed(&model, &SettingsModel::openAtLoginChanged);
+        model.setOpenAtLogin(true);
+        EXPECT_EQ(model.openAtLogin(), c.shown) << c.name;
+        EXPECT_EQ(alerts.size(), c.alerts) << c.name;
+        // The switch hears back either way, so one flipped by hand springs back.
+        EXPECT_EQ(changed.count(), 1) << c.name;
+    }
+    EXPECT_EQ(alerts.value(0), QStringLiteral("Couldn't change Open at Login:The folder is read-only."));
+}
+
+TEST_F(SettingsModelTest, AJumpLightsItsAnchorFor2Point2SecondsUnlessANewerJumpCame)
+{
+    const auto& table = settingsSearchTable();
+    QSignalSpy count(&model, &SettingsModel::revealCountChanged);
+    model.reveal(table[30]);  // Fade In, on the Sound page
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_EQ(model.highlight(), QStringLiteral("Fade In"));
+    time.advance(1);
+    model.reveal(table[30]);  // the same again: still counted
+    EXPECT_EQ(count.count(), 2);
+    time.advance(1.25);  // the first jump's clearing step: a newer jump came
+    EXPECT_EQ(model.highlight(), QStringLiteral("Fade In"));
+    time.advance(0.9);  // 3.15 s after the first
+    EXPECT_TRUE(model.highlight());
+    time.advance(0.1);  // 3.25 s: the second jump's step
+    EXPECT_FALSE(model.highlight());
+}
+
+TEST_F(SettingsModelTest, ReturnRevealsTheFirstHitAndNothingWithoutOne)
+{
+    model.setQuery(QStringLiteral("fade"));
+    model.submitSearch();
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_EQ(model.highlight(), QStringLiteral("Fade In"));
+    // A page entry: the page, nothing lit.
+    model.setQuery(QStringLiteral("so"));
+    model.submitSearch();
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_FALSE(model.highlight());
+    EXPECT_EQ(model.revealCount(), 2);
+
+    model.setQuery(QStringLiteral("x"));
+    model.submitSearch();
+    EXPECT_EQ(model.revealCount(), 2);
+    EXPECT_EQ(model.noResultsText(), QStringLiteral("No Results for “x”"));
+    // The query stays after a jump.
+    EXPECT_EQ(model.query(), QStringLiteral("x"));
+}
+
+TEST_F(SettingsModelTest, TheResultsShowWhileTheQueryIsNotBlankAndStartWithNothingPicked)
+{
+    model.setQuery(QStringLiteral(" \t "));
+    EXPECT_FALSE(model.searching());
+    EXPECT_TRUE(model.results().isEmpty());
+    model.setQuery(QStringLiteral("  fade\t"));
+    EXPECT_TRUE(model.searching());
+    EXPECT_EQ(model.noResultsText(), QStringLiteral("No Results for “fade”"));
+    ASSERT_EQ(model.results().size(), 3);
+    const QVariantMap first = model.results().first().toMap();
+    EXPECT_EQ(first.value(QStringLiteral("id")), QStringLiteral("sound/Fade In/Fade In"));
+    EXPECT_EQ(first.value(QStringLiteral("pageTitle")), QStringLiteral("Sound"));
+
+    model.pick(QStringLiteral("sleep/Fade In/Alarm Fade In"));
+    EXPECT_EQ(model.page(), SettingsPage::Sleep);
+    EXPECT_EQ(model.picked(), QStringLiteral("sleep/Fade In/Alarm Fade In"));
+    model.setQuery(QStringLiteral("fad"));
+    EXPECT_FALSE(model.picked().isEmpty());  // still the same list
+    model.setQuery(QString());
+    model.setQuery(QStringLiteral("fade"));
+    EXPECT_TRUE(model.picked().isEmpty());
+    // A cleared pick reveals nothing.
+    const int before = model.revealCount();
+    model.pick(QString());
+    EXPECT_EQ(model.revealCount(), before);
+}
+
+} // namespace

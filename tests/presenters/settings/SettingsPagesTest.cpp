@@ -1,0 +1,162 @@
+#include "FakeLoginItem.h"
+
+#include "presenters/settings/GeneralPagePresenter.h"
+#include "presenters/settings/KeyboardShortcut.h"
+#include "presenters/settings/MenuBarPagePresenter.h"
+#include "presenters/settings/ShortcutsPagePresenter.h"
+#include "presenters/settings/SettingsSearch.h"
+#include "presenters/settings/SettingsModel.h"
+
+#include "look/Appearance.h"
+#include "support/RadioFixture.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsPagesTest : public RadioFixture {
+protected:
+    SettingsPagesTest()
+    {
+        makeRadio();
+        actions.setPinned = [this](bool on) { calls << QStringLiteral("pinned %1").arg(on); };
+        actions.setShowInDock = [this](bool on) {
+            calls << QStringLiteral("dock %1").arg(on);
+            environment.defaults().setBool(QStringLiteral("showInDock"), on);
+            model.refresh();
+        };
+        actions.setMenuBarIcon = [this](bool on) { calls << QStringLiteral("tray %1").arg(on); };
+        actions.replayTips = [this] { calls << QStringLiteral("tips"); };
+    }
+
+    FakeLoginItem login;
+    SettingsModel model{login, environment.defaults(), [] { return true; }};
+    SettingsActions actions;
+    QStringList calls;
+};
+
+TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
+{
+    GeneralPagePresenter page(*radio, model, actions);
+    EXPECT_FALSE(page.menuBarIconEnabled());
+    EXPECT_EQ(page.menuBarIconDetail(),
+              QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it."));
+    page.setMenuBarIcon(false);  // greyed: not operable
+    EXPECT_TRUE(calls.isEmpty());
+
+    QSignalSpy changed(&page, &GeneralPagePresenter::changed);
+    page.setShowInDock(true);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(page.menuBarIconEnabled());
+    EXPECT_EQ(page.menuBarIconDetail(), QStringLiteral("Turn it off to keep Mivaro in the taskbar only."));
+    page.setMenuBarIcon(false);
+    page.setPinned(true);
+    EXPECT_EQ(calls, (QStringList{"dock 1", "tray 0", "pinned 1"}));
+}
+
+TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
+{
+    GeneralPagePresenter page(*radio, model, actions);
+    radio->setStations({Station::placeholder()});
+    EXPECT_FALSE(page.tipsEnabled());
+    page.replayTips();
+    EXPECT_TRUE(calls.isEmpty());
+    QSignalSpy changed(&page, &GeneralPagePresenter::changed);
+    radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(page.tipsEnabled());
+    page.replayTips();
+    EXPECT_EQ(calls, QStringList{"tips"});
+}
+
+TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
+{
+    GeneralPagePresenter page(*radio, model, actions);
+    login.current = LoginItem::Status::Enabled;
+    environment.defaults().setBool(QStringLiteral("showInDock"), true);
+    page.appeared();
+    EXPECT_TRUE(model.openAtLogin());
+    EXPECT_TRUE(model.showInDock());
+}
+
+TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
+{
+    ShortcutsPagePresenter page(*radio);
+    radio->setStations({Station::placeholder()});
+    EXPECT_EQ(page.sampleStation(), QStringLiteral("Sunday Soul"));
+    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Sunday Soul”"));
+    EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Sunday Soul.")));
+    EXPECT_EQ(page.examples().size(), 6);
+    // Each row shows the program's own command for it.
+    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("command")), QStringLiteral("mivaroctl tune 'Sunday Soul'"));
+    EXPECT_EQ(page.examples().last().toMap().value(QStringLiteral("command")), QStringLiteral("mivaroctl sleep"));
+
+    Station morning = stationWithSongs(QStringLiteral("M"), 2);
+    morning.name = QStringLiteral("Morning Mix");
+    QSignalSpy changed(&page, &ShortcutsPagePresenter::changed);
+    radio->setStations({Station::placeholder(), morning, stationWithSongs(QStringLiteral("B"), 2)});
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Morning Mix”"));
+    EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Morning Mix.")));
+}
+
+TEST_F(SettingsPagesTest, TheShownCommandHandsTheStationNameOverAsWritten)
+{
+    ShortcutsPagePresenter page(*radio);
+    // A stand-in for mivaroctl that prints its arguments one a line.
+    for (const QString& name : {QStringLiteral("Sunday \"Soul\""), QStringLiteral("It's $HOME `date` \\ %s"),
+                                QStringLiteral("Two\nLines"), QStringLiteral("-n"), QStringLiteral("Café ☕")}) {
+        Station station = stationWithSongs(QStringLiteral("S"), 1);
+        station.name = name;
+        radio->setStations({Station::placeholder(), station});
+        const QString command = page.examples().first().toMap().value(QStringLiteral("command")).toString();
+        ASSERT_TRUE(command.startsWith(QStringLiteral("mivaroctl tune "))) << command.toStdString();
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("mivaroctl() { printf '%s\\0' \"$@\"; }; ") + command});
+        ASSERT_TRUE(shell.waitForFinished(5000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts),
+                  (QStringList{QStringLiteral("tune"), name}))
+            << command.toStdString();
+    }
+    EXPECT_EQ(page.examples()[1].toMap().value(QStringLiteral("command")), QStringLiteral("mivaroctl play"));
+}
+
+TEST(KeyboardShortcutTableTest, SevenLinesInOrderWithThisDesktopsKeys)
+{
+    const QList<KeyboardShortcut> table = keyboardShortcutTable();
+    ASSERT_EQ(table.size(), 7);
+    EXPECT_EQ(table[0].combinations, (QList<QStringList>{{QStringLiteral("←"), QStringLiteral("→")}}));
+    EXPECT_EQ(table[3].description, QStringLiteral("Full screen (Esc leaves)"));
+    EXPECT_EQ(table[3].combinations, (QList<QStringList>{{"Ctrl", "Meta", "F"}, {"F11"}}));
+    EXPECT_EQ(table[6].description, QStringLiteral("Open Settings"));
+    EXPECT_EQ(table[6].combinations, (QList<QStringList>{{"Ctrl", ","}}));
+    // Each line is a search anchor: the table's keyboard entries name them.
+    for (const SettingsSearchEntry& entry : settingsSearchTable()) {
+        if (entry.page != SettingsPage::Keyboard)
+            continue;
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(),
+                                [&](const KeyboardShortcut& s) { return s.description == entry.anchor; }))
+            << entry.title.toStdString();
+    }
+}
+
+TEST_F(SettingsPagesTest, TheLivePlayerSwitchReadsOnWhenAbsentAndIsWrittenEveryTime)
+{
+    MenuBarPagePresenter page(environment.remakeAppearance(), environment.defaults());
+    EXPECT_TRUE(page.menuBarPlayer());
+    QSignalSpy changed(&page, &MenuBarPagePresenter::changed);
+    page.setMenuBarPlayer(true);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(environment.defaults().boolValue(Appearance::menuBarPlayerKey), true);
+    page.setMenuBarPlayer(false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(Appearance::shared().menuBarPlayer());
+    EXPECT_EQ(environment.defaults().boolValue(Appearance::menuBarPlayerKey), false);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The settings window's views offscreen: the pages that are built, their
+// anchors lit by a jump, the scroll that centres one, and the search field.
+
+#include "PlayerViewFixture.h"
+#include "../../presenters/settings/FakeLoginItem.h"
+
+#include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
+#include "look/SystemSymbols.h"
+#include "ui/app/MainMenu.h"
+#include "ui/app/SettingsWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsViewTest : public RadioFixture {
+protected:
+    SettingsViewTest()
+    {
+        makeRadio();
+        radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    }
+    ~SettingsViewTest() override
+    {
+        window.reset();
+        EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(u'\n').toStdString();
+    }
+
+    void open(QMenuBar* menu = nullptr)
+    {
+        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), menu);
+        window->showInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    // Lets the views lay out, the posted scrolls run and the animations end.
+    void settle(int ms = 50) { QTest::qWait(ms); }
+    QQuickItem* root() const { return window->view()->rootObject(); }
+    QQuickItem* find(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
+    // The items of the shown page that carry this anchor id.
+    QList<QQuickItem*> anchors(const QString& id) const
+    {
+        QList<QQuickItem*> found;
+        // The visual tree: a repeater's items have no object parent.
+        QList<QQuickItem*> items = find(QStringLiteral("detail"))->childItems();
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->property("anchorId").toString() == id && item->property("lit").isNull())
+                found.append(item);
+            items += item->childItems();
+        }
+        return found;
+    }
+    // Whether an anchor's light is on.
+    static bool lit(QQuickItem* anchor)
+    {
+        for (QQuickItem* child : anchor->childItems()) {
+            if (child->property("lit").isValid())
+                return child->property("lit").toBool();
+        }
+        return false;
+    }
+
+    QmlMessageCatcher qmlMessages;
+    FakeLoginItem login;
+    SettingsModel model{login, environment.defaults(), [] { return true; }};
+    std::unique_ptr<SettingsWindow> window;
+};
+
+TEST_F(SettingsViewTest, EveryAnchorTheSearchNamesLightsOnItsBuiltPage)
+{
+    open();
+    for (const SettingsSearchEntry& entry : settingsSearchTable()) {
+        if (SettingsScene::pageView(settingsPageText(entry.page)) == QLatin1String("TitleOnlyPage"))
+            continue;
+        model.reveal(entry);
+        settle();
+        const QList<QQuickItem*> found = anchors(*entry.anchor);
+        ASSERT_FALSE(found.isEmpty()) << entry.id().toStdString();
+        for (QQuickItem* anchor : found)
+            EXPECT_TRUE(lit(anchor)) << entry.id().toStdString();
+    }
+    // "Feedback" lights the card and its first row.
+    model.reveal(settingsSearchTable()[5]);
+    settle();
+    EXPECT_EQ(anchors(QStringLiteral("Feedback")).size(), 2);
+}
+
+TEST_F(SettingsViewTest, AJumpCentresItsAnchorInThePage)
+{
+    open();
+    window->resize(SettingsWindow::minimumSize);
+    settle();
+    model.reveal(settingsSearchTable()[5]);  // Feedback, at the page's end
+    settle(600);
+    QQuickItem* page = find(QStringLiteral("detail"))->childItems().value(0);
+    ASSERT_TRUE(page);
+    const double contentY = page->property("contentY").toDouble();
+    EXPECT_GT(contentY, 0);
+    const QList<QQuickItem*> rows = anchors(QStringLiteral("Feedback"));
+    ASSERT_FALSE(rows.isEmpty());
+    QQuickItem* card = rows.first();
+    const QPointF centre = card->mapToItem(page, QPointF(0, card->height() / 2));
+    const double bottom = page->property("contentHeight").toDouble() - page->height();
+    // Centred, or as far as the content goes.
+    EXPECT_TRUE(std::abs(centre.y() - page->height() / 2) < 2 || std::abs(contentY - bottom) < 2)
+        << centre.y() << " " << contentY;
+}
+
+TEST_F(SettingsViewTest, TypingArrowsAndReturnInTheSearch)
+{
+    open();
+    QQuickItem* search = find(QStringLiteral("search"));
+    ASSERT_TRUE(search);
+    search->forceActiveFocus();
+    QTest::keyClicks(window->view(), QStringLiteral("fade"));
+    EXPECT_EQ(model.query(), QStringLiteral("fade"));
+    settle();
+    EXPECT_TRUE(find(QStringLiteral("results"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("pages"))->isVisible());
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_EQ(model.highlight(), QStringLiteral("Fade In"));
+    EXPECT_TRUE(model.picked().isEmpty());
+    QTest::keyClick(window->view(), Qt::Key_Down);
+    QTest::keyClick(window->view(), Qt::Key_Down);
+    EXPECT_EQ(model.picked(), QStringLiteral("sleep/Fade In/Alarm Fade In"));
+    EXPECT_EQ(model.page(), SettingsPage::Sleep);
+    EXPECT_EQ(model.query(), QStringLiteral("fade"));
+
+    search->setProperty("text", QString());
+    search->forceActiveFocus();
+    QTest::keyClick(window->view(), Qt::Key_X);
+    settle();
+    QQuickItem* none = find(QStringLiteral("noResults"));
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(none->property("text").toString(), QStringLiteral("No Results for “x”"));
+    const int count = model.revealCount();
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    EXPECT_EQ(model.revealCount(), count);
+}
+
+TEST_F(SettingsViewTest, TheMainMenusPasteReachesTheSearchField)
+{
+    open(MainMenu::makeMainMenu({}));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    find(QStringLiteral("search"))->forceActiveFocus();
+    QApplication::clipboard()->setText(QStringLiteral("alarm"));
+    QMenu* edit = nullptr;
+    for (QAction* action : window->menuBar()->actions()) {
+        if (action->menu() && action->text().contains(QStringLiteral("Edit")))
+            edit = action->menu();
+    }
+    ASSERT_TRUE(edit);
+    for (QAction* action : edit->actions()) {
+        if (action->text().startsWith(QStringLiteral("Paste")))
+            action->trigger();
+    }
+    EXPECT_EQ(model.query(), QStringLiteral("alarm"));
+}
+
+TEST_F(SettingsViewTest, TheLoginSwitchShowsWhatTheSystemReportsAfterAClick)
+{
+    const struct {
+        const char* name;
+        LoginItem::Status after;
+        bool on;
+    } cases[] = {
+        {"waits for approval", LoginItem::Status::RequiresApproval, false},
+        {"registered", LoginItem::Status::Enabled, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        login.current = LoginItem::Status::NotRegistered;
+        login.afterRegistering = c.after;
+        model.refresh();
+        settle();
+        QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
+        ASSERT_TRUE(toggle);
+        const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+        QTest::mouseClick(window->view(), Qt::LeftButton, {}, centre.toPoint());
+        settle();
+        EXPECT_EQ(login.asked.value(login.asked.size() - 1), true) << c.name;
+        EXPECT_EQ(toggle->property("checked").toBool(), c.on) << c.name;
+    }
+    // Out of the taskbar the tray switch is greyed.
+    EXPECT_FALSE(find(QStringLiteral("menuBarIcon"))->isEnabled());
+
+    // A failure is told in an alert on the window, with its reason; the switch reads off.
+    login.current = LoginItem::Status::NotRegistered;
+    login.failure = QStringLiteral("The autostart folder is a file.");
+    model.refresh();
+    settle();
+    QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
+    QTest::mouseClick(window->view(), Qt::LeftButton, {},
+                      toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+    settle();
+    QMessageBox* alert = window->findChild<QMessageBox*>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("Couldn't change Open at Login"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("The autostart folder is a file."));
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    alert->accept();
+}
+
+TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
+{
+    open();
+    for (SettingsPage page : allSettingsPages()) {
+        model.setPage(page);
+        settle();
+        QQuickItem* shown = find(QStringLiteral("detail"))->childItems().value(0);
+        ASSERT_TRUE(shown);
+        QQuickItem* title = shown->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->property("text").toString(), settingsPageTitle(page));
+        // The symbols of the sidebar and the page.
+        QList<QQuickItem*> items{root()};
+        int symbols = 0;
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (QLatin1String(item->metaObject()->className()) == QLatin1String("SymbolItem")) {
+                const QString name = item->property("name").toString();
+                ++symbols;
+                EXPECT_TRUE(hasSystemSymbol(name)) << '"' << name.toStdString() << "\" on " << settingsPageText(page).toStdString();
+            }
+            items += item->childItems();
+        }
+        EXPECT_GE(symbols, 11);  // at least the sidebar's
+    }
+}
+
+} // namespace
