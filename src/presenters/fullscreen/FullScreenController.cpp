@@ -2,6 +2,7 @@
 
 #include "music/MusicVolume.h"
 #include "platform/DebugLog.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "radio/Radio.h"
 
 #include <QPointer>
@@ -16,7 +17,7 @@ FullScreenController::FullScreenController(Radio& radio, SleepAlarm& sleep, List
     , m_display(services.display)
     , m_settings(services.settings)
     , m_desktop(services.desktop)
-    , m_awake(services.awake ? std::move(services.awake) : std::make_unique<LogindSleepInhibitor>())
+    , m_awake(services.awake ? std::move(services.awake) : std::make_unique<ScreenSaverInhibitor>())
 {
     m_state.openSettings = [this](std::optional<SettingsPage> page) {
         close();

@@ -34,7 +34,8 @@ public:
         FullScreenDisplay& display;
         FullScreenSettings& settings = FullScreenSettings::shared();
         IdleDesktop& desktop = IdleDesktop::shared();
-        // Keeps the display and the machine awake while full screen shows.
+        // Keeps the display and the machine awake while full screen shows; none:
+        // the desktop's screen-saver inhibitor.
         std::unique_ptr<SleepInhibitor> awake;
     };
 
