@@ -18,6 +18,9 @@ class AppIconWatcher;
 class ControlNotifications;
 class EventMonitors;
 class FloatingPanel;
+class FullScreenController;
+class FullScreenScene;
+class FullScreenWindows;
 class GlassTintWatcher;
 class ListeningStats;
 class MainMenuKeys;
@@ -65,6 +68,8 @@ public:
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
     MenuBar* menuBar() const { return m_menuBar.get(); }
+    FullScreenController* fullScreen() const { return m_fullScreen.get(); }
+    FullScreenWindows* fullScreenWindows() const { return m_fullScreenWindows.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -99,10 +104,12 @@ public:
     // The settings window's actions on this delegate, held weakly.
     SettingsActions settingsActions();
 
-    // Full screen, the settings window and the colour picker come with later work;
-    // these are the places the keys, the menus and the control notifications call.
-    bool isFullScreenOpen() const { return false; }
+    bool isFullScreenOpen() const;
+    // Closes open full screen, else opens it on the player's screen. Editing widgets,
+    // it only opens (or turns editing on in the open window).
     void toggleFullScreen(bool editWidgets = false);
+    // The settings window and the colour picker come with later work; these are
+    // the places the keys, the menus and the control notifications call.
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
     enum class PickerTarget { Custom, GlassAccent };
     void openColorPicker(PickerTarget target);
@@ -119,6 +126,7 @@ private:
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
     void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
+    void buildFullScreen();
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     std::unique_ptr<Radio> m_radio;
@@ -136,6 +144,11 @@ private:
     // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
+    std::unique_ptr<FullScreenWindows> m_fullScreenWindows;
+    std::unique_ptr<FullScreenController> m_fullScreen;
+    std::unique_ptr<FullScreenScene> m_fullScreenScene;
+    // Whether the player showed when full screen opened: it comes back on close.
+    bool m_playerBeforeFullScreen = false;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
     QStringList m_launchSteps;
