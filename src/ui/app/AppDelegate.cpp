@@ -66,9 +66,10 @@ AppDelegate::~AppDelegate()
         published = nullptr;
     // The monitors and the panel refer to the radio: they go first.
     m_monitors.reset();
-    m_fullScreenScene.reset();
+    // The window's view reads the scene: it goes before it.
     m_fullScreen.reset();
     m_fullScreenWindows.reset();
+    m_fullScreenScene.reset();
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();

@@ -53,11 +53,12 @@ protected:
     FakeIdleDesktop desktop;
     MusicVolume musicVolume{bridge};
     FullScreenSettings settings{environment.defaults(), desktop};
-    FullScreenWindows windows;
     std::unique_ptr<SleepAlarm> sleepAlarm;
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<FullScreenController> controller;
     std::unique_ptr<FullScreenScene> fullScreenScene;
+    // Its view reads the scene: it goes first.
+    FullScreenWindows windows;
 };
 
 TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControlsAndThePointer)
