@@ -70,6 +70,8 @@ AppDelegate::~AppDelegate()
     m_fullScreen.reset();
     m_fullScreenWindows.reset();
     m_fullScreenScene.reset();
+    if (m_fullScreenSettings)
+        SharedInstance<FullScreenSettings>::uninstall(*m_fullScreenSettings);
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
@@ -462,10 +464,12 @@ SettingsActions AppDelegate::settingsActions()
 
 void AppDelegate::buildFullScreen()
 {
+    m_fullScreenSettings = std::make_unique<FullScreenSettings>(Defaults::standard());
+    SharedInstance<FullScreenSettings>::install(m_fullScreenSettings.get());
     m_fullScreenWindows = std::make_unique<FullScreenWindows>();
     m_fullScreen = std::make_unique<FullScreenController>(
         *m_radio, *m_sleepAlarm, *m_listeningStats, MusicVolume::shared(),
-        FullScreenController::Services{*m_fullScreenWindows});
+        FullScreenController::Services{*m_fullScreenWindows, *m_fullScreenSettings});
     m_fullScreenScene = std::make_unique<FullScreenScene>(*m_fullScreen);
     m_fullScreenWindows->setScene(m_fullScreenScene.get());
     QPointer<AppDelegate> self(this);

@@ -20,6 +20,7 @@ class EventMonitors;
 class FloatingPanel;
 class FullScreenController;
 class FullScreenScene;
+class FullScreenSettings;
 class FullScreenWindows;
 class GlassTintWatcher;
 class ListeningStats;
@@ -144,6 +145,8 @@ private:
     // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<EventMonitors> m_monitors;
+    // The process's full-screen settings, read from the defaults the delegate uses.
+    std::unique_ptr<FullScreenSettings> m_fullScreenSettings;
     std::unique_ptr<FullScreenWindows> m_fullScreenWindows;
     std::unique_ptr<FullScreenController> m_fullScreen;
     std::unique_ptr<FullScreenScene> m_fullScreenScene;

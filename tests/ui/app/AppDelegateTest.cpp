@@ -12,6 +12,7 @@
 #include "ui/app/AppDelegate.h"
 #include "ui/app/FloatingPanel.h"
 #include "ui/app/FullScreenWindow.h"
+#include "presenters/fullscreen/FakeIdleDesktop.h"
 #include "presenters/fullscreen/FullScreenController.h"
 #include "music/MusicVolume.h"
 #include "ui/app/Presence.h"
@@ -547,6 +548,33 @@ TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEdi
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 2000));
     ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreen"))}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->isFullScreenOpen(); }, 2000));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRadioPlays)
+{
+    FakeIdleDesktop desktop;
+    SharedInstance<IdleDesktop>::Scope desktopInstalled(desktop);
+    environment.defaults().setBool(FullScreenSettings::autoStartKey, true);
+    environment.defaults().setInteger(FullScreenSettings::idleMinutesKey, 1);
+    Radio& r = launch().radio();
+    EXPECT_TRUE(FullScreenSettings::shared().autoStart()) << "the delegate's settings are the shared ones";
+    desktop.idleSeconds = 60;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_FALSE(delegate->isFullScreenOpen()) << "the radio is off";
+    r.setIsOn(true);
+    r.setMusicPlaying(true);
+    desktop.locked = true;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_FALSE(delegate->isFullScreenOpen()) << "the screen is locked";
+    desktop.locked = false;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_TRUE(delegate->isFullScreenOpen());
+    EXPECT_FALSE(delegate->panel()->isVisible());
+    EXPECT_EQ(desktop.activityDeclared, 1);
 }
 
 } // namespace
