@@ -1,22 +1,9 @@
 #include "FullScreenSettings.h"
 
 #include "platform/Defaults.h"
+#include "radio/Changed.h"
 
 #include <algorithm>
-
-namespace {
-
-// Stores `value` in `field`, telling through `changed` only when it differs.
-template <typename T, typename Signal>
-void store(FullScreenSettings* settings, T& field, const T& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(settings->*changed)();
-}
-
-} // namespace
 
 FullScreenSettings::FullScreenSettings(Defaults& defaults, IdleDesktop& desktop, QObject* parent)
     : QObject(parent)
@@ -32,25 +19,29 @@ FullScreenSettings::FullScreenSettings(Defaults& defaults, IdleDesktop& desktop,
 
 void FullScreenSettings::setAutoStart(bool on)
 {
-    store(this, m_autoStart, on, &FullScreenSettings::autoStartChanged);
+    if (assignChanged(m_autoStart, on))
+        Q_EMIT autoStartChanged();
     m_defaults.setBool(autoStartKey, on);
 }
 
 void FullScreenSettings::setIdleMinutes(qint64 minutes)
 {
-    store(this, m_idleMinutes, minutes, &FullScreenSettings::idleMinutesChanged);
+    if (assignChanged(m_idleMinutes, minutes))
+        Q_EMIT idleMinutesChanged();
     m_defaults.setInteger(idleMinutesKey, minutes);
 }
 
 void FullScreenSettings::setCoverSwapSeconds(qint64 seconds)
 {
-    store(this, m_coverSwapSeconds, seconds, &FullScreenSettings::coverSwapSecondsChanged);
+    if (assignChanged(m_coverSwapSeconds, seconds))
+        Q_EMIT coverSwapSecondsChanged();
     m_defaults.setInteger(coverSwapKey, seconds);
 }
 
 void FullScreenSettings::setWidgets(const CornerWidgets& widgets)
 {
-    store(this, m_widgets, widgets, &FullScreenSettings::widgetsChanged);
+    if (assignChanged(m_widgets, widgets))
+        Q_EMIT widgetsChanged();
     saveWidgets();
 }
 
@@ -61,18 +52,21 @@ void FullScreenSettings::saveWidgets()
 
 void FullScreenSettings::setScreen(const QString& name)
 {
-    store(this, m_screen, name, &FullScreenSettings::screenChanged);
+    if (assignChanged(m_screen, name))
+        Q_EMIT screenChanged();
     m_defaults.setString(screenKey, name);
 }
 
 void FullScreenSettings::setMacDisplaySleep(double seconds)
 {
-    store(this, m_macDisplaySleep, seconds, &FullScreenSettings::macDisplaySleepChanged);
+    if (assignChanged(m_macDisplaySleep, seconds))
+        Q_EMIT macDisplaySleepChanged();
 }
 
 void FullScreenSettings::setMacScreenSaver(double seconds)
 {
-    store(this, m_macScreenSaver, seconds, &FullScreenSettings::macScreenSaverChanged);
+    if (assignChanged(m_macScreenSaver, seconds))
+        Q_EMIT macScreenSaverChanged();
 }
 
 void FullScreenSettings::refreshMacIdleSettings()

@@ -1,20 +1,19 @@
 #include "FullScreenState.h"
 
+#include "radio/Changed.h"
+
 FullScreenState::FullScreenState(QObject* parent) : QObject(parent) {}
 
 void FullScreenState::setControlsShown(bool shown)
 {
-    if (m_controlsShown == shown)
-        return;
-    m_controlsShown = shown;
-    Q_EMIT controlsShownChanged();
+    if (assignChanged(m_controlsShown, shown))
+        Q_EMIT controlsShownChanged();
 }
 
 void FullScreenState::setDialsOpen(bool open)
 {
-    if (m_dialsOpen == open)
+    if (!assignChanged(m_dialsOpen, open))
         return;
-    m_dialsOpen = open;
     Q_EMIT dialsOpenChanged();
     if (open)
         showControls();
@@ -22,9 +21,8 @@ void FullScreenState::setDialsOpen(bool open)
 
 void FullScreenState::setEditing(bool editing)
 {
-    if (m_editing == editing)
+    if (!assignChanged(m_editing, editing))
         return;
-    m_editing = editing;
     Q_EMIT editingChanged();
     setSelected(std::nullopt);
     if (editing)
@@ -34,26 +32,20 @@ void FullScreenState::setEditing(bool editing)
 
 void FullScreenState::setSelected(const std::optional<FullScreenCorner>& corner)
 {
-    if (m_selected == corner)
-        return;
-    m_selected = corner;
-    Q_EMIT selectedChanged();
+    if (assignChanged(m_selected, corner))
+        Q_EMIT selectedChanged();
 }
 
 void FullScreenState::setCoversSwapped(bool swapped)
 {
-    if (m_coversSwapped == swapped)
-        return;
-    m_coversSwapped = swapped;
-    Q_EMIT coversSwappedChanged();
+    if (assignChanged(m_coversSwapped, swapped))
+        Q_EMIT coversSwappedChanged();
 }
 
 void FullScreenState::setCoverClicks(int clicks)
 {
-    if (m_coverClicks == clicks)
-        return;
-    m_coverClicks = clicks;
-    Q_EMIT coverClicksChanged();
+    if (assignChanged(m_coverClicks, clicks))
+        Q_EMIT coverClicksChanged();
 }
 
 void FullScreenState::showControls()
