@@ -11,6 +11,8 @@ packages=(
   libicu-dev
   # The taskbar hint is set on Qt's own X connection.
   libxcb1-dev
+  # Full screen's idle auto-start reads the X idle time, saver and display power.
+  libxcb-screensaver0-dev libxcb-dpms0-dev
   # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
   # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
   # which GStreamer can't read, is read by Mivaro itself.
@@ -25,7 +27,9 @@ packages=(
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth
     # qmllint checks the views: the tool, and the QtQml module's types it reads.
-    qt6-declarative-dev-tools qml6-module-qtqml)
+    qt6-declarative-dev-tools qml6-module-qtqml
+    # The idle test sets the X saver's timeout.
+    x11-xserver-utils)
 fi
 
 missing=()

@@ -5,7 +5,8 @@
 #include <memory>
 
 // Keeps the machine from falling asleep when idle while held; the display may
-// still sleep. begin() and end() are main-thread calls; held() follows them.
+// still sleep unless the kind says otherwise. begin() and end() are main-thread
+// calls; held() follows them.
 class SleepInhibitor {
 public:
     virtual ~SleepInhibitor() = default;

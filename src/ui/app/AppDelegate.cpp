@@ -5,6 +5,7 @@
 #include "EventMonitors.h"
 #include "FloatingPanel.h"
 #include "HiddenTip.h"
+#include "FullScreenWindow.h"
 #include "MainMenu.h"
 #include "MainMenuKeys.h"
 #include "MenuBar.h"
@@ -28,6 +29,8 @@
 #include "platform/SystemVersion.h"
 #include "platform/SystemAppearance.h"
 #include "presenters/picker/ColorPickerPresenter.h"
+#include "presenters/fullscreen/FullScreenController.h"
+#include "presenters/fullscreen/FullScreenScene.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
@@ -75,6 +78,12 @@ AppDelegate::~AppDelegate()
     m_settingsWindow.reset();
     m_monitors.reset();
     m_hiddenTip.reset();
+    // The window's view reads the scene: it goes before it.
+    m_fullScreen.reset();
+    m_fullScreenWindows.reset();
+    m_fullScreenScene.reset();
+    if (m_fullScreenSettings)
+        SharedInstance<FullScreenSettings>::uninstall(*m_fullScreenSettings);
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
@@ -113,7 +122,7 @@ void AppDelegate::launch()
     m_panel->orderFront();
 
     // The sleep timer and alarm (a ring shows the panel), the listening
-    // statistics; later work: full screen.
+    // statistics, full screen.
     QPointer<AppDelegate> self(this);
     step("sleepAlarm");
     m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
@@ -124,6 +133,7 @@ void AppDelegate::launch()
     step("listeningStats");
     m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
     step("fullScreen");
+    buildFullScreen();
 
     step("publishForIntents");
     published = this;
@@ -154,6 +164,22 @@ void AppDelegate::launch()
     m_monitors->hooks.toggleFullScreen = [self] {
         if (self)
             self->toggleFullScreen();
+    };
+    m_monitors->hooks.fullScreenWindow = [self]() -> QWindow* {
+        return self ? self->m_fullScreenWindows->openWindow() : nullptr;
+    };
+    m_monitors->hooks.editingWidgets = [self] { return self && self->m_fullScreen->state().editing(); };
+    m_monitors->hooks.handleFullScreenEscape = [self] { return self && self->m_fullScreen->handleEscape(); };
+    m_monitors->hooks.closeFullScreen = [self] {
+        if (self)
+            self->m_fullScreen->close();
+    };
+    m_monitors->hooks.showFullScreenControls = [self] {
+        if (self)
+            self->m_fullScreen->state().showControls();
+    };
+    m_monitors->hooks.fullScreenVolume = [self]() -> MusicVolume* {
+        return self ? &self->m_fullScreen->volume() : nullptr;
     };
     m_monitors->hooks.showContextMenu = [self](QPoint globalPos) {
         if (self)
@@ -472,9 +498,42 @@ SettingsActions AppDelegate::settingsActions()
     return actions;
 }
 
-void AppDelegate::openFullScreen(QScreen*, bool, bool)
+void AppDelegate::buildFullScreen()
 {
-    // Full screen comes with later work.
+    m_fullScreenSettings = std::make_unique<FullScreenSettings>(Defaults::standard());
+    SharedInstance<FullScreenSettings>::install(m_fullScreenSettings.get());
+    m_fullScreenWindows = std::make_unique<FullScreenWindows>();
+    m_fullScreen = std::make_unique<FullScreenController>(
+        *m_radio, *m_sleepAlarm, *m_listeningStats, MusicVolume::shared(),
+        FullScreenController::Services{*m_fullScreenWindows, *m_fullScreenSettings});
+    m_fullScreenScene = std::make_unique<FullScreenScene>(*m_fullScreen);
+    m_fullScreenWindows->setScene(m_fullScreenScene.get());
+    QPointer<AppDelegate> self(this);
+    m_fullScreen->onOpen = [self] {
+        if (!self)
+            return;
+        self->m_playerBeforeFullScreen = self->m_panel->isVisible() && !self->m_panelController->hiding();
+        self->m_panelController->orderOutNow();
+    };
+    m_fullScreen->onClose = [self] {
+        if (self && self->m_playerBeforeFullScreen)
+            self->showPanel();
+    };
+    m_fullScreen->onSettings = [self](std::optional<SettingsPage> page) {
+        if (self)
+            self->openSettings(page);
+    };
+}
+
+bool AppDelegate::isFullScreenOpen() const
+{
+    return m_fullScreen && m_fullScreen->isOpen();
+}
+
+void AppDelegate::openFullScreen(QScreen* screen, bool automatic, bool editWidgets)
+{
+    if (m_fullScreen)
+        m_fullScreen->open(screen ? std::optional<QString>(screen->name()) : std::nullopt, automatic, editWidgets);
 }
 
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)
@@ -519,9 +578,14 @@ void AppDelegate::setMini(bool mini)
         m_panelController->setMini(mini);
 }
 
-void AppDelegate::toggleFullScreen(bool)
+void AppDelegate::toggleFullScreen(bool editWidgets)
 {
-    // Full screen comes with later work.
+    if (!m_fullScreen)
+        return;
+    if (!editWidgets && m_fullScreen->isOpen())
+        m_fullScreen->close();
+    else
+        openFullScreen(m_panel ? m_panel->screen() : nullptr, false, editWidgets);
 }
 
 void AppDelegate::openSettings(std::optional<SettingsPage> page)

@@ -20,6 +20,10 @@ class ControlNotifications;
 class EventMonitors;
 class FloatingPanel;
 class HiddenTip;
+class FullScreenController;
+class FullScreenScene;
+class FullScreenSettings;
+class FullScreenWindows;
 class GlassTintWatcher;
 class LoginItem;
 class ListeningStats;
@@ -74,6 +78,8 @@ public:
     SettingsModel& settingsModel() { return *m_settingsModel; }
     // None before the first openSettings.
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
+    FullScreenController* fullScreen() const { return m_fullScreen.get(); }
+    FullScreenWindows* fullScreenWindows() const { return m_fullScreenWindows.get(); }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -108,9 +114,9 @@ public:
     // The settings window's actions on this delegate, held weakly.
     SettingsActions settingsActions();
 
-    // Full screen and the settings window come with later work; these are the
-    // places the keys, the menus and the control notifications call.
-    bool isFullScreenOpen() const { return false; }
+    bool isFullScreenOpen() const;
+    // Closes open full screen, else opens it on the player's screen. Editing widgets,
+    // it only opens (or turns editing on in the open window).
     void toggleFullScreen(bool editWidgets = false);
     // Builds the settings window at first, switches to the page when one is
     // named (else keeps the last), refreshes the mirrors and brings it to the front.
@@ -135,6 +141,7 @@ private:
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
     void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
+    void buildFullScreen();
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     std::unique_ptr<Radio> m_radio;
@@ -154,6 +161,13 @@ private:
     // Glows the menu bar's icon: it goes before it.
     std::unique_ptr<HiddenTip> m_hiddenTip;
     std::unique_ptr<EventMonitors> m_monitors;
+    // The process's full-screen settings, read from the defaults the delegate uses.
+    std::unique_ptr<FullScreenSettings> m_fullScreenSettings;
+    std::unique_ptr<FullScreenWindows> m_fullScreenWindows;
+    std::unique_ptr<FullScreenController> m_fullScreen;
+    std::unique_ptr<FullScreenScene> m_fullScreenScene;
+    // Whether the player showed when full screen opened: it comes back on close.
+    bool m_playerBeforeFullScreen = false;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
     // Owns its model and presenter.

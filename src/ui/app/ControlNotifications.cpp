@@ -29,7 +29,7 @@ constexpr Command commandTable[] = {
     {"stations", &ControlCallbacks::stations, Sum::Once},
     {"roll", &ControlCallbacks::roll, Sum::Speeds},
     {"fullScreen", &ControlCallbacks::fullScreen, Sum::Toggle},
-    {"fullScreenWidgets", &ControlCallbacks::fullScreenWidgets, Sum::Toggle},
+    {"fullScreenWidgets", &ControlCallbacks::fullScreenWidgets, Sum::Once},
     {"colorPicker", &ControlCallbacks::colorPicker, Sum::Once},
     {"accentPicker", &ControlCallbacks::accentPicker, Sum::Once},
     {"settings", nullptr, Sum::Once},

@@ -36,7 +36,8 @@ struct ControlCallbacks {
 // The signals that arrive together (within one turn of this object's thread's event
 // loop) are applied together, at the end of that turn, as their sum: the commands
 // in the order of their last arrival; an odd number of a toggle (toggleMini,
-// fullScreen, fullScreenWidgets) toggles once, an even number not at all; rolls,
+// fullScreen) toggles once, an even number not at all (fullScreenWidgets only
+// opens, so it is no toggle); rolls,
 // which speed a running roll up to a ceiling, run as often as they came up to
 // speedRepeatLimit; any other command runs once (settings with the page of its
 // last signal). A flood thus costs at most one change per turn. Nothing is ever

@@ -14,6 +14,10 @@
 #include "ui/app/FloatingPanel.h"
 #include "ui/app/HiddenTip.h"
 #include "ui/app/MenuBar.h"
+#include "ui/app/FullScreenWindow.h"
+#include "presenters/fullscreen/FakeIdleDesktop.h"
+#include "presenters/fullscreen/FullScreenController.h"
+#include "music/MusicVolume.h"
 #include "ui/app/Presence.h"
 #include "ui/app/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
@@ -80,6 +84,13 @@ protected:
         QCoreApplication::sendEvent(delegate->panel(), &down);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(delegate->panel(), &up);
+    }
+
+    // A control signal addressed to this process alone: tests side by side share the bus.
+    static QDBusMessage controlSignal(const QDBusConnection& receiver, const QString& member)
+    {
+        return QDBusMessage::createTargetedSignal(receiver.baseService(), QStringLiteral("/"),
+                                                  QStringLiteral("com.tolvanhurst.mivaro"), member);
     }
 
     std::unique_ptr<AppDelegate> delegate;
@@ -170,11 +181,7 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
     const QDBusConnection sender = bus.open(QStringLiteral("sender"));
     const QDBusConnection receiver = QDBusConnection::sessionBus();
     syncWithBus(receiver);
-    // Addressed to this process alone: tests side by side share the bus.
-    auto command = [&](const QString& member) {
-        return QDBusMessage::createTargetedSignal(receiver.baseService(), QStringLiteral("/"),
-                                                  QStringLiteral("com.tolvanhurst.mivaro"), member);
-    };
+    auto command = [&](const QString& member) { return controlSignal(receiver, member); };
     int changes = 0;
     QObject::connect(&r, &Radio::miniChanged, [&changes] { ++changes; });
 
@@ -581,6 +588,117 @@ TEST(SettingsWindowFrameTest, AKeptFrameIsUsedOnlyWhenReadableAndOnAScreen)
     EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
     defaults.setString(SettingsWindow::frameKey, QStringLiteral("100 50 900 600"));
     EXPECT_FALSE(SettingsWindow::keptFrame(defaults, screens));
+}
+
+class AppDelegateFullScreenTest : public AppDelegateTest {
+protected:
+    void pressOn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(window, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(window, &up);
+    }
+    // Lets the panel's show or hide run out, in real time, as window animations do.
+    static void waitOutAnimations() { QTest::qWait(600); }
+};
+
+TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBackOnlyIfItShowed)
+{
+    launch();
+    FloatingPanel* panel = delegate->panel();
+    ASSERT_TRUE(panel->isVisible());
+
+    // F11 on the panel: the panel goes at once, the window takes the focus.
+    pressOn(panel, Qt::Key_F11);
+    ASSERT_TRUE(delegate->isFullScreenOpen());
+    EXPECT_FALSE(panel->isVisible());
+    QWindow* window = delegate->fullScreenWindows()->openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->screen(), panel->screen());
+    // The panel stays out while full screen shows.
+    delegate->showPanel();
+    EXPECT_FALSE(panel->isVisible());
+    // Ctrl+Meta+F on the full-screen window closes it; the panel comes back.
+    pressOn(window, Qt::Key_F, Qt::ControlModifier | Qt::MetaModifier);
+    EXPECT_FALSE(delegate->isFullScreenOpen());
+    EXPECT_TRUE(panel->isVisible());
+    waitOutAnimations();
+
+    // Put away first, it stays away.
+    delegate->hidePanel();
+    waitOutAnimations();
+    ASSERT_FALSE(panel->isVisible());
+    delegate->toggleFullScreen();  // the player's green dot
+    EXPECT_TRUE(delegate->isFullScreenOpen());
+    delegate->toggleFullScreen();
+    EXPECT_FALSE(delegate->isFullScreenOpen());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEditing)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    launch();
+    BusConnections bus;
+    const QDBusConnection sender = bus.open(QStringLiteral("sender"));
+    const QDBusConnection receiver = QDBusConnection::sessionBus();
+    syncWithBus(receiver);
+    auto command = [&](const QString& member) { return controlSignal(receiver, member); };
+    ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreenWidgets"))}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 2000));
+    QWindow* window = delegate->fullScreenWindows()->openWindow();
+    ASSERT_NE(window, nullptr);
+    FullScreenController* fullScreen = delegate->fullScreen();
+    EXPECT_TRUE(fullScreen->state().editing());
+    // Arrows belong to the editor while it is open.
+    const double level = fullScreen->volume().level();
+    pressOn(window, Qt::Key_Up);
+    EXPECT_EQ(fullScreen->volume().level(), level);
+
+    pressOn(window, Qt::Key_Escape);
+    EXPECT_FALSE(fullScreen->state().editing());
+    EXPECT_TRUE(delegate->isFullScreenOpen());
+    pressOn(window, Qt::Key_Escape);
+    EXPECT_FALSE(delegate->isFullScreenOpen());
+    // A second Esc during the fade goes nowhere.
+    pressOn(window, Qt::Key_Escape);
+    EXPECT_FALSE(delegate->isFullScreenOpen());
+    EXPECT_TRUE(delegate->panel()->isVisible());
+
+    // The signal toggles: twice in two turns opens and closes.
+    ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreen"))}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 2000));
+    ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreen"))}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->isFullScreenOpen(); }, 2000));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRadioPlays)
+{
+    FakeIdleDesktop desktop;
+    SharedInstance<IdleDesktop>::Scope desktopInstalled(desktop);
+    environment.defaults().setBool(FullScreenSettings::autoStartKey, true);
+    environment.defaults().setInteger(FullScreenSettings::idleMinutesKey, 1);
+    Radio& r = launch().radio();
+    EXPECT_TRUE(FullScreenSettings::shared().autoStart()) << "the delegate's settings are the shared ones";
+    desktop.idleSeconds = 60;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_FALSE(delegate->isFullScreenOpen()) << "the radio is off";
+    r.setIsOn(true);
+    r.setMusicPlaying(true);
+    desktop.locked = true;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_FALSE(delegate->isFullScreenOpen()) << "the screen is locked";
+    desktop.locked = false;
+    time.advance(FullScreenController::idleCheckSeconds);
+    EXPECT_TRUE(delegate->isFullScreenOpen());
+    EXPECT_FALSE(delegate->panel()->isVisible());
+    EXPECT_EQ(desktop.activityDeclared, 1);
 }
 
 } // namespace

@@ -129,8 +129,9 @@ TEST_F(ControlBus, ABurstInOneTurnIsAppliedOnceAsItsSumInTheOrderOfLastArrival)
         {"an odd number of toggles toggles once", {{"toggleMini", 1001, {}}}, {QStringLiteral("toggleMini")}},
         {"an even number of toggles is no change", {{"toggleMini", 1000, {}}, {"stations", 1, {}}},
          {QStringLiteral("stations")}},
+        // Opening with the widgets only opens: it is no toggle.
         {"each toggle on its own", {{"fullScreen", 3, {}}, {"fullScreenWidgets", 2, {}}, {"toggleMini", 1, {}}},
-         {QStringLiteral("fullScreen"), QStringLiteral("toggleMini")}},
+         {QStringLiteral("fullScreen"), QStringLiteral("fullScreenWidgets"), QStringLiteral("toggleMini")}},
         {"a repeat moves a command to its last place", {{"play", 1, {}}, {"stop", 500, {}}, {"play", 500, {}}},
          {QStringLiteral("stop"), QStringLiteral("play")}},
         {"rolls speed up to a limit", {{"roll", 40, {}}},

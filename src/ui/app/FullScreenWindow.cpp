@@ -1,0 +1,185 @@
+#include "FullScreenWindow.h"
+
+#include "Presence.h"
+
+#include "look/AppIcon.h"
+#include "platform/Defaults.h"
+#include "presenters/fullscreen/FullScreenScene.h"
+#include "ui/views/QmlModules.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QQmlEngine>
+#include <QScreen>
+
+FullScreenWindow::FullScreenWindow()
+{
+    // A normal window: while full screen shows, Mivaro is in the taskbar.
+    setFlags(Presence::windowType(true) | Qt::FramelessWindowHint);
+    setColor(Qt::black);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setTitle(QStringLiteral("Mivaro"));
+}
+
+void FullScreenWindow::hidePointer()
+{
+    m_pointerHidden = true;
+    setCursor(Qt::BlankCursor);
+}
+
+void FullScreenWindow::restorePointer()
+{
+    if (!m_pointerHidden)
+        return;
+    m_pointerHidden = false;
+    unsetCursor();
+}
+
+void FullScreenWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    restorePointer();
+    QQuickView::mouseMoveEvent(event);
+}
+
+FullScreenWindows::FullScreenWindows(QObject* parent) : QObject(parent)
+{
+    if (!qGuiApp)
+        return;
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        tellScreensChanged();
+    });
+    // Told after the screen left the list.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &FullScreenWindows::tellScreensChanged,
+            Qt::QueuedConnection);
+}
+
+FullScreenWindows::~FullScreenWindows()
+{
+    delete m_window;
+}
+
+void FullScreenWindows::setScene(FullScreenScene* scene)
+{
+    m_scene = scene;
+}
+
+void FullScreenWindows::watchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &FullScreenWindows::tellScreensChanged);
+}
+
+void FullScreenWindows::tellScreensChanged()
+{
+    if (screensChanged)
+        screensChanged();
+}
+
+QScreen* FullScreenWindows::screenNamed(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+QWindow* FullScreenWindows::openWindow() const
+{
+    return m_open ? m_window.data() : nullptr;
+}
+
+QStringList FullScreenWindows::screens() const
+{
+    QStringList names;
+    for (const QScreen* screen : QGuiApplication::screens())
+        names << screen->name();
+    return names;
+}
+
+QString FullScreenWindows::primaryScreen() const
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->name() : QString();
+}
+
+void FullScreenWindows::showWindow(const QString& screen)
+{
+    m_open = true;
+    // A window still fading out is taken back rather than joined by a second one.
+    if (!m_window) {
+        m_window = new FullScreenWindow;
+        QmlModules::addImportPath(*m_window->engine());
+        m_window->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}});
+        m_window->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
+        m_window->setOpacity(0);
+    }
+    // Outside the taskbar the application shows its icon only while full screen shows.
+    if (!Presence::showInDock(Defaults::standard()))
+        AppIcon::apply(true);
+    fitWindow(screen);
+    m_window->showFullScreen();
+    raiseWindow();
+    fade(1, fadeInMilliseconds, false);
+}
+
+void FullScreenWindows::raiseWindow()
+{
+    if (!m_window)
+        return;
+    m_window->raise();
+    // Keys reach the monitors only through the focused window.
+    m_window->requestActivate();
+}
+
+void FullScreenWindows::hideWindow()
+{
+    m_open = false;
+    if (!m_window)
+        return;
+    m_window->restorePointer();
+    fade(0, fadeOutMilliseconds, true);
+}
+
+QString FullScreenWindows::windowScreen() const
+{
+    if (!m_window || !m_window->screen() || !QGuiApplication::screens().contains(m_window->screen()))
+        return {};
+    return m_window->screen()->name();
+}
+
+void FullScreenWindows::fitWindow(const QString& name)
+{
+    QScreen* screen = screenNamed(name);
+    if (!m_window || !screen)
+        return;
+    m_window->setScreen(screen);
+    m_window->setGeometry(screen->geometry());
+}
+
+void FullScreenWindows::hidePointer()
+{
+    if (m_window && m_open)
+        m_window->hidePointer();
+}
+
+void FullScreenWindows::fade(double to, int milliseconds, bool dropAtEnd)
+{
+    if (m_fade)
+        m_fade->stop();
+    auto* animation = new QPropertyAnimation(m_window, "opacity", m_window);
+    animation->setDuration(milliseconds);
+    animation->setEndValue(to);
+    if (dropAtEnd)
+        connect(animation, &QPropertyAnimation::finished, this, [this] {
+            if (m_open || !m_window)
+                return;
+            m_window->hide();
+            m_window->deleteLater();
+            m_window = nullptr;
+        });
+    m_fade = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "presenters/fullscreen/FullScreenDisplay.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickView>
+
+class FullScreenScene;
+class QPropertyAnimation;
+class QScreen;
+
+// The full-screen window: frameless, black, in the taskbar while it shows (as the
+// application is while full screen is open), full screen on its screen so that the
+// window manager hides the panels. Its pointer can be blanked until the next mouse
+// move; other windows keep theirs.
+class FullScreenWindow final : public QQuickView {
+    Q_OBJECT
+public:
+    FullScreenWindow();
+
+    void hidePointer();
+    void restorePointer();
+    bool pointerHidden() const { return m_pointerHidden; }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pointerHidden = false;
+};
+
+// Full screen's window on the desktop's screens: one window at a time, fading in
+// 0.35 s and out 0.25 s by its opacity; following screens that come, go or change.
+// Main thread only.
+class FullScreenWindows final : public QObject, public FullScreenDisplay {
+    Q_OBJECT
+public:
+    explicit FullScreenWindows(QObject* parent = nullptr);
+    ~FullScreenWindows() override;
+
+    static constexpr int fadeInMilliseconds = 350;
+    static constexpr int fadeOutMilliseconds = 250;
+
+    // What the view shows; set before the first window opens.
+    void setScene(FullScreenScene* scene);
+    // The window while full screen is open; none while closed or fading out.
+    QWindow* openWindow() const;
+    // The window, also while it fades out; none once it went.
+    FullScreenWindow* window() const { return m_window; }
+
+    QStringList screens() const override;
+    QString primaryScreen() const override;
+    void showWindow(const QString& screen) override;
+    void raiseWindow() override;
+    void hideWindow() override;
+    QString windowScreen() const override;
+    void fitWindow(const QString& screen) override;
+    void hidePointer() override;
+
+private:
+    static QScreen* screenNamed(const QString& name);
+    void watchScreen(QScreen* screen);
+    void tellScreensChanged();
+    void fade(double to, int milliseconds, bool dropAtEnd);
+
+    QPointer<FullScreenScene> m_scene;
+    QPointer<FullScreenWindow> m_window;
+    QPointer<QPropertyAnimation> m_fade;
+    bool m_open = false;
+};

@@ -1,0 +1,21 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mivaro.Presenters
+
+// Full screen's root: black, one scale k from the 1440 × 900 design canvas, and a
+// mouse move shows the controls.
+Rectangle {
+    id: root
+
+    required property FullScreenScene scene
+    readonly property real k: root.scene.scale(width, height)
+
+    color: "black"
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        onPositionChanged: root.scene.state.showControls()
+    }
+}

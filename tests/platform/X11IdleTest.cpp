@@ -1,0 +1,127 @@
+// The desktop's idle answers from a real X server: an Xvfb of the test's own (Debian's
+// has no DPMS, so the display's power-off reads 0 there), its saver set with xset.
+// Defined here, the main takes the place of the support library's.
+
+#include "platform/DesktopIdle.h"
+
+#include <QGuiApplication>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QString xServerDisplay;  // empty: no X server could be started
+
+// Runs xset on the test's X server; true when it succeeded.
+bool xset(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xset"), QStringList{QStringLiteral("-display"), xServerDisplay} + arguments);
+    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+template <typename Value>
+std::optional<Value> answer(std::function<void(QObject*, std::function<void(Value)>)> ask)
+{
+    QObject context;
+    std::optional<Value> result;
+    ask(&context, [&result](Value value) { result = value; });
+    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    return result;
+}
+
+class X11Idle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (xServerDisplay.isEmpty())
+            GTEST_SKIP() << "no X server: Xvfb could not start";
+        if (QStandardPaths::findExecutable(QStringLiteral("xset")).isEmpty())
+            GTEST_SKIP() << "no xset (x11-xserver-utils)";
+    }
+
+    std::optional<IdleDesktop::IdleSettings> idleSettings()
+    {
+        return answer<IdleDesktop::IdleSettings>(
+            [this](QObject* context, auto done) { desktop.readIdleSettings(context, std::move(done)); });
+    }
+    std::optional<double> idleSeconds()
+    {
+        return answer<double>([this](QObject* context, auto done) { desktop.readIdleSeconds(context, done); });
+    }
+
+    DesktopIdle desktop{QStringLiteral("org.mivaro.test.NoScreenSaver")};
+};
+
+TEST_F(X11Idle, TheSaversTimeoutIsReadAndNoDpmsReadsZero)
+{
+    ASSERT_TRUE(xset({QStringLiteral("s"), QStringLiteral("120")}));
+    EXPECT_EQ(idleSettings(), (IdleDesktop::IdleSettings{0, 120}));
+    ASSERT_TRUE(xset({QStringLiteral("s"), QStringLiteral("off")}));
+    EXPECT_EQ(idleSettings(), (IdleDesktop::IdleSettings{0, 0}));
+}
+
+TEST_F(X11Idle, IdleTimeGrowsAndDeclaredActivityStartsItOver)
+{
+    QTest::qWait(1200);
+    const std::optional<double> before = idleSeconds();
+    ASSERT_TRUE(before);
+    EXPECT_GE(*before, 1.0);
+    // No screen-saver service answers: the X server's own saver is reset.
+    desktop.declareUserActivity();
+    std::optional<double> after;
+    QTest::qWaitFor([&] {
+        after = idleSeconds();
+        return after && *after < 1.0;
+    }, 5000);
+    ASSERT_TRUE(after);
+    EXPECT_LT(*after, 1.0);
+}
+
+// Starts Xvfb on a display it finds free itself (it writes the number to its
+// standard output); empty when none started.
+QString startXServer(QProcess& server)
+{
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("640x480x24")});
+    if (!server.waitForStarted(3000))
+        return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(5000))
+        number += server.readAllStandardOutput();
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    return ok ? QStringLiteral(":%1").arg(display) : QString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QProcess server;
+    // Listing the tests needs no X server.
+    if (!::testing::GTEST_FLAG(list_tests))
+        xServerDisplay = startXServer(server);
+    int status = 0;
+    if (xServerDisplay.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        status = RUN_ALL_TESTS();
+    } else {
+        qputenv("DISPLAY", xServerDisplay.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QGuiApplication app(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    server.terminate();
+    server.waitForFinished(3000);
+    return status;
+}

@@ -1,0 +1,116 @@
+#include "presenters/fullscreen/FullScreenLook.h"
+
+#include "look/ThemePalette.h"
+#include "platform/Clock.h"
+#include "radio/Radio.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AccentCase {
+    const char* name;
+    ThemeStyle day;
+    ThemeStyle night;
+    bool dark;
+};
+
+class FullScreenAccent : public DialFixture, public ::testing::WithParamInterface<AccentCase> {};
+
+TEST_P(FullScreenAccent, FollowsTheEffectiveTheme)
+{
+    Appearance& look = environment.appearance();
+    look.setDayTheme(GetParam().day);
+    look.setNightTheme(GetParam().night);
+    look.setNightSwitch(true);
+    look.setSystemDark(GetParam().dark);
+    look.setCustomColor(RGB::fromHex("203040"));
+    look.setGlassAccent(RGB::fromHex("3060C0"));
+    RGB expected = RGB::fromHex("FFB2C6");
+    if (look.effectiveTheme() == ThemeStyle::Custom)
+        expected = Palette::customAccentOnDark(look);
+    if (look.effectiveTheme() == ThemeStyle::Glass)
+        expected = Palette::glassAccentOnDark(look);
+    EXPECT_EQ(fullScreenAccent(look), expected);
+    EXPECT_EQ(fullScreenInk(), RGB::fromHex("15121C"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, FullScreenAccent,
+    ::testing::Values(AccentCase{"Classic", ThemeStyle::Classic, ThemeStyle::Glass, false},
+                      AccentCase{"ClassicAtNight", ThemeStyle::Glass, ThemeStyle::Classic, true},
+                      AccentCase{"Glass", ThemeStyle::Glass, ThemeStyle::Classic, false},
+                      AccentCase{"CustomAtNight", ThemeStyle::Classic, ThemeStyle::Custom, true}),
+    [](const ::testing::TestParamInfo<AccentCase>& info) { return std::string(info.param.name); });
+
+TEST(FullScreenAccentColours, GlassAndCustomAreBrightenedAwayFromTheirOwn)
+{
+    // The accent of a dark custom colour is not the colour itself: the table above
+    // would pass with any function of the theme otherwise.
+    TestEnvironment environment;
+    Appearance& look = environment.appearance();
+    look.setDayTheme(ThemeStyle::Custom);
+    look.setNightSwitch(false);
+    look.setCustomColor(RGB::fromHex("203040"));
+    EXPECT_NE(fullScreenAccent(look), RGB::fromHex("203040"));
+    EXPECT_NE(fullScreenAccent(look), RGB::fromHex("FFB2C6"));
+}
+
+using FullScreenSong = DialFixture;
+
+TEST_F(FullScreenSong, PreviewingReadsTheStationsClock)
+{
+    Radio& r = startDial(3);
+    ASSERT_TRUE(r.isPreviewing());
+    r.setPreviewArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.setLiveTitle(QStringLiteral("Old"));
+    const std::optional<Station::Song> song = r.focusedStation().nowPlaying(Clock::shared().now());
+    ASSERT_TRUE(song);
+    EXPECT_EQ(fullScreenSongArt(r), r.previewArtwork());
+    EXPECT_EQ(fullScreenSongTitle(r), song->title);
+    EXPECT_EQ(fullScreenSongLine(r), song->title + QStringLiteral(" \u2013 ") + song->artist);
+}
+
+TEST_F(FullScreenSong, TuningShowsTheStationsCoverAndNoTitle)
+{
+    Radio& r = startDial(3);
+    r.setLiveTitle(QStringLiteral("The song before"));
+    r.tuneToIndex(2);
+    while (!r.isTuning() && r.dialMoving())
+        time.advance(1.0 / 120);
+    ASSERT_TRUE(r.isTuning());
+    EXPECT_EQ(fullScreenSongArt(r), r.focusedStation().shownCover());
+    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+}
+
+TEST_F(FullScreenSong, OnAirWithoutAnArtistTheTitleAlone)
+{
+    Radio& r = startDial(3);
+    tuneNow(1);
+    for (int second = 0; second < 10 && r.isTuning(); ++second)
+        time.advance(1);
+    ASSERT_FALSE(r.isTuning());
+    ASSERT_FALSE(r.isPreviewing());
+    r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+    r.setLiveTitle(QStringLiteral("Live"));
+    r.setLiveArtist(QString());
+    EXPECT_EQ(fullScreenSongArt(r), r.nowArtwork());
+    EXPECT_EQ(fullScreenSongLine(r), QStringLiteral("Live"));
+    r.setLiveArtist(QStringLiteral("Band"));
+    EXPECT_EQ(fullScreenSongLine(r), QStringLiteral("Live \u2013 Band"));
+    r.setLiveTitle(QString());
+    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+}
+
+TEST_F(FullScreenSong, ThePlaceholderHasNoArtNorTitle)
+{
+    Radio& r = startDial(2);
+    r.setFocused(0);
+    r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+    r.setLiveTitle(QStringLiteral("Own"));
+    EXPECT_TRUE(fullScreenSongArt(r).isNull());
+    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+}
+
+} // namespace
