@@ -131,8 +131,6 @@ public:
     static CoverContent coverContent(const Station& station, CoverStyle appDefault);
     // The picture the station's cover style chooses, else the mosaic; null when absent.
     static QImage coverPicture(const Station& station, CoverStyle appDefault);
-    // The first characters of the first two words, upper-cased.
-    static QString initials(const QString& name);
     static QString powerSymbol() { return QStringLiteral("power"); }
     // The centre cover's help text; Ctrl+V is the paste key here.
     static QString dropHelp() { return QStringLiteral("Drop or paste (Ctrl+V) an image to set this station's cover"); }

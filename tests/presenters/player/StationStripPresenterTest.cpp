@@ -99,24 +99,6 @@ TEST(StationStripFormulas, TapsHitTheDrawnShrunkenSquares)
     EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 + 82.24, 44 + 31)), 2);
 }
 
-TEST(StationStripFormulas, InitialsAreTheFirstLettersOfTwoWords)
-{
-    const struct {
-        const char* name;
-        const char* initials;
-    } cases[] = {
-        {"Jazz FM", "JF"},       {"jazz", "J"},        {"the blue note radio", "TB"},
-        {"  late   night ", "LN"}, {"", ""},            {"   ", ""},
-        {"élan vital", "ÉV"},   {"8-bit beats", "8B"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
-    }
-    // A letter outside the basic plane is kept whole.
-    EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8("\U0001D400bc de")), QString::fromUtf8("\U0001D400D"));
-}
-
 QImage picture(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
