@@ -112,16 +112,21 @@ StationStripPresenter::CoverContent StationStripPresenter::coverContent(const St
     return coverPicture(station, appDefault).isNull() ? CoverContent::Initials : CoverContent::Picture;
 }
 
-qint64 StationStripPresenter::onAirPhase(EpochSeconds date)
+qint64 StationStripPresenter::onAirPhase(EpochSeconds date, double period)
 {
-    if (!std::isfinite(date))
+    if (!(period > 0))
         return 0;
-    return qint64(std::floor((date - referenceDate) / onAirPeriod));
+    const double phases = std::floor((date - referenceDate) / period);
+    // Beyond ±2^62 the count would not fit (nor mean anything).
+    constexpr double limit = 4.6e18;
+    if (!std::isfinite(phases) || std::abs(phases) > limit)
+        return 0;
+    return qint64(phases);
 }
 
-double StationStripPresenter::onAirOpacity(EpochSeconds date)
+double StationStripPresenter::onAirOpacity(EpochSeconds date, double period)
 {
-    return onAirPhase(date) % 2 != 0 ? 1.0 : 0.35;
+    return onAirPhase(date, period) % 2 != 0 ? 1.0 : 0.35;
 }
 
 bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int stationCount, bool rolling)
