@@ -132,8 +132,9 @@ struct TileShadow {
 
 TileShadow makeTileShadow()
 {
+    // In the bitmap's own pixels, which the icon's scale does not touch.
     constexpr double blur = 24;
-    constexpr double sigma = blur / 2;
+    const double sigma = ImageEffects::blurSigma(blur);
     constexpr double offsetDown = 10;
     constexpr double opacity = 0.32;
     // Room around the tile for the blur to spread into.

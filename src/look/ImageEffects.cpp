@@ -114,6 +114,13 @@ void gaussianBlur(std::vector<float>& values, int width, int height, double sigm
     }
 }
 
+double blurSigma(double radius, double devicePixelRatio)
+{
+    if (!(radius > 0) || !(devicePixelRatio > 0) || !std::isfinite(radius * devicePixelRatio))
+        return 0;
+    return radius / 2 * devicePixelRatio;
+}
+
 QImage blurred(const QImage& image, double sigma, Edge edge)
 {
     if (image.isNull())

@@ -24,6 +24,11 @@ enum class Edge {
 // sigma (in pixels), on one plane of width x height values.
 void gaussianBlur(std::vector<float>& values, int width, int height, double sigma, Edge edge = Edge::Empty);
 
+// The sigma, in pixels, of a blur given by its radius in points, as the views name
+// blurs: half the radius, times the pixels in a point. 0 for a radius or ratio
+// that is not a positive number.
+double blurSigma(double radius, double devicePixelRatio = 1);
+
 // The image blurred like a gaussian of this sigma (in the image's pixels). Beyond a
 // few pixels of sigma the image is scaled down, blurred and scaled back up, which
 // looks the same and costs far less. Keeps the device pixel ratio.

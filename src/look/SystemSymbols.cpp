@@ -721,6 +721,37 @@ void timer(QPainter& p)
     p.drawLine(QPointF(12, 13), QPointF(15, 10));
 }
 
+// ---- Full screen's chevrons, checkmark, and leave arrows
+
+void chevronUp(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(5.5, 15), QPointF(12, 8.5), QPointF(18.5, 15)}));
+}
+
+void chevronLeft(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(15, 5.5), QPointF(8.5, 12), QPointF(15, 18.5)}));
+}
+
+void chevronRight(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(9, 5.5), QPointF(15.5, 12), QPointF(9, 18.5)}));
+}
+
+void checkmark(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(4.5, 12.5), QPointF(9.5, 17.5), QPointF(19.5, 6.5)}));
+}
+
+void collapseArrows(QPainter& p)
+{
+    // Each arrow from its corner in towards the centre, its open head there.
+    p.drawLine(QPointF(4.5, 4.5), QPointF(10.5, 10.5));
+    p.drawPolyline(QPolygonF({QPointF(5, 10.5), QPointF(10.5, 10.5), QPointF(10.5, 5)}));
+    p.drawLine(QPointF(19.5, 19.5), QPointF(13.5, 13.5));
+    p.drawPolyline(QPolygonF({QPointF(19, 13.5), QPointF(13.5, 13.5), QPointF(13.5, 19)}));
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -794,6 +825,12 @@ constexpr Symbol symbols[] = {
     {"rectangle.2.swap", rectangleTwoSwap},
     {"figure.walk", figureWalk},
     {"timer", timer},
+    // Full screen's.
+    {"chevron.up", chevronUp},
+    {"chevron.left", chevronLeft},
+    {"chevron.right", chevronRight},
+    {"checkmark", checkmark},
+    {"arrow.down.right.and.arrow.up.left", collapseArrows},
 };
 
 Draw drawingOf(const QString& name)

@@ -51,6 +51,7 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
     connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
     connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);
+    connect(&m_art, &StationArt::previewKeyChanged, this, &Radio::previewKeyChanged);
     connect(&m_art, &StationArt::musicCoversAskedChanged, this, &Radio::musicCoversAskedChanged);
     connect(&m_art, &StationArt::fetchingMusicCoversChanged, this, &Radio::fetchingMusicCoversChanged);
     connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);

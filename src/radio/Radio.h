@@ -61,6 +61,7 @@ class Radio : public QObject {
     Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
     Q_PROPERTY(bool mini READ mini WRITE setMini NOTIFY miniChanged)
     Q_PROPERTY(QImage previewArtwork READ previewArtwork WRITE setPreviewArtwork NOTIFY previewArtworkChanged)
+    Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewKeyChanged)
     Q_PROPERTY(QString dialID READ dialID WRITE setDialID NOTIFY dialIDChanged)
     Q_PROPERTY(bool shuffle READ shuffle WRITE setShuffle NOTIFY shuffleChanged)
     Q_PROPERTY(bool fetchingMusicCovers READ fetchingMusicCovers WRITE setFetchingMusicCovers NOTIFY
@@ -146,6 +147,8 @@ public:
     void setPlayerVisible(bool visible);
     const QImage& previewArtwork() const { return m_art.previewArtwork(); }
     void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
+    // Whose song the preview shows or is loading: station id, "#", track number; "" for none.
+    const QString& previewKey() const { return m_art.previewKey(); }
     // The current dial's station ids in dial order, also those the library does not know now.
     const QStringList& selectedIDs() const { return m_list.selectedIDs(); }
     void setSelectedIDs(const QStringList& ids) { m_list.setSelectedIDs(ids); }
@@ -302,6 +305,7 @@ Q_SIGNALS:
     void miniChanged();
     void playerVisibleChanged();
     void previewArtworkChanged();
+    void previewKeyChanged();
     void selectedIDsChanged();
     void dialsChanged();
     void dialIDChanged();

@@ -5,6 +5,8 @@
 #include "platform/Defaults.h"
 #include "RadioDefaults.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -375,7 +377,12 @@ CoverStyle Station::effectiveCoverStyle() const
 
 QImage Station::shownCover() const
 {
-    switch (effectiveCoverStyle()) {
+    return shownCover(Appearance::shared().coverStyle());
+}
+
+QImage Station::shownCover(CoverStyle appDefault) const
+{
+    switch (effectiveCoverStyle(appDefault)) {
     case CoverStyle::AppleMusic:
         if (!musicCover.isNull())
             return musicCover;
@@ -388,4 +395,17 @@ QImage Station::shownCover() const
         break;
     }
     return autoCover;
+}
+
+QString stationInitials(const QString& name)
+{
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    QString letters;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i) {
+        const QString& word = words[i];
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+        const qsizetype end = characters.toNextBoundary();
+        letters += word.left(end > 0 ? end : word.size());
+    }
+    return letters.toUpper();
 }

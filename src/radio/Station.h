@@ -78,6 +78,7 @@ struct Station {
     CoverStyle effectiveCoverStyle(CoverStyle appDefault) const;
     CoverStyle effectiveCoverStyle() const;
     // The picture of that style, falling back to the mosaic; null when there is none.
+    QImage shownCover(CoverStyle appDefault) const;
     QImage shownCover() const;
 
     // "Radio Off": empty id, no tracks, no schedule.
@@ -134,6 +135,11 @@ struct Station {
 
     bool operator==(const Station&) const = default;
 };
+
+// The initials a cover without a picture shows: the first user-perceived character
+// (a whole emoji, flag or letter with its marks) of each of the first two words,
+// words split at spaces, upper-cased. Empty for an empty name or one of spaces.
+QString stationInitials(const QString& name);
 
 // A permutation of 0..n-1 that depends on nothing but (n, id, cycle), so every part of
 // the program, in every run, computes the same order. Empty for n <= 0.

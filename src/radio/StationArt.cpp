@@ -74,6 +74,12 @@ void StationArt::setPreviewArtwork(const QImage& image)
     Q_EMIT previewArtworkChanged();
 }
 
+void StationArt::setPreviewKey(const QString& key)
+{
+    if (assignChanged(m_previewKey, key))
+        Q_EMIT previewKeyChanged();
+}
+
 void StationArt::setMusicCoversAsked(const QSet<QString>& names)
 {
     if (assignChanged(m_musicCoversAsked, names))
@@ -318,7 +324,7 @@ void StationArt::updatePreview()
     if (key == m_previewKey)
         return;
     if (const auto cached = m_previewCache.constFind(key); cached != m_previewCache.cend()) {
-        m_previewKey = key;
+        setPreviewKey(key);
         setPreviewArtwork(*cached);
         return;
     }
@@ -344,7 +350,7 @@ void StationArt::updatePreview()
 
 void StationArt::loadPreview(const PreviewLoad& load)
 {
-    m_previewKey = load.key;
+    setPreviewKey(load.key);
     // The last song's artwork must not stand beside the new song's title.
     setPreviewArtwork(QImage());
     // No tune counter: a load already under way still fills the cache.
@@ -394,7 +400,7 @@ void StationArt::storePreview(const QString& key, const QImage& image)
 
 void StationArt::clearPreview()
 {
-    m_previewKey.clear();
+    setPreviewKey(QString());
     setPreviewArtwork(QImage());
 }
 

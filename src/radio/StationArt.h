@@ -42,6 +42,9 @@ public:
     void setNowArtworkKey(const QString& key);
     const QImage& previewArtwork() const { return m_previewArtwork; }
     void setPreviewArtwork(const QImage& image);
+    // Whose song `previewArtwork` shows or is loading: station id, "#", track number;
+    // "" for none.
+    const QString& previewKey() const { return m_previewKey; }
     // The station names whose playlist art was asked for in this run.
     const QSet<QString>& musicCoversAsked() const { return m_musicCoversAsked; }
     void setMusicCoversAsked(const QSet<QString>& names);
@@ -87,6 +90,7 @@ Q_SIGNALS:
     void nowArtworkChanged();
     void nowArtworkKeyChanged();
     void previewArtworkChanged();
+    void previewKeyChanged();
     void musicCoversAskedChanged();
     void fetchingMusicCoversChanged();
 
@@ -108,6 +112,7 @@ private:
     void storePreview(const QString& key, const QImage& image);
     // No artwork, and no key: a return to the song must not take the blank for its artwork.
     void clearPreview();
+    void setPreviewKey(const QString& key);
 
     MusicBridge& m_music;
     Lineup& m_lineup;
@@ -121,7 +126,6 @@ private:
 
     // Whose artwork `m_nowArtwork` shows or is loading: artist, "|", title.
     QString m_artKey;
-    // Whose artwork `m_previewArtwork` shows or is loading; "" for none.
     QString m_previewKey;
     QHash<QString, QImage> m_previewCache;
     TimerId m_previewWork = 0;

@@ -15,7 +15,7 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The symbols the player's views name, and whether each has a solid area (a
+// The symbols the player's and full screen's views name, and whether each has a solid area (a
 // filled shape, not only lines and small dots).
 const struct {
     const char* name;
@@ -41,6 +41,12 @@ const struct {
     {"hand.draw", false},
     {"music.note", true},
     {"eyedropper", true},
+    {"chevron.up", false},
+    {"chevron.left", false},
+    {"chevron.right", false},
+    {"checkmark", false},
+    {"square.grid.2x2", false},
+    {"arrow.down.right.and.arrow.up.left", false},
 };
 
 // The pixels with any ink.
@@ -119,6 +125,32 @@ TEST(SystemSymbols, PlayerSymbolsFitTheirSquareNearItsCentre)
             }
         }
     }
+}
+
+TEST(SystemSymbols, PairedSymbolsPointOppositeWays)
+{
+    // Each of a pair is the other mirrored, so its ink lies mirrored in the square.
+    const struct {
+        const char* one;
+        const char* other;
+        bool acrossX;
+    } pairs[] = {
+        {"chevron.left", "chevron.right", true},
+        {"chevron.up", "chevron.down", false},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.one);
+        const QImage one = symbolAt(pair.one, 48);
+        const QImage other = symbolAt(pair.other, 48).mirrored(pair.acrossX, !pair.acrossX);
+        EXPECT_EQ(inkBounds(one), inkBounds(other));
+        EXPECT_NEAR(inkArea(one), inkArea(other), 1);
+        EXPECT_NE(inkBounds(one), inkBounds(symbolAt(pair.other, 48)));
+    }
+    // Leaving full screen draws the arrows' heads at the centre, entering it at the corners.
+    const QImage leave = symbolAt("arrow.down.right.and.arrow.up.left", 48);
+    const QImage enter = symbolAt("arrow.up.left.and.arrow.down.right", 48);
+    const QRect middle(16, 16, 16, 16);
+    EXPECT_GT(inkArea(leave.copy(middle)), inkArea(enter.copy(middle)) + 10);
 }
 
 TEST(SystemSymbols, SolidSymbolsAreFilledAndLineSymbolsAreNot)

@@ -154,6 +154,30 @@ TEST_F(RadioPreview, NeedleShowsMusicArtworkOfTheScheduledSongAfterAShortPause)
     EXPECT_TRUE(search.calls.isEmpty());
 }
 
+TEST_F(RadioPreview, PreviewKeyNamesTheSongWhoseArtworkShowsOrLoads)
+{
+    Radio& r = start();
+    const auto keyOf = [this](const QString& id) -> QString { return id + u'#' + QString::number(songNow(id).number); };
+    EXPECT_EQ(r.previewKey(), keyOf(P1));
+
+    QStringList seen;
+    QObject watching;  // goes before `seen`
+    QObject::connect(&r, &Radio::previewKeyChanged, &watching, [&] { seen.append(r.previewKey()); });
+    needleOn(kAlbum);
+    EXPECT_TRUE(seen.isEmpty()) << "the key changes when the load begins, not before";
+    time.advance(0.1);
+    EXPECT_EQ(seen, QStringList{keyOf(kAlbum)});
+    // A cached song takes its key at once; the same song again changes nothing.
+    needleOn(P1);
+    needleOn(P1);
+    EXPECT_EQ(seen, (QStringList{keyOf(kAlbum), keyOf(P1)}));
+    // No preview on the placeholder, nor on a station without a schedule.
+    needleOn(QString());
+    needleOn(P3);
+    EXPECT_EQ(seen, (QStringList{keyOf(kAlbum), keyOf(P1), QString()}));
+    EXPECT_EQ(r.previewKey(), QString());
+}
+
 TEST_F(RadioPreview, SongWithoutMusicArtworkIsLookedUpOnTheWeb)
 {
     Radio& r = start();

@@ -473,6 +473,39 @@ TEST(StationPlaceholder, IsRadioOffWithNothingElse)
     EXPECT_FALSE(placeholder.memory);
 }
 
+TEST(StationInitials, FirstWholeCharacterOfTwoWords)
+{
+    const struct {
+        const char* name;
+        const char* initials;
+    } cases[] = {
+        {"Jazz FM", "JF"},
+        {"jazz", "J"},
+        {"the blue note radio", "TB"},
+        {"  late   night ", "LN"},
+        {"", ""},
+        {"   ", ""},
+        {"\u00e9lan vital", "\u00c9V"},
+        {"8-bit beats", "8B"},
+        // Outside the basic plane: two UTF-16 units, one character.
+        {"\U0001D400bc de", "\U0001D400D"},
+        // A letter with a combining mark, and a mark with nothing before it.
+        {"e\u0301cole radio", "E\u0301R"},
+        {"\u0301x y", "\u0301Y"},
+        // A whole emoji: with a skin tone, joined into a family, and a flag of two letters.
+        {"\U0001F44D\U0001F3FD good", "\U0001F44D\U0001F3FDG"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 family", "\U0001F468\u200D\U0001F469\u200D\U0001F467F"},
+        {"\U0001F1EB\U0001F1F7 \U0001F1EF\U0001F1F5", "\U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5"},
+        {"\u2764\uFE0F radio", "\u2764\uFE0FR"},
+        // Hangul syllable made of jamo: one character.
+        {"\u1100\u1161 fm", "\u1100\u1161F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(stationInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
+    }
+}
+
 TEST(StationCoverStyle, StoredByItsText)
 {
     const std::pair<CoverStyle, QString> styles[] = {

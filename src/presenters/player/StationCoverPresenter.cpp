@@ -21,7 +21,7 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
     if (cover.content == Content::Picture)
         cover.picture = StationStripPresenter::coverPicture(*station, style);
     else if (cover.content == Content::Initials)
-        cover.initials = StationStripPresenter::initials(station->name);
+        cover.initials = stationInitials(station->name);
     return cover;
 }
 

@@ -102,19 +102,7 @@ std::optional<int> StationStripPresenter::coverAt(const QList<CoverLayout>& cove
 
 QImage StationStripPresenter::coverPicture(const Station& station, CoverStyle appDefault)
 {
-    switch (station.effectiveCoverStyle(appDefault)) {
-    case CoverStyle::AppleMusic:
-        if (!station.musicCover.isNull())
-            return station.musicCover;
-        break;
-    case CoverStyle::Custom:
-        if (!station.customCover.isNull())
-            return station.customCover;
-        break;
-    case CoverStyle::Mosaic:
-        break;
-    }
-    return station.autoCover;
+    return station.shownCover(appDefault);
 }
 
 StationStripPresenter::CoverContent StationStripPresenter::coverContent(const Station& station, CoverStyle appDefault)
@@ -124,29 +112,21 @@ StationStripPresenter::CoverContent StationStripPresenter::coverContent(const St
     return coverPicture(station, appDefault).isNull() ? CoverContent::Initials : CoverContent::Picture;
 }
 
-QString StationStripPresenter::initials(const QString& name)
+qint64 StationStripPresenter::onAirPhase(EpochSeconds date, double period)
 {
-    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString letters;
-    for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i) {
-        // A letter outside the basic plane is two UTF-16 units; keep it whole.
-        const QString& word = words[i];
-        const qsizetype length = word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
-        letters += word.left(length);
-    }
-    return letters.toUpper();
-}
-
-qint64 StationStripPresenter::onAirPhase(EpochSeconds date)
-{
-    if (!std::isfinite(date))
+    if (!(period > 0))
         return 0;
-    return qint64(std::floor((date - referenceDate) / onAirPeriod));
+    const double phases = std::floor((date - referenceDate) / period);
+    // Beyond ±2^62 the count would not fit (nor mean anything).
+    constexpr double limit = 4.6e18;
+    if (!std::isfinite(phases) || std::abs(phases) > limit)
+        return 0;
+    return qint64(phases);
 }
 
-double StationStripPresenter::onAirOpacity(EpochSeconds date)
+double StationStripPresenter::onAirOpacity(EpochSeconds date, double period)
 {
-    return onAirPhase(date) % 2 != 0 ? 1.0 : 0.35;
+    return onAirPhase(date, period) % 2 != 0 ? 1.0 : 0.35;
 }
 
 bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int stationCount, bool rolling)
@@ -231,7 +211,7 @@ void StationStripPresenter::layOut()
         if (content == CoverContent::Picture)
             entry.insert(QStringLiteral("picture"), coverPicture(station, style));
         else if (content == CoverContent::Initials)
-            entry.insert(QStringLiteral("initials"), initials(station.name));
+            entry.insert(QStringLiteral("initials"), stationInitials(station.name));
         m_coverList.append(entry);
     }
     Q_EMIT coversChanged();

@@ -131,17 +131,18 @@ public:
     static CoverContent coverContent(const Station& station, CoverStyle appDefault);
     // The picture the station's cover style chooses, else the mosaic; null when absent.
     static QImage coverPicture(const Station& station, CoverStyle appDefault);
-    // The first characters of the first two words, upper-cased.
-    static QString initials(const QString& name);
     static QString powerSymbol() { return QStringLiteral("power"); }
     // The centre cover's help text; Ctrl+V is the paste key here.
     static QString dropHelp() { return QStringLiteral("Drop or paste (Ctrl+V) an image to set this station's cover"); }
 
     // ----- The on-air dot: every dot blinks in the same phase, from absolute time
 
-    // The number of whole blink periods since 2001-01-01 00:00:00 UTC.
-    static qint64 onAirPhase(EpochSeconds date);
-    static double onAirOpacity(EpochSeconds date);
+    // The number of whole blink periods of this length (seconds) since 2001-01-01
+    // 00:00:00 UTC; 0 for a date or period it cannot count with. Full screen blinks
+    // at its own period, the player at onAirPeriod.
+    static qint64 onAirPhase(EpochSeconds date, double period);
+    // 1 in an odd phase, 0.35 in an even one.
+    static double onAirOpacity(EpochSeconds date, double period = onAirPeriod);
 
     // ----- The swipe tip
 

@@ -66,7 +66,7 @@ QImage TuningScaleItem::glowLayer(const Glow& glow)
         shape.addRoundedRect(shown, glow.radius, glow.radius);
         painter.fillPath(shape, glow.colour);
     }
-    return ImageEffects::blurred(layer, glow.blur * glow.ratio / 2, ImageEffects::Edge::Empty);
+    return ImageEffects::blurred(layer, ImageEffects::blurSigma(glow.blur, glow.ratio), ImageEffects::Edge::Empty);
 }
 
 void TuningScaleItem::paint(QPainter* painter)

@@ -86,6 +86,24 @@ TEST(ImageEffects, LargeBlurMixesAcrossAnEdge)
     EXPECT_TRUE(ImageEffects::blurred(QImage(), 4).isNull());
 }
 
+TEST(ImageEffects, BlurRadiusInPointsGivesHalfItAsSigmaInPixels)
+{
+    const struct {
+        double radius;
+        double ratio;
+        double sigma;
+    } cases[] = {
+        {24, 1, 12}, {6, 2, 6}, {140, 1.5, 105}, {3, 1.25, 1.875},
+        // Nothing to blur, and no blur from nonsense.
+        {0, 2, 0}, {-4, 1, 0}, {4, 0, 0}, {4, -1, 0}, {qQNaN(), 1, 0}, {4, qQNaN(), 0}, {qInf(), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " at " << c.ratio);
+        EXPECT_DOUBLE_EQ(ImageEffects::blurSigma(c.radius, c.ratio), c.sigma);
+    }
+    EXPECT_DOUBLE_EQ(ImageEffects::blurSigma(10), 5);
+}
+
 TEST(ImageEffects, SaturationBlendsWithTheRec709Grey)
 {
     struct Case {

@@ -99,24 +99,6 @@ TEST(StationStripFormulas, TapsHitTheDrawnShrunkenSquares)
     EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 + 82.24, 44 + 31)), 2);
 }
 
-TEST(StationStripFormulas, InitialsAreTheFirstLettersOfTwoWords)
-{
-    const struct {
-        const char* name;
-        const char* initials;
-    } cases[] = {
-        {"Jazz FM", "JF"},       {"jazz", "J"},        {"the blue note radio", "TB"},
-        {"  late   night ", "LN"}, {"", ""},            {"   ", ""},
-        {"élan vital", "ÉV"},   {"8-bit beats", "8B"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
-    }
-    // A letter outside the basic plane is kept whole.
-    EXPECT_EQ(StationStripPresenter::initials(QString::fromUtf8("\U0001D400bc de")), QString::fromUtf8("\U0001D400D"));
-}
-
 QImage picture(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
@@ -173,8 +155,30 @@ TEST(StationStripFormulas, OnAirDotBlinksFromAbsoluteTime)
     }
     // Two dots read at different moments of one phase agree.
     const double now = 1'800'000'000;
-    const qint64 phase = StationStripPresenter::onAirPhase(now);
-    EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + phase * 0.7 + 0.35), phase);
+    const qint64 phase = StationStripPresenter::onAirPhase(now, 0.7);
+    EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + phase * 0.7 + 0.35, 0.7), phase);
+}
+
+TEST(StationStripFormulas, OnAirPhaseCountsPeriodsOfTheGivenLength)
+{
+    const struct {
+        double since;
+        double period;
+        qint64 phase;
+    } cases[] = {
+        // Full screen's 0.8 s.
+        {0, 0.8, 0}, {0.79, 0.8, 0}, {0.81, 0.8, 1}, {1.61, 0.8, 2}, {-0.1, 0.8, -1}, {-0.81, 0.8, -2},
+        {8, 0.8, 10}, {0.75, 0.7, 1},
+        // Nothing to count with.
+        {5, 0, 0}, {5, -0.8, 0}, {5, qQNaN(), 0}, {qQNaN(), 0.8, 0}, {qInf(), 0.8, 0}, {1e300, 0.8, 0},
+        {5, 1e-300, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.since << " s, period " << c.period);
+        EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + c.since, c.period), c.phase);
+    }
+    EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + 0.75, 0.8), 0.35);
+    EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + 0.85, 0.8), 1.0);
 }
 
 TEST(StationStripFormulas, SwipeTipNeedsEveryCondition)

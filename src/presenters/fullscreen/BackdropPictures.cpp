@@ -1,0 +1,81 @@
+#include "presenters/fullscreen/BackdropPictures.h"
+
+#include "look/ImageEffects.h"
+#include "look/ThemePalette.h"
+#include "platform/BackgroundWork.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+namespace BackdropPicture {
+
+QSize workingSize(QSize pixels, double sigma)
+{
+    if (pixels.isEmpty() || !(sigma > 0) || !std::isfinite(sigma))
+        return {};
+    const double factor = std::max(1.0, sigma / workingSigma);
+    return {std::max(1, int(std::lround(pixels.width() / factor))), std::max(1, int(std::lround(pixels.height() / factor)))};
+}
+
+namespace {
+
+// The middle of the image with the area's shape, scaled to size.
+QImage covering(const QImage& image, QSize size)
+{
+    const double scale = std::max(double(size.width()) / image.width(), double(size.height()) / image.height());
+    const int width = std::clamp(int(std::lround(size.width() / scale)), 1, image.width());
+    const int height = std::clamp(int(std::lround(size.height() / scale)), 1, image.height());
+    const QRect middle((image.width() - width) / 2, (image.height() - height) / 2, width, height);
+    return image.copy(middle).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QImage make(const QImage& image, QSize pixels, double sigma)
+{
+    const QSize size = workingSize(pixels, sigma);
+    if (size.isEmpty())
+        return {};
+    const double smallSigma = sigma * size.width() / pixels.width();
+    if (image.isNull()) {
+        QImage paper = ImageEffects::newCanvas(size, 1);
+        ImageEffects::paintGradient(paper, Palette::paperGradient(), paperOpacity);
+        return ImageEffects::blurred(paper, smallSigma, ImageEffects::Edge::Extend);
+    }
+    const QImage small = covering(image, size);
+    return ImageEffects::saturated(ImageEffects::blurred(small, smallSigma, ImageEffects::Edge::Extend), saturation);
+}
+
+} // namespace BackdropPicture
+
+BackdropPictures::BackdropPictures(QObject* parent) : QObject(parent) {}
+
+QImage BackdropPictures::picture(const QImage& image, QSizeF points, double ratio, double k)
+{
+    const QSize pixels = (points * ratio).toSize();
+    const double sigma = ImageEffects::blurSigma(BackdropPicture::blurRadius * k, ratio);
+    if (BackdropPicture::workingSize(pixels, sigma).isEmpty())
+        return {};
+    const Key key{image.isNull() ? 0 : image.cacheKey(), pixels.width(), pixels.height(), sigma};
+    const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Entry& entry) { return entry.key == key; });
+    if (found != m_kept.end()) {
+        const QImage picture = found->picture;
+        m_kept.move(found - m_kept.begin(), 0);
+        return picture;
+    }
+    if (m_making.contains(key))
+        return {};
+    m_making.append(key);
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this, [image, pixels, sigma] { return BackdropPicture::make(image, pixels, sigma); },
+        [this, key](const QImage& picture) {
+            m_making.removeOne(key);
+            m_kept.prepend({key, picture});
+            if (m_kept.size() > kept)
+                m_kept.removeLast();
+            Q_EMIT pictureReady();
+        });
+    return {};
+}

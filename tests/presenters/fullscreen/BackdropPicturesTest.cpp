@@ -1,0 +1,157 @@
+// The backdrop's pictures: covering, blurred with opaque edges, saturated or the
+// faint paper, small; made off the main thread and kept by image identity and size.
+
+#include "presenters/fullscreen/BackdropPictures.h"
+
+#include "look/ImageEffects.h"
+#include "platform/VirtualTime.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+int minimumAlpha(const QImage& image)
+{
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            least = std::min(least, qAlpha(image.pixel(x, y)));
+    return least;
+}
+
+TEST(BackdropPicture, WorkingSizeKeepsTheBlurAFewPixelsWide)
+{
+    const struct {
+        QSize pixels;
+        double sigma;
+        QSize size;
+    } cases[] = {
+        {{2560, 1600}, 70 * 16.0 / 9, {123, 77}},
+        {{1440, 900}, 70, {123, 77}},
+        {{2880, 1800}, 140, {123, 77}},  // the same screen at twice the pixels
+        {{300, 200}, 3, {300, 200}},      // a small blur: the full size
+        {{1, 4000}, 600, {1, 40}},
+        {{0, 900}, 70, {}},
+        {{1440, 900}, 0, {}},
+        {{1440, 900}, qQNaN(), {}},
+        {{1440, 900}, qInf(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels.width() << "x" << c.pixels.height() << " sigma " << c.sigma);
+        EXPECT_EQ(BackdropPicture::workingSize(c.pixels, c.sigma), c.size);
+    }
+}
+
+TEST(BackdropPicture, PictureCoversTheAreaFromItsMiddleWithOpaqueEdges)
+{
+    // Bands from the top: green, red, blue, green. A wide area takes the middle.
+    QImage bands(100, 200, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 100; ++x)
+            bands.setPixel(x, y, colours[y / 50]);
+    const QImage made = BackdropPicture::make(bands, QSize(200, 100), 1);
+    ASSERT_EQ(made.size(), QSize(200, 100));
+    EXPECT_EQ(minimumAlpha(made), 255);
+    for (int x : {0, 100, 199}) {
+        SCOPED_TRACE(x);
+        const QColor top = made.pixelColor(x, 5);
+        const QColor bottom = made.pixelColor(x, 94);
+        EXPECT_GT(top.red(), 200);
+        EXPECT_LT(top.green(), 20);
+        EXPECT_GT(bottom.blue(), 200);
+        EXPECT_LT(bottom.green(), 20);
+    }
+}
+
+TEST(BackdropPicture, ColoursAreSaturatedAndTheBlurIsWide)
+{
+    const QColor dull(150, 100, 100);
+    const QImage made = BackdropPicture::make(filled(400, 400, dull), QSize(1440, 900), 70);
+    ASSERT_EQ(made.size(), QSize(123, 77));
+    const QColor expected = ImageEffects::saturated(filled(1, 1, dull), BackdropPicture::saturation).pixelColor(0, 0);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(122, 76), QPoint(60, 38)})
+        EXPECT_EQ(made.pixelColor(corner), expected);
+
+    // A sharp edge spreads like a gaussian of 70 px on the screen, 6 px here: a
+    // little over one sigma either side of it, 14 % and 86 % of the step.
+    QImage halves = filled(400, 400, Qt::black);
+    QPainter(&halves).fillRect(200, 0, 200, 400, Qt::white);
+    const QImage blurred = BackdropPicture::make(halves, QSize(1440, 900), 70);
+    const int middle = blurred.height() / 2;
+    EXPECT_LT(qGray(blurred.pixel(0, middle)), 10);
+    EXPECT_GT(qGray(blurred.pixel(122, middle)), 245);
+    EXPECT_NEAR(qGray(blurred.pixel(55, middle)), 36, 15);
+    EXPECT_NEAR(qGray(blurred.pixel(68, middle)), 219, 15);
+}
+
+TEST(BackdropPicture, OddShapesFillWithoutErrorAndNoPictureIsTheFaintPaper)
+{
+    for (const QSize shape : {QSize(1, 4000), QSize(4000, 1), QSize(1, 1)}) {
+        SCOPED_TRACE(testing::Message() << shape.width() << "x" << shape.height());
+        const QImage made = BackdropPicture::make(filled(shape.width(), shape.height(), Qt::red), QSize(1440, 900), 70);
+        ASSERT_EQ(made.size(), QSize(123, 77));
+        EXPECT_EQ(made.pixelColor(61, 38), made.pixelColor(0, 0));
+        EXPECT_EQ(minimumAlpha(made), 255);
+    }
+    const QImage paper = BackdropPicture::make(QImage(), QSize(1440, 900), 70);
+    ASSERT_EQ(paper.size(), QSize(123, 77));
+    for (const QPoint point : {QPoint(0, 0), QPoint(122, 76)})
+        EXPECT_NEAR(qAlpha(paper.pixel(point)), 0.35 * 255, 2);
+    EXPECT_TRUE(BackdropPicture::make(filled(4, 4, Qt::red), QSize(0, 0), 70).isNull());
+    EXPECT_TRUE(BackdropPicture::make(filled(4, 4, Qt::red), QSize(1440, 900), 0).isNull());
+}
+
+TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
+{
+    VirtualTime time;
+    time.install();
+    BackdropPictures pictures;
+    int ready = 0;
+    QObject::connect(&pictures, &BackdropPictures::pictureReady, &pictures, [&] { ++ready; });
+    const QImage art = filled(64, 64, Qt::red);
+    const QSizeF screen(1440, 900);
+
+    EXPECT_TRUE(pictures.picture(art, screen, 1, 1).isNull());
+    EXPECT_TRUE(pictures.picture(art, screen, 1, 1).isNull()) << "asked again while it is made";
+    time.advance(0);
+    EXPECT_EQ(ready, 1);
+    const QImage made = pictures.picture(art, screen, 1, 1);
+    ASSERT_EQ(made.size(), QSize(123, 77));
+    EXPECT_EQ(pictures.picture(art, screen, 1, 1).cacheKey(), made.cacheKey());
+
+    // Another image object, another size, another scale: each made afresh.
+    EXPECT_TRUE(pictures.picture(art.copy(), screen, 1, 1).isNull());
+    EXPECT_TRUE(pictures.picture(art, QSizeF(1280, 800), 1, 1).isNull());
+    EXPECT_TRUE(pictures.picture(art, screen, 2, 1).isNull());
+    EXPECT_TRUE(pictures.picture(QImage(), screen, 1, 1).isNull());
+    time.advance(0);
+    EXPECT_EQ(ready, 5);
+    EXPECT_EQ(pictures.picture(art, screen, 2, 1).size(), QSize(123, 77));
+    EXPECT_EQ(pictures.picture(QImage(), screen, 1, 1).size(), QSize(123, 77));
+
+    // Only the last few are kept: the least recently used goes first.
+    for (int n = 0; n < BackdropPictures::kept - 1; ++n)
+        pictures.picture(filled(8, 8, QColor(n, 0, 0)), screen, 1, 1);
+    time.advance(0);
+    EXPECT_TRUE(pictures.picture(art, QSizeF(1280, 800), 1, 1).isNull()) << "dropped";
+    EXPECT_FALSE(pictures.picture(QImage(), screen, 1, 1).isNull()) << "used last, kept";
+
+    // A window of no size draws nothing and makes nothing.
+    EXPECT_TRUE(pictures.picture(art, QSizeF(0, 0), 1, 0).isNull());
+    time.advance(0);
+    EXPECT_EQ(ready, 5 + (BackdropPictures::kept - 1) + 1);
+}
+
+} // namespace
