@@ -9,14 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDataStream>
 #include <QMap>
 #include <QSet>
 
 namespace {
 
-constexpr int cacheVersion = 1;
+constexpr qint32 cacheVersion = 1;
 constexpr qint64 largestCacheFile = 256 * 1024 * 1024;
 constexpr qint64 largestPlaylistFile = 16 * 1024 * 1024;
 constexpr qint64 largestCoverFile = 32 * 1024 * 1024;
@@ -47,45 +46,35 @@ struct CachedFile {
     std::optional<TrackTags> tags;
 };
 
-QJsonObject toJson(const CachedFile& file)
+// The cache file: a header, then path, size, time, whether it is audio and its tags,
+// for every file (a binary stream: a first scan of thousands of files should cost
+// little more than reading their tags).
+const QByteArray cacheMagic("MivaroMusicTags");
+
+QDataStream& operator<<(QDataStream& out, const CachedFile& file)
 {
-    QJsonObject out{{QStringLiteral("size"), file.size}, {QStringLiteral("modified"), file.modified}};
-    if (!file.tags)
-        return out;
-    const TrackTags& t = *file.tags;
-    out.insert(QStringLiteral("tags"), QJsonObject{
-        {QStringLiteral("title"), t.title},
-        {QStringLiteral("artist"), t.artist},
-        {QStringLiteral("album"), t.album},
-        {QStringLiteral("albumArtist"), t.albumArtist},
-        {QStringLiteral("compilation"), t.compilation},
-        {QStringLiteral("disc"), t.disc},
-        {QStringLiteral("number"), t.number},
-        {QStringLiteral("duration"), t.duration},
-    });
+    out << file.size << file.modified << file.tags.has_value();
+    if (const std::optional<TrackTags>& t = file.tags)
+        out << t->title << t->artist << t->album << t->albumArtist << t->compilation << qint32(t->disc)
+            << qint32(t->number) << t->duration;
     return out;
 }
 
-CachedFile fromJson(const QJsonObject& in)
+QDataStream& operator>>(QDataStream& in, CachedFile& file)
 {
-    CachedFile file;
-    file.size = in.value(QLatin1String("size")).toInteger(-1);
-    file.modified = in.value(QLatin1String("modified")).toInteger();
-    const QJsonValue tags = in.value(QLatin1String("tags"));
-    if (!tags.isObject())
-        return file;
-    const QJsonObject t = tags.toObject();
-    TrackTags out;
-    out.title = t.value(QLatin1String("title")).toString();
-    out.artist = t.value(QLatin1String("artist")).toString();
-    out.album = t.value(QLatin1String("album")).toString();
-    out.albumArtist = t.value(QLatin1String("albumArtist")).toString();
-    out.compilation = t.value(QLatin1String("compilation")).toBool();
-    out.disc = t.value(QLatin1String("disc")).toInt();
-    out.number = t.value(QLatin1String("number")).toInt();
-    out.duration = t.value(QLatin1String("duration")).toDouble();
-    file.tags = out;
-    return file;
+    bool audio = false;
+    in >> file.size >> file.modified >> audio;
+    file.tags.reset();
+    if (!audio)
+        return in;
+    TrackTags t;
+    qint32 disc = 0;
+    qint32 number = 0;
+    in >> t.title >> t.artist >> t.album >> t.albumArtist >> t.compilation >> disc >> number >> t.duration;
+    t.disc = disc;
+    t.number = number;
+    file.tags = t;
+    return in;
 }
 
 // The troubles of one scan, by cause: how many, and the first one met.
@@ -134,6 +123,7 @@ bool isPlaylistFile(const QFileInfo& info)
 
 struct MusicFolder::Private {
     QString folder;  // absolute and clean
+    QDir folderDir;
     QString cacheFile;
     std::shared_ptr<TagReader> reader;
     Report report;
@@ -147,7 +137,8 @@ struct MusicFolder::Private {
     bool cacheChanged = false;
     Troubles troubles;
     QSet<QString> visitedFolders;  // canonical paths
-    QStringList audioFiles;        // absolute, in the order met
+    QList<QFileInfo> audioFiles;   // in the order met
+    QList<int> audioTopFolder;     // for each, the top-level folder it lies in, or -1
     QStringList playlistFiles;
     QStringList topFolders;        // absolute
 
@@ -157,27 +148,37 @@ struct MusicFolder::Private {
         if (!QFileInfo::exists(cacheFile))
             return;
         const std::optional<QByteArray> bytes = RegularFile::read(cacheFile, largestCacheFile);
-        const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
-        const QJsonObject root = document.object();
-        if (root.value(QLatin1String("version")).toInt() != cacheVersion) {
+        QDataStream in(bytes.value_or(QByteArray()));
+        in.setVersion(QDataStream::Qt_6_4);
+        QByteArray magic;
+        qint32 version = 0;
+        qint64 count = 0;
+        in >> magic >> version >> count;
+        QHash<QString, CachedFile> read;
+        for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QString path;
+            CachedFile file;
+            in >> path >> file;
+            read.insert(path, file);
+        }
+        if (magic != cacheMagic || version != cacheVersion || in.status() != QDataStream::Ok || !in.atEnd()) {
             // A cache is only a shortcut: one that can't be used is read afresh.
             report(QStringLiteral("Mivaro: the music tag cache %1 can't be used; the music folder is read afresh")
                        .arg(quotedName(cacheFile)));
             return;
         }
-        const QJsonObject files = root.value(QLatin1String("files")).toObject();
-        cache.reserve(files.size());
-        for (auto it = files.begin(); it != files.end(); ++it)
-            cache.insert(it.key(), fromJson(it.value().toObject()));
+        cache.swap(read);
     }
 
     void writeCache()
     {
-        QJsonObject files;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << cacheMagic << qint32(cacheVersion) << qint64(cache.size());
         for (auto it = cache.cbegin(); it != cache.cend(); ++it)
-            files.insert(it.key(), toJson(it.value()));
-        const QJsonObject root{{QStringLiteral("version"), cacheVersion}, {QStringLiteral("files"), files}};
-        if (const std::optional<QString> fault = saveFile(cacheFile, QJsonDocument(root).toJson(QJsonDocument::Compact)))
+            out << it.key() << it.value();
+        if (const std::optional<QString> fault = saveFile(cacheFile, bytes))
             report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedName(cacheFile), *fault));
     }
 
@@ -199,9 +200,9 @@ struct MusicFolder::Private {
         return now.tags;
     }
 
-    QString relative(const QString& path) const { return QDir(folder).relativeFilePath(path); }
+    QString relative(const QString& path) const { return folderDir.relativeFilePath(path); }
 
-    void walk(const QString& path, int depth)
+    void walk(const QString& path, int depth, int top = -1)
     {
         const QDir dir(path);
         const QFileInfoList entries =
@@ -226,21 +227,23 @@ struct MusicFolder::Private {
                 visitedFolders.insert(canonical);
                 if (depth == 0)
                     topFolders.append(entry.absoluteFilePath());
-                walk(entry.absoluteFilePath(), depth + 1);
+                walk(entry.absoluteFilePath(), depth + 1, depth == 0 ? int(topFolders.size()) - 1 : top);
             } else if (entry.isFile()) {  // regular files and links to them: never a FIFO or device
                 if (isPlaylistFile(entry))
                     playlistFiles.append(entry.absoluteFilePath());
-                else if (extensions.contains(entry.suffix().toLower()))
-                    audioFiles.append(entry.absoluteFilePath());
+                else if (extensions.contains(entry.suffix().toLower())) {
+                    audioFiles.append(entry);
+                    audioTopFolder.append(top);
+                }
             }
         }
     }
 
     // Adds the track of a file when the reader can use it; its id, else none.
-    std::optional<QString> addTrack(const QString& path, MusicLibrary& library, QHash<QString, QString>& idByPath,
+    std::optional<QString> addTrack(const QFileInfo& info, MusicLibrary& library, QHash<QString, QString>& idByPath,
                                     QSet<QString>& ids)
     {
-        const QFileInfo info(path);
+        const QString path = info.absoluteFilePath();
         const std::optional<TrackTags> tags = tagsOf(info);
         if (!tags)
             return std::nullopt;
@@ -268,15 +271,17 @@ struct MusicFolder::Private {
 
     void addFolderPlaylists(MusicLibrary& library, const QHash<QString, QString>& idByPath)
     {
-        for (const QString& top : std::as_const(topFolders)) {
-            MusicPlaylist playlist;
-            playlist.id = MusicFolder::persistentID("folder", relative(top));
-            playlist.name = QFileInfo(top).fileName();
-            const QString prefix = top + QLatin1Char('/');
-            for (const QString& file : std::as_const(audioFiles)) {
-                if (file.startsWith(prefix) && idByPath.contains(file))
-                    playlist.trackIDs.append(idByPath.value(file));
-            }
+        QList<MusicPlaylist> playlists(topFolders.size());
+        for (int i = 0; i < topFolders.size(); ++i) {
+            playlists[i].id = MusicFolder::persistentID("folder", relative(topFolders[i]));
+            playlists[i].name = QFileInfo(topFolders[i]).fileName();
+        }
+        for (int i = 0; i < audioFiles.size(); ++i) {
+            const auto id = idByPath.constFind(audioFiles[i].absoluteFilePath());
+            if (audioTopFolder[i] >= 0 && id != idByPath.cend())
+                playlists[audioTopFolder[i]].trackIDs.append(*id);
+        }
+        for (MusicPlaylist& playlist : playlists) {
             if (!playlist.trackIDs.isEmpty())
                 library.playlists.append(std::move(playlist));
         }
@@ -311,7 +316,7 @@ struct MusicFolder::Private {
                 const QFileInfo file(target);
                 std::optional<QString> id;
                 if (file.isFile() && file.isReadable() && !isPlaylistFile(file))
-                    id = addTrack(target, library, idByPath, ids);
+                    id = addTrack(file, library, idByPath, ids);
                 if (id)
                     playlist.trackIDs.append(*id);
                 else
@@ -330,6 +335,7 @@ struct MusicFolder::Private {
         troubles = Troubles();
         visitedFolders = {QFileInfo(folder).canonicalFilePath()};
         audioFiles.clear();
+        audioTopFolder.clear();
         playlistFiles.clear();
         topFolders.clear();
 
@@ -338,7 +344,10 @@ struct MusicFolder::Private {
         QHash<QString, QString> idByPath;
         QSet<QString> ids;
         library.tracks.reserve(audioFiles.size());
-        for (const QString& file : std::as_const(audioFiles))
+        seen.reserve(audioFiles.size());
+        idByPath.reserve(audioFiles.size());
+        ids.reserve(audioFiles.size());
+        for (const QFileInfo& file : std::as_const(audioFiles))
             addTrack(file, library, idByPath, ids);
         addFolderPlaylists(library, idByPath);
         for (const QString& file : std::as_const(playlistFiles))
@@ -359,6 +368,7 @@ MusicFolder::MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagR
     : d(std::make_unique<Private>())
 {
     d->folder = QDir::cleanPath(QDir(folder).absolutePath());
+    d->folderDir = QDir(d->folder);
     d->cacheFile = std::move(cacheFile);
     d->reader = std::move(reader);
     d->report = report ? std::move(report) : Report(reportMusicLibraryLine);
@@ -384,7 +394,7 @@ QString MusicFolder::persistentID(const char* kind, const QString& relativePath)
 
 QString MusicFolder::defaultCacheFile()
 {
-    return AppFolders::applicationPath(QStringLiteral("Music Folder Tags.json"));
+    return AppFolders::applicationPath(QStringLiteral("Music Folder Tags.cache"));
 }
 
 QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader)

@@ -1,7 +1,6 @@
 #include "MusicLibrary.h"
 
 #include "Descriptor.h"
-#include "MusicFolder.h"
 
 #include "platform/Defaults.h"
 
@@ -417,13 +416,4 @@ MusicLibrarySource MusicLibrarySource::fromEnvironment(const std::function<void(
     if (!setting.isEmpty())
         return folderSource(setting, "the setting \"musicFolder\"");
     return MusicLibrarySource();
-}
-
-MusicLibrary musicLibraryFromEnvironment()
-{
-    const MusicLibrarySource source = MusicLibrarySource::fromEnvironment();
-    if (source.folder.isEmpty())
-        return musicLibraryForPath(source.file);
-    MusicFolder folder(source.folder, MusicFolder::defaultCacheFile(), std::make_shared<TagLibReader>());
-    return folder.scan();
 }

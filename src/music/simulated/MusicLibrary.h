@@ -81,6 +81,8 @@ struct MusicTrack {
     int number = 0;
     QByteArray artwork;  // image file bytes (PNG); empty: no artwork
     QString file;        // the audio file it plays, absolute; empty: it plays silently
+
+    bool operator==(const MusicTrack&) const = default;
 };
 
 struct MusicPlaylist {
@@ -88,6 +90,8 @@ struct MusicPlaylist {
     QString name;
     QStringList trackIDs;  // in playlist order
     QByteArray artwork;
+
+    bool operator==(const MusicPlaylist&) const = default;
 };
 
 struct MusicAirPlayDevice {
@@ -140,8 +144,6 @@ struct MusicLibrarySource {
     static MusicLibrarySource fromEnvironment(const std::function<void(const QString& line)>& report = {});
 };
 
-// The library the process runs with, read once: see MusicLibrarySource.
-MusicLibrary musicLibraryFromEnvironment();
 
 // The built-in library: a dozen playlists, most named like radio stations, with
 // albums, one compilation, a few disabled or unplayable tracks and generated cover

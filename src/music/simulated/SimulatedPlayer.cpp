@@ -538,3 +538,56 @@ void SimulatedPlayer::announce()
 {
     d->afterChange();
 }
+
+void SimulatedPlayer::takeOver(SimulatedPlayer& previous)
+{
+    previous.d->publish();
+    const Clock& clock = Clock::shared();
+    const double reading = clock.monotonic();
+    {
+        std::scoped_lock lock(previous.d->mutex, d->mutex);
+        Private& old = *previous.d;
+        Private& now = *d;
+        old.settleLocked(old.nowLocked(&clock, reading));
+        now.nowLocked(&clock, reading);
+        now.shuffle = old.shuffle;
+        now.repeat = old.repeat;
+        now.volume = old.volume;
+        now.airPlay = old.airPlay;
+        now.startDelay = old.startDelay;
+        now.refusing = old.refusing;
+        if (const MusicTrack* track = old.currentLocked()) {
+            // The same container when it still holds the track, else library playlist 1.
+            std::optional<Place> place;
+            if (old.container != Private::libraryPlaylist) {
+                const QString playlistID = old.library.library().playlists[old.container].id;
+                if (const std::optional<int> playlist = now.library.findPlaylist(playlistID)) {
+                    const QList<int>& tracks = now.library.playlistTracks(*playlist);
+                    for (int i = 0; i < tracks.size() && !place; ++i) {
+                        if (now.library.library().tracks[tracks[i]].id == track->id)
+                            place = Place{*playlist, i};
+                    }
+                }
+            }
+            if (!place)
+                place = now.library.libraryTrack(track->id);
+            if (place) {
+                now.state = old.state;
+                now.container = place->container;
+                now.at = place->at;
+                now.anchorTime = old.anchorTime;
+                now.anchorPosition = std::min(old.anchorPosition, now.currentLocked()->duration);
+                now.startsAt = old.startsAt;
+                now.reshuffleLocked();
+            } else {
+                now.noticeLocked(MusicPlayerInfo::State::Stopped);
+            }
+        }
+        // The old player falls silent: stopped, without a notice, nothing to arm for.
+        old.state = State::Stopped;
+        old.at = -1;
+        old.container = Private::libraryPlaylist;
+    }
+    previous.d->publish();
+    d->afterChange();
+}

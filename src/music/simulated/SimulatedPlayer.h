@@ -76,6 +76,13 @@ public:
     // event. Every change above does it itself, except turning shuffle on or off.
     void announce();
 
+    // Carries on from where `previous` (on an older library) stands: the same
+    // track of the same container at the same position, or of library playlist 1
+    // when its container lost it; stopped when the library lost it. Takes its
+    // settings and output, and leaves it stopped without a word, its timers idle.
+    // Made on the new library and not yet used by anyone else.
+    void takeOver(SimulatedPlayer& previous);
+
 private:
     class Private;
     const std::unique_ptr<Private> d;

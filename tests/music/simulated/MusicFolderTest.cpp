@@ -1,4 +1,7 @@
+#include "music/MusicScripts.h"
 #include "music/simulated/MusicFolder.h"
+#include "music/simulated/SimulatedMusicApp.h"
+#include "platform/VirtualTime.h"
 
 #include "support/AudioFileMaker.h"
 #include "support/TestEnvironment.h"
@@ -6,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -77,7 +80,7 @@ protected:
         return relative.isEmpty() ? root.filePath(QStringLiteral("music"))
                                   : root.filePath(QStringLiteral("music/") + relative);
     }
-    QString cacheFile() const { return root.filePath(QStringLiteral("data/tags.json")); }
+    QString cacheFile() const { return root.filePath(QStringLiteral("data/tags.cache")); }
 
     MusicLibrary scan(const std::shared_ptr<TagReader>& reader = std::make_shared<TagLibReader>())
     {
@@ -195,11 +198,7 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
     const MusicLibrary cold = scan(reader);
     // Four tracks and the two files it can't read; the empty file is never opened.
     EXPECT_EQ(reader->reads, 5);
-    const QJsonDocument cache = QJsonDocument::fromJson([this] {
-        QFile file(cacheFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }());
-    EXPECT_TRUE(cache.isObject());
+    EXPECT_TRUE(QFileInfo(cacheFile()).isFile());
 
     // A new run reads the cache file: nothing is opened, and the library is the same.
     reader->reads = 0;
@@ -243,6 +242,54 @@ TEST_F(MusicFolderTest, AFolderThatVanishesOrCantBeReadGivesWhatWasThere)
     const MusicLibrary gone = folder.scan();
     EXPECT_TRUE(gone.tracks.isEmpty());
     EXPECT_TRUE(gone.playlists.isEmpty());
+}
+
+TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)
+{
+    VirtualTime time;
+    time.install();
+    std::atomic<int> scans = 0;
+    auto folder = std::make_shared<MusicFolder>(music(), cacheFile(), std::make_shared<TagLibReader>(),
+                                                [](const QString&) {});
+    const auto scan = [folder, &scans] {
+        ++scans;
+        return folder->scan();
+    };
+    SimulatedMusicApp app(scan, scan);
+    const auto trackCount = [&app, &time] {
+        const std::optional<qint32> count = app.run(MusicScripts::trackCount).reply.int32Value();
+        time.advance(0);  // lets a rescan it started finish
+        return count.value_or(-1);
+    };
+    EXPECT_EQ(trackCount(), 4);
+    const QString c = MusicFolder::persistentID("track", QStringLiteral("c.mp3"));
+    ASSERT_TRUE(app.userPlays(c));
+    time.advance(1);
+    app.userPauses();
+
+    ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/new.wav")), AudioFileMaker::wavBytes(1)));
+    time.advance(50);
+    EXPECT_EQ(trackCount(), 4);
+    EXPECT_EQ(scans, 1) << "not a minute yet";
+    time.advance(10);
+    EXPECT_EQ(trackCount(), 4) << "the read that starts a rescan answers from the library it has";
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(trackCount(), 5);
+    EXPECT_EQ(scans, 2);
+    SimulatedMusicApp::PlayerStatus player = app.player();
+    EXPECT_EQ(player.state, SimulatedMusicApp::PlayerState::Paused);
+    EXPECT_EQ(player.trackID, c);
+    EXPECT_DOUBLE_EQ(player.position, 1.0);
+    app.userResumes();
+    time.advance(0.5);
+    EXPECT_DOUBLE_EQ(app.player().position, 1.5);
+
+    // The track that plays goes from the folder: the player stops.
+    ASSERT_TRUE(QFile::remove(music(QStringLiteral("c.mp3"))));
+    time.advance(60);
+    trackCount();
+    EXPECT_EQ(trackCount(), 4);
+    EXPECT_EQ(app.player().state, SimulatedMusicApp::PlayerState::Stopped);
 }
 
 struct SourceCase {
