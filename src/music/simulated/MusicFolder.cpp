@@ -22,23 +22,6 @@ constexpr qint64 largestCoverFile = 32 * 1024 * 1024;
 // Deeper than any music collection; a bound against a tree that never ends.
 constexpr int deepestFolder = 64;
 
-// A name as one line of a message: quotes and line breaks spelled out.
-QString quotedName(const QString& name)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : name) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\') + c;
-        else if (c == QLatin1Char('\n'))
-            out += QLatin1String("\\n");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out + QLatin1Char('"');
-}
-
 // What the cache knows of one file: none for tags means the reader could not use it.
 struct CachedFile {
     qint64 size = -1;
@@ -91,9 +74,9 @@ public:
     {
         for (auto it = m_troubles.cbegin(); it != m_troubles.cend(); ++it) {
             report(QStringLiteral("Mivaro: the music folder %1: %2 × %3, the first %4")
-                       .arg(quotedName(folder), it.key())
+                       .arg(quotedForReport(folder), it.key())
                        .arg(it->count)
-                       .arg(quotedName(it->first)));
+                       .arg(quotedForReport(it->first)));
         }
     }
 
@@ -164,7 +147,7 @@ struct MusicFolder::Private {
         if (magic != cacheMagic || version != cacheVersion || in.status() != QDataStream::Ok || !in.atEnd()) {
             // A cache is only a shortcut: one that can't be used is read afresh.
             report(QStringLiteral("Mivaro: the music tag cache %1 can't be used; the music folder is read afresh")
-                       .arg(quotedName(cacheFile)));
+                       .arg(quotedForReport(cacheFile)));
             return;
         }
         cache.swap(read);
@@ -179,7 +162,7 @@ struct MusicFolder::Private {
         for (auto it = cache.cbegin(); it != cache.cend(); ++it)
             out << it.key() << it.value();
         if (const std::optional<QString> fault = saveFile(cacheFile, bytes))
-            report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedName(cacheFile), *fault));
+            report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedForReport(cacheFile), *fault));
     }
 
     // The tags of a file, from the cache when its size and time match, else read.

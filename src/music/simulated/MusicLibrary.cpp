@@ -395,15 +395,31 @@ void reportMusicLibraryLine(const QString& line)
     std::fflush(stderr);
 }
 
+QString quotedForReport(const QString& name)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
 MusicLibrarySource MusicLibrarySource::fromEnvironment(const std::function<void(const QString& line)>& report)
 {
     const auto folderSource = [&report](const QString& folder, const char* namedBy) {
         if (QFileInfo(folder).isDir())
             return MusicLibrarySource{QFileInfo(folder).absoluteFilePath(), QString()};
         (report ? report : reportMusicLibraryLine)(
-            QStringLiteral("Mivaro: the music folder \"%1\" (%2) is no folder; the simulated Music app runs with "
+            QStringLiteral("Mivaro: the music folder %1 (%2) is no folder; the simulated Music app runs with "
                            "the demo library")
-                .arg(folder, QLatin1String(namedBy)));
+                .arg(quotedForReport(folder), QLatin1String(namedBy)));
         return MusicLibrarySource();
     };
     const QString folder = qEnvironmentVariable("MIVARO_MUSIC_FOLDER");

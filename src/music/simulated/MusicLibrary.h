@@ -131,6 +131,9 @@ MusicLibrary musicLibraryForPath(const QString& path,
 
 // Writes one line to standard error: how the library's readers report trouble.
 void reportMusicLibraryLine(const QString& line);
+// A name (of a file, a folder) quoted for such a line: quotes, backslashes and
+// control characters spelled out, so that it stays one line.
+QString quotedForReport(const QString& name);
 
 // Where the library the process runs with comes from, in this order: the music
 // folder named by MIVARO_MUSIC_FOLDER, the library file named by

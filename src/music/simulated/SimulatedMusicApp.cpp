@@ -2,12 +2,15 @@
 
 #include "IndexedLibrary.h"
 #include "ScriptCommands.h"
+#include "TrackOutput.h"
 
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QThread>
 #include <QThreadPool>
 
 #include <future>
@@ -68,6 +71,7 @@ public:
     std::shared_ptr<Parts> ready() const
     {
         const std::shared_ptr<Parts>& loaded = parts.get();
+        std::call_once(heard, [this, &loaded] { loaded->player.setSoundListener(soundListener()); });
         std::lock_guard lock(mutex);
         return current ? current : loaded;
     }
@@ -143,6 +147,37 @@ public:
         return true;
     }
 
+    // The player is heard through the shared track output, followed on the main thread.
+    SimulatedPlayer::SoundListener soundListener() const
+    {
+        return [context = soundContext](const SimulatedPlayer::Sound& sound) {
+            Scheduler::shared().post(context, [context, sound] { context->follower.follow(sound); });
+        };
+    }
+
+    // Lives on the main thread, whichever thread made the app.
+    struct SoundContext : QObject {
+        AudioFollower follower;
+    };
+
+    static SoundContext* makeSoundContext()
+    {
+        auto* context = new SoundContext;
+        if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+            context->moveToThread(app->thread());
+        return context;
+    }
+
+    ~Private()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+            soundContext->deleteLater();
+        else
+            delete soundContext;
+    }
+
+    SoundContext* const soundContext = makeSoundContext();
+    mutable std::once_flag heard;
     std::shared_future<std::shared_ptr<Parts>> parts;
     const LibraryLoader rescan;
     QObject rescanContext;    // the rescans' results are for this app only

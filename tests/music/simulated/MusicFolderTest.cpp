@@ -3,6 +3,8 @@
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/VirtualTime.h"
 
+#include "RecordingOutput.h"
+
 #include "support/AudioFileMaker.h"
 #include "support/TestEnvironment.h"
 
@@ -248,6 +250,8 @@ TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThe
 {
     VirtualTime time;
     time.install();
+    RecordingOutput output;
+    SharedInstance<TrackOutput>::Scope outputInstalled(output);
     std::atomic<int> scans = 0;
     auto folder = std::make_shared<MusicFolder>(music(), cacheFile(), std::make_shared<TagLibReader>(),
                                                 [](const QString&) {});
@@ -266,6 +270,8 @@ TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThe
     ASSERT_TRUE(app.userPlays(c));
     time.advance(1);
     app.userPauses();
+    time.advance(0);
+    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load c.mp3", "seek 0.00", "play", "pause"}));
 
     ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/new.wav")), AudioFileMaker::wavBytes(1)));
     time.advance(50);
@@ -283,13 +289,17 @@ TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThe
     app.userResumes();
     time.advance(0.5);
     EXPECT_DOUBLE_EQ(app.player().position, 1.5);
+    app.userPauses();
+    time.advance(0);
+    EXPECT_EQ(output.take(), QStringList({"play", "pause"})) << "the new library changed nothing that is heard";
 
-    // The track that plays goes from the folder: the player stops.
+    // The track in the player goes from the folder: the player stops.
     ASSERT_TRUE(QFile::remove(music(QStringLiteral("c.mp3"))));
     time.advance(60);
     trackCount();
     EXPECT_EQ(trackCount(), 4);
     EXPECT_EQ(app.player().state, SimulatedMusicApp::PlayerState::Stopped);
+    EXPECT_EQ(output.take(), QStringList({"stop"}));
 }
 
 struct SourceCase {
