@@ -25,11 +25,12 @@ MediaPlayerOutput::MediaPlayerOutput(QObject* parent)
     m_audio = new QAudioOutput(this);
     m_player->setAudioOutput(m_audio);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-            applyPendingSeek();
-        else if (status == QMediaPlayer::InvalidMedia)
+        if (status == QMediaPlayer::InvalidMedia)
             report(QStringLiteral("it can't be decoded"));
+        else
+            applyPendingSeek();
     });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { applyPendingSeek(); });
     connect(m_player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) { report(text); });
 }
@@ -47,7 +48,7 @@ void MediaPlayerOutput::load(const QString& file)
 
 void MediaPlayerOutput::seek(double seconds)
 {
-    if (loaded()) {
+    if (seekable()) {
         m_player->setPosition(qint64(seconds * 1000));
         return;
     }
@@ -95,11 +96,13 @@ bool MediaPlayerOutput::isPlaying() const
     return m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
-bool MediaPlayerOutput::loaded() const
+bool MediaPlayerOutput::seekable() const
 {
+    // A position set on a stopped player is lost when it starts, and so is one set
+    // while GStreamer still sets its pipeline up (loaded, not yet buffered).
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        return false;
     switch (m_player->mediaStatus()) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::EndOfMedia:
         return true;
@@ -110,7 +113,7 @@ bool MediaPlayerOutput::loaded() const
 
 void MediaPlayerOutput::applyPendingSeek()
 {
-    if (!m_pendingSeek)
+    if (!m_pendingSeek || !seekable())
         return;
     const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince : 0;
     const double seconds = *m_pendingSeek + late;

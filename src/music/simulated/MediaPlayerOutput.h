@@ -13,7 +13,8 @@ class QMediaPlayer;
 
 // The computer's sound output through Qt Multimedia: a QMediaPlayer with a
 // QAudioOutput on the default device. A seek asked for while the file still
-// loads is made once it is loaded, moved on by the time that took while playing.
+// loads (or before it plays) is made once it is loaded and under way, moved on by
+// the time that took while playing.
 // A file that can't be decoded or played gives one line on standard error, once
 // per file, and silence. Main thread only.
 class MediaPlayerOutput final : public QObject, public TrackOutput {
@@ -34,7 +35,7 @@ public:
     bool isPlaying() const;
 
 private:
-    bool loaded() const;
+    bool seekable() const;
     void applyPendingSeek();
     void report(const QString& why);
 

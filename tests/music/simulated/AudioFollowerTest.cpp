@@ -156,15 +156,18 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     output.load(file);
     output.seek(1.5);
     output.play();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(output.isPlaying() && output.position() >= 1.6) && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    EXPECT_TRUE(output.isPlaying());
-    EXPECT_GE(output.position(), 1.5);
-    EXPECT_LT(output.position(), 3.5) << "it started from the second it was sent to, not from the start";
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
+    EXPECT_GE(output.position(), 1.45) << "it starts from the second it was sent to, not from the file's start";
+    EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
     output.stop();
     EXPECT_FALSE(output.isPlaying());
 }
