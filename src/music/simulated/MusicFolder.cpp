@@ -165,8 +165,9 @@ struct MusicFolder::Private {
             report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedForReport(cacheFile), *fault));
     }
 
-    // The tags of a file, from the cache when its size and time match, else read.
-    std::optional<TrackTags> tagsOf(const QFileInfo& info)
+    // The tags of a file, from the cache when its size and time match, else read;
+    // a file read in vain is noted, unless the caller says why itself.
+    std::optional<TrackTags> tagsOf(const QFileInfo& info, bool noteUnreadable)
     {
         const QString path = info.absoluteFilePath();
         CachedFile now{info.size(), info.lastModified().toMSecsSinceEpoch(), std::nullopt};
@@ -176,7 +177,7 @@ struct MusicFolder::Private {
             return known->tags;
         }
         now.tags = now.size > 0 ? reader->read(path) : std::nullopt;
-        if (!now.tags)
+        if (!now.tags && noteUnreadable)
             troubles.note(unreadableFile, relative(path));
         seen.insert(path, now);
         cacheChanged = true;
@@ -224,10 +225,10 @@ struct MusicFolder::Private {
 
     // Adds the track of a file when the reader can use it; its id, else none.
     std::optional<QString> addTrack(const QFileInfo& info, MusicLibrary& library, QHash<QString, QString>& idByPath,
-                                    QSet<QString>& ids)
+                                    QSet<QString>& ids, bool inFolder = true)
     {
         const QString path = info.absoluteFilePath();
-        const std::optional<TrackTags> tags = tagsOf(info);
+        const std::optional<TrackTags> tags = tagsOf(info, inFolder);
         if (!tags)
             return std::nullopt;
         const QString relativePath = relative(path);
@@ -298,8 +299,8 @@ struct MusicFolder::Private {
             } else {
                 const QFileInfo file(target);
                 std::optional<QString> id;
-                if (file.isFile() && file.isReadable() && !isPlaylistFile(file))
-                    id = addTrack(file, library, idByPath, ids);
+                if (file.isFile() && file.isReadable() && extensions.contains(file.suffix().toLower()))
+                    id = addTrack(file, library, idByPath, ids, false);
                 if (id)
                     playlist.trackIDs.append(*id);
                 else

@@ -68,13 +68,14 @@ protected:
         ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/sub/Cover.JPG")), jpegBeside));
         ASSERT_TRUE(AudioFileMaker::encode(music(QStringLiteral("Jazz FM/a.wav")), music(QStringLiteral("c.mp3"))));
         ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("outside/o.wav")), wav));
+        ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("outside/bad.mp3")), QByteArray(512, '\0')));
         ASSERT_TRUE(writeFile(music(oddName), QByteArray(4096, '\x55')));
         ASSERT_TRUE(writeFile(music(QStringLiteral("empty.flac")), {}));
         ASSERT_TRUE(writeFile(music(QStringLiteral("notes.txt")), "not music"));
         ASSERT_TRUE(QFile::link(QStringLiteral(".."), music(QStringLiteral("Jazz FM/loop"))));
         ASSERT_TRUE(writeFile(music(QStringLiteral("Mix.m3u8")),
                               "#EXTM3U\n#EXTINF:2,Ann - Blue\nc.mp3\r\n" + QFile::encodeName(music(QStringLiteral("Jazz FM/a.wav")))
-                                  + "\nmissing.mp3\nMix.m3u8\nJazz FM\n../outside/o.wav\n/nowhere/x.mp3\n\n"));
+                                  + "\nmissing.mp3\nMix.m3u8\nJazz FM\n../outside/o.wav\n/nowhere/x.mp3\n../outside/bad.mp3\n\n"));
     }
 
     QString music(const QString& relative = {}) const
@@ -172,7 +173,7 @@ TEST_F(MusicFolderTest, ReadsTracksTagsPlaylistsAndCoversAndReportsEachCauseOnce
     EXPECT_EQ(lineWith(QStringLiteral("\"broken \\\"x\\\"\\nname.mp3\"")), 1);
     EXPECT_EQ(lineWith(QStringLiteral("links to a folder already read × 1")), 1);
     EXPECT_EQ(lineWith(QStringLiteral("naming no audio file in the folder × 3")), 1);
-    EXPECT_EQ(lineWith(QStringLiteral("outside the folder × 1")), 1);
+    EXPECT_EQ(lineWith(QStringLiteral("outside the folder × 2")), 1);
     for (const QString& line : std::as_const(lines))
         EXPECT_FALSE(line.contains(QLatin1Char('\n')));
 }
@@ -198,8 +199,8 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
 {
     auto reader = std::make_shared<CountingReader>();
     const MusicLibrary cold = scan(reader);
-    // Four tracks and the two files it can't read; the empty file is never opened.
-    EXPECT_EQ(reader->reads, 5);
+    // Four tracks and the three files it can't read (one outside); the empty file is never opened.
+    EXPECT_EQ(reader->reads, 6);
     EXPECT_TRUE(QFileInfo(cacheFile()).isFile());
 
     // A new run reads the cache file: nothing is opened, and the library is the same.
@@ -225,7 +226,7 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
     ASSERT_TRUE(writeFile(cacheFile(), "{ half a fi"));
     reader->reads = 0;
     const MusicLibrary afresh = scan(reader);
-    EXPECT_EQ(reader->reads, 5);
+    EXPECT_EQ(reader->reads, 6);
     EXPECT_EQ(afresh.tracks.size(), cold.tracks.size());
     EXPECT_EQ(lines.filter(QStringLiteral("tag cache")).size(), 1);
 }
