@@ -184,7 +184,13 @@ struct MusicFolder::Private {
         return now.tags;
     }
 
-    QString relative(const QString& path) const { return folderDir.relativeFilePath(path); }
+    // The path within the folder ("../…" outside it); paths below it are cut short without QDir's work.
+    QString relative(const QString& path) const
+    {
+        if (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == QLatin1Char('/'))
+            return path.mid(folder.size() + 1);
+        return folderDir.relativeFilePath(path);
+    }
 
     void walk(const QString& path, int depth, int top = -1)
     {
