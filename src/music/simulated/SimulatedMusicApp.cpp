@@ -51,15 +51,16 @@ class SimulatedMusicApp::Private {
 public:
     explicit Private(MusicLibrary given)
     {
-        std::promise<std::shared_ptr<Parts>> made;
-        made.set_value(std::make_shared<Parts>(std::move(given)));
+        std::promise<std::shared_ptr<Loaded>> made;
+        made.set_value(std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(std::move(given))}));
         parts = made.get_future().share();
     }
 
     Private(LibraryLoader load, LibraryLoader rescan)
         // The last owner of an async result waits for the thread: destroying the
         // app waits for a load still under way.
-        : parts(std::async(std::launch::async, [load = std::move(load)] { return std::make_shared<Parts>(load()); })
+        : parts(std::async(std::launch::async,
+                           [load = std::move(load)] { return std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(load())}); })
                     .share())
         , rescan(std::move(rescan))
         , lastScan(Clock::shared().monotonic())
@@ -70,10 +71,10 @@ public:
     // Waits while the library is still being made.
     std::shared_ptr<Parts> ready() const
     {
-        const std::shared_ptr<Parts>& loaded = parts.get();
-        std::call_once(heard, [this, &loaded] { loaded->player.setSoundListener(soundListener()); });
+        const std::shared_ptr<Loaded>& loaded = parts.get();
+        std::call_once(heard, [this, &loaded] { loaded->parts->player.setSoundListener(soundListener()); });
         std::lock_guard lock(mutex);
-        return current ? current : loaded;
+        return current ? current : loaded->parts;
     }
 
     // On the Music queue, before a script: a rescan that finished with another
@@ -94,6 +95,7 @@ public:
             {
                 std::lock_guard lock(mutex);
                 current = next;
+                parts.get()->parts.reset();  // the first library goes with its last user
             }
             // The old player's timers and objects belong to the main thread: it goes there.
             Scheduler::shared().post(nullptr, [old = std::move(now)] {});
@@ -178,7 +180,11 @@ public:
 
     SoundContext* const soundContext = makeSoundContext();
     mutable std::once_flag heard;
-    std::shared_future<std::shared_ptr<Parts>> parts;
+    // The first library's parts, until a rescan replaces them (then `current`).
+    struct Loaded {
+        std::shared_ptr<Parts> parts;
+    };
+    std::shared_future<std::shared_ptr<Loaded>> parts;
     const LibraryLoader rescan;
     QObject rescanContext;    // the rescans' results are for this app only
     QThreadPool rescanPool;   // destroyed first: waits for a rescan under way
