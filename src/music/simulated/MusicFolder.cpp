@@ -5,13 +5,15 @@
 #include "platform/SaveFile.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QDataStream>
 #include <QMap>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +98,17 @@ const QString emptyEntry = QStringLiteral("skipped playlist entries naming no au
 const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
 const QString sameID = QStringLiteral("skipped files whose id another file has");
 
+// A file's size and modification time, straight from the system: QFileInfo's time
+// goes through local time and back, which costs more than the stat itself.
+CachedFile statOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return CachedFile{};  // gone: its size matches no cached one
+    return CachedFile{qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000,
+                      std::nullopt};
+}
+
 bool isPlaylistFile(const QFileInfo& info)
 {
     const QString suffix = info.suffix().toLower();
@@ -170,7 +183,7 @@ struct MusicFolder::Private {
     std::optional<TrackTags> tagsOf(const QFileInfo& info, bool noteUnreadable)
     {
         const QString path = info.absoluteFilePath();
-        CachedFile now{info.size(), info.lastModified().toMSecsSinceEpoch(), std::nullopt};
+        CachedFile now = statOf(path);
         const auto known = cache.constFind(path);
         if (known != cache.cend() && known->size == now.size && known->modified == now.modified) {
             seen.insert(path, *known);
