@@ -93,6 +93,7 @@ private:
 const QString unreadableFile = QStringLiteral("skipped files that are no audio file TagLib can read");
 const QString loopingLink = QStringLiteral("skipped links to a folder already read");
 const QString unreadableFolder = QStringLiteral("skipped folders that can't be read");
+const QString unreadablePlaylist = QStringLiteral("skipped playlist files that can't be read");
 const QString tooDeep = QStringLiteral("skipped folders nested too deep");
 const QString emptyEntry = QStringLiteral("skipped playlist entries naming no audio file in the folder");
 const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
@@ -299,7 +300,7 @@ struct MusicFolder::Private {
         playlist.name = info.completeBaseName();
         const std::optional<QByteArray> bytes = RegularFile::read(path, largestPlaylistFile);
         if (!bytes) {
-            troubles.note(unreadableFile, relative(path));
+            troubles.note(unreadablePlaylist, relative(path));
             return;
         }
         const QDir base = info.absoluteDir();

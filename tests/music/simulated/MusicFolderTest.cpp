@@ -37,6 +37,25 @@ public:
     TagLibReader real;
 };
 
+// Takes the folder away while the scan reads its first file.
+class VanishingReader final : public TagReader {
+public:
+    explicit VanishingReader(QString folder) : m_folder(std::move(folder)) {}
+    std::optional<TrackTags> read(const QString& path) override
+    {
+        if (!m_gone)
+            m_gone = QDir(m_folder).removeRecursively();
+        return m_real.read(path);
+    }
+    QByteArray frontCover(const QString& path) override { return m_real.frontCover(path); }
+    QStringList extensions() const override { return m_real.extensions(); }
+
+private:
+    QString m_folder;
+    bool m_gone = false;
+    TagLibReader m_real;
+};
+
 const QByteArray pngCover = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray("cover-embedded");
 const QByteArray jpegBeside = QByteArray::fromHex("ffd8ffe0") + QByteArray("cover-beside");
 const QString oddName = QStringLiteral("broken \"x\"\nname.mp3");
@@ -245,6 +264,20 @@ TEST_F(MusicFolderTest, AFolderThatVanishesOrCantBeReadGivesWhatWasThere)
     const MusicLibrary gone = folder.scan();
     EXPECT_TRUE(gone.tracks.isEmpty());
     EXPECT_TRUE(gone.playlists.isEmpty());
+}
+
+TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead)
+{
+    const MusicLibrary library = scan(std::make_shared<VanishingReader>(music()));
+    QStringList names;
+    for (const MusicTrack& track : library.tracks)
+        names.append(track.name);
+    // Every file met on the walk went before it could be read, the playlist file too.
+    EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("no audio file TagLib can read × 5")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("playlist files that can't be read × 1")).size(), 1);
+    EXPECT_TRUE(QFileInfo(cacheFile()).isFile()) << "the cache is written whole";
 }
 
 TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)
