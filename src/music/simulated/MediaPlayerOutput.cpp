@@ -54,6 +54,9 @@ void MediaPlayerOutput::seek(double seconds)
     }
     m_pendingSeek = seconds;
     m_pendingSince = Clock::shared().monotonic();
+    // A file shorter than its song stops at its end: a jump back into it plays again.
+    if (m_playing && m_player->playbackState() == QMediaPlayer::StoppedState && !m_file.isEmpty())
+        m_player->play();
 }
 
 void MediaPlayerOutput::play()

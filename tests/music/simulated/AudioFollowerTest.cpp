@@ -168,6 +168,14 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
     EXPECT_GE(output.position(), 1.45) << "it starts from the second it was sent to, not from the file's start";
     EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
+
+    // Past the file's end it stops; a jump back into it plays on from there.
+    output.seek(3.8);
+    ASSERT_TRUE(waitFor([&output] { return !output.isPlaying(); }));
+    output.seek(1.0);
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
+    EXPECT_GE(output.position(), 0.95);
+    EXPECT_LT(output.position(), 2.5);
     output.stop();
     EXPECT_FALSE(output.isPlaying());
 }
