@@ -303,12 +303,14 @@ struct MusicFolder::Private {
             troubles.note(unreadablePlaylist, relative(path));
             return;
         }
+        // An .m3u8 is UTF-8; an .m3u often Latin-1 instead, as older players wrote it.
+        const bool latin1 = !bytes->isValidUtf8() && info.suffix().toLower() == QLatin1String("m3u");
         const QDir base = info.absoluteDir();
         for (QByteArray line : bytes->split('\n')) {
             line = line.trimmed();  // also the \r of a Windows line end
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
-            const QString entry = QString::fromUtf8(line);
+            const QString entry = latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
             const QString target = QDir::cleanPath(base.absoluteFilePath(entry));
             const QString relativeTarget = relative(target);
             const bool outside = relativeTarget == QLatin1String("..") || relativeTarget.startsWith(QLatin1String("../"));

@@ -336,6 +336,25 @@ TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThe
     EXPECT_EQ(output.take(), QStringList({"stop"}));
 }
 
+TEST(MusicFolderPlaylistFile, AnM3uInLatin1AndAnM3u8InUtf8NameTheSameSong)
+{
+    QTemporaryDir root;
+    const QString cafe = QStringLiteral("Caf\u00e9.wav");
+    ASSERT_TRUE(writeFile(root.filePath(cafe), AudioFileMaker::wavBytes(1)));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("Old.m3u")), "#EXTM3U\r\n" + cafe.toLatin1() + "\r\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("New.m3u8")), cafe.toUtf8() + "\n"));
+    QStringList lines;
+    const MusicLibrary library = MusicFolder(root.path(), root.filePath(QStringLiteral("tags.cache")),
+                                             std::make_shared<TagLibReader>(),
+                                             [&lines](const QString& line) { lines.append(line); })
+                                     .scan();
+    ASSERT_EQ(library.tracks.size(), 1);
+    ASSERT_EQ(library.playlists.size(), 2);
+    for (const MusicPlaylist& playlist : library.playlists)
+        EXPECT_EQ(playlist.trackIDs, QStringList({library.tracks[0].id})) << playlist.name.toStdString();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
 struct SourceCase {
     const char* name;
     const char* folderVariable;   // "dir": the test's folder, "none": a path to nothing
