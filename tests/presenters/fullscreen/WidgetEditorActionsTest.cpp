@@ -1,83 +1,9 @@
 #include "presenters/fullscreen/WidgetEditorActions.h"
 
-#include "FakeIdleDesktop.h"
+#include "WidgetEditorFixture.h"
 #include "look/SystemSymbols.h"
-#include "platform/VirtualTime.h"
-#include "presenters/fullscreen/FullScreenSettings.h"
-#include "presenters/fullscreen/FullScreenState.h"
-#include "support/TestEnvironment.h"
-
-#include <QSignalSpy>
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
-
-// Maps and clicks written short: "topLeading=clock bottomTrailing=stats";
-// "corner bottomLeading", "tile clock", "remove topLeading".
-CornerWidgets mapOf(const QString& text)
-{
-    CornerWidgets widgets;
-    for (const QString& entry : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList parts = entry.split(QLatin1Char('='));
-        widgets.insert(*cornerFromText(parts[0]), *widgetFromText(parts[1]));
-    }
-    return widgets;
-}
-
-std::optional<FullScreenCorner> selectionOf(const char* text)
-{
-    return cornerFromText(QString::fromLatin1(text));
-}
-
-// The corner map in the defaults, a hand-written junk entry included until the
-// first save drops it.
-const QString junkKey = QStringLiteral("sideways");
-
-class WidgetEditorTest : public ::testing::Test {
-protected:
-    WidgetEditorTest() { time.install(); }
-
-    // The settings as they read a stored map (with the junk entry), and an editor
-    // open with that selection.
-    void start(const QString& stored, const std::optional<FullScreenCorner>& selected = std::nullopt)
-    {
-        QVariantMap dictionary = cornerWidgetsDictionary(mapOf(stored));
-        dictionary.insert(junkKey, QStringLiteral("clock"));
-        environment.defaults().setDictionary(cornerWidgetsKey, dictionary);
-        settings = std::make_unique<FullScreenSettings>(environment.defaults(), desktop);
-        state.setEditing(true);
-        state.setSelected(selected);
-        QObject::connect(&environment.defaults(), &Defaults::valueChanged, settings.get(),
-                         [this](const QString&, const QString& key) {
-                             if (key == cornerWidgetsKey)
-                                 writes << *environment.defaults().dictionaryValue(cornerWidgetsKey);
-                         });
-    }
-
-    void act(const QString& step)
-    {
-        const QStringList parts = step.split(QLatin1Char(' '));
-        if (parts[0] == QLatin1String("corner"))
-            editorCornerClicked(*cornerFromText(parts[1]), state, *settings);
-        else if (parts[0] == QLatin1String("remove"))
-            removeCornerWidget(*cornerFromText(parts[1]), state, *settings);
-        else
-            editorWidgetClicked(*widgetFromText(parts[1]), state, *settings);
-    }
-
-    QVariantMap stored() { return *environment.defaults().dictionaryValue(cornerWidgetsKey); }
-
-    VirtualTime time;
-    TestEnvironment environment;
-    FakeIdleDesktop desktop;
-    std::unique_ptr<FullScreenSettings> settings;
-    FullScreenState state;
-    QList<QVariantMap> writes;
-};
 
 struct EditorClicks {
     const char* name;
@@ -89,7 +15,7 @@ struct EditorClicks {
     bool writes;  // false: the stored dictionary is untouched (its junk entry stays)
 };
 
-class EditorClicksTable : public WidgetEditorTest, public ::testing::WithParamInterface<EditorClicks> {};
+class EditorClicksTable : public WidgetEditorFixture, public ::testing::WithParamInterface<EditorClicks> {};
 
 TEST_P(EditorClicksTable, LeaveTheMapTheSelectionAndTheStoreAsTheRulesSay)
 {
@@ -145,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "topLeading=clock", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WidgetEditorTest, AMoveIsTwoChangesEachStoredAndTold)
+TEST_F(WidgetEditorFixture, AMoveIsTwoChangesEachStoredAndTold)
 {
     start(QStringLiteral("topLeading=clock topTrailing=stats"), FullScreenCorner::TopLeading);
     QList<CornerWidgets> told;
@@ -166,7 +92,7 @@ struct EditorHint {
     const char* hint;
 };
 
-class EditorHintTable : public WidgetEditorTest, public ::testing::WithParamInterface<EditorHint> {};
+class EditorHintTable : public WidgetEditorFixture, public ::testing::WithParamInterface<EditorHint> {};
 
 TEST_P(EditorHintTable, SaysWhatTheNextClickDoes)
 {
