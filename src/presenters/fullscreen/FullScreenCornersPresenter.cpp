@@ -28,7 +28,8 @@ bool FullScreenCornersPresenter::takesClicks() const { return m_state.editing() 
 bool FullScreenCornersPresenter::reduceMotion() const { return m_motion.enabled(); }
 
 QColor FullScreenCornersPresenter::emptyInk() { return QColor::fromRgbF(1, 1, 1, 0.75f); }
-QColor FullScreenCornersPresenter::plusRing() { return QColor::fromRgbF(1, 1, 1, 0.6f); }
+// Under the column's own 0.75: white at 0.6 of it.
+QColor FullScreenCornersPresenter::plusRing() { return QColor::fromRgbF(1, 1, 1, 0.6f * 0.75f); }
 QColor FullScreenCornersPresenter::removeFill() { return QColor(242, 241, 245); }
 QColor FullScreenCornersPresenter::removeInk() { return fullScreenInk().color(); }
 QColor FullScreenCornersPresenter::removeShadow() { return QColor::fromRgbF(0, 0, 0, 0.35f); }

@@ -81,7 +81,7 @@ public:
     bool takesClicks() const;
     bool reduceMotion() const;
 
-    // An empty cell's plus and caption; the plus's ring.
+    // An empty cell's plus and caption (white at 0.75); the plus's ring within it.
     static QColor emptyInk();
     static QColor plusRing();
     static QColor removeFill();

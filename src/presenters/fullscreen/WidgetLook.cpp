@@ -30,6 +30,12 @@ QString WidgetLook::summary(const QString& widget)
     return w ? widgetSummary(*w) : QString();
 }
 
+bool WidgetLook::top(const QString& corner)
+{
+    const std::optional<FullScreenCorner> c = cornerFromText(corner);
+    return c && cornerIsTop(*c);
+}
+
 bool WidgetLook::trailing(const QString& corner)
 {
     const std::optional<FullScreenCorner> c = cornerFromText(corner);

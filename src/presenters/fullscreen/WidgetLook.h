@@ -55,7 +55,8 @@ public:
     // A widget kind's title and description; empty for a text that names none.
     Q_INVOKABLE static QString title(const QString& widget);
     Q_INVOKABLE static QString summary(const QString& widget);
-    // A widget in a trailing corner aligns its content to the right.
+    // A widget aligns its content to its corner: top or bottom, right in a trailing one.
+    Q_INVOKABLE static bool top(const QString& corner);
     Q_INVOKABLE static bool trailing(const QString& corner);
     // A pill's symbol and text: fainter while what it shows is idle.
     Q_INVOKABLE static double pillOpacity(bool dim);
