@@ -752,6 +752,19 @@ void collapseArrows(QPainter& p)
     p.drawPolyline(QPolygonF({QPointF(19, 13.5), QPointF(13.5, 13.5), QPointF(13.5, 19)}));
 }
 
+// ---- The corner widgets' tiles
+
+void listBullet(QPainter& p)
+{
+    for (int row = 0; row < 3; ++row) {
+        const double y = 6 + row * 6;
+        p.drawLine(QPointF(9, y), QPointF(20.5, y));
+        solid(p);
+        p.drawEllipse(QPointF(4.5, y), 0.9, 0.9);
+        hollow(p);
+    }
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -831,6 +844,8 @@ constexpr Symbol symbols[] = {
     {"chevron.right", chevronRight},
     {"checkmark", checkmark},
     {"arrow.down.right.and.arrow.up.left", collapseArrows},
+    // The corner widgets'.
+    {"list.bullet", listBullet},
 };
 
 Draw drawingOf(const QString& name)
