@@ -341,14 +341,33 @@ void radio(QPainter& p)
     p.drawEllipse(QPointF(16.75, 16.5), 1.5, 1.5);
 }
 
+// The marks around a dial's knob.
+void dialMarks(QPainter& p)
+{
+    for (const QLineF& mark : {QLineF(12, 2.5, 12, 3.5), QLineF(3.8, 7.2, 4.7, 7.7), QLineF(20.2, 7.2, 19.3, 7.7),
+                               QLineF(3.8, 16.8, 4.7, 16.3), QLineF(20.2, 16.8, 19.3, 16.3)})
+        p.drawLine(mark);
+}
+
 void dialMedium(QPainter& p)
 {
     // A round knob with its pointer and the marks around it.
     p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
     p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
-    for (const QLineF& mark : {QLineF(12, 2.5, 12, 3.5), QLineF(3.8, 7.2, 4.7, 7.7), QLineF(20.2, 7.2, 19.3, 7.7),
-                               QLineF(3.8, 16.8, 4.7, 16.3), QLineF(20.2, 16.8, 19.3, 16.3)})
-        p.drawLine(mark);
+    dialMarks(p);
+}
+
+void dialMediumFill(QPainter& p)
+{
+    // The knob filled, its pointer cut out of it.
+    solid(p);
+    p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+    hollow(p);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
+    p.restore();
+    dialMarks(p);
 }
 
 // The moon of the night symbols, moved right by dx.
@@ -360,6 +379,13 @@ void crescent(QPainter& p, qreal dx)
     moon.cubicTo(QPointF(10, 21.5), QPointF(16, 20.5), QPointF(18.5, 16));
     moon.cubicTo(QPointF(12, 17), QPointF(7.5, 11), QPointF(10, 5));
     p.drawPath(moon.translated(dx, 0));
+}
+
+void moonFill(QPainter& p)
+{
+    solid(p);
+    crescent(p, 2);
+    hollow(p);
 }
 
 void moonZzz(QPainter& p)
@@ -626,6 +652,13 @@ void sunMax(QPainter& p)
     }
 }
 
+void sunMaxFill(QPainter& p)
+{
+    solid(p);
+    sunMax(p);
+    hollow(p);
+}
+
 void buttonProgrammable(QPainter& p)
 {
     p.drawRoundedRect(QRectF(2.5, 7, 19, 10), 5, 5);
@@ -800,6 +833,7 @@ constexpr Symbol symbols[] = {
     {"music.note", musicNote},
     {"radio", radio},
     {"dial.medium", dialMedium},
+    {"dial.medium.fill", dialMediumFill},
     {"moon.zzz", moonZzz},
     {"alarm", alarm},
     {"sun.horizon", sunHorizon},
@@ -826,6 +860,8 @@ constexpr Symbol symbols[] = {
     {"clock", clock},
     {"calendar", calendar},
     {"sun.max", sunMax},
+    {"sun.max.fill", sunMaxFill},
+    {"moon.fill", moonFill},
     {"button.programmable", buttonProgrammable},
     {"speaker.wave.1", speakerLevel1},
     {"speaker.wave.2", speakerLevel2},
