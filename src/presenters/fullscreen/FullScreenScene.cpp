@@ -2,12 +2,26 @@
 
 #include "FullScreenController.h"
 
+#include "platform/ReduceMotion.h"
+
 #include <algorithm>
 
 FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* parent)
     : QObject(parent)
     , m_controller(controller)
+    , m_backdrop(new FullScreenBackdropPresenter(controller.radio(), this))
+    , m_coverSwap(new FullScreenCoverSwap(controller.state(), controller.settings(), this))
+    , m_dial(new FullScreenDialPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
+    , m_song(new FullScreenSongPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
+    , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
+                                       Appearance::shared(), this))
+    , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))
+    , m_motion(new ReduceMotion(nullptr, this))
 {
+    connect(&controller.state(), &FullScreenState::editingChanged, this, &FullScreenScene::hasLiveWidgetsChanged);
+    connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,
+            &FullScreenScene::hasLiveWidgetsChanged);
+    connect(m_motion, &ReduceMotion::changed, this, &FullScreenScene::reduceMotionChanged);
 }
 
 FullScreenState* FullScreenScene::state() const
@@ -18,4 +32,41 @@ FullScreenState* FullScreenScene::state() const
 double FullScreenScene::scale(double width, double height)
 {
     return std::min(height / designHeight, width / designWidth);
+}
+
+bool FullScreenScene::hasLiveWidgets(bool editing, const CornerWidgets& widgets)
+{
+    return editing || widgets.contains(FullScreenCorner::BottomLeading)
+        || widgets.contains(FullScreenCorner::BottomTrailing);
+}
+
+bool FullScreenScene::hasLiveWidgets() const
+{
+    return hasLiveWidgets(m_controller.state().editing(), m_controller.settings().widgets());
+}
+
+double FullScreenScene::centreTop() const
+{
+    return hasLiveWidgets() ? centreTopWithWidgets : centreTopAlone;
+}
+
+bool FullScreenScene::reduceMotion() const
+{
+    return m_motion->enabled();
+}
+
+QColor FullScreenScene::dimming()
+{
+    return QColor::fromRgbF(12 / 255.0f, 10 / 255.0f, 18 / 255.0f, 0.55f);
+}
+
+void FullScreenScene::close()
+{
+    m_controller.close();
+}
+
+void FullScreenScene::clearSelection()
+{
+    if (m_controller.state().selected())
+        m_controller.state().setSelected(std::nullopt);
 }
