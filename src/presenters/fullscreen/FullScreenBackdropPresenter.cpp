@@ -26,7 +26,11 @@ FullScreenBackdropPresenter::FullScreenBackdropPresenter(Radio& radio, QObject* 
                         &Radio::previewKeyChanged, &Radio::isPreviewingChanged})
         connect(&m_radio, signal, this, &FullScreenBackdropPresenter::follow);
     // Whether the picture the machine shows next fades in, also when it is made late.
-    connect(&m_machine, &FullScreenBackdrop::shown, this, [this](const QString&, bool fades) { m_showFades = fades; });
+    connect(&m_machine, &FullScreenBackdrop::shown, this, [this](const QString&, bool fades) {
+        m_showFades = fades;
+        // The paper after the paper changes no image: composed once the show is done.
+        Scheduler::shared().after(0, this, [this] { compose(); });
+    });
     connect(&m_machine, &FullScreenBackdrop::overChanged, this, &FullScreenBackdropPresenter::compose);
     connect(&m_pictures, &BackdropPictures::pictureReady, this, &FullScreenBackdropPresenter::compose);
 }

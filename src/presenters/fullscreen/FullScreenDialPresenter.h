@@ -22,7 +22,7 @@ class FullScreenDialPresenter : public QObject {
     QML_UNCREATABLE("made by full screen's scene")
     Q_PROPERTY(double k READ k WRITE setK NOTIFY kChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY tilesChanged)
-    Q_PROPERTY(QAbstractListModel* tiles READ tiles CONSTANT)
+    Q_PROPERTY(FullScreenTileModel* tiles READ tiles CONSTANT)
     Q_PROPERTY(double shadowOffset READ shadowOffset CONSTANT)
     Q_PROPERTY(QColor ink READ ink CONSTANT)
     Q_PROPERTY(QImage songArt READ songArt NOTIFY tilesChanged)
@@ -39,7 +39,7 @@ public:
     void setWidth(double width);
     double height() const { return designHeight * m_k; }
     // The tiles as rows keyed by station id.
-    QAbstractListModel* tiles() const { return m_model; }
+    FullScreenTileModel* tiles() const { return m_model; }
     static double shadowOffset() { return FullScreenDialLayout::shadowOffset; }
     // The tiles' borders.
     static QColor ink();

@@ -109,9 +109,9 @@ double FullScreenSongPresenter::blockTextSize() const
     return block() == Block::Off ? 30 : 26;
 }
 
-SystemFont::Weight FullScreenSongPresenter::blockTextWeight() const
+bool FullScreenSongPresenter::blockTextBold() const
 {
-    return block() == Block::Off ? SystemFont::Weight::Bold : SystemFont::Weight::Semibold;
+    return block() == Block::Off;
 }
 
 double FullScreenSongPresenter::blockTextOpacity() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "look/SystemFont.h"
 #include "platform/Clock.h"
 
 #include <QColor>
@@ -32,7 +31,7 @@ class FullScreenSongPresenter : public QObject {
     Q_PROPERTY(QString block READ blockName NOTIFY changed)
     Q_PROPERTY(QString blockText READ blockText NOTIFY changed)
     Q_PROPERTY(double blockTextSize READ blockTextSize NOTIFY changed)
-    Q_PROPERTY(SystemFont::Weight blockTextWeight READ blockTextWeight NOTIFY changed)
+    Q_PROPERTY(bool blockTextBold READ blockTextBold NOTIFY changed)
     Q_PROPERTY(double blockTextOpacity READ blockTextOpacity NOTIFY changed)
     Q_PROPERTY(QString firstLine READ firstLine NOTIFY changed)
     Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
@@ -76,9 +75,10 @@ public:
     QString blockName() const;
     // The text of the Off, Tuning and Status blocks.
     QString blockText() const;
-    // Its size (design points), weight and opacity: "Radio Off" larger and fainter.
+    // Its size (design points), weight (bold, else semibold) and opacity: "Radio Off"
+    // larger, bolder and fainter.
     double blockTextSize() const;
-    SystemFont::Weight blockTextWeight() const;
+    bool blockTextBold() const;
     double blockTextOpacity() const;
     // The lines of the Schedule and Live blocks. While swapped the first line names
     // the station and the artist line is left out.

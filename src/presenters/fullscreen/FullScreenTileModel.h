@@ -4,12 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 // Full screen's tiles as rows keyed by station id: a tile that stays keeps its row
 // (and the view its item) while its numbers change; only tiles that come or go add
 // or remove rows. Its rows' order is not the dial's: the tiles stack by their z.
 class FullScreenTileModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by full screen's tiles")
 
 public:
     enum Role {
