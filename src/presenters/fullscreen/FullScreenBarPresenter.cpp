@@ -154,7 +154,7 @@ QColor FullScreenBarPresenter::ink()
 QColor FullScreenBarPresenter::glassMaterial()
 {
     QColor fill = Backdrop::frostedFill(false);
-    fill.setAlphaF(0.35f);
+    fill.setAlphaF(0.5f);
     return fill;
 }
 

@@ -206,6 +206,11 @@ double FullScreenSongPresenter::onAirOpacityNow() const
     return StationStripPresenter::onAirOpacity(Clock::shared().now(), onAirPeriod);
 }
 
+QColor FullScreenSongPresenter::accent() const
+{
+    return fullScreenAccent().color();
+}
+
 QColor FullScreenSongPresenter::onAirColor()
 {
     return Palette::onAirRed().color();

@@ -41,6 +41,7 @@ class FullScreenSongPresenter : public QObject {
     Q_PROPERTY(QString stationId READ stationId NOTIFY changed)
     Q_PROPERTY(QString coverHelp READ coverHelp NOTIFY changed)
     Q_PROPERTY(QColor onAirColor READ onAirColor CONSTANT)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     Q_PROPERTY(int onAirMilliseconds READ onAirMilliseconds CONSTANT)
 
 public:
@@ -102,6 +103,8 @@ public:
     // The on-air dot's strength now: the phase follows the clock.
     Q_INVOKABLE double onAirOpacityNow() const;
     static QColor onAirColor();
+    // The tuning scale's needle.
+    QColor accent() const;
     static int onAirMilliseconds() { return int(onAirPeriod * 1000); }
 
 Q_SIGNALS:

@@ -85,6 +85,8 @@ Item {
                 width: 460 * block.k
                 height: 54 * block.k
                 numbers: true
+                ink: Qt.rgba(1, 1, 1, 0.8)
+                needle: block.song.accent
             }
             FadingText {
                 objectName: "firstLine"
