@@ -21,6 +21,15 @@ Item {
         height: 24 * exit.k
         scale: mouse.containsMouse ? 1.12 : 1
         Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+        SoftShadow {
+            x: -8 * exit.k
+            y: -8 * exit.k + exit.k
+            width: parent.width + 16 * exit.k
+            height: parent.height + 16 * exit.k
+            radius: 12 * exit.k
+            color: Qt.rgba(0, 0, 0, 0.3)
+            blur: 4 * exit.k
+        }
         Rectangle {
             anchors.fill: parent
             radius: width / 2

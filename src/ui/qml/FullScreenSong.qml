@@ -27,6 +27,15 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 68 * block.k
             height: 68 * block.k
+            SoftShadow {
+                x: -24 * block.k
+                y: -24 * block.k + 8 * block.k
+                width: parent.width + 48 * block.k
+                height: parent.height + 48 * block.k
+                radius: 10 * block.k
+                color: Qt.rgba(0, 0, 0, 0.3)
+                blur: 12 * block.k
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: 10 * block.k

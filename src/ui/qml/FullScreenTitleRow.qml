@@ -15,11 +15,24 @@ Item {
     onKChanged: row.song.k = row.k
     Component.onCompleted: row.song.k = row.k
 
+    // The title's shadow: black at 0.25, blurred 12k, 2k down.
+    SoftShadow {
+        visible: title.visible
+        x: title.parent.x + title.x - 24 * row.k
+        y: title.parent.y + title.y - 24 * row.k + 2 * row.k
+        width: title.width + 48 * row.k
+        height: title.height + 48 * row.k
+        text: title.text
+        font: title.font
+        color: Qt.rgba(0, 0, 0, 0.25)
+        blur: 12 * row.k
+    }
     Row {
         anchors.centerIn: parent
         spacing: 18 * row.k
         height: parent.height
         FadingText {
+            id: title
             objectName: "title"
             visible: !row.song.titleScrolls
             anchors.verticalCenter: parent.verticalCenter

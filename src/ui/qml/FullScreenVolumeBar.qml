@@ -55,6 +55,15 @@ GlassPill {
                 radius: height / 2
                 color: volume.bar.accent
             }
+            SoftShadow {
+                x: (150 - 18) * volume.k * volume.bar.level - 6 * volume.k
+                y: (parent.height - 18 * volume.k) / 2 - 6 * volume.k + volume.k
+                width: 30 * volume.k
+                height: 30 * volume.k
+                radius: 9 * volume.k
+                color: Qt.rgba(0, 0, 0, 0.3)
+                blur: 3 * volume.k
+            }
             Rectangle {
                 objectName: "volumeKnob"
                 anchors.verticalCenter: parent.verticalCenter

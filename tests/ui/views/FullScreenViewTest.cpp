@@ -7,6 +7,7 @@
 #include "stats/ListeningStats.h"
 #include "ui/app/FullScreenWindow.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/SoftShadowItem.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -108,6 +109,27 @@ TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
     controller->close();
     waitOutFade();
     EXPECT_EQ(windows.window(), nullptr) << "a closed window goes when its fade ends";
+}
+
+TEST(FullScreenShadows, SoftShapesAndTextFadeOutWithinTheirMargin)
+{
+    const QColor shade(0, 0, 0, 77);  // black at 0.3
+    const QImage shape = SoftShadowItem::make(QSizeF(48, 48), 2, shade, 6, 4, QString(), QFont());
+    ASSERT_EQ(shape.size(), QSize(96, 96));
+    EXPECT_NEAR(qAlpha(shape.pixel(48, 48)), 77, 3) << "full inside the shape";
+    EXPECT_EQ(qAlpha(shape.pixel(0, 0)), 0) << "nothing at the margin's outer corner";
+    const int edge = qAlpha(shape.pixel(24, 48));  // the shape's edge, 12 points in
+    EXPECT_GT(edge, 5);
+    EXPECT_LT(edge, 72) << "the edge is soft";
+
+    QFont font;
+    font.setPixelSize(20);
+    const QImage text = SoftShadowItem::make(QSizeF(120, 60), 1, shade, 4, 0, QStringLiteral("Jazz"), font);
+    int inked = 0;
+    for (int x = 0; x < text.width(); ++x)
+        inked += qAlpha(text.pixel(x, 30)) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 10);
+    EXPECT_TRUE(SoftShadowItem::make(QSizeF(0, 10), 1, shade, 4, 0, QString(), font).isNull());
 }
 
 // Full screen's layers in a window of a chosen size, so k takes two values; clicks

@@ -1,0 +1,99 @@
+#include "SoftShadowItem.h"
+
+#include "look/ImageEffects.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <cmath>
+
+SoftShadowItem::SoftShadowItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    connect(this, &QQuickItem::widthChanged, this, &SoftShadowItem::remake);
+    connect(this, &QQuickItem::heightChanged, this, &SoftShadowItem::remake);
+}
+
+void SoftShadowItem::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    remake();
+}
+
+void SoftShadowItem::setBlur(double blur)
+{
+    if (blur == m_blur)
+        return;
+    m_blur = blur;
+    remake();
+}
+
+void SoftShadowItem::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    remake();
+}
+
+void SoftShadowItem::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    remake();
+}
+
+void SoftShadowItem::setFont(const QFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    remake();
+}
+
+void SoftShadowItem::remake()
+{
+    m_shadow = QImage();
+    update();
+    Q_EMIT changed();
+}
+
+QImage SoftShadowItem::make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
+                            const QString& text, const QFont& font)
+{
+    if (points.isEmpty() || !(ratio > 0) || !std::isfinite(points.width()) || !std::isfinite(points.height()))
+        return {};
+    QImage canvas = ImageEffects::newCanvas(points.toSize().expandedTo(QSize(1, 1)), ratio);
+    if (canvas.isNull())
+        return {};
+    const double margin = std::max(0.0, 2 * blur);
+    const QRectF shape = QRectF(QPointF(0, 0), points).adjusted(margin, margin, -margin, -margin);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (text.isEmpty()) {
+            QPainterPath path;
+            path.addRoundedRect(shape, radius, radius);
+            painter.fillPath(path, color);
+        } else {
+            painter.setPen(color);
+            painter.setFont(font);
+            painter.drawText(shape, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        }
+    }
+    return blur > 0 ? ImageEffects::blurred(canvas, ImageEffects::blurSigma(blur, ratio), ImageEffects::Edge::Empty)
+                    : canvas;
+}
+
+void SoftShadowItem::paint(QPainter* painter)
+{
+    if (m_shadow.isNull()) {
+        const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
+    }
+    if (!m_shadow.isNull())
+        painter->drawImage(QRectF(QPointF(0, 0), size()), m_shadow);
+}
