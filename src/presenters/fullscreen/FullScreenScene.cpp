@@ -12,7 +12,8 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     , m_backdrop(new FullScreenBackdropPresenter(controller.radio(), this))
     , m_coverSwap(new FullScreenCoverSwap(controller.state(), controller.settings(), this))
     , m_dial(new FullScreenDialPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
-    , m_song(new FullScreenSongPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
+    , m_song(new FullScreenSongPresenter(controller.radio(), controller.state(), *m_coverSwap, Appearance::shared(),
+                                         this))
     , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
                                        Appearance::shared(), this))
     , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))

@@ -12,12 +12,14 @@
 #include <QFontMetricsF>
 
 FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
-                                                 QObject* parent)
+                                                 Appearance& look, QObject* parent)
     : QObject(parent)
     , m_radio(radio)
     , m_state(state)
     , m_swap(swap)
+    , m_look(look)
 {
+    connect(&m_look, &Appearance::changed, this, &FullScreenSongPresenter::changed);
     for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
                         &Radio::liveTitleChanged, &Radio::liveArtistChanged, &Radio::musicPlayingChanged,
                         &Radio::nowArtworkChanged, &Radio::previewArtworkChanged, &Radio::tunedIDChanged,
@@ -208,7 +210,7 @@ double FullScreenSongPresenter::onAirOpacityNow() const
 
 QColor FullScreenSongPresenter::accent() const
 {
-    return fullScreenAccent().color();
+    return fullScreenAccent(m_look).color();
 }
 
 QColor FullScreenSongPresenter::onAirColor()

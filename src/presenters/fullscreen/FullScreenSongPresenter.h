@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/Appearance.h"
 #include "platform/Clock.h"
 
 #include <QColor>
@@ -59,7 +60,7 @@ public:
     static constexpr double onAirPeriod = 0.8;
 
     FullScreenSongPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
-                            QObject* parent = nullptr);
+                            Appearance& look = Appearance::shared(), QObject* parent = nullptr);
 
     double k() const { return m_k; }
     void setK(double k);
@@ -121,6 +122,7 @@ private:
     Radio& m_radio;
     FullScreenState& m_state;
     FullScreenCoverSwap& m_swap;
+    Appearance& m_look;
     double m_k = 0;
     // The previewed track number at the last tick, and its station.
     std::optional<int> m_previewNumber;

@@ -11,6 +11,7 @@
 
 #include "FakeIdleDesktop.h"
 #include "music/MusicVolume.h"
+#include "music/simulated/MusicScript.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
 
@@ -414,6 +415,16 @@ TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
     EXPECT_EQ(bar.fadeMilliseconds(), 600);
     time.advance(FullScreenState::hideAfter);
     EXPECT_FALSE(bar.active());
+
+    // The controls coming back read Music's volume anew, so the bar shows it as it is.
+    settle();
+    const int reads = countOf<MusicScript::GetVolume>();
+    state.showControls();
+    settle();
+    EXPECT_EQ(countOf<MusicScript::GetVolume>(), reads + 1);
+    state.showControls();
+    settle();
+    EXPECT_EQ(countOf<MusicScript::GetVolume>(), reads + 1) << "only when they turn shown";
 }
 
 TEST_F(FullScreenLayers, TheVolumeBarsSpeakerDragAndZeroWidth)
