@@ -14,7 +14,19 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
                                                Appearance::shared(), this))
     , m_widgetEditor(new FullScreenWidgetEditorPresenter(controller.settings(), controller.state(),
                                                          Appearance::shared(), this))
+    , m_backdrop(new FullScreenBackdropPresenter(controller.radio(), this))
+    , m_coverSwap(new FullScreenCoverSwap(controller.state(), controller.settings(), this))
+    , m_dial(new FullScreenDialPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
+    , m_song(new FullScreenSongPresenter(controller.radio(), controller.state(), *m_coverSwap, Appearance::shared(),
+                                         this))
+    , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
+                                       Appearance::shared(), this))
+    , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))
 {
+    connect(&controller.state(), &FullScreenState::editingChanged, this, &FullScreenScene::hasLiveWidgetsChanged);
+    connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,
+            &FullScreenScene::hasLiveWidgetsChanged);
+    connect(m_motion, &ReduceMotion::changed, this, &FullScreenScene::reduceMotionChanged);
 }
 
 FullScreenState* FullScreenScene::state() const
@@ -25,4 +37,35 @@ FullScreenState* FullScreenScene::state() const
 double FullScreenScene::scale(double width, double height)
 {
     return std::min(height / designHeight, width / designWidth);
+}
+
+bool FullScreenScene::hasLiveWidgets() const
+{
+    return ::hasLiveWidgets(m_controller.settings().widgets(), m_controller.state().editing());
+}
+
+double FullScreenScene::centreTop() const
+{
+    return hasLiveWidgets() ? centreTopWithWidgets : centreTopAlone;
+}
+
+bool FullScreenScene::reduceMotion() const
+{
+    return m_motion->enabled();
+}
+
+QColor FullScreenScene::dimming()
+{
+    return QColor::fromRgbF(12 / 255.0f, 10 / 255.0f, 18 / 255.0f, 0.55f);
+}
+
+void FullScreenScene::close()
+{
+    m_controller.close();
+}
+
+void FullScreenScene::clearSelection()
+{
+    if (m_controller.state().selected())
+        m_controller.state().setSelected(std::nullopt);
 }

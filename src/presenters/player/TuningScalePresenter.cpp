@@ -137,12 +137,21 @@ QVariantList TuningScalePresenter::labelList() const
 
 QColor TuningScalePresenter::ink() const
 {
-    return Palette::themeInk(m_look);
+    return m_ink.isValid() ? m_ink : Palette::themeInk(m_look);
 }
 
 QColor TuningScalePresenter::needle() const
 {
-    return Palette::themeAccent(Palette::themeInk(m_look), m_look);
+    return m_needle.isValid() ? m_needle : Palette::themeAccent(Palette::themeInk(m_look), m_look);
+}
+
+void TuningScalePresenter::setColors(const QColor& ink, const QColor& needle)
+{
+    if (ink == m_ink && needle == m_needle)
+        return;
+    m_ink = ink;
+    m_needle = needle;
+    Q_EMIT colorsChanged();
 }
 
 void TuningScalePresenter::frame()

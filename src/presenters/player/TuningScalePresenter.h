@@ -112,6 +112,9 @@ public:
 
     QColor ink() const;
     QColor needle() const;
+    // Colours of the scale's own instead of the theme's (full screen draws it white
+    // with its accent on the dark); an invalid colour gives back the theme's.
+    void setColors(const QColor& ink, const QColor& needle);
     static QString accessibleName() { return QStringLiteral("Tuning"); }
 
     // A new frame: the needle moves to where it stands now.
@@ -127,6 +130,8 @@ Q_SIGNALS:
 
 private:
     Appearance& m_look;
+    QColor m_ink;
+    QColor m_needle;
     ReduceMotion* m_motion = nullptr;
     double m_width = 0;
     double m_height = 0;

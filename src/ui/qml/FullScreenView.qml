@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mivaro.Presenters
 
-// Full screen's root: black, one scale k from the 1440 × 900 design canvas, and a
-// mouse move shows the controls.
+// Full screen's root: black, one scale k from the 1440 × 900 design canvas, the
+// layers stacked back to front, and a mouse move shows the controls.
 Rectangle {
     id: root
 
@@ -12,6 +12,10 @@ Rectangle {
 
     color: "black"
 
+    // The swap of the covers runs while the view exists.
+    Component.onCompleted: root.scene.coverSwap.running = true
+    Component.onDestruction: root.scene.coverSwap.running = false
+
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
@@ -19,6 +23,24 @@ Rectangle {
         onPositionChanged: root.scene.state.showControls()
     }
 
+    // The layers, back to front.
+    // 1. The backdrop.
+    FullScreenBackdropView {
+        anchors.fill: parent
+        scene: root.scene
+        k: root.k
+    }
+    // 2. The centre: the tiles, the title row and the song.
+    FullScreenCentre {
+        anchors.fill: parent
+        scene: root.scene
+        k: root.k
+    }
+    // 3. The edit dimming.
+    FullScreenEditDimming {
+        anchors.fill: parent
+        scene: root.scene
+    }
     // 4. The corner widgets, over the centre.
     FullScreenCorners {
         anchors.fill: parent
@@ -30,6 +52,12 @@ Rectangle {
         anchors.fill: parent
         visible: root.scene.state.editing
         presenter: root.scene.widgetEditor
+        k: root.k
+    }
+    // 6. The controls: the exit dot and the bottom bar.
+    FullScreenControls {
+        anchors.fill: parent
+        scene: root.scene
         k: root.k
     }
 }

@@ -3,76 +3,98 @@
 #include "look/ImageEffects.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
-#include <QtMath>
 
-#include <algorithm>
 #include <cmath>
 
 SoftShadowItem::SoftShadowItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
-    setAntialiasing(true);
-}
-
-void SoftShadowItem::setRadius(double radius)
-{
-    if (m_radius == radius)
-        return;
-    m_radius = radius;
-    refit();
-    Q_EMIT changed();
-}
-
-void SoftShadowItem::setBlur(double blur)
-{
-    if (m_blur == blur)
-        return;
-    m_blur = blur;
-    refit();
-    Q_EMIT blurChanged();
+    connect(this, &QQuickItem::widthChanged, this, &SoftShadowItem::remake);
+    connect(this, &QQuickItem::heightChanged, this, &SoftShadowItem::remake);
 }
 
 void SoftShadowItem::setColor(const QColor& color)
 {
-    if (m_color == color)
+    if (color == m_color)
         return;
     m_color = color;
-    refit();
+    remake();
+}
+
+void SoftShadowItem::setBlur(double blur)
+{
+    if (blur == m_blur)
+        return;
+    m_blur = blur;
+    remake();
+    Q_EMIT spreadChanged();
+}
+
+void SoftShadowItem::setRadius(double radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    remake();
+}
+
+void SoftShadowItem::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    remake();
+}
+
+void SoftShadowItem::setFont(const QFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    remake();
+}
+
+void SoftShadowItem::remake()
+{
+    m_shadow = QImage();
+    update();
     Q_EMIT changed();
 }
 
-void SoftShadowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+QImage SoftShadowItem::make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
+                            const QString& text, const QFont& font)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        refit();
-}
-
-void SoftShadowItem::refit()
-{
-    m_picture = QImage();
-    update();
+    if (points.isEmpty() || !(ratio > 0) || !std::isfinite(points.width()) || !std::isfinite(points.height()))
+        return {};
+    QImage canvas = ImageEffects::newCanvas(points.toSize().expandedTo(QSize(1, 1)), ratio);
+    if (canvas.isNull())
+        return {};
+    const double margin = std::max(0.0, 2 * blur);
+    const QRectF shape = QRectF(QPointF(0, 0), points).adjusted(margin, margin, -margin, -margin);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (text.isEmpty()) {
+            QPainterPath path;
+            path.addRoundedRect(shape, radius, radius);
+            painter.fillPath(path, color);
+        } else {
+            painter.setPen(color);
+            painter.setFont(font);
+            painter.drawText(shape, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        }
+    }
+    return blur > 0 ? ImageEffects::blurred(canvas, ImageEffects::blurSigma(blur, ratio), ImageEffects::Edge::Empty)
+                    : canvas;
 }
 
 void SoftShadowItem::paint(QPainter* painter)
 {
-    const double spread = this->spread();
-    const QRectF shapeRect = QRectF(0, 0, width(), height()).adjusted(spread, spread, -spread, -spread);
-    if (shapeRect.isEmpty())
-        return;
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (m_picture.isNull()) {
-        QImage shape = ImageEffects::newCanvas(QSize(qCeil(width()), qCeil(height())), ratio);
-        if (shape.isNull())
-            return;
-        QPainter p(&shape);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        const double radius = std::min({m_radius, shapeRect.width() / 2, shapeRect.height() / 2});
-        p.drawRoundedRect(shapeRect, radius, radius);
-        p.end();
-        m_picture = ImageEffects::blurred(shape, ImageEffects::blurSigma(m_blur, ratio), ImageEffects::Edge::Empty);
+    if (m_shadow.isNull()) {
+        const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
     }
-    painter->drawImage(QRectF(0, 0, m_picture.width() / ratio, m_picture.height() / ratio), m_picture);
+    if (!m_shadow.isNull())
+        painter->drawImage(QRectF(QPointF(0, 0), size()), m_shadow);
 }

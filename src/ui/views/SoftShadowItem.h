@@ -1,49 +1,63 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
-
 #include <QQuickPaintedItem>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
 
-// The blurred shadow of a rounded rectangle in one colour. The item is larger than
-// the shape by `spread` (twice the blur) on every side, so the blur fades out
-// inside it: lay it over the shape with margins of -spread. The blurred picture is
-// made once per size.
+// A soft shadow, blurred in C++: a rounded rectangle (a circle when the radius is half
+// the side), or a line of text when `text` is set, in `color`, blurred by `blur`
+// points. The item stands `2 × blur` beyond the shape on every side, so the blur has
+// room; the view places it so. Made again only when what it draws changes.
 class SoftShadowItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SoftShadow)
-    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
-    Q_PROPERTY(double blur READ blur WRITE setBlur NOTIFY blurChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(double spread READ spread NOTIFY blurChanged)
+    Q_PROPERTY(double blur READ blur WRITE setBlur NOTIFY changed)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY changed)
+    Q_PROPERTY(double spread READ spread NOTIFY spreadChanged)
 
 public:
     explicit SoftShadowItem(QQuickItem* parent = nullptr);
 
-    double radius() const { return m_radius; }
-    void setRadius(double radius);
-    double blur() const { return m_blur; }
-    void setBlur(double blur);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
+    double blur() const { return m_blur; }
+    void setBlur(double blur);
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QFont font() const { return m_font; }
+    void setFont(const QFont& font);
     // How far the item reaches beyond the shape on each side.
     double spread() const { return std::max(m_blur, 0.0) * 2; }
+
+    // The shadow of a shape or text filling `points` less the blur's margin, at a pixel
+    // ratio. Null for an empty size.
+    static QImage make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
+                       const QString& text, const QFont& font);
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void changed();
-    void blurChanged();
+    // Only the blur moves the spread: a size change must not, or margins set from it would loop.
+    void spreadChanged();
 
 private:
-    void refit();
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void remake();
 
-    double m_radius = 0;
-    double m_blur = 0;
     QColor m_color = Qt::black;
-    QImage m_picture;
+    double m_blur = 0;
+    double m_radius = 0;
+    QString m_text;
+    QFont m_font;
+    QImage m_shadow;
 };

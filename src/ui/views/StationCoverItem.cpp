@@ -79,6 +79,15 @@ void StationCoverItem::setInk(const QColor& ink)
     Q_EMIT changed();
 }
 
+void StationCoverItem::setFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_fullScreen)
+        return;
+    m_fullScreen = fullScreen;
+    update();
+    Q_EMIT changed();
+}
+
 void StationCoverItem::refresh()
 {
     const StationCoverPresenter::Cover cover = m_presenter ? m_presenter->cover(m_stationId)
@@ -165,14 +174,18 @@ void StationCoverItem::paint(QPainter* painter)
     if (m_content == QLatin1String("picture")) {
         PictureItem::paintFilled(*painter, rect, shownPicture(), 0);
     } else if (m_content == QLatin1String("initials")) {
-        painter->fillRect(rect, ImageEffects::linearGradient(Palette::panelGradient(), rect.size()));
-        painter->setPen(m_ink);
-        painter->setFont(SystemFont::font(StationStripPresenter::initialsFontSize, SystemFont::Weight::Black));
+        painter->fillRect(rect, ImageEffects::linearGradient(
+                                    m_fullScreen ? Palette::paperGradient() : Palette::panelGradient(), rect.size()));
+        painter->setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
+        painter->setFont(SystemFont::font(
+            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripPresenter::initialsFontSize,
+            SystemFont::Weight::Black));
         painter->drawText(rect, Qt::AlignCenter, m_initials);
     } else {
-        painter->fillRect(rect, Palette::themeOffCover());
+        painter->fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
         const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        const int side = int(std::ceil(systemSymbolSide(StationStripPresenter::powerSymbolSize)));
+        const int side = int(std::ceil(systemSymbolSide(
+            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripPresenter::powerSymbolSize)));
         QColor white(Qt::white);
         white.setAlphaF(float(StationStripPresenter::powerSymbolOpacity));
         const QImage symbol = systemSymbolImage(StationStripPresenter::powerSymbol(), QSize(side, side), white, ratio,

@@ -25,6 +25,9 @@ class StationCoverItem : public QQuickPaintedItem {
     // Where the cover may show, in its own coordinates, cut to the corner radius:
     // a cover sliding through a window shows only its part inside. Empty: all of it.
     Q_PROPERTY(QRectF windowRect READ windowRect WRITE setWindowRect NOTIFY changed)
+    // Full screen's look, in every theme: the paper gradient and Classic's ink under the
+    // initials, Classic's ink under the power symbol, both at 0.24 of the side.
+    Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY changed)
     // What shows: "power", "picture" or "initials".
     Q_PROPERTY(QString content READ content NOTIFY changed)
 
@@ -44,6 +47,9 @@ public:
     QString content() const { return m_content; }
     QRectF windowRect() const { return m_windowRect; }
     void setWindowRect(const QRectF& rect);
+    bool fullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool fullScreen);
+    static constexpr double fullScreenLetterShare = 0.24;
 
     void paint(QPainter* painter) override;
 
@@ -64,6 +70,7 @@ private:
     double m_cornerRadius = 0;
     QColor m_ink = Qt::black;
     QRectF m_windowRect;
+    bool m_fullScreen = false;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;

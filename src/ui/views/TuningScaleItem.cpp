@@ -32,6 +32,24 @@ TuningScaleItem::TuningScaleItem(QQuickItem* parent)
 
 TuningScaleItem::~TuningScaleItem() = default;
 
+void TuningScaleItem::setInk(const QColor& ink)
+{
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    m_scale->setColors(m_ink, m_needle);
+    Q_EMIT colorsChanged();
+}
+
+void TuningScaleItem::setNeedle(const QColor& needle)
+{
+    if (needle == m_needle)
+        return;
+    m_needle = needle;
+    m_scale->setColors(m_ink, m_needle);
+    Q_EMIT colorsChanged();
+}
+
 bool TuningScaleItem::numbers() const { return m_scale->numbers(); }
 
 void TuningScaleItem::setNumbers(bool numbers)

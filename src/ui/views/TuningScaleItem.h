@@ -17,6 +17,9 @@ class TuningScaleItem : public QQuickPaintedItem {
     QML_NAMED_ELEMENT(TuningScale)
     Q_PROPERTY(bool numbers READ numbers WRITE setNumbers NOTIFY numbersChanged)
     Q_PROPERTY(TuningScalePresenter* presenter READ presenter CONSTANT)
+    // The theme's ink and accent unless set.
+    Q_PROPERTY(QColor ink READ ink WRITE setInk NOTIFY colorsChanged)
+    Q_PROPERTY(QColor needle READ needle WRITE setNeedle NOTIFY colorsChanged)
 
 public:
     explicit TuningScaleItem(QQuickItem* parent = nullptr);
@@ -25,11 +28,16 @@ public:
     bool numbers() const;
     void setNumbers(bool numbers);
     TuningScalePresenter* presenter() const { return m_scale; }
+    QColor ink() const { return m_ink; }
+    void setInk(const QColor& ink);
+    QColor needle() const { return m_needle; }
+    void setNeedle(const QColor& needle);
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void numbersChanged();
+    void colorsChanged();
 
 private:
     // What the needle's glow is made of: the same numbers give the same layer.
@@ -46,6 +54,8 @@ private:
     void syncTimer();
 
     TuningScalePresenter* m_scale;
+    QColor m_ink;
+    QColor m_needle;
     QTimer m_frames;
     Glow m_glow;
     QImage m_glowImage;

@@ -6,6 +6,8 @@
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "ui/app/FullScreenWindow.h"
+#include "ui/views/QmlModules.h"
+#include "ui/views/SoftShadowItem.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -108,5 +110,143 @@ TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
     waitOutFade();
     EXPECT_EQ(windows.window(), nullptr) << "a closed window goes when its fade ends";
 }
+
+TEST(FullScreenShadows, SoftShapesAndTextFadeOutWithinTheirMargin)
+{
+    const QColor shade(0, 0, 0, 77);  // black at 0.3
+    const QImage shape = SoftShadowItem::make(QSizeF(48, 48), 2, shade, 6, 4, QString(), QFont());
+    ASSERT_EQ(shape.size(), QSize(96, 96));
+    EXPECT_NEAR(qAlpha(shape.pixel(48, 48)), 77, 3) << "full inside the shape";
+    EXPECT_EQ(qAlpha(shape.pixel(0, 0)), 0) << "nothing at the margin's outer corner";
+    const int edge = qAlpha(shape.pixel(24, 48));  // the shape's edge, 12 points in
+    EXPECT_GT(edge, 5);
+    EXPECT_LT(edge, 72) << "the edge is soft";
+
+    QFont font;
+    font.setPixelSize(20);
+    const QImage text = SoftShadowItem::make(QSizeF(120, 60), 1, shade, 4, 0, QStringLiteral("Jazz"), font);
+    int inked = 0;
+    for (int x = 0; x < text.width(); ++x)
+        inked += qAlpha(text.pixel(x, 30)) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 10);
+    EXPECT_TRUE(SoftShadowItem::make(QSizeF(0, 10), 1, shade, 4, 0, QString(), font).isNull());
+}
+
+// Full screen's layers in a window of a chosen size, so k takes two values; clicks
+// go where the items stand.
+class FullScreenLayersView : public FullScreenViewTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void showFullScreenView()
+    {
+        view = std::make_unique<QQuickView>();
+        QmlModules::addImportPath(*view->engine());
+        view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}});
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->resize(GetParam());
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        render();
+        moveTo(QPointF(-40, -40));
+        controller->state().showControls();
+    }
+    double k() const { return view->rootObject()->property("k").toDouble(); }
+    // Where an item's centre stands in the window; the item must show.
+    QPointF at(const QString& name)
+    {
+        QQuickItem* item = find(name);
+        EXPECT_NE(item, nullptr) << qPrintable(name);
+        return item ? centreOf(item) : QPointF(-100, -100);
+    }
+    // Lets the controls' fades run out, in real time, as QML animations do.
+    static void waitOutFades() { QTest::qWait(800); }
+};
+
+TEST_P(FullScreenLayersView, ClicksOnTilesKeysVolumeAndDialListReachTheRadio)
+{
+    Radio& r = *radio;
+    r.setDials({{QStringLiteral("a"), QStringLiteral("Morning"), {}, std::nullopt},
+                {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
+    r.setDialID(QStringLiteral("a"));
+    ASSERT_NO_FATAL_FAILURE(showFullScreenView());
+    EXPECT_DOUBLE_EQ(k(), FullScreenScene::scale(GetParam().width(), GetParam().height()));
+    const QSizeF middle = find(QStringLiteral("tile_") + r.focusedStation().id)->size();
+    EXPECT_NEAR(middle.width(), 340 * k(), 1e-6);
+
+    const QString next = r.stations()[r.focused() + 1].id;
+    click(at(QStringLiteral("tile_") + next));
+    restDial();
+    EXPECT_EQ(r.focusedStation().id, next) << "a side tile turns the dial";
+
+    click(at(QStringLiteral("playKey")));
+    settle();
+    EXPECT_TRUE(r.isOn());
+    const int focused = r.focused();
+    click(at(QStringLiteral("nextKey")));
+    restDial();
+    EXPECT_EQ(r.focused(), focused + 1);
+
+    QQuickItem* slider = find(QStringLiteral("volumeSlider"));
+    ASSERT_NE(slider, nullptr);
+    click(inWindow(slider, QPointF(slider->width() / 4, slider->height() / 2)));
+    EXPECT_NEAR(musicVolume.level(), 0.25, 0.01);
+    click(at(QStringLiteral("muteKey")));
+    EXPECT_DOUBLE_EQ(musicVolume.level(), 0);
+
+    click(at(QStringLiteral("dialSwitcher")));
+    EXPECT_TRUE(controller->state().dialsOpen());
+    render();
+    click(at(QStringLiteral("dialRow_b")));
+    EXPECT_EQ(r.dialID(), QStringLiteral("b"));
+    EXPECT_FALSE(controller->state().dialsOpen());
+    settle();
+}
+
+TEST_P(FullScreenLayersView, TheSmallCoverAndTheMiddleTileSwapTheCoversWithArt)
+{
+    Radio& r = *radio;
+    ASSERT_NO_FATAL_FAILURE(showFullScreenView());
+    r.setFocused(1);
+    r.setPos(1);
+    r.setPreviewArtwork(QImage(4, 4000, QImage::Format_RGB32));  // odd art fills and crops
+    ASSERT_TRUE(r.isPreviewing());
+    render();
+    click(at(QStringLiteral("smallCover")));
+    EXPECT_TRUE(controller->state().coversSwapped());
+    click(at(QStringLiteral("tile_") + r.focusedStation().id));
+    EXPECT_FALSE(controller->state().coversSwapped());
+    EXPECT_EQ(controller->state().coverClicks(), 2);
+    render();
+}
+
+TEST_P(FullScreenLayersView, HiddenControlsAndTheEditorLetClicksThrough)
+{
+    Radio& r = *radio;
+    ASSERT_NO_FATAL_FAILURE(showFullScreenView());
+    const QPointF play = at(QStringLiteral("playKey"));
+    const QPointF widgets = at(QStringLiteral("widgetsButton"));
+    time.advance(FullScreenState::hideAfter);
+    EXPECT_FALSE(controller->state().controlsShown());
+    EXPECT_FALSE(find(QStringLiteral("controls")) && find(QStringLiteral("controls"))->isEnabled())
+        << "fading controls take no clicks";
+    waitOutFades();
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, play.toPoint());
+    settle();
+    EXPECT_FALSE(r.isOn()) << "the click went through where the hidden key stood";
+
+    controller->state().setEditing(true);
+    controller->state().setSelected(FullScreenCorner::BottomLeading);
+    render();
+    click(widgets);
+    EXPECT_TRUE(controller->state().editing());
+    EXPECT_EQ(controller->state().selected(), std::nullopt) << "the dimming took the click in the bottom corner";
+    controller->state().setEditing(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoScales, FullScreenLayersView, ::testing::Values(QSize(1440, 900), QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 } // namespace

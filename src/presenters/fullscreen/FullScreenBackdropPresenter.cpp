@@ -1,0 +1,107 @@
+#include "FullScreenBackdropPresenter.h"
+
+#include "BackdropWant.h"
+
+#include "radio/Radio.h"
+
+#include <cmath>
+
+namespace {
+
+// The source's identity: the paper (no image) is 0.
+qint64 sourceOf(const QImage& image)
+{
+    return image.isNull() ? 0 : image.cacheKey();
+}
+
+} // namespace
+
+FullScreenBackdropPresenter::FullScreenBackdropPresenter(Radio& radio, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+{
+    for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
+                        &Radio::tunedIDChanged, &Radio::liveTitleChanged, &Radio::liveArtistChanged,
+                        &Radio::nowArtworkChanged, &Radio::nowArtworkKeyChanged, &Radio::previewArtworkChanged,
+                        &Radio::previewKeyChanged, &Radio::isPreviewingChanged})
+        connect(&m_radio, signal, this, &FullScreenBackdropPresenter::follow);
+    // Whether the picture the machine shows next fades in, also when it is made late.
+    connect(&m_machine, &FullScreenBackdrop::shown, this, [this](const QString&, bool fades) {
+        m_showFades = fades;
+        // The paper after the paper changes no image: composed once the show is done.
+        Scheduler::shared().after(0, this, [this] { compose(); });
+    });
+    connect(&m_machine, &FullScreenBackdrop::overChanged, this, &FullScreenBackdropPresenter::compose);
+    connect(&m_pictures, &BackdropPictures::pictureReady, this, &FullScreenBackdropPresenter::compose);
+}
+
+void FullScreenBackdropPresenter::setArea(double width, double height, double ratio, double k)
+{
+    const QSizeF points(width, height);
+    if (points == m_points && ratio == m_ratio && k == m_k)
+        return;
+    m_points = points;
+    m_ratio = ratio;
+    m_k = k;
+    // Pictures for the new size; the old ones stay until those are made.
+    m_overSource = -1;
+    compose();
+}
+
+void FullScreenBackdropPresenter::start()
+{
+    m_started = true;
+    follow();
+}
+
+void FullScreenBackdropPresenter::follow()
+{
+    if (m_started)
+        m_machine.setWant(backdropWant(BackdropRadio::of(m_radio)));
+}
+
+void FullScreenBackdropPresenter::compose()
+{
+    if (m_machine.overKey().isEmpty())
+        return;
+    const QImage& source = m_machine.over();
+    if (sourceOf(source) == m_overSource)
+        return;
+    const QImage picture = m_pictures.picture(source, m_points, m_ratio, m_k);
+    // Still being made (or no area yet): what shows stays on top.
+    if (picture.isNull())
+        return;
+    const bool sized = m_overSource == -1 && !m_over.isNull();
+    m_overSource = sourceOf(source);
+    // A new size redraws what shows; a new picture fades in when the machine fades.
+    const bool fades = !sized && m_showFades && !m_over.isNull();
+    m_under = fades ? m_over : QImage();
+    m_over = picture;
+    m_fading = fades;
+    Q_EMIT picturesChanged();
+    Q_EMIT(fades ? fadeIn() : jump());
+}
+
+void FullScreenBackdropPresenter::fadeDone()
+{
+    if (!m_fading)
+        return;
+    m_fading = false;
+    m_under = QImage();
+    Q_EMIT picturesChanged();
+}
+
+QColor FullScreenBackdropPresenter::base()
+{
+    return QColor::fromRgb(18, 16, 24);
+}
+
+QColor FullScreenBackdropPresenter::shade()
+{
+    return QColor::fromRgbF(12 / 255.0f, 10 / 255.0f, 18 / 255.0f, 0.32f);
+}
+
+int FullScreenBackdropPresenter::fadeMilliseconds()
+{
+    return int(std::lround(FullScreenBackdrop::fadeSeconds * 1000));
+}

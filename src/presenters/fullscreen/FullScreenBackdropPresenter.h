@@ -1,0 +1,72 @@
+#pragma once
+
+#include "BackdropPictures.h"
+#include "FullScreenBackdrop.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+class Radio;
+
+// Full screen's backdrop for the view: asks the backdrop's state machine for what the
+// radio wants shown, and shows its pictures once they are made. A cross-fade runs
+// only between finished pictures: while the new one is still being made the old one
+// stays on top, so the base colour never flashes through. The view draws `under`
+// while `fading`, `over` on top, and runs the fade when told. Main thread only.
+class FullScreenBackdropPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by full screen's scene")
+    Q_PROPERTY(QImage under READ under NOTIFY picturesChanged)
+    Q_PROPERTY(QImage over READ over NOTIFY picturesChanged)
+    Q_PROPERTY(bool fading READ fading NOTIFY picturesChanged)
+    Q_PROPERTY(QColor base READ base CONSTANT)
+    Q_PROPERTY(QColor shade READ shade CONSTANT)
+    Q_PROPERTY(int fadeMilliseconds READ fadeMilliseconds CONSTANT)
+
+public:
+    FullScreenBackdropPresenter(Radio& radio, QObject* parent = nullptr);
+
+    // The area the pictures cover, in points, at this pixel ratio and scale.
+    Q_INVOKABLE void setArea(double width, double height, double ratio, double k);
+    // The view came on screen: the radio's wish shows at once; from now on it follows.
+    Q_INVOKABLE void start();
+    // The view's fade ran to its end.
+    Q_INVOKABLE void fadeDone();
+
+    const QImage& under() const { return m_under; }
+    const QImage& over() const { return m_over; }
+    bool fading() const { return m_fading; }
+    static QColor base();
+    static QColor shade();
+    static int fadeMilliseconds();
+    FullScreenBackdrop& machine() { return m_machine; }
+
+Q_SIGNALS:
+    void picturesChanged();
+    // `over` is new: the view fades it in from nothing.
+    void fadeIn();
+    // `over` is new: the view shows it at once.
+    void jump();
+
+private:
+    void follow();
+    void compose();
+
+    Radio& m_radio;
+    FullScreenBackdrop m_machine;
+    BackdropPictures m_pictures;
+    QSizeF m_points;
+    double m_ratio = 1;
+    double m_k = 0;
+    bool m_started = false;
+    bool m_showFades = false;
+    // What shows: the machine's image each picture was made from.
+    qint64 m_overSource = -1;
+    QImage m_under;
+    QImage m_over;
+    bool m_fading = false;
+};

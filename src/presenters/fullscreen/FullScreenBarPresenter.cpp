@@ -1,0 +1,222 @@
+#include "FullScreenBarPresenter.h"
+
+#include "FullScreenLook.h"
+#include "FullScreenState.h"
+
+#include "look/SystemFont.h"
+#include "music/MusicVolume.h"
+#include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/PlayerVolumePresenter.h"
+#include "radio/Radio.h"
+
+#include <QFontMetricsF>
+#include <QVariantMap>
+
+#include <cmath>
+
+FullScreenBarPresenter::FullScreenBarPresenter(Radio& radio, FullScreenState& state, MusicVolume& volume,
+                                               Appearance& look, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_state(state)
+    , m_volume(volume)
+    , m_look(look)
+{
+    connect(&m_state, &FullScreenState::controlsShownChanged, this, [this] {
+        // Music's volume may have changed while the bar was away.
+        if (m_state.controlsShown())
+            m_volume.refresh();
+        Q_EMIT activeChanged();
+    });
+    connect(&m_state, &FullScreenState::editingChanged, this, &FullScreenBarPresenter::activeChanged);
+    connect(&m_state, &FullScreenState::dialsOpenChanged, this, &FullScreenBarPresenter::dialsOpenChanged);
+    connect(&m_radio, &Radio::dialsChanged, this, &FullScreenBarPresenter::dialsChanged);
+    connect(&m_radio, &Radio::dialIDChanged, this, &FullScreenBarPresenter::dialsChanged);
+    connect(&m_radio, &Radio::isOnChanged, this, &FullScreenBarPresenter::radioChanged);
+    connect(&m_radio, &Radio::shuffleChanged, this, &FullScreenBarPresenter::radioChanged);
+    connect(&m_volume, &MusicVolume::levelChanged, this, &FullScreenBarPresenter::volumeChanged);
+    connect(&m_volume, &MusicVolume::knownChanged, this, &FullScreenBarPresenter::volumeChanged);
+    connect(&m_look, &Appearance::changed, this, &FullScreenBarPresenter::lookChanged);
+}
+
+void FullScreenBarPresenter::setK(double k)
+{
+    if (m_k == k)
+        return;
+    m_k = k;
+    Q_EMIT kChanged();
+}
+
+bool FullScreenBarPresenter::active() const
+{
+    return m_state.controlsShown() && !m_state.editing();
+}
+
+int FullScreenBarPresenter::fadeMilliseconds() const
+{
+    return int(std::lround((m_state.editing() ? editingSeconds : shownSeconds) * 1000));
+}
+
+bool FullScreenBarPresenter::showsSwitcher() const
+{
+    return m_radio.dials().size() >= 2;
+}
+
+QString FullScreenBarPresenter::dialName() const
+{
+    for (const Dial& dial : m_radio.dials())
+        if (dial.id == m_radio.dialID())
+            return dial.name;
+    return QStringLiteral("Dial");
+}
+
+double FullScreenBarPresenter::dialNameWidth(const QString& name)
+{
+    return QFontMetricsF(SystemFont::font(dialNameSize, SystemFont::Weight::Semibold)).horizontalAdvance(name);
+}
+
+bool FullScreenBarPresenter::dialNameClipped() const
+{
+    return dialNameWidth(dialName()) > dialNameLimit;
+}
+
+bool FullScreenBarPresenter::compactWidgets() const
+{
+    return showsSwitcher() && dialNameWidth(dialName()) > compactNameLimit;
+}
+
+QVariantList FullScreenBarPresenter::dials() const
+{
+    QVariantList list;
+    for (const Dial& dial : m_radio.dials())
+        list.append(QVariantMap{{QStringLiteral("id"), dial.id},
+                                {QStringLiteral("name"), dial.name},
+                                {QStringLiteral("current"), dial.id == m_radio.dialID()}});
+    return list;
+}
+
+bool FullScreenBarPresenter::dialsOpen() const
+{
+    return m_state.dialsOpen();
+}
+
+QString FullScreenBarPresenter::playSymbol() const
+{
+    return m_radio.isOn() ? QStringLiteral("stop.fill") : QStringLiteral("play.fill");
+}
+
+QString FullScreenBarPresenter::playHelp() const
+{
+    return m_radio.isOn() ? QStringLiteral("Stop (Space)") : QStringLiteral("Play (Space)");
+}
+
+bool FullScreenBarPresenter::shuffle() const
+{
+    return m_radio.shuffle();
+}
+
+QString FullScreenBarPresenter::shuffleHelp() const
+{
+    return m_radio.shuffle() ? QStringLiteral("Shuffle is on: stations play their songs mixed up")
+                             : QStringLiteral("Shuffle: stations play their songs mixed up");
+}
+
+QString FullScreenBarPresenter::speakerSymbol() const
+{
+    return VolumeLook::speakerSymbol(m_volume.level());
+}
+
+QString FullScreenBarPresenter::muteHelp() const
+{
+    return VolumeLook::speakerHelp(m_volume.level());
+}
+
+double FullScreenBarPresenter::level() const
+{
+    return m_volume.level();
+}
+
+double FullScreenBarPresenter::volumeOpacity() const
+{
+    return VolumeLook::controlOpacity(m_volume.known());
+}
+
+QColor FullScreenBarPresenter::accent() const
+{
+    return fullScreenAccent(m_look).color();
+}
+
+QColor FullScreenBarPresenter::ink()
+{
+    return fullScreenInk().color();
+}
+
+QColor FullScreenBarPresenter::glassMaterial()
+{
+    QColor fill = Backdrop::frostedFill(false);
+    fill.setAlphaF(0.5f);
+    return fill;
+}
+
+QColor FullScreenBarPresenter::exitGreen()
+{
+    return RGB::fromHex("28C840").color();
+}
+
+bool FullScreenBarPresenter::inCircle(double x, double y, double side)
+{
+    const double r = side / 2;
+    return side > 0 && std::hypot(x - r, y - r) <= r;
+}
+
+void FullScreenBarPresenter::toggleDials()
+{
+    // Opening the list shows the controls, for the longer delay.
+    m_state.setDialsOpen(!m_state.dialsOpen());
+}
+
+void FullScreenBarPresenter::chooseDial(const QString& id)
+{
+    m_radio.switchDial(id);
+    m_state.setDialsOpen(false);
+}
+
+void FullScreenBarPresenter::editWidgets()
+{
+    m_state.setEditing(true);
+}
+
+void FullScreenBarPresenter::previousStation()
+{
+    m_radio.stepDial(-1);
+}
+
+void FullScreenBarPresenter::playStop()
+{
+    m_radio.togglePower();
+}
+
+void FullScreenBarPresenter::nextStation()
+{
+    m_radio.stepDial(1);
+}
+
+void FullScreenBarPresenter::toggleShuffle()
+{
+    m_radio.setShuffle(!m_radio.shuffle());
+    m_state.showControls();
+}
+
+void FullScreenBarPresenter::toggleMute()
+{
+    m_volume.toggleMute();
+}
+
+void FullScreenBarPresenter::dragVolume(double x)
+{
+    const double width = sliderWidth * m_k;
+    if (!(width > 0) || !std::isfinite(width) || !std::isfinite(x))
+        return;
+    m_volume.setLevel(x / width);
+    m_state.showControls();
+}

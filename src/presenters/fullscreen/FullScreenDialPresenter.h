@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FullScreenDialLayout.h"
+#include "FullScreenTileModel.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class FullScreenCoverSwap;
+class FullScreenState;
+class Radio;
+
+// Full screen's row of station tiles for the view: the tiles of the stations nearer
+// than three to the needle (six at most, keyed by station id), each with the song's
+// art over the middle one while the covers are swapped, and what a click on one does.
+// Follows the radio's needle and the window's state. Main thread only.
+class FullScreenDialPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by full screen's scene")
+    Q_PROPERTY(double k READ k WRITE setK NOTIFY kChanged)
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY tilesChanged)
+    Q_PROPERTY(FullScreenTileModel* tiles READ tiles CONSTANT)
+    Q_PROPERTY(double shadowOffset READ shadowOffset CONSTANT)
+    Q_PROPERTY(QColor ink READ ink CONSTANT)
+    Q_PROPERTY(QImage songArt READ songArt NOTIFY tilesChanged)
+    Q_PROPERTY(double height READ height NOTIFY kChanged)
+
+public:
+    static constexpr double designHeight = 360;
+
+    FullScreenDialPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap, QObject* parent = nullptr);
+
+    double k() const { return m_k; }
+    void setK(double k);
+    double width() const { return m_width; }
+    void setWidth(double width);
+    double height() const { return designHeight * m_k; }
+    // The tiles as rows keyed by station id.
+    FullScreenTileModel* tiles() const { return m_model; }
+    static double shadowOffset() { return FullScreenDialLayout::shadowOffset; }
+    // The tiles' borders.
+    static QColor ink();
+    const QList<FullScreenDialLayout::Tile>& tileLayouts() const { return m_tiles; }
+    // The art the middle tile shows while the covers are swapped; null when none.
+    QImage songArt() const;
+    // The art overlay's opacity on a tile (only on the station under the needle).
+    double artOpacity(const FullScreenDialLayout::Tile& tile) const;
+
+    // A click on the tile of the station at index: the middle tile swaps the covers
+    // (not while tuning, nor without song art); another turns the dial there.
+    Q_INVOKABLE void clickTile(int index);
+
+Q_SIGNALS:
+    void kChanged();
+    void tilesChanged();
+
+private:
+    void relayout();
+
+    Radio& m_radio;
+    FullScreenState& m_state;
+    FullScreenCoverSwap& m_swap;
+    double m_k = 0;
+    double m_width = 0;
+    QList<FullScreenDialLayout::Tile> m_tiles;
+    FullScreenTileModel* m_model;
+};

@@ -1,0 +1,219 @@
+#include "FullScreenSongPresenter.h"
+
+#include "FullScreenCoverSwap.h"
+#include "FullScreenLook.h"
+#include "FullScreenState.h"
+
+#include "look/SystemFont.h"
+#include "look/ThemePalette.h"
+#include "presenters/player/StationStripPresenter.h"
+#include "radio/Radio.h"
+
+#include <QFontMetricsF>
+
+FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
+                                                 Appearance& look, QObject* parent)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_state(state)
+    , m_swap(swap)
+    , m_look(look)
+{
+    connect(&m_look, &Appearance::changed, this, &FullScreenSongPresenter::changed);
+    for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
+                        &Radio::liveTitleChanged, &Radio::liveArtistChanged, &Radio::musicPlayingChanged,
+                        &Radio::nowArtworkChanged, &Radio::previewArtworkChanged, &Radio::tunedIDChanged,
+                        &Radio::isPreviewingChanged, &Radio::isLiveChanged, &Radio::statusLabelChanged})
+        connect(&m_radio, signal, this, &FullScreenSongPresenter::changed);
+    connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenSongPresenter::changed);
+}
+
+void FullScreenSongPresenter::setK(double k)
+{
+    if (m_k == k)
+        return;
+    m_k = k;
+    Q_EMIT changed();
+}
+
+bool FullScreenSongPresenter::titleIsSongLine() const
+{
+    return m_state.coversSwapped() && !m_radio.isTuning() && !fullScreenSongArt(m_radio).isNull()
+        && fullScreenSongTitle(m_radio).has_value();
+}
+
+QString FullScreenSongPresenter::title() const
+{
+    return titleIsSongLine() ? fullScreenSongLine(m_radio) : m_radio.focusedStation().name;
+}
+
+bool FullScreenSongPresenter::titleScrolls() const
+{
+    if (!(m_k > 0) || !titleIsSongLine())
+        return false;
+    const QFontMetricsF metrics(SystemFont::font(titleFontSize * m_k, SystemFont::Weight::Black));
+    return metrics.horizontalAdvance(title()) > titleWidth * m_k;
+}
+
+bool FullScreenSongPresenter::onAir() const
+{
+    return m_radio.isLive();
+}
+
+FullScreenSongPresenter::Block FullScreenSongPresenter::block() const
+{
+    if (m_radio.focusedStation().isPlaceholder())
+        return Block::Off;
+    if (m_radio.isTuning())
+        return Block::Tuning;
+    if (m_radio.isPreviewing())
+        return Block::Schedule;
+    if (!m_radio.liveTitle().isEmpty())
+        return Block::Live;
+    return Block::Status;
+}
+
+QString FullScreenSongPresenter::blockName() const
+{
+    switch (block()) {
+    case Block::Off:
+        return QStringLiteral("off");
+    case Block::Tuning:
+        return QStringLiteral("tuning");
+    case Block::Schedule:
+        return QStringLiteral("schedule");
+    case Block::Live:
+        return QStringLiteral("live");
+    case Block::Status:
+        break;
+    }
+    return QStringLiteral("status");
+}
+
+QString FullScreenSongPresenter::blockText() const
+{
+    switch (block()) {
+    case Block::Off:
+        return QStringLiteral("Radio Off");
+    case Block::Tuning:
+        return QStringLiteral("Tuning in…");
+    case Block::Status:
+        return m_radio.isOn() ? m_radio.statusLabel() : QStringLiteral("Press Space to play");
+    case Block::Schedule:
+    case Block::Live:
+        break;
+    }
+    return {};
+}
+
+double FullScreenSongPresenter::blockTextSize() const
+{
+    return block() == Block::Off ? 30 : 26;
+}
+
+bool FullScreenSongPresenter::blockTextBold() const
+{
+    return block() == Block::Off;
+}
+
+double FullScreenSongPresenter::blockTextOpacity() const
+{
+    return block() == Block::Off ? 0.6 : 0.7;
+}
+
+std::optional<FullScreenSongPresenter::Song> FullScreenSongPresenter::shownSong() const
+{
+    switch (block()) {
+    case Block::Schedule:
+        if (const std::optional<Station::Song> song = m_radio.focusedStation().nowPlaying(Clock::shared().now()))
+            return Song{song->title, song->artist, song->number};
+        return std::nullopt;
+    case Block::Live:
+        return Song{m_radio.liveTitle(), m_radio.liveArtist(), 0};
+    case Block::Off:
+    case Block::Tuning:
+    case Block::Status:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString FullScreenSongPresenter::firstLine() const
+{
+    const std::optional<Song> song = shownSong();
+    if (!song)
+        return {};
+    return titleIsSongLine() ? m_radio.focusedStation().name : song->title;
+}
+
+QString FullScreenSongPresenter::artistLine() const
+{
+    const std::optional<Song> song = shownSong();
+    return song && !titleIsSongLine() ? song->artist : QString();
+}
+
+double FullScreenSongPresenter::linesOpacity() const
+{
+    return block() == Block::Live && !m_radio.musicPlaying() ? 0.5 : 1;
+}
+
+QImage FullScreenSongPresenter::art() const
+{
+    return fullScreenSongArt(m_radio);
+}
+
+bool FullScreenSongPresenter::hasArt() const
+{
+    return !m_radio.isTuning() && !art().isNull();
+}
+
+bool FullScreenSongPresenter::swapped() const
+{
+    return m_state.coversSwapped() && hasArt();
+}
+
+QString FullScreenSongPresenter::stationId() const
+{
+    return m_radio.focusedStation().id;
+}
+
+QString FullScreenSongPresenter::coverHelp() const
+{
+    if (!hasArt())
+        return {};
+    return swapped() ? QStringLiteral("Show the album's cover here") : QStringLiteral("Show the station's cover here");
+}
+
+void FullScreenSongPresenter::clickSmallCover()
+{
+    if (hasArt())
+        m_swap.click();
+}
+
+void FullScreenSongPresenter::tick()
+{
+    const std::optional<Song> song = block() == Block::Schedule ? shownSong() : std::nullopt;
+    const QString station = m_radio.focusedStation().id;
+    const std::optional<int> number = song ? std::optional<int>(song->number) : std::nullopt;
+    const bool moved = station == m_previewStation && m_previewNumber && number && *number != *m_previewNumber;
+    m_previewStation = station;
+    m_previewNumber = number;
+    if (moved)
+        m_radio.updatePreview();
+    Q_EMIT changed();
+}
+
+double FullScreenSongPresenter::onAirOpacityNow() const
+{
+    return StationStripPresenter::onAirOpacity(Clock::shared().now(), onAirPeriod);
+}
+
+QColor FullScreenSongPresenter::accent() const
+{
+    return fullScreenAccent(m_look).color();
+}
+
+QColor FullScreenSongPresenter::onAirColor()
+{
+    return Palette::onAirRed().color();
+}

@@ -1,0 +1,464 @@
+// Full screen's layers without a window: the scale, the tiles' view, the title row
+// and song block, the covers' swap on virtual time, and the bottom bar.
+
+#include "presenters/fullscreen/FullScreenBarPresenter.h"
+#include "presenters/fullscreen/FullScreenCoverSwap.h"
+#include "presenters/fullscreen/FullScreenDialPresenter.h"
+#include "presenters/fullscreen/FullScreenScene.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
+#include "presenters/fullscreen/FullScreenSongPresenter.h"
+#include "presenters/fullscreen/FullScreenState.h"
+
+#include "FakeIdleDesktop.h"
+#include "music/MusicVolume.h"
+#include "music/simulated/MusicScript.h"
+#include "radio/Radio.h"
+#include "support/RadioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(FullScreenScale, TheLimitingSideDecidesUnclamped)
+{
+    const struct {
+        double width, height, k;
+    } cases[] = {
+        {1440, 900, 1},     {2880, 900, 1},  {1440, 1800, 1}, {2560, 1600, 16.0 / 9},
+        {720, 900, 0.5},    {0, 900, 0},     {0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_DOUBLE_EQ(FullScreenScene::scale(c.width, c.height), c.k);
+    }
+}
+
+TEST(FullScreenLiveWidgets, EditingOrAnyWidgetInABottomCorner)
+{
+    using C = FullScreenCorner;
+    using W = FullScreenWidget;
+    const struct {
+        const char* name;
+        bool editing;
+        CornerWidgets widgets;
+        bool live;
+    } cases[] = {
+        {"nothing", false, {}, false},
+        {"editing an empty screen", true, {}, true},
+        {"a clock bottom left", false, {{C::BottomLeading, W::Clock}}, true},
+        {"up next bottom right", false, {{C::BottomTrailing, W::UpNext}}, true},
+        {"stats at the top", false, {{C::TopLeading, W::Stats}, {C::TopTrailing, W::Alarm}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hasLiveWidgets(c.widgets, c.editing), c.live);
+    }
+}
+
+// The layers' presenters over a started radio, the window's state and settings.
+class FullScreenLayers : public DialFixture {
+protected:
+    FullScreenState state;
+    FakeIdleDesktop desktop;
+    FullScreenSettings settings{environment.defaults(), desktop};
+    FullScreenCoverSwap swap{state, settings};
+    MusicVolume volume{bridge};
+
+    // Runs the dial until the tune it started is over.
+    void tuneAndSettle(int index)
+    {
+        tuneNow(index);
+        for (int second = 0; second < 10 && radio->isTuning(); ++second)
+            time.advance(1);
+        ASSERT_FALSE(radio->isTuning());
+    }
+    // Runs frames until the needle, moving to index, makes that station tune.
+    void runUntilTuning(int index)
+    {
+        radio->tuneToIndex(index);
+        for (int frame = 0; frame < 1200 && !radio->isTuning(); ++frame)
+            time.advance(1.0 / 120);
+        ASSERT_TRUE(radio->isTuning());
+    }
+};
+
+TEST_F(FullScreenLayers, OnlyTilesNearerThanThreeExistKeyedByStation)
+{
+    const struct {
+        int count;  // stations of the library; the dial adds "Radio Off"
+        int focus;
+        int tiles;
+    } cases[] = {
+        {0, 0, 1},  // an empty dial: the placeholder alone
+        {1, 1, 2},  // one station: "Radio Off" stands one away and is drawn
+        {4, 1, 5},  // five entries: all within two of the needle
+        {199, 100, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        radio.reset();
+        Radio& r = startDial(c.count);
+        ASSERT_EQ(r.stations().size(), c.count + 1);
+        r.setFocused(c.focus);
+        r.setPos(c.focus);
+        FullScreenDialPresenter dial(r, state, swap);
+        dial.setWidth(1440);
+        dial.setK(1);
+        EXPECT_EQ(dial.tileLayouts().size(), c.tiles);
+        EXPECT_EQ(dial.tiles()->rowCount(), c.tiles);
+        for (const FullScreenDialLayout::Tile& tile : dial.tileLayouts()) {
+            EXPECT_LT(tile.h, 3);
+            EXPECT_EQ(tile.id, r.stations()[tile.index].id);
+        }
+        dial.setK(0);
+        EXPECT_EQ(dial.tiles()->rowCount(), 0) << "a window of size 0 draws nothing";
+    }
+}
+
+TEST_F(FullScreenLayers, ASideTileTurnsTheDialTheMiddleOneSwapsOnlyWithArt)
+{
+    Radio& r = startDial(4);
+    tuneAndSettle(2);
+    FullScreenDialPresenter dial(r, state, swap);
+    dial.setWidth(1440);
+    dial.setK(1);
+
+    r.setNowArtwork(QImage());
+    r.setLiveTitle(QStringLiteral("Live"));
+    dial.clickTile(2);
+    EXPECT_FALSE(state.coversSwapped()) << "no song art: the middle tile does nothing";
+
+    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    dial.clickTile(2);
+    EXPECT_TRUE(state.coversSwapped());
+    EXPECT_EQ(state.coverClicks(), 1);
+    EXPECT_EQ(swap.milliseconds(), 500) << "the click's duration goes with the change";
+    QAbstractListModel& tiles = *dial.tiles();
+    for (int row = 0; row < tiles.rowCount(); ++row) {
+        const QModelIndex at = tiles.index(row);
+        const bool middle = tiles.data(at, FullScreenTileModel::IndexRole).toInt() == 2;
+        EXPECT_DOUBLE_EQ(tiles.data(at, FullScreenTileModel::ArtOpacityRole).toDouble(), middle ? 1 : 0);
+    }
+    time.advance(0);
+    EXPECT_EQ(swap.milliseconds(), 0) << "a later change jumps";
+
+    dial.clickTile(3);
+    rest();
+    EXPECT_EQ(r.focused(), 3);
+    dial.clickTile(42);  // no tile: nothing
+    EXPECT_EQ(r.focused(), 3);
+}
+
+TEST_F(FullScreenLayers, TheMiddleTileIgnoresClicksWhileTuning)
+{
+    Radio& r = startDial(4);
+    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    runUntilTuning(2);
+    FullScreenDialPresenter dial(r, state, swap);
+    dial.setWidth(1440);
+    dial.setK(1);
+    dial.clickTile(r.focused());
+    EXPECT_EQ(state.coverClicks(), 0);
+    EXPECT_TRUE(dial.songArt().isNull());
+}
+
+TEST_F(FullScreenLayers, TheSongBlockChoosesByTheFirstRuleThatHolds)
+{
+    Radio& r = startDial(3);
+    FullScreenSongPresenter song(r, state, swap);
+
+    r.setFocused(0);
+    EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Off);
+    EXPECT_EQ(song.blockText(), QStringLiteral("Radio Off"));
+
+    r.setFocused(1);
+    ASSERT_TRUE(r.isPreviewing());
+    EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Schedule);
+    const std::optional<Station::Song> planned = r.focusedStation().nowPlaying(Clock::shared().now());
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(song.firstLine(), planned->title);
+    EXPECT_EQ(song.artistLine(), planned->artist);
+    EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
+
+    tuneAndSettle(2);
+    r.setLiveTitle(QStringLiteral("On Air"));
+    r.setLiveArtist(QStringLiteral("Band"));
+    r.setMusicPlaying(false);
+    EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Live);
+    EXPECT_EQ(song.firstLine(), QStringLiteral("On Air"));
+    EXPECT_DOUBLE_EQ(song.linesOpacity(), 0.5) << "Music paused";
+    r.setMusicPlaying(true);
+    EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
+
+    r.setLiveTitle(QString());
+    EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Status);
+    EXPECT_EQ(song.blockText(), r.statusLabel());
+    r.turnOff();
+    settle();
+    r.setFocused(2);
+    if (!r.isPreviewing()) {
+        EXPECT_EQ(song.blockText(), QStringLiteral("Press Space to play"));
+    }
+
+    runUntilTuning(1);
+    EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Tuning);
+    EXPECT_EQ(song.blockText(), QStringLiteral("Tuning in…"));
+}
+
+TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
+{
+    Radio& r = startDial(3);
+    tuneAndSettle(1);
+    FullScreenSongPresenter song(r, state, swap);
+    song.setK(1);
+    r.setLiveTitle(QStringLiteral("Short"));
+    r.setLiveArtist(QStringLiteral("Band"));
+    const QString name = r.focusedStation().name;
+
+    const struct {
+        const char* name;
+        bool art;
+        bool swapped;
+        QString title;
+        QString first;
+        QString artist;
+        QString help;
+    } cases[] = {
+        {"unswapped", true, false, name, "Short", "Band", "Show the station's cover here"},
+        {"swapped", true, true, "Short \u2013 Band", name, "", "Show the album's cover here"},
+        {"swapped without art", false, true, name, "Short", "Band", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.setNowArtwork(c.art ? QImage(4, 4, QImage::Format_RGB32) : QImage());
+        state.setCoversSwapped(c.swapped);
+        EXPECT_EQ(song.title(), c.title);
+        EXPECT_EQ(song.firstLine(), c.first);
+        EXPECT_EQ(song.artistLine(), c.artist);
+        EXPECT_EQ(song.coverHelp(), c.help);
+        EXPECT_FALSE(song.titleScrolls());
+    }
+
+    // Only the song line scrolls: an equally long station name is cut off instead.
+    const QString longText = QString(60, u'W');
+    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.setLiveTitle(longText);
+    state.setCoversSwapped(true);
+    EXPECT_TRUE(song.titleScrolls());
+    song.setK(0);
+    EXPECT_FALSE(song.titleScrolls());
+    song.setK(1);
+    state.setCoversSwapped(false);
+    EXPECT_FALSE(song.titleScrolls());
+
+    const int before = state.coverClicks();
+    song.clickSmallCover();
+    EXPECT_EQ(state.coverClicks(), before + 1);
+    r.setNowArtwork(QImage());
+    song.clickSmallCover();
+    EXPECT_EQ(state.coverClicks(), before + 1) << "without art the small cover does nothing";
+}
+
+TEST_F(FullScreenLayers, ThePreviewArtFollowsTheScheduleToTheNextSong)
+{
+    Radio& r = startDial(2);
+    r.moveDial(1);
+    rest();
+    time.advance(0.1);
+    ASSERT_TRUE(r.isPreviewing());
+    FullScreenSongPresenter song(r, state, swap);
+    const Station station = r.focusedStation();
+    const auto keyOf = [&](int number) -> QString { return station.id + u'#' + QString::number(number); };
+    const int first = station.nowPlaying(Clock::shared().now())->number;
+    ASSERT_EQ(r.previewKey(), keyOf(first));
+    song.tick();
+    int next = first;
+    for (int second = 0; second < 600 && next == first; ++second) {
+        time.advance(1);
+        next = station.nowPlaying(Clock::shared().now())->number;
+        ASSERT_EQ(r.previewKey(), keyOf(first)) << "nothing else moves the preview";
+        if (next == first)
+            song.tick();
+    }
+    ASSERT_NE(next, first);
+    song.tick();
+    time.advance(0.1);
+    EXPECT_EQ(r.previewKey(), keyOf(next));
+    EXPECT_EQ(song.firstLine(), station.nowPlaying(Clock::shared().now())->title);
+}
+
+TEST_F(FullScreenLayers, TheSwapLoopRestartsOnEveryClickAndIntervalChange)
+{
+    QList<int> durations;  // what each change of the swapped covers carried
+    QObject::connect(&state, &FullScreenState::coversSwappedChanged, &swap,
+                     [&] { durations.append(swap.milliseconds()); });
+    settings.setCoverSwapSeconds(10);
+    swap.setRunning(true);
+    time.advance(10);
+    EXPECT_TRUE(state.coversSwapped());
+    EXPECT_EQ(durations, QList<int>{1400});
+    EXPECT_EQ(swap.milliseconds(), 0) << "a later change jumps";
+
+    time.advance(7);
+    swap.click();
+    EXPECT_FALSE(state.coversSwapped());
+    EXPECT_EQ(durations.last(), 500);
+    EXPECT_EQ(swap.identity(), QStringLiteral("10/1"));
+    time.advance(3.5);
+    EXPECT_FALSE(state.coversSwapped()) << "not 3 s after the click";
+    time.advance(6.5);
+    EXPECT_TRUE(state.coversSwapped()) << "a full interval after the click";
+
+    settings.setCoverSwapSeconds(0);
+    time.advance(60);
+    EXPECT_TRUE(state.coversSwapped()) << "0 never swaps by itself";
+    EXPECT_FALSE(swap.pending());
+    swap.click();
+    EXPECT_FALSE(state.coversSwapped()) << "a click still swaps";
+
+    settings.setCoverSwapSeconds(5);
+    swap.setRunning(false);
+    time.advance(60);
+    EXPECT_FALSE(state.coversSwapped()) << "nothing runs once the view went";
+}
+
+TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName)
+{
+    Radio& r = startDial(2);
+    FullScreenBarPresenter bar(r, state, volume);
+    const QString shortName = QStringLiteral("Jazz");
+    QString wide = shortName;
+    while (FullScreenBarPresenter::dialNameWidth(wide) <= 260)
+        wide += QStringLiteral(" Jazz");
+    QString wider = wide;
+    while (FullScreenBarPresenter::dialNameWidth(wider) <= 360)
+        wider += QStringLiteral(" Jazz");
+    const struct {
+        const char* name;
+        int dials;
+        QString current;
+        bool switcher;
+        bool compact;
+        bool clipped;
+    } cases[] = {
+        {"one dial", 1, shortName, false, false, false},
+        {"one dial, a wide name", 1, wide, false, false, false},
+        {"two dials", 2, shortName, true, false, false},
+        {"two dials, over 240", 2, wide, true, true, false},
+        {"two dials, over 340", 2, wider, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Dial> dials{{QStringLiteral("a"), c.current, {}, std::nullopt}};
+        if (c.dials == 2)
+            dials.append({QStringLiteral("b"), QStringLiteral("Other"), {}, std::nullopt});
+        r.setDials(dials);
+        r.setDialID(QStringLiteral("a"));
+        EXPECT_EQ(bar.showsSwitcher(), c.switcher);
+        EXPECT_EQ(bar.compactWidgets(), c.compact);
+        EXPECT_EQ(bar.dialNameClipped(), c.clipped);
+        EXPECT_EQ(bar.dialName(), c.current);
+    }
+    r.setDialID(QStringLiteral("none"));
+    EXPECT_EQ(bar.dialName(), QStringLiteral("Dial"));
+    for (const QVariant& row : bar.dials())
+        EXPECT_FALSE(row.toMap()[QStringLiteral("current")].toBool()) << "no row carries the checkmark";
+}
+
+TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
+{
+    Radio& r = startDial(3);
+    FullScreenBarPresenter bar(r, state, volume);
+    EXPECT_EQ(bar.playSymbol(), QStringLiteral("play.fill"));
+    EXPECT_EQ(bar.playHelp(), QStringLiteral("Play (Space)"));
+    bar.playStop();
+    settle();
+    EXPECT_TRUE(r.isOn());
+    EXPECT_EQ(bar.playSymbol(), QStringLiteral("stop.fill"));
+    EXPECT_EQ(bar.playHelp(), QStringLiteral("Stop (Space)"));
+
+    EXPECT_EQ(bar.shuffleHelp(), QStringLiteral("Shuffle: stations play their songs mixed up"));
+    time.advance(2);
+    bar.toggleShuffle();
+    EXPECT_TRUE(r.shuffle());
+    EXPECT_EQ(bar.shuffleHelp(), QStringLiteral("Shuffle is on: stations play their songs mixed up"));
+    time.advance(FullScreenState::hideAfter - 0.1);
+    EXPECT_TRUE(state.controlsShown()) << "the shuffle button re-arms the hiding";
+
+    bar.toggleDials();
+    EXPECT_TRUE(state.dialsOpen());
+    time.advance(FullScreenState::hideAfter + 1);
+    EXPECT_TRUE(state.controlsShown()) << "the list keeps the controls up longer";
+    r.setDials({{QStringLiteral("a"), QStringLiteral("A"), {}, std::nullopt},
+                {QStringLiteral("b"), QStringLiteral("B"), {}, std::nullopt}});
+    r.setDialID(QStringLiteral("a"));
+    bar.chooseDial(QStringLiteral("a"));
+    EXPECT_FALSE(state.dialsOpen());
+    EXPECT_EQ(r.dialID(), QStringLiteral("a"));
+
+    const int focused = r.focused();
+    bar.nextStation();
+    rest();
+    EXPECT_NE(r.focused(), focused);
+    bar.previousStation();
+    rest();
+    EXPECT_EQ(r.focused(), focused);
+
+    bar.editWidgets();
+    EXPECT_TRUE(state.editing());
+    EXPECT_FALSE(bar.active()) << "while editing the controls take no clicks";
+    EXPECT_EQ(bar.fadeMilliseconds(), 200);
+    state.setEditing(false);
+    EXPECT_TRUE(bar.active());
+    EXPECT_EQ(bar.fadeMilliseconds(), 600);
+    time.advance(FullScreenState::hideAfter);
+    EXPECT_FALSE(bar.active());
+
+    // The controls coming back read Music's volume anew, so the bar shows it as it is.
+    settle();
+    const int reads = countOf<MusicScript::GetVolume>();
+    state.showControls();
+    settle();
+    EXPECT_EQ(countOf<MusicScript::GetVolume>(), reads + 1);
+    state.showControls();
+    settle();
+    EXPECT_EQ(countOf<MusicScript::GetVolume>(), reads + 1) << "only when they turn shown";
+}
+
+TEST_F(FullScreenLayers, TheVolumeBarsSpeakerDragAndZeroWidth)
+{
+    Radio& r = startDial(1);
+    FullScreenBarPresenter bar(r, state, volume);
+    const struct {
+        double level;
+        const char* symbol;
+        const char* help;
+    } cases[] = {
+        {0, "speaker.slash.fill", "Unmute"},   {0.33, "speaker.wave.1.fill", "Mute"},
+        {0.34, "speaker.wave.2.fill", "Mute"}, {0.67, "speaker.wave.3.fill", "Mute"},
+        {1, "speaker.wave.3.fill", "Mute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        volume.setLevel(c.level);
+        EXPECT_EQ(bar.speakerSymbol(), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(bar.muteHelp(), QString::fromUtf8(c.help));
+    }
+
+    bar.setK(2);
+    bar.dragVolume(75);
+    EXPECT_DOUBLE_EQ(volume.level(), 0.25);
+    bar.dragVolume(-40);
+    EXPECT_DOUBLE_EQ(volume.level(), 0);
+    bar.dragVolume(1000);
+    EXPECT_DOUBLE_EQ(volume.level(), 1);
+    bar.setK(0);
+    bar.dragVolume(10);
+    EXPECT_DOUBLE_EQ(volume.level(), 1) << "a window of size 0 takes no drag";
+    EXPECT_FALSE(std::isnan(bar.level()));
+    settle();
+}
+
+} // namespace
