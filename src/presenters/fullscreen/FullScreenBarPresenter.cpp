@@ -153,9 +153,7 @@ QColor FullScreenBarPresenter::ink()
 
 QColor FullScreenBarPresenter::glassMaterial()
 {
-    QColor fill = Backdrop::frostedFill(false);
-    fill.setAlphaF(0.5f);
-    return fill;
+    return fullScreenGlassMaterial();
 }
 
 QColor FullScreenBarPresenter::exitGreen()

@@ -27,7 +27,7 @@ RGB fullScreenInk()
 QColor fullScreenGlassMaterial()
 {
     QColor fill = Backdrop::frostedFill(false);
-    fill.setAlphaF(0.35f);
+    fill.setAlphaF(0.5f);
     return fill;
 }
 
