@@ -362,6 +362,11 @@ void crescent(QPainter& p, qreal dx)
     p.drawPath(moon.translated(dx, 0));
 }
 
+void moon(QPainter& p)
+{
+    crescent(p, 1.5);
+}
+
 void moonZzz(QPainter& p)
 {
     // A crescent, and two small z's above it to the right.
@@ -787,6 +792,7 @@ constexpr Symbol symbols[] = {
     {"music.note", musicNote},
     {"radio", radio},
     {"dial.medium", dialMedium},
+    {"moon", moon},
     {"moon.zzz", moonZzz},
     {"alarm", alarm},
     {"sun.horizon", sunHorizon},

@@ -1,0 +1,165 @@
+#include "StatsWidgetPresenter.h"
+
+#include "FullScreenLook.h"
+#include "FullScreenState.h"
+
+#include "platform/Defaults.h"
+#include "stats/ListeningStats.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <cmath>
+
+QString statsPeriodText(StatsWidgetPeriod period)
+{
+    switch (period) {
+    case StatsWidgetPeriod::Month:
+        return QStringLiteral("month");
+    case StatsWidgetPeriod::All:
+        return QStringLiteral("all");
+    case StatsWidgetPeriod::Week:
+        break;
+    }
+    return QStringLiteral("week");
+}
+
+StatsWidgetPeriod statsPeriodFromValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text == QStringLiteral("month"))
+            return StatsWidgetPeriod::Month;
+        if (text == QStringLiteral("all"))
+            return StatsWidgetPeriod::All;
+    }
+    return StatsWidgetPeriod::Week;
+}
+
+QString statsPeriodTitle(StatsWidgetPeriod period)
+{
+    switch (period) {
+    case StatsWidgetPeriod::Month:
+        return QStringLiteral("Last month");
+    case StatsWidgetPeriod::All:
+        return QStringLiteral("All time");
+    case StatsWidgetPeriod::Week:
+        break;
+    }
+    return QStringLiteral("Last 7 days");
+}
+
+QString statsPeriodShortTitle(StatsWidgetPeriod period)
+{
+    switch (period) {
+    case StatsWidgetPeriod::Month:
+        return QStringLiteral("1M");
+    case StatsWidgetPeriod::All:
+        return QStringLiteral("All");
+    case StatsWidgetPeriod::Week:
+        break;
+    }
+    return QStringLiteral("7D");
+}
+
+std::optional<EpochSeconds> statsPeriodStart(StatsWidgetPeriod period, EpochSeconds now, const QTimeZone& zone)
+{
+    if (period == StatsWidgetPeriod::All)
+        return std::nullopt;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(now * 1000)), zone);
+    // Calendar steps keep the wall time: a week back across a clock change is 167 or
+    // 169 hours; a month back from 31 March is the last day of February.
+    const QDateTime start = period == StatsWidgetPeriod::Week ? local.addDays(-7) : local.addMonths(-1);
+    if (!start.isValid())
+        return now - (period == StatsWidgetPeriod::Week ? 7 : 30) * 86400.0;
+    return static_cast<EpochSeconds>(start.toMSecsSinceEpoch()) / 1000.0;
+}
+
+std::pair<QString, QString> listeningTimeText(double seconds)
+{
+    if (!(seconds >= 3600))
+        return {QString::number(std::llround(std::max(seconds, 0.0) / 60)), QStringLiteral("min")};
+    return {Stats::hoursText(seconds), seconds / 3600 < 1.05 ? QStringLiteral("hour") : QStringLiteral("hours")};
+}
+
+QString statsSubtitle(const StatsSummary& summary, StatsWidgetPeriod period, const QLocale& locale)
+{
+    if (!(summary.seconds >= 1))
+        return period == StatsWidgetPeriod::All ? QStringLiteral("Nothing played yet")
+                                                : QStringLiteral("Nothing played in that time");
+    QString text = summary.plays == 1 ? QStringLiteral("1 song") : locale.toString(summary.plays) + QStringLiteral(" songs");
+    if (!summary.stations.isEmpty())
+        text += QStringLiteral(" · mostly ") + summary.stations.first().name;
+    return text;
+}
+
+StatsWidgetPresenter::StatsWidgetPresenter(ListeningStats& stats, FullScreenState& state, QObject* parent,
+                                           const QLocale& locale)
+    : QObject(parent)
+    , m_stats(stats)
+    , m_state(state)
+    , m_locale(locale)
+{
+    connect(&stats, &ListeningStats::entriesChanged, this, &StatsWidgetPresenter::refresh);
+    connect(&stats, &ListeningStats::currentChanged, this, &StatsWidgetPresenter::refresh);
+    // Every stats widget shares the period, wherever it was changed.
+    connect(&Defaults::standard(), &Defaults::valueChanged, this, [this](const QString&, const QString& key) {
+        if (key == statsPeriodKey)
+            refresh();
+    });
+    refresh();
+}
+
+void StatsWidgetPresenter::setLive(bool live)
+{
+    if (live == m_live)
+        return;
+    m_live = live;
+    Q_EMIT liveChanged();
+}
+
+StatsWidgetPeriod StatsWidgetPresenter::period() const
+{
+    return statsPeriodFromValue(Defaults::standard().value(statsPeriodKey));
+}
+
+QVariantList StatsWidgetPresenter::chips() const
+{
+    QVariantList chips;
+    const StatsWidgetPeriod current = period();
+    for (const StatsWidgetPeriod each : {StatsWidgetPeriod::Week, StatsWidgetPeriod::Month, StatsWidgetPeriod::All}) {
+        chips.append(QVariantMap{{QStringLiteral("period"), statsPeriodText(each)},
+                                 {QStringLiteral("title"), m_locale.toUpper(statsPeriodShortTitle(each))},
+                                 {QStringLiteral("help"), statsPeriodTitle(each)},
+                                 {QStringLiteral("selected"), each == current}});
+    }
+    return chips;
+}
+
+QColor StatsWidgetPresenter::accent() const
+{
+    return fullScreenAccent().color();
+}
+
+QColor StatsWidgetPresenter::ink() const
+{
+    return fullScreenInk().color();
+}
+
+void StatsWidgetPresenter::choose(const QString& period)
+{
+    m_state.showControls();
+    Defaults::standard().setString(statsPeriodKey, statsPeriodText(statsPeriodFromValue(period)));
+}
+
+void StatsWidgetPresenter::refresh()
+{
+    const StatsWidgetPeriod shown = period();
+    const StatsSummary summary = m_stats.summarySince(statsPeriodStart(shown, Clock::shared().now(), m_stats.timeZone()));
+    auto [number, unit] = listeningTimeText(summary.seconds);
+    QString subtitle = statsSubtitle(summary, shown, m_locale);
+    m_number = std::move(number);
+    m_unit = std::move(unit);
+    m_subtitle = std::move(subtitle);
+    Q_EMIT changed();
+}
