@@ -78,7 +78,7 @@ std::optional<EpochSeconds> statsPeriodStart(StatsWidgetPeriod period, EpochSeco
 std::pair<QString, QString> listeningTimeText(double seconds)
 {
     if (!(seconds >= 3600))
-        return {QString::number(std::llround(std::max(seconds, 0.0) / 60)), QStringLiteral("min")};
+        return {QString::number(std::llround(seconds > 0 ? seconds / 60 : 0.0)), QStringLiteral("min")};
     return {Stats::hoursText(seconds), seconds / 3600 < 1.05 ? QStringLiteral("hour") : QStringLiteral("hours")};
 }
 
