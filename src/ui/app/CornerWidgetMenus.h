@@ -1,0 +1,26 @@
+#pragma once
+
+class AlarmWidgetPresenter;
+class PlayingOnWidgetPresenter;
+class QMenu;
+class QWidget;
+class SleepWidgetPresenter;
+
+// The menus of full screen's corner widgets, built afresh at each click.
+
+// "Sleep Timer" (or the minutes left) as header, one item per preset and, while a
+// timer runs, a separator and "Stop Sleep Timer".
+QMenu* makeSleepMenu(SleepWidgetPresenter& widget, QWidget* parent = nullptr);
+// The alarm's summary as header, the switch item with the alarm's time, a separator
+// and "Alarm Settings…".
+QMenu* makeAlarmMenu(AlarmWidgetPresenter& widget, QWidget* parent = nullptr);
+
+// Shows a widget's menu where the pointer is, with no item under it; the menu
+// deletes itself when it closes. Every widget menu comes up through here.
+void popUpWidgetMenu(QMenu* menu);
+
+// The clicks: each shows the controls, then pops its menu up. The speaker menu
+// waits for Music's fresh device list (the radio's "Music didn't answer" without one).
+void showSleepMenu(SleepWidgetPresenter& widget);
+void showAlarmMenu(AlarmWidgetPresenter& widget);
+void showSpeakerMenu(PlayingOnWidgetPresenter& widget);
