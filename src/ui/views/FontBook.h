@@ -18,6 +18,13 @@ public:
     {
         return SystemFont::font(points, weight, condensed);
     }
+    // The same with its letters spaced by `tracking` points (negative: closer).
+    Q_INVOKABLE QFont tracked(double points, SystemFont::Weight weight, bool condensed, double tracking) const
+    {
+        QFont font = SystemFont::font(points, weight, condensed);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+        return font;
+    }
     Q_INVOKABLE QFont logoScript(double points) const { return SystemFont::logoScript(points); }
 };
 
