@@ -3,6 +3,7 @@
 #include "FullScreenLook.h"
 #include "FullScreenState.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/Defaults.h"
 #include "stats/ListeningStats.h"
 
@@ -155,11 +156,31 @@ void StatsWidgetPresenter::choose(const QString& period)
 void StatsWidgetPresenter::refresh()
 {
     const StatsWidgetPeriod shown = period();
-    const StatsSummary summary = m_stats.summarySince(statsPeriodStart(shown, Clock::shared().now(), m_stats.timeZone()));
+    const quint64 request = ++m_requests;
+    if (shown != StatsWidgetPeriod::All) {
+        // A week or a month of a heavy year takes a few milliseconds.
+        show(m_stats.summarySince(statsPeriodStart(shown, Clock::shared().now(), m_stats.timeZone())), shown);
+        return;
+    }
+    // Every listen ever takes longer than a frame: worked out on the pool over the
+    // shared list (not a copy), the last result showing meanwhile.
+    QList<ListenEntry> entries = m_stats.entries();
+    if (m_stats.current())
+        entries.append(*m_stats.current());
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this,
+        [entries = std::move(entries), zone = m_stats.timeZone()] { return Stats::summarize(entries, zone); },
+        [this, request](const StatsSummary& summary) {
+            if (request == m_requests)
+                show(summary, StatsWidgetPeriod::All);
+        });
+}
+
+void StatsWidgetPresenter::show(const StatsSummary& summary, StatsWidgetPeriod shown)
+{
     auto [number, unit] = listeningTimeText(summary.seconds);
-    QString subtitle = statsSubtitle(summary, shown, m_locale);
     m_number = std::move(number);
     m_unit = std::move(unit);
-    m_subtitle = std::move(subtitle);
+    m_subtitle = statsSubtitle(summary, shown, m_locale);
     Q_EMIT changed();
 }

@@ -75,7 +75,8 @@ public:
 
     // A chip's click: shows the controls and stores the period.
     Q_INVOKABLE void choose(const QString& period);
-    // Works the summary out again from the record and the clock.
+    // Works the summary out again from the record and the clock: at once for the week
+    // and the month, on the thread pool for all time (its last result shows meanwhile).
     void refresh();
 
 Q_SIGNALS:
@@ -83,6 +84,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void show(const StatsSummary& summary, StatsWidgetPeriod shown);
+
     ListeningStats& m_stats;
     FullScreenState& m_state;
     QLocale m_locale;
@@ -90,4 +93,6 @@ private:
     QString m_number;
     QString m_unit;
     QString m_subtitle;
+    // Counts the summaries asked for: an older one that arrives late is dropped.
+    quint64 m_requests = 0;
 };

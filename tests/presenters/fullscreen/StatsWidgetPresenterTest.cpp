@@ -147,6 +147,7 @@ TEST_F(StatsWidgetTest, ThePeriodChoosesTheListensAndIsSharedThroughTheDefaults)
         state.showControls();
         time.advance(FullScreenState::hideAfter + 1);
         widget.choose(QString::fromUtf8(c.period));
+        time.advance(0);  // all time is worked out on the pool
         EXPECT_TRUE(state.controlsShown());
         EXPECT_EQ(Defaults::standard().stringValue(statsPeriodKey), QString::fromUtf8(c.period));
         EXPECT_EQ(widget.caption(), QString::fromUtf8(c.caption));

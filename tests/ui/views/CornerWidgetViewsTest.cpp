@@ -224,6 +224,7 @@ TEST_F(CornerWidgetViewsTest, StatsShowChipsWhileLiveAndTheCaptionOtherwise)
     EXPECT_FALSE(shows(QStringLiteral("statsCaption")));
     EXPECT_TRUE(shows(QStringLiteral("statsChips")));
     statsWidget->choose(QStringLiteral("all"));
+    settle();
     EXPECT_EQ(textOf(QStringLiteral("statsSubtitle")), QStringLiteral("Nothing played yet"));
 }
 
