@@ -12,55 +12,58 @@
 
 #include <cmath>
 
+namespace {
+
+struct PeriodNames {
+    StatsWidgetPeriod period;
+    const char16_t* text;
+    const char16_t* title;
+    const char16_t* shortTitle;
+};
+
+// The periods in the order of their chips.
+constexpr PeriodNames periodNames[] = {
+    {StatsWidgetPeriod::Week, u"week", u"Last 7 days", u"7D"},
+    {StatsWidgetPeriod::Month, u"month", u"Last month", u"1M"},
+    {StatsWidgetPeriod::All, u"all", u"All time", u"All"},
+};
+
+const PeriodNames& namesOf(StatsWidgetPeriod period)
+{
+    for (const PeriodNames& names : periodNames) {
+        if (names.period == period)
+            return names;
+    }
+    return periodNames[0];
+}
+
+} // namespace
+
 QString statsPeriodText(StatsWidgetPeriod period)
 {
-    switch (period) {
-    case StatsWidgetPeriod::Month:
-        return QStringLiteral("month");
-    case StatsWidgetPeriod::All:
-        return QStringLiteral("all");
-    case StatsWidgetPeriod::Week:
-        break;
-    }
-    return QStringLiteral("week");
+    return QString::fromUtf16(namesOf(period).text);
 }
 
 StatsWidgetPeriod statsPeriodFromValue(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString();
-        if (text == QStringLiteral("month"))
-            return StatsWidgetPeriod::Month;
-        if (text == QStringLiteral("all"))
-            return StatsWidgetPeriod::All;
+        for (const PeriodNames& names : periodNames) {
+            if (text == QStringView(names.text))
+                return names.period;
+        }
     }
     return StatsWidgetPeriod::Week;
 }
 
 QString statsPeriodTitle(StatsWidgetPeriod period)
 {
-    switch (period) {
-    case StatsWidgetPeriod::Month:
-        return QStringLiteral("Last month");
-    case StatsWidgetPeriod::All:
-        return QStringLiteral("All time");
-    case StatsWidgetPeriod::Week:
-        break;
-    }
-    return QStringLiteral("Last 7 days");
+    return QString::fromUtf16(namesOf(period).title);
 }
 
 QString statsPeriodShortTitle(StatsWidgetPeriod period)
 {
-    switch (period) {
-    case StatsWidgetPeriod::Month:
-        return QStringLiteral("1M");
-    case StatsWidgetPeriod::All:
-        return QStringLiteral("All");
-    case StatsWidgetPeriod::Week:
-        break;
-    }
-    return QStringLiteral("7D");
+    return QString::fromUtf16(namesOf(period).shortTitle);
 }
 
 std::optional<EpochSeconds> statsPeriodStart(StatsWidgetPeriod period, EpochSeconds now, const QTimeZone& zone)
@@ -128,7 +131,8 @@ QVariantList StatsWidgetPresenter::chips() const
 {
     QVariantList chips;
     const StatsWidgetPeriod current = period();
-    for (const StatsWidgetPeriod each : {StatsWidgetPeriod::Week, StatsWidgetPeriod::Month, StatsWidgetPeriod::All}) {
+    for (const PeriodNames& names : periodNames) {
+        const StatsWidgetPeriod each = names.period;
         chips.append(QVariantMap{{QStringLiteral("period"), statsPeriodText(each)},
                                  {QStringLiteral("title"), m_locale.toUpper(statsPeriodShortTitle(each))},
                                  {QStringLiteral("help"), statsPeriodTitle(each)},

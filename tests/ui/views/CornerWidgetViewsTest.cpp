@@ -28,17 +28,6 @@
 
 namespace {
 
-QQuickItem* findIn(QQuickItem* item, const QString& name)
-{
-    if (!item || item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class CornerWidgetViewsTest : public SleepAlarmFixture {
 protected:
     CornerWidgetViewsTest()
