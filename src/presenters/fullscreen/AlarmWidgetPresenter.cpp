@@ -29,9 +29,40 @@ AlarmWidgetPresenter::AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, Full
     for (const auto signal : {&SleepAlarm::alarmSummaryChanged, &SleepAlarm::alarmOnChanged,
                               &SleepAlarm::alarmDaysChanged, &SleepAlarm::alarmStationChanged,
                               &SleepAlarm::alarmTimeChanged, &SleepAlarm::nowChanged})
-        connect(&sleep, signal, this, &AlarmWidgetPresenter::changed);
+        connect(&sleep, signal, this, &AlarmWidgetPresenter::redraw);
     for (const auto signal : {&Radio::stationsChanged, &Radio::selectedIDsChanged, &Radio::dialIDChanged})
-        connect(&radio, signal, this, &AlarmWidgetPresenter::changed);
+        connect(&radio, signal, this, &AlarmWidgetPresenter::redraw);
+    armNextChange();
+}
+
+AlarmWidgetPresenter::~AlarmWidgetPresenter()
+{
+    Scheduler::shared().cancel(m_nextChange);
+}
+
+void AlarmWidgetPresenter::redraw()
+{
+    armNextChange();
+    Q_EMIT changed();
+}
+
+void AlarmWidgetPresenter::armNextChange()
+{
+    Scheduler& scheduler = Scheduler::shared();
+    scheduler.cancel(m_nextChange);
+    m_nextChange = 0;
+    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    if (!ring)
+        return;
+    const EpochSeconds now = Clock::shared().now();
+    const QDate tomorrow = m_localTime.dayOf(now).addDays(1);
+    EpochSeconds next = m_localTime.startOfDay(tomorrow).value_or(now + 86400);
+    // Just past the ring: the alarm then names its next one.
+    next = std::min(next, *ring + 1);
+    m_nextChange = scheduler.after(std::max(next - now, 1.0), this, [this] {
+        m_nextChange = 0;
+        redraw();
+    });
 }
 
 void AlarmWidgetPresenter::setLive(bool live)
@@ -39,7 +70,7 @@ void AlarmWidgetPresenter::setLive(bool live)
     if (live == m_live)
         return;
     m_live = live;
-    Q_EMIT changed();
+    redraw();
 }
 
 void AlarmWidgetPresenter::setEditing(bool editing)

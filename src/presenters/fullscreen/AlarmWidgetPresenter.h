@@ -3,6 +3,7 @@
 #include "ClockText.h"
 
 #include "platform/LocalTime.h"
+#include "platform/Scheduler.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,8 @@ QString alarmDayText(EpochSeconds moment, EpochSeconds now, const LocalTime& loc
 // The alarm corner widget: a card with the next ring's time, day and station; an
 // idle "Alarm off" pill while the controls are up (`live`) and nothing rings; the
 // placeholder in the widget editor; else nothing. Its menu switches the alarm or
-// opens its settings.
+// opens its settings. Besides the alarm's own changes it reads the clock again at
+// midnight and once a ring has passed, so "Today" and a rung alarm never linger.
 class AlarmWidgetPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +38,7 @@ class AlarmWidgetPresenter : public QObject {
 public:
     AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, FullScreenState& state, QObject* parent = nullptr,
                          const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+    ~AlarmWidgetPresenter() override;
 
     bool live() const { return m_live; }
     void setLive(bool live);
@@ -66,6 +69,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Tells the view, and waits for the next midnight or the ring after the next.
+    void redraw();
+    void armNextChange();
+
     Radio& m_radio;
     SleepAlarm& m_sleep;
     FullScreenState& m_state;
@@ -74,4 +81,5 @@ private:
     ClockText m_clockText;
     bool m_live = false;
     bool m_editing = false;
+    TimerId m_nextChange = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "sleep/SleepAlarmFixture.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // The sleep and alarm widgets on a dial of four stations, in Berlin, British English,
@@ -124,6 +126,26 @@ TEST_F(SleepAlarmWidgetTest, TheAlarmCardNamesTheRingsDayAndStation)
         EXPECT_EQ(widget.ringTime(), c.time.toString(QStringLiteral("HH:mm")));
         EXPECT_EQ(widget.detail(), QString::fromUtf8(c.detail));
     }
+}
+
+TEST_F(SleepAlarmWidgetTest, TheCardMovesOnAtMidnightAndOnceTheAlarmHasRung)
+{
+    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 0)));
+    alarm->setAlarmDays({5, 6});  // Thursday and Friday
+    alarm->setAlarmOn(true);
+    AlarmWidgetPresenter& widget = alarmPresenter();
+    EXPECT_EQ(widget.detail(), QStringLiteral("Tomorrow · Last station"));
+    QSignalSpy changes(&widget, &AlarmWidgetPresenter::changed);
+
+    time.advance(14 * 3600 - 1);  // 23:59:59 on Wednesday
+    EXPECT_EQ(changes.size(), 0);
+    time.advance(2);
+    EXPECT_GE(changes.size(), 1);
+    EXPECT_EQ(widget.detail(), QStringLiteral("Today · Last station"));
+
+    jumpTo(local(QDate(2026, 7, 16), QTime(7, 0, 30)));
+    EXPECT_EQ(widget.detail(), QStringLiteral("Tomorrow · Last station")) << "Friday's ring, after Thursday's";
+    EXPECT_GE(changes.size(), 2);
 }
 
 TEST_F(SleepAlarmWidgetTest, TheAlarmStationIsNamedFromTheCurrentDialOnly)
