@@ -17,6 +17,8 @@ packages=(
   # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
   # which GStreamer can't read, is read by Mivaro itself.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # A music folder's tags and covers.
+  libtag1-dev pkg-config
   # The QML modules the views import at run time.
   qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
   # The settings window's controls (Fusion style) and layouts.
@@ -29,7 +31,9 @@ if [ "${1:-run}" = test ]; then
     # qmllint checks the views: the tool, and the QtQml module's types it reads.
     qt6-declarative-dev-tools qml6-module-qtqml
     # The idle test sets the X saver's timeout.
-    x11-xserver-utils)
+    x11-xserver-utils
+    # The music folder tests encode their FLAC and MP3 files.
+    flac lame)
 fi
 
 missing=()

@@ -341,14 +341,33 @@ void radio(QPainter& p)
     p.drawEllipse(QPointF(16.75, 16.5), 1.5, 1.5);
 }
 
+// The marks around a dial's knob.
+void dialMarks(QPainter& p)
+{
+    for (const QLineF& mark : {QLineF(12, 2.5, 12, 3.5), QLineF(3.8, 7.2, 4.7, 7.7), QLineF(20.2, 7.2, 19.3, 7.7),
+                               QLineF(3.8, 16.8, 4.7, 16.3), QLineF(20.2, 16.8, 19.3, 16.3)})
+        p.drawLine(mark);
+}
+
 void dialMedium(QPainter& p)
 {
     // A round knob with its pointer and the marks around it.
     p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
     p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
-    for (const QLineF& mark : {QLineF(12, 2.5, 12, 3.5), QLineF(3.8, 7.2, 4.7, 7.7), QLineF(20.2, 7.2, 19.3, 7.7),
-                               QLineF(3.8, 16.8, 4.7, 16.3), QLineF(20.2, 16.8, 19.3, 16.3)})
-        p.drawLine(mark);
+    dialMarks(p);
+}
+
+void dialMediumFill(QPainter& p)
+{
+    // The knob filled, its pointer cut out of it.
+    solid(p);
+    p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+    hollow(p);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawLine(QPointF(12, 12), QPointF(12, 7.5));
+    p.restore();
+    dialMarks(p);
 }
 
 // The moon of the night symbols, moved right by dx.
@@ -365,6 +384,13 @@ void crescent(QPainter& p, qreal dx)
 void moon(QPainter& p)
 {
     crescent(p, 1.5);
+}
+
+void moonFill(QPainter& p)
+{
+    solid(p);
+    crescent(p, 2);
+    hollow(p);
 }
 
 void moonZzz(QPainter& p)
@@ -631,6 +657,13 @@ void sunMax(QPainter& p)
     }
 }
 
+void sunMaxFill(QPainter& p)
+{
+    solid(p);
+    sunMax(p);
+    hollow(p);
+}
+
 void buttonProgrammable(QPainter& p)
 {
     p.drawRoundedRect(QRectF(2.5, 7, 19, 10), 5, 5);
@@ -757,6 +790,19 @@ void collapseArrows(QPainter& p)
     p.drawPolyline(QPolygonF({QPointF(19, 13.5), QPointF(13.5, 13.5), QPointF(13.5, 19)}));
 }
 
+// ---- The corner widgets' tiles
+
+void listBullet(QPainter& p)
+{
+    for (int row = 0; row < 3; ++row) {
+        const double y = 6 + row * 6;
+        p.drawLine(QPointF(9, y), QPointF(20.5, y));
+        solid(p);
+        p.drawEllipse(QPointF(4.5, y), 0.9, 0.9);
+        hollow(p);
+    }
+}
+
 struct Symbol {
     const char* name;
     Draw draw;
@@ -793,6 +839,7 @@ constexpr Symbol symbols[] = {
     {"radio", radio},
     {"dial.medium", dialMedium},
     {"moon", moon},
+    {"dial.medium.fill", dialMediumFill},
     {"moon.zzz", moonZzz},
     {"alarm", alarm},
     {"sun.horizon", sunHorizon},
@@ -819,6 +866,8 @@ constexpr Symbol symbols[] = {
     {"clock", clock},
     {"calendar", calendar},
     {"sun.max", sunMax},
+    {"sun.max.fill", sunMaxFill},
+    {"moon.fill", moonFill},
     {"button.programmable", buttonProgrammable},
     {"speaker.wave.1", speakerLevel1},
     {"speaker.wave.2", speakerLevel2},
@@ -837,6 +886,8 @@ constexpr Symbol symbols[] = {
     {"chevron.right", chevronRight},
     {"checkmark", checkmark},
     {"arrow.down.right.and.arrow.up.left", collapseArrows},
+    // The corner widgets'.
+    {"list.bullet", listBullet},
 };
 
 Draw drawingOf(const QString& name)

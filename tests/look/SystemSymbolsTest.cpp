@@ -47,6 +47,7 @@ const struct {
     {"checkmark", false},
     {"square.grid.2x2", false},
     {"arrow.down.right.and.arrow.up.left", false},
+    {"list.bullet", false},
 };
 
 // The pixels with any ink.

@@ -758,7 +758,7 @@ MusicLibrary libraryFromFile()
 {
     const QByteArray before = qgetenv("MIVARO_MUSIC_LIBRARY");
     qputenv("MIVARO_MUSIC_LIBRARY", MIVARO_TEST_DATA "/music/small-library.json");
-    MusicLibrary library = musicLibraryFromEnvironment();
+    MusicLibrary library = musicLibraryForPath(MusicLibrarySource::fromEnvironment().file);
     if (before.isNull())
         qunsetenv("MIVARO_MUSIC_LIBRARY");
     else

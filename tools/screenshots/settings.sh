@@ -2,6 +2,8 @@
 # Starts Mivaro as a new user under Xvfb, opens the settings window with the
 # "settings" control signal and saves it: tools/screenshots/settings.sh [out-dir]
 #   <page>-light.png, <page>-dark.png   every page, opened by the signal with its name
+#                                       (Dials with three dials, Themes by day only)
+#   look-night-light.png, -dark.png     Themes with the night switch turned on
 #   search-light.png                    the query "fade" typed into the search field
 #   jump-light.png                      Return on the query "feedback": General, its card lit
 # MIVARO_BUILD_DIR: the build to run (default build/). Needs a build, xvfb,
@@ -21,6 +23,10 @@ for mode in light dark; do
   # The desktop's appearance as Mivaro reads it.
   if [ "$mode" = dark ]; then style=Dark; else style=Light; fi
   printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$world/config/Mivaro/NSGlobalDomain.json"
+  # Three dials, the first current, and the night switch off.
+  dials='[{"id":"D1","name":"Morning","stations":[]},{"id":"D2","name":"Work","stations":[]},{"id":"D3","name":"Late Night","stations":[]}]'
+  printf '{"dials": {"data": "%s"}, "dial": "D1", "nightSwitch": false}\n' "$(printf '%s' "$dials" | base64 -w0)" \
+    > "$world/config/Mivaro/com.tolvanhurst.mivaro.json"
   cat > "$world/session.sh" <<INNER
 set -euo pipefail
 export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
@@ -36,6 +42,11 @@ for page in $pages; do
   send \$page
   shot \$page-$mode.png
 done
+# The night switch turned on as a user does: a click on it, top right of the Themes page.
+send look
+xdotool mousemove --window "\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)" 705 127 click 1
+sleep 1
+shot look-night-$mode.png
 if [ "$mode" = light ]; then
   window=\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)
   eval "\$(xdotool getwindowgeometry --shell \$window)"

@@ -2,6 +2,8 @@
 
 #include "Descriptor.h"
 
+#include "platform/Defaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +154,16 @@ private:
         return std::nullopt;
     }
 
+    std::optional<QString> file(const QJsonObject& object, QString& into, const QString& where) const
+    {
+        QString path;
+        if (auto fault = text(object, "file", path, where))
+            return fault;
+        if (!path.isEmpty())
+            into = QDir::cleanPath(m_folder.absoluteFilePath(path));
+        return std::nullopt;  // a missing file only means the track plays silently
+    }
+
     std::optional<QString> artwork(const QJsonObject& object, QByteArray& into, const QString& where) const
     {
         QString path;
@@ -210,7 +222,8 @@ private:
                 || (problem = text(object, "cloudStatus", status, where))
                 || (problem = count(object, "disc", track.disc, where))
                 || (problem = count(object, "number", track.number, where))
-                || (problem = artwork(object, track.artwork, where)))
+                || (problem = artwork(object, track.artwork, where))
+                || (problem = file(object, track.file, where)))
                 return problem;
             if (!status.isEmpty()) {
                 const std::optional<MusicCloudStatus> known = musicCloudStatusFromName(status);
@@ -368,17 +381,55 @@ MusicLibrary musicLibraryForPath(const QString& path, const std::function<void(c
         return std::move(*library);
     const QString line = QStringLiteral("Mivaro: the Music library %1; the simulated Music app runs with an empty library")
                              .arg(std::get<MusicLibraryFileError>(result).describe());
-    if (report) {
+    if (report)
         report(line);
-    } else {
-        const QByteArray text = line.toLocal8Bit() + '\n';
-        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-        std::fflush(stderr);
-    }
+    else
+        reportMusicLibraryLine(line);
     return MusicLibrary();
 }
 
-MusicLibrary musicLibraryFromEnvironment()
+void reportMusicLibraryLine(const QString& line)
 {
-    return musicLibraryForPath(qEnvironmentVariable("MIVARO_MUSIC_LIBRARY"));
+    const QByteArray text = line.toLocal8Bit() + '\n';
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString quotedForReport(const QString& name)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+MusicLibrarySource MusicLibrarySource::fromEnvironment(const std::function<void(const QString& line)>& report)
+{
+    const auto folderSource = [&report](const QString& folder, const char* namedBy) {
+        if (QFileInfo(folder).isDir())
+            return MusicLibrarySource{QFileInfo(folder).absoluteFilePath(), QString()};
+        (report ? report : reportMusicLibraryLine)(
+            QStringLiteral("Mivaro: the music folder %1 (%2) is no folder; the simulated Music app runs with "
+                           "the demo library")
+                .arg(quotedForReport(folder), QLatin1String(namedBy)));
+        return MusicLibrarySource();
+    };
+    const QString folder = qEnvironmentVariable("MIVARO_MUSIC_FOLDER");
+    if (!folder.isEmpty())
+        return folderSource(folder, "MIVARO_MUSIC_FOLDER");
+    const QString file = qEnvironmentVariable("MIVARO_MUSIC_LIBRARY");
+    if (!file.isEmpty())
+        return MusicLibrarySource{QString(), file};
+    const QString setting = Defaults::standard().stringValue(QStringLiteral("musicFolder")).value_or(QString());
+    if (!setting.isEmpty())
+        return folderSource(setting, "the setting \"musicFolder\"");
+    return MusicLibrarySource();
 }

@@ -17,7 +17,7 @@
 //
 //   {"tracks": [{"id": "0A1B2C3D4E5F6071", "name": "…", "artist": "…", "album": "…", "albumArtist": "",
 //                "compilation": false, "duration": 215.3, "enabled": true, "cloudStatus": "matched",
-//                "disc": 1, "number": 3, "artwork": "covers/x.png"}],
+//                "disc": 1, "number": 3, "artwork": "covers/x.png", "file": "music/x.flac"}],
 //    "playlists": [{"id": "1122334455667788", "name": "Jazz FM", "tracks": ["0A1B2C3D4E5F6071"],
 //                   "artwork": "covers/p.png"}],
 //    "airplay": [{"name": "Computer", "kind": "computer", "selected": true}],
@@ -41,6 +41,8 @@
 // - "artwork" is a path to an image file, relative to the library file's folder
 //   (or absolute). Its bytes are handed out as they are; a missing file means
 //   no artwork, not a broken library.
+// - "file" is the audio file the track plays through the computer's sound
+//   output, a path as for "artwork". Without it the track plays silently.
 // - A playlist's "tracks" name track ids, in playlist order; a track may appear
 //   in several playlists, and more than once in one.
 // - Unknown keys are ignored. The file is only ever read.
@@ -78,6 +80,9 @@ struct MusicTrack {
     int disc = 0;
     int number = 0;
     QByteArray artwork;  // image file bytes (PNG); empty: no artwork
+    QString file;        // the audio file it plays, absolute; empty: it plays silently
+
+    bool operator==(const MusicTrack&) const = default;
 };
 
 struct MusicPlaylist {
@@ -85,6 +90,8 @@ struct MusicPlaylist {
     QString name;
     QStringList trackIDs;  // in playlist order
     QByteArray artwork;
+
+    bool operator==(const MusicPlaylist&) const = default;
 };
 
 struct MusicAirPlayDevice {
@@ -122,8 +129,24 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path);
 MusicLibrary musicLibraryForPath(const QString& path,
                                  const std::function<void(const QString& line)>& report = {});
 
-// The library the process runs with: MIVARO_MUSIC_LIBRARY, as above.
-MusicLibrary musicLibraryFromEnvironment();
+// Writes one line to standard error: how the library's readers report trouble.
+void reportMusicLibraryLine(const QString& line);
+// A name (of a file, a folder) quoted for such a line: quotes, backslashes and
+// control characters spelled out, so that it stays one line.
+QString quotedForReport(const QString& name);
+
+// Where the library the process runs with comes from, in this order: the music
+// folder named by MIVARO_MUSIC_FOLDER, the library file named by
+// MIVARO_MUSIC_LIBRARY, the music folder of the "musicFolder" setting, else the
+// demo library. A folder setting that names no folder gets one line and the
+// demo library.
+struct MusicLibrarySource {
+    QString folder;  // a music folder that exists
+    QString file;    // else a library file (or none: the demo library)
+
+    static MusicLibrarySource fromEnvironment(const std::function<void(const QString& line)>& report = {});
+};
+
 
 // The built-in library: a dozen playlists, most named like radio stations, with
 // albums, one compilation, a few disabled or unplayable tracks and generated cover

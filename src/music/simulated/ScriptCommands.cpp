@@ -1,5 +1,7 @@
 #include "ScriptCommands.h"
 
+#include "MusicFolder.h"
+
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -263,9 +265,9 @@ public:
         QList<Descriptor> out;
         for (const ArtworkBlock& block : read.blocks) {
             const Fallible<Place> place = resolve(block.track);
-            const QByteArray* artwork = place.ok() ? &library.trackAt(place.value()).artwork : nullptr;
-            if (artwork && !artwork->isEmpty())
-                out.append(Descriptor::data(*artwork));
+            const QByteArray artwork = place.ok() ? musicTrackArtwork(library.trackAt(place.value())) : QByteArray();
+            if (!artwork.isEmpty())
+                out.append(Descriptor::data(artwork));
             else if (block.emptyOnError)
                 out.append(Descriptor::text(QString()));
         }
@@ -286,9 +288,10 @@ public:
     Fallible<Descriptor> operator()(const ReadCurrentArtwork&) const
     {
         const SimulatedPlayer::Now now = player.now();
-        if (!now.track || now.track->artwork.isEmpty())
+        const QByteArray artwork = now.track ? musicTrackArtwork(*now.track) : QByteArray();
+        if (artwork.isEmpty())
             return Descriptor::text(QString());
-        return Descriptor::data(now.track->artwork);
+        return Descriptor::data(artwork);
     }
 
 private:

@@ -2,6 +2,16 @@
 
 #include "IndexedLibrary.h"
 #include "ScriptCommands.h"
+#include "TrackOutput.h"
+
+#include "platform/BackgroundWork.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+#include <QThreadPool>
 
 #include <future>
 #include <mutex>
@@ -11,6 +21,15 @@ namespace {
 // AppleScript's error numbers for a script that never reaches Music.
 constexpr int errApplicationNotRunning = -600;
 constexpr int errNotAuthorized = -1743;
+// A library is read again at most this often.
+constexpr double rescanInterval = 60;
+
+bool readsLibrary(const MusicScript::Command& command)
+{
+    return std::holds_alternative<MusicScript::ListPlaylists>(command)
+        || std::holds_alternative<MusicScript::ReadLibraryAlbums>(command)
+        || std::holds_alternative<MusicScript::CountLibraryTracks>(command);
+}
 
 } // namespace
 
@@ -32,21 +51,77 @@ class SimulatedMusicApp::Private {
 public:
     explicit Private(MusicLibrary given)
     {
-        std::promise<std::shared_ptr<Parts>> made;
-        made.set_value(std::make_shared<Parts>(std::move(given)));
+        std::promise<std::shared_ptr<Loaded>> made;
+        made.set_value(std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(std::move(given))}));
         parts = made.get_future().share();
     }
 
-    explicit Private(LibraryLoader load)
+    Private(LibraryLoader load, LibraryLoader rescan)
         // The last owner of an async result waits for the thread: destroying the
         // app waits for a load still under way.
-        : parts(std::async(std::launch::async, [load = std::move(load)] { return std::make_shared<Parts>(load()); })
+        : parts(std::async(std::launch::async,
+                           [load = std::move(load)] { return std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(load())}); })
                     .share())
+        , rescan(std::move(rescan))
+        , lastScan(Clock::shared().monotonic())
     {
+        rescanPool.setMaxThreadCount(1);
     }
 
     // Waits while the library is still being made.
-    Parts& ready() const { return *parts.get(); }
+    std::shared_ptr<Parts> ready() const
+    {
+        const std::shared_ptr<Loaded>& loaded = parts.get();
+        std::call_once(heard, [this, &loaded] { loaded->parts->player.setSoundListener(soundListener()); });
+        std::lock_guard lock(mutex);
+        return current ? current : loaded->parts;
+    }
+
+    // On the Music queue, before a script: a rescan that finished with another
+    // library takes the player over; a script that reads the library starts the next
+    // rescan when one is due.
+    std::shared_ptr<Parts> partsForScript(const MusicScript::Command& command)
+    {
+        std::shared_ptr<Parts> now = ready();
+        std::optional<MusicLibrary> fresh;
+        {
+            std::lock_guard lock(mutex);
+            fresh.swap(rescanned);
+        }
+        if (fresh && (fresh->tracks != now->library.library().tracks
+                      || fresh->playlists != now->library.library().playlists)) {
+            auto next = std::make_shared<Parts>(std::move(*fresh));
+            next->player.takeOver(now->player);
+            {
+                std::lock_guard lock(mutex);
+                current = next;
+                parts.get()->parts.reset();  // the first library goes with its last user
+            }
+            // The old player's timers and objects belong to the main thread: it goes there.
+            Scheduler::shared().post(nullptr, [old = std::move(now)] {});
+            now = next;
+        }
+        if (readsLibrary(command))
+            startRescanIfDue();
+        return now;
+    }
+
+    void startRescanIfDue()
+    {
+        const double now = Clock::shared().monotonic();
+        {
+            std::lock_guard lock(mutex);
+            if (!rescan || rescanning || now - lastScan < rescanInterval)
+                return;
+            rescanning = true;
+            lastScan = now;
+        }
+        BackgroundWork::runOn(rescanPool, &rescanContext, rescan, [this](MusicLibrary library) {
+            std::lock_guard lock(mutex);
+            rescanning = false;
+            rescanned = std::move(library);
+        });
+    }
 
     // Starts Music when a script needs it, and lets the script through when allowed.
     std::optional<ScriptErrorInfo> admitScript()
@@ -70,13 +145,55 @@ public:
             std::lock_guard lock(mutex);
             running = true;
         }
-        ready().player.play(*place);
+        ready()->player.play(*place);
         return true;
     }
 
-    std::shared_future<std::shared_ptr<Parts>> parts;
+    // The player is heard through the shared track output, followed on the main thread.
+    SimulatedPlayer::SoundListener soundListener() const
+    {
+        return [context = soundContext](const SimulatedPlayer::Sound& sound) {
+            Scheduler::shared().post(context, [context, sound] { context->follower.follow(sound); });
+        };
+    }
+
+    // Lives on the main thread, whichever thread made the app.
+    struct SoundContext : QObject {
+        AudioFollower follower;
+    };
+
+    static SoundContext* makeSoundContext()
+    {
+        auto* context = new SoundContext;
+        if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+            context->moveToThread(app->thread());
+        return context;
+    }
+
+    ~Private()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+            soundContext->deleteLater();
+        else
+            delete soundContext;
+    }
+
+    SoundContext* const soundContext = makeSoundContext();
+    mutable std::once_flag heard;
+    // The first library's parts, until a rescan replaces them (then `current`).
+    struct Loaded {
+        std::shared_ptr<Parts> parts;
+    };
+    std::shared_future<std::shared_ptr<Loaded>> parts;
+    const LibraryLoader rescan;
+    QObject rescanContext;    // the rescans' results are for this app only
+    QThreadPool rescanPool;   // destroyed first: waits for a rescan under way
 
     mutable std::mutex mutex;  // guards the rest
+    std::shared_ptr<Parts> current;  // once the library changed
+    double lastScan = 0;             // on the monotonic clock
+    bool rescanning = false;
+    std::optional<MusicLibrary> rescanned;
     bool automationAllowed = true;
     bool running = true;
     bool canStart = true;
@@ -88,8 +205,8 @@ SimulatedMusicApp::SimulatedMusicApp(MusicLibrary library)
 {
 }
 
-SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load)
-    : d(std::make_unique<Private>(std::move(load)))
+SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan)
+    : d(std::make_unique<Private>(std::move(load), std::move(rescan)))
 {
 }
 
@@ -106,12 +223,13 @@ ScriptOutcome SimulatedMusicApp::run(const QString& source)
         return ScriptOutcome{Descriptor(), *error};
     if (std::optional<ScriptErrorInfo> refused = d->admitScript())
         return ScriptOutcome{Descriptor(), std::move(refused)};
-    return d->ready().commands.run(std::get<MusicScript::Command>(compiled));
+    const MusicScript::Command& command = std::get<MusicScript::Command>(compiled);
+    return d->partsForScript(command)->commands.run(command);
 }
 
 const MusicLibrary& SimulatedMusicApp::library() const
 {
-    return d->ready().library.library();
+    return d->ready()->library.library();
 }
 
 void SimulatedMusicApp::setAutomationAllowed(bool allowed)
@@ -124,9 +242,9 @@ void SimulatedMusicApp::setRunning(bool running)
 {
     // Quitting Music stops its player.
     if (!running)
-        d->ready().player.stop();
+        d->ready()->player.stop();
     else
-        d->ready().player.announce();
+        d->ready()->player.announce();
     std::lock_guard lock(d->mutex);
     d->running = running;
 }
@@ -145,43 +263,45 @@ void SimulatedMusicApp::setCanStart(bool canStart)
 
 void SimulatedMusicApp::setStartDelay(double seconds)
 {
-    d->ready().player.setStartDelay(seconds);
+    d->ready()->player.setStartDelay(seconds);
 }
 
 void SimulatedMusicApp::setRefusesToPlay(const QString& trackID, bool refuses)
 {
-    d->ready().player.setRefusesToPlay(trackID, refuses);
+    d->ready()->player.setRefusesToPlay(trackID, refuses);
 }
 
 bool SimulatedMusicApp::userPlays(const QString& trackID)
 {
-    return d->userPlays(d->ready().library.libraryTrack(trackID));
+    return d->userPlays(d->ready()->library.libraryTrack(trackID));
 }
 
 bool SimulatedMusicApp::userPlays(const QString& playlistID, int index)
 {
-    const std::optional<int> playlist = d->ready().library.findPlaylist(playlistID);
-    return d->userPlays(playlist ? d->ready().library.playlistTrack(*playlist, index) : std::nullopt);
+    const std::shared_ptr<Parts> parts = d->ready();
+    const std::optional<int> playlist = parts->library.findPlaylist(playlistID);
+    return d->userPlays(playlist ? parts->library.playlistTrack(*playlist, index) : std::nullopt);
 }
 
 void SimulatedMusicApp::userPauses()
 {
-    d->ready().player.pause();
+    d->ready()->player.pause();
 }
 
 void SimulatedMusicApp::userResumes()
 {
-    d->ready().player.resume();
+    d->ready()->player.resume();
 }
 
 void SimulatedMusicApp::userStops()
 {
-    d->ready().player.stop();
+    d->ready()->player.stop();
 }
 
 SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
 {
-    const SimulatedPlayer::Now now = d->ready().player.now();
+    const std::shared_ptr<Parts> parts = d->ready();
+    const SimulatedPlayer::Now now = parts->player.now();
     PlayerStatus status;
     if (!now.track)
         return status;
@@ -189,7 +309,7 @@ SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
     status.trackID = now.track->id;
     status.playlistID = now.container == IndexedLibrary::libraryPlaylist
         ? QString()
-        : d->ready().library.library().playlists[now.container].id;
+        : parts->library.library().playlists[now.container].id;
     status.index = now.index;
     status.position = now.position;
     return status;
@@ -197,42 +317,42 @@ SimulatedMusicApp::PlayerStatus SimulatedMusicApp::player() const
 
 bool SimulatedMusicApp::shuffleEnabled() const
 {
-    return d->ready().player.shuffleEnabled();
+    return d->ready()->player.shuffleEnabled();
 }
 
 void SimulatedMusicApp::setShuffleEnabled(bool enabled)
 {
-    d->ready().player.setShuffleEnabled(enabled);
+    d->ready()->player.setShuffleEnabled(enabled);
 }
 
 SimulatedMusicApp::SongRepeat SimulatedMusicApp::songRepeat() const
 {
-    return d->ready().player.songRepeat();
+    return d->ready()->player.songRepeat();
 }
 
 void SimulatedMusicApp::setSongRepeat(SongRepeat repeat)
 {
-    d->ready().player.setSongRepeat(repeat);
+    d->ready()->player.setSongRepeat(repeat);
 }
 
 int SimulatedMusicApp::soundVolume() const
 {
-    return d->ready().player.volume();
+    return d->ready()->player.volume();
 }
 
 void SimulatedMusicApp::setSoundVolume(int volume)
 {
-    d->ready().player.setVolume(volume);
+    d->ready()->player.setVolume(volume);
 }
 
 QList<MusicAirPlayDevice> SimulatedMusicApp::airPlayDevices() const
 {
-    return d->ready().player.airPlayDevices();
+    return d->ready()->player.airPlayDevices();
 }
 
 void SimulatedMusicApp::setAirPlayDeviceAvailable(const QString& name, bool available)
 {
-    d->ready().player.setAirPlayDeviceAvailable(name, available);
+    d->ready()->player.setAirPlayDeviceAvailable(name, available);
 }
 
 int SimulatedMusicApp::scriptsReceived() const

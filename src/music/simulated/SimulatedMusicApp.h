@@ -46,13 +46,18 @@ public:
 
     explicit SimulatedMusicApp(MusicLibrary library = MusicLibrary());
     // Runs `load` on a thread of its own; destroying the app waits for it to finish.
-    explicit SimulatedMusicApp(LibraryLoader load);
+    // With `rescan`, the library can change: a script that reads the library starts
+    // a rescan in the background when the last one began a minute ago or more (on
+    // the application clock), and the first script after it finished finds the new
+    // library, the player carrying on where it stood (SimulatedPlayer::takeOver).
+    explicit SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan = {});
     ~SimulatedMusicApp() override;
     SimulatedMusicApp(const SimulatedMusicApp&) = delete;
     SimulatedMusicApp& operator=(const SimulatedMusicApp&) = delete;
 
     ScriptOutcome run(const QString& source) override;
 
+    // The library as it stands; the reference holds until the library changes.
     const MusicLibrary& library() const;
 
     // Switches for tests and for trying Mivaro by hand. Any thread.

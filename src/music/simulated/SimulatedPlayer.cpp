@@ -184,6 +184,7 @@ public:
         container = place.container;
         at = place.at;
         anchorPosition = 0;
+        ++starts;
         if (startDelay > 0) {
             state = State::Starting;
             startsAt = now + startDelay;
@@ -221,6 +222,7 @@ public:
             return;
         anchorPosition = std::clamp(seconds, 0.0, currentLocked()->duration);
         anchorTime = now;
+        ++starts;
         settleLocked(now);
     }
 
@@ -250,6 +252,7 @@ public:
             at = *next;
             anchorTime = endsAt;
             anchorPosition = 0;
+            ++starts;
             noticeLocked(MusicPlayerInfo::State::Playing);
         }
     }
@@ -268,17 +271,44 @@ public:
 
     // --- Calling out, never with `mutex` held.
 
-    // Hands the notices out in the order they arose, whichever thread gets here first.
+    Sound soundLocked(double now) const
+    {
+        Sound sound;
+        sound.state = state == State::Starting ? State::Paused : state;
+        sound.volume = volume;
+        sound.starts = starts;
+        sound.clock = now;
+        if (const MusicTrack* track = currentLocked()) {
+            sound.file = track->file;
+            sound.position = positionLocked(now);
+        }
+        return sound;
+    }
+
+    // Hands the notices out in the order they arose, whichever thread gets here
+    // first, then what the player sounds like when that changed.
     void publish()
     {
         std::lock_guard order(publishing);
         std::vector<MusicPlayerInfo> notices;
+        std::optional<Sound> sound;
+        SoundListener listener;
         {
+            const Clock& clock = Clock::shared();
+            const double reading = clock.monotonic();
             std::lock_guard lock(mutex);
             notices.swap(outbox);
+            const Sound now = soundLocked(nowLocked(&clock, reading));
+            if (soundListener && !now.sameAs(lastSound)) {
+                sound = now;
+                listener = soundListener;
+            }
+            lastSound = now;
         }
         for (const MusicPlayerInfo& notice : notices)
             notice.post();
+        if (sound)
+            listener(*sound);
     }
 
     // After anything that may have moved the player: notices out, and the timer for
@@ -367,6 +397,9 @@ public:
     double startDelay = 0;
     QSet<QString> refusing;
     std::vector<MusicPlayerInfo> outbox;
+    quint64 starts = 0;
+    SoundListener soundListener;
+    Sound lastSound;
     double armedFor = never;
     bool armPending = false;
 
@@ -494,8 +527,21 @@ int SimulatedPlayer::volume() const
 
 void SimulatedPlayer::setVolume(int volume)
 {
-    std::lock_guard lock(d->mutex);
-    d->volume = std::clamp(volume, 0, 100);
+    {
+        std::lock_guard lock(d->mutex);
+        d->volume = std::clamp(volume, 0, 100);
+    }
+    d->publish();
+}
+
+void SimulatedPlayer::setSoundListener(SoundListener listener)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->soundListener = std::move(listener);
+        d->lastSound = Sound();
+    }
+    d->publish();
 }
 
 QList<MusicAirPlayDevice> SimulatedPlayer::airPlayDevices() const
@@ -536,5 +582,62 @@ std::optional<SimulatedPlayer::AirPlayRefusal> SimulatedPlayer::selectAirPlayDev
 
 void SimulatedPlayer::announce()
 {
+    d->afterChange();
+}
+
+void SimulatedPlayer::takeOver(SimulatedPlayer& previous)
+{
+    previous.d->publish();
+    const Clock& clock = Clock::shared();
+    const double reading = clock.monotonic();
+    {
+        std::scoped_lock lock(previous.d->mutex, d->mutex);
+        Private& old = *previous.d;
+        Private& now = *d;
+        old.settleLocked(old.nowLocked(&clock, reading));
+        now.nowLocked(&clock, reading);
+        now.shuffle = old.shuffle;
+        now.repeat = old.repeat;
+        now.volume = old.volume;
+        now.airPlay = old.airPlay;
+        now.startDelay = old.startDelay;
+        now.refusing = old.refusing;
+        now.starts = old.starts;
+        now.lastSound = old.lastSound;
+        now.soundListener = std::move(old.soundListener);
+        old.soundListener = nullptr;
+        if (const MusicTrack* track = old.currentLocked()) {
+            // The same container when it still holds the track, else library playlist 1.
+            std::optional<Place> place;
+            if (old.container != Private::libraryPlaylist) {
+                const QString playlistID = old.library.library().playlists[old.container].id;
+                if (const std::optional<int> playlist = now.library.findPlaylist(playlistID)) {
+                    const QList<int>& tracks = now.library.playlistTracks(*playlist);
+                    for (int i = 0; i < tracks.size() && !place; ++i) {
+                        if (now.library.library().tracks[tracks[i]].id == track->id)
+                            place = Place{*playlist, i};
+                    }
+                }
+            }
+            if (!place)
+                place = now.library.libraryTrack(track->id);
+            if (place) {
+                now.state = old.state;
+                now.container = place->container;
+                now.at = place->at;
+                now.anchorTime = old.anchorTime;
+                now.anchorPosition = std::min(old.anchorPosition, now.currentLocked()->duration);
+                now.startsAt = old.startsAt;
+                now.reshuffleLocked();
+            } else {
+                now.noticeLocked(MusicPlayerInfo::State::Stopped);
+            }
+        }
+        // The old player falls silent: stopped, without a notice, nothing to arm for.
+        old.state = State::Stopped;
+        old.at = -1;
+        old.container = Private::libraryPlaylist;
+    }
+    previous.d->publish();
     d->afterChange();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Music's player in the simulated Music app, on the application clock: the current
@@ -39,6 +40,22 @@ public:
         Reason reason = Reason::Unknown;
         QString name;
     };
+
+    // What the player sounds like, for an audio output that follows it.
+    struct Sound {
+        State state = State::Stopped;  // a slow start sounds as paused
+        QString file;                  // the current track's audio file; empty: silence
+        double position = 0;           // seconds into the track …
+        double clock = 0;              // … at this monotonic clock reading
+        int volume = 50;
+        quint64 starts = 0;            // counts the starts of tracks and the jumps within one
+
+        bool sameAs(const Sound& other) const
+        {
+            return state == other.state && file == other.file && volume == other.volume && starts == other.starts;
+        }
+    };
+    using SoundListener = std::function<void(const Sound&)>;
 
     explicit SimulatedPlayer(const IndexedLibrary& library);
     ~SimulatedPlayer();
@@ -75,6 +92,17 @@ public:
     // Hands out the notifications still waiting and arms the timer for the next
     // event. Every change above does it itself, except turning shuffle on or off.
     void announce();
+
+    // Told after every change of what the player sounds like (a track, a jump,
+    // a pause, the volume), in order, on the thread that made the change.
+    void setSoundListener(SoundListener listener);
+
+    // Carries on from where `previous` (on an older library) stands: the same
+    // track of the same container at the same position, or of library playlist 1
+    // when its container lost it; stopped when the library lost it. Takes its
+    // settings and output, and leaves it stopped without a word, its timers idle.
+    // Made on the new library and not yet used by anyone else.
+    void takeOver(SimulatedPlayer& previous);
 
 private:
     class Private;

@@ -3,58 +3,125 @@
 #include "platform/Defaults.h"
 
 #include <array>
-#include <utility>
 
 namespace {
 
-const std::array<std::pair<FullScreenCorner, const char*>, 4> cornerTexts{{
-    {FullScreenCorner::TopLeading, "topLeading"},
-    {FullScreenCorner::TopTrailing, "topTrailing"},
-    {FullScreenCorner::BottomLeading, "bottomLeading"},
-    {FullScreenCorner::BottomTrailing, "bottomTrailing"},
+struct CornerEntry {
+    FullScreenCorner corner;
+    const char* text;
+    const char* title;
+};
+
+constexpr std::array<CornerEntry, 4> cornerTable{{
+    {FullScreenCorner::TopLeading, "topLeading", "Top Left"},
+    {FullScreenCorner::TopTrailing, "topTrailing", "Top Right"},
+    {FullScreenCorner::BottomLeading, "bottomLeading", "Bottom Left"},
+    {FullScreenCorner::BottomTrailing, "bottomTrailing", "Bottom Right"},
 }};
 
-const std::array<std::pair<FullScreenWidget, const char*>, 6> widgetTexts{{
-    {FullScreenWidget::UpNext, "upNext"},
-    {FullScreenWidget::Clock, "clock"},
-    {FullScreenWidget::SleepTimer, "sleepTimer"},
-    {FullScreenWidget::Alarm, "alarm"},
-    {FullScreenWidget::PlayingOn, "playingOn"},
-    {FullScreenWidget::Stats, "stats"},
+constexpr FullScreenCorner key(const CornerEntry& entry) { return entry.corner; }
+
+struct WidgetEntry {
+    FullScreenWidget widget;
+    const char* text;
+    const char* title;
+    const char* symbol;
+    const char* summary;
+    bool clickable;
+};
+
+constexpr std::array<WidgetEntry, 6> widgetTable{{
+    {FullScreenWidget::UpNext, "upNext", "Up Next", "list.bullet", "The next songs on this station", false},
+    {FullScreenWidget::Clock, "clock", "Clock", "clock", "The time and the date", false},
+    {FullScreenWidget::SleepTimer, "sleepTimer", "Sleep Timer", "moon.zzz",
+     "Shows while a timer runs. Click to start or stop one", true},
+    {FullScreenWidget::Alarm, "alarm", "Next Alarm", "alarm",
+     "Shows while an alarm is set. Click to turn it on or off", true},
+    {FullScreenWidget::PlayingOn, "playingOn", "Playing On", "airplay.audio",
+     "The speakers playing right now, this computer too. Click to pick others", true},
+    {FullScreenWidget::Stats, "stats", "Stats", "chart.bar.xaxis",
+     "How much you listened. Click 7D, 1M or All to switch", true},
 }};
 
-template <typename Table, typename Value>
-QString textOf(const Table& table, Value value)
+constexpr FullScreenWidget key(const WidgetEntry& entry) { return entry.widget; }
+
+// Each table is indexed by its enumeration.
+template <typename Table>
+constexpr bool inEnumerationOrder(const Table& table)
 {
-    for (const auto& [entry, text] : table)
-        if (entry == value)
-            return QString::fromLatin1(text);
-    return {};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (std::size_t(key(table[i])) != i)
+            return false;
+    return true;
+}
+
+static_assert(inEnumerationOrder(cornerTable) && inEnumerationOrder(widgetTable));
+
+const CornerEntry& entryOf(FullScreenCorner corner)
+{
+    return cornerTable[std::size_t(corner)];
+}
+
+const WidgetEntry& entryOf(FullScreenWidget widget)
+{
+    return widgetTable[std::size_t(widget)];
 }
 
 template <typename Value, typename Table>
 std::optional<Value> valueOf(const Table& table, const QString& text)
 {
-    for (const auto& [entry, name] : table)
-        if (text == QLatin1String(name))
-            return entry;
+    for (const auto& entry : table)
+        if (text == QLatin1String(entry.text))
+            return key(entry);
     return std::nullopt;
 }
 
 } // namespace
 
-QString cornerText(FullScreenCorner corner) { return textOf(cornerTexts, corner); }
-
-QString widgetText(FullScreenWidget widget) { return textOf(widgetTexts, widget); }
+QString cornerText(FullScreenCorner corner) { return QString::fromLatin1(entryOf(corner).text); }
+QString widgetText(FullScreenWidget widget) { return QString::fromLatin1(entryOf(widget).text); }
 
 std::optional<FullScreenCorner> cornerFromText(const QString& text)
 {
-    return valueOf<FullScreenCorner>(cornerTexts, text);
+    return valueOf<FullScreenCorner>(cornerTable, text);
 }
 
 std::optional<FullScreenWidget> widgetFromText(const QString& text)
 {
-    return valueOf<FullScreenWidget>(widgetTexts, text);
+    return valueOf<FullScreenWidget>(widgetTable, text);
+}
+
+QString cornerTitle(FullScreenCorner corner) { return QString::fromLatin1(entryOf(corner).title); }
+
+bool cornerIsTop(FullScreenCorner corner)
+{
+    return corner == FullScreenCorner::TopLeading || corner == FullScreenCorner::TopTrailing;
+}
+
+bool cornerIsTrailing(FullScreenCorner corner)
+{
+    return corner == FullScreenCorner::TopTrailing || corner == FullScreenCorner::BottomTrailing;
+}
+
+QString widgetTitle(FullScreenWidget widget) { return QString::fromLatin1(entryOf(widget).title); }
+QString widgetSymbol(FullScreenWidget widget) { return QString::fromLatin1(entryOf(widget).symbol); }
+QString widgetSummary(FullScreenWidget widget) { return QString::fromLatin1(entryOf(widget).summary); }
+bool widgetIsClickable(FullScreenWidget widget) { return entryOf(widget).clickable; }
+
+std::optional<FullScreenCorner> cornerOfWidget(const CornerWidgets& widgets, FullScreenWidget widget)
+{
+    for (FullScreenCorner corner : allCorners) {
+        const auto placed = widgets.constFind(corner);
+        if (placed != widgets.cend() && *placed == widget)
+            return corner;
+    }
+    return std::nullopt;
+}
+
+bool hasLiveWidgets(const CornerWidgets& widgets, bool editing)
+{
+    return editing || widgets.contains(FullScreenCorner::BottomLeading)
+        || widgets.contains(FullScreenCorner::BottomTrailing);
 }
 
 CornerWidgets loadCornerWidgets(const Defaults& defaults)

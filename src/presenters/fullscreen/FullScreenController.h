@@ -55,6 +55,7 @@ public:
     ListeningStats& stats() const { return m_stats; }
     MusicVolume& volume() const { return m_volume; }
     FullScreenState& state() { return m_state; }
+    FullScreenSettings& settings() const { return m_settings; }
     bool isOpen() const { return m_open; }
     bool keepsAwake() const { return m_awake->held(); }
 

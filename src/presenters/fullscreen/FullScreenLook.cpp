@@ -2,6 +2,7 @@
 
 #include "look/ThemePalette.h"
 #include "platform/Clock.h"
+#include "presenters/player/BackdropPresenter.h"
 #include "radio/Radio.h"
 
 RGB fullScreenAccent(const Appearance& look)
@@ -21,6 +22,13 @@ RGB fullScreenInk()
 {
     static const RGB ink = RGB::fromHex("15121C");
     return ink;
+}
+
+QColor fullScreenGlassMaterial()
+{
+    QColor fill = Backdrop::frostedFill(false);
+    fill.setAlphaF(0.35f);
+    return fill;
 }
 
 QImage fullScreenSongArt(const Radio& radio)

@@ -3,6 +3,7 @@
 #include "look/Appearance.h"
 #include "look/RGB.h"
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -19,6 +20,9 @@ class Radio;
 RGB fullScreenAccent(const Appearance& look = Appearance::shared());
 // The dark ink drawn on the accent: 15121C.
 RGB fullScreenInk();
+// The thin dark material behind full screen's glass: one translucent fill, as
+// nothing behind the window can be seen through here.
+QColor fullScreenGlassMaterial();
 
 // For the station under the needle: its cover while it is tuned, the preview's art
 // while previewing, else the art of the song on the air. Null for the placeholder.

@@ -10,9 +10,11 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio, model, std::move(actions))
+    , m_general(radio, model, actions)
     , m_shortcuts(radio)
     , m_menuBar(appearance, defaults)
+    , m_dials(radio, model)
+    , m_look(appearance, std::move(actions))
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
 }
@@ -57,6 +59,10 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("ShortcutsPage");
     case SettingsPage::MenuBar:
         return QStringLiteral("MenuBarPage");
+    case SettingsPage::Dials:
+        return QStringLiteral("DialsPage");
+    case SettingsPage::Look:
+        return QStringLiteral("LookPage");
     default:
         // Pages whose settings come later show their title only.
         return QStringLiteral("TitleOnlyPage");

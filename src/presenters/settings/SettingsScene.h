@@ -2,6 +2,8 @@
 
 #include "SettingsActions.h"
 #include "SettingsModel.h"
+#include "DialsPagePresenter.h"
+#include "LookPagePresenter.h"
 #include "GeneralPagePresenter.h"
 #include "KeyboardShortcut.h"
 #include "MenuBarPagePresenter.h"
@@ -28,6 +30,8 @@ class SettingsScene : public QObject {
     Q_PROPERTY(GeneralPagePresenter* general READ general CONSTANT)
     Q_PROPERTY(ShortcutsPagePresenter* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
+    Q_PROPERTY(DialsPagePresenter* dials READ dials CONSTANT)
+    Q_PROPERTY(LookPagePresenter* look READ look CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
     // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
@@ -50,6 +54,8 @@ public:
     GeneralPagePresenter* general() { return &m_general; }
     ShortcutsPagePresenter* shortcuts() { return &m_shortcuts; }
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
+    DialsPagePresenter* dials() { return &m_dials; }
+    LookPagePresenter* look() { return &m_look; }
     QVariantList keys() const;
     QVariantList sidebar() const;
     Q_INVOKABLE static QString pageTitle(const QString& page);
@@ -79,5 +85,7 @@ private:
     GeneralPagePresenter m_general;
     ShortcutsPagePresenter m_shortcuts;
     MenuBarPagePresenter m_menuBar;
+    DialsPagePresenter m_dials;
+    LookPagePresenter m_look;
     ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
 };

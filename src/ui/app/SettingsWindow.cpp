@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -45,6 +46,24 @@ SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActio
         box->setInformativeText(reason);
         box->setWindowModality(Qt::WindowModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    m_scene->dials()->confirmDelete = [this](const QString& message, const QString& reason,
+                                             std::function<void()> confirmed) {
+        // One line however long the dial's name: the middle gives way.
+        QString line = message;
+        line.replace(u'\n', u' ').replace(u'\t', u' ');
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::NoButton, this);
+        box->setText(box->fontMetrics().elidedText(line, Qt::ElideMiddle, 360));
+        box->setInformativeText(reason);
+        QPushButton* remove = box->addButton(QStringLiteral("Delete Dial"), QMessageBox::DestructiveRole);
+        box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, box, [box, remove, confirmed] {
+            if (box->clickedButton() == remove)
+                confirmed();
+        });
         box->open();
     };
 

@@ -18,4 +18,18 @@ Rectangle {
         acceptedButtons: Qt.NoButton
         onPositionChanged: root.scene.state.showControls()
     }
+
+    // 4. The corner widgets, over the centre.
+    FullScreenCorners {
+        anchors.fill: parent
+        presenter: root.scene.corners
+        k: root.k
+    }
+    // 5. The widget editor, while widgets are edited.
+    FullScreenWidgetEditor {
+        anchors.fill: parent
+        visible: root.scene.state.editing
+        presenter: root.scene.widgetEditor
+        k: root.k
+    }
 }

@@ -1,0 +1,50 @@
+#include "TrackOutput.h"
+
+#include "platform/Clock.h"
+
+AudioFollower::AudioFollower(Output output)
+    : m_output(std::move(output))
+{
+}
+
+void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
+{
+    using State = SimulatedPlayer::State;
+    const bool silent = sound.state == State::Stopped || sound.file.isEmpty();
+    if (silent && m_file.isEmpty()) {
+        m_state = sound.state;
+        m_starts = sound.starts;
+        return;
+    }
+    TrackOutput& output = m_output();
+    if (sound.volume != m_volume) {
+        m_volume = sound.volume;
+        output.setVolume(sound.volume / 100.0);
+    }
+    if (silent) {
+        output.stop();
+        m_file.clear();
+    } else if (sound.file != m_file || sound.starts != m_starts) {
+        const bool fresh = sound.file != m_file;
+        if (fresh) {
+            output.load(sound.file);
+            m_file = sound.file;
+        }
+        // The player moved on while this was on its way: join it where it is now.
+        const double late = sound.state == State::Playing ? Clock::shared().monotonic() - sound.clock : 0;
+        output.seek(sound.position + std::max(0.0, late));
+        if (fresh || sound.state != m_state) {
+            if (sound.state == State::Playing)
+                output.play();
+            else
+                output.pause();
+        }
+    } else if (sound.state != m_state) {
+        if (sound.state == State::Playing)
+            output.play();
+        else
+            output.pause();
+    }
+    m_state = sound.state;
+    m_starts = sound.starts;
+}

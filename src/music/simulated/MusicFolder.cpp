@@ -1,0 +1,429 @@
+#include "MusicFolder.h"
+
+#include "platform/AppFolders.h"
+#include "platform/RegularFile.h"
+#include "platform/SaveFile.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qint32 cacheVersion = 1;
+constexpr qint64 largestCacheFile = 256 * 1024 * 1024;
+constexpr qint64 largestPlaylistFile = 16 * 1024 * 1024;
+constexpr qint64 largestCoverFile = 32 * 1024 * 1024;
+// Deeper than any music collection; a bound against a tree that never ends.
+constexpr int deepestFolder = 64;
+
+// What the cache knows of one file: none for tags means the reader could not use it.
+struct CachedFile {
+    qint64 size = -1;
+    qint64 modified = 0;  // ms since the epoch
+    std::optional<TrackTags> tags;
+};
+
+// The cache file: a header, then path, size, time, whether it is audio and its tags,
+// for every file (a binary stream: a first scan of thousands of files should cost
+// little more than reading their tags).
+const QByteArray cacheMagic("MivaroMusicTags");
+
+QDataStream& operator<<(QDataStream& out, const CachedFile& file)
+{
+    out << file.size << file.modified << file.tags.has_value();
+    if (const std::optional<TrackTags>& t = file.tags)
+        out << t->title << t->artist << t->album << t->albumArtist << t->compilation << qint32(t->disc)
+            << qint32(t->number) << t->duration;
+    return out;
+}
+
+QDataStream& operator>>(QDataStream& in, CachedFile& file)
+{
+    bool audio = false;
+    in >> file.size >> file.modified >> audio;
+    file.tags.reset();
+    if (!audio)
+        return in;
+    TrackTags t;
+    qint32 disc = 0;
+    qint32 number = 0;
+    in >> t.title >> t.artist >> t.album >> t.albumArtist >> t.compilation >> disc >> number >> t.duration;
+    t.disc = disc;
+    t.number = number;
+    file.tags = t;
+    return in;
+}
+
+// The troubles of one scan, by cause: how many, and the first one met.
+class Troubles {
+public:
+    void note(const QString& cause, const QString& name)
+    {
+        Trouble& trouble = m_troubles[cause];
+        if (trouble.count++ == 0)
+            trouble.first = name;
+    }
+
+    void report(const QString& folder, const MusicFolder::Report& report) const
+    {
+        for (auto it = m_troubles.cbegin(); it != m_troubles.cend(); ++it) {
+            report(QStringLiteral("Mivaro: the music folder %1: %2 × %3, the first %4")
+                       .arg(quotedForReport(folder), it.key())
+                       .arg(it->count)
+                       .arg(quotedForReport(it->first)));
+        }
+    }
+
+private:
+    struct Trouble {
+        int count = 0;
+        QString first;
+    };
+    QMap<QString, Trouble> m_troubles;
+};
+
+const QString unreadableFile = QStringLiteral("skipped files that are no audio file TagLib can read");
+const QString loopingLink = QStringLiteral("skipped links to a folder already read");
+const QString unreadableFolder = QStringLiteral("skipped folders that can't be read");
+const QString unreadablePlaylist = QStringLiteral("skipped playlist files that can't be read");
+const QString tooDeep = QStringLiteral("skipped folders nested too deep");
+const QString emptyEntry = QStringLiteral("skipped playlist entries naming no audio file in the folder");
+const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
+const QString sameID = QStringLiteral("skipped files whose id another file has");
+
+// A file's size and modification time, straight from the system: QFileInfo's time
+// goes through local time and back, which costs more than the stat itself.
+CachedFile statOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return CachedFile{};  // gone: its size matches no cached one
+    return CachedFile{qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000,
+                      std::nullopt};
+}
+
+bool isPlaylistFile(const QFileInfo& info)
+{
+    const QString suffix = info.suffix().toLower();
+    return suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8");
+}
+
+} // namespace
+
+struct MusicFolder::Private {
+    QString folder;  // absolute and clean
+    QDir folderDir;
+    QString cacheFile;
+    std::shared_ptr<TagReader> reader;
+    Report report;
+    QSet<QString> extensions;
+
+    bool cacheRead = false;
+    QHash<QString, CachedFile> cache;  // by absolute path
+
+    // --- One scan.
+    QHash<QString, CachedFile> seen;
+    bool cacheChanged = false;
+    Troubles troubles;
+    QSet<QString> visitedFolders;  // canonical paths
+    QList<QFileInfo> audioFiles;   // in the order met
+    QList<int> audioTopFolder;     // for each, the top-level folder it lies in, or -1
+    QStringList playlistFiles;
+    QStringList topFolders;        // absolute
+
+    void readCache()
+    {
+        cacheRead = true;
+        if (!QFileInfo::exists(cacheFile))
+            return;
+        const std::optional<QByteArray> bytes = RegularFile::read(cacheFile, largestCacheFile);
+        QDataStream in(bytes.value_or(QByteArray()));
+        in.setVersion(QDataStream::Qt_6_4);
+        QByteArray magic;
+        qint32 version = 0;
+        qint64 count = 0;
+        in >> magic >> version >> count;
+        QHash<QString, CachedFile> read;
+        for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QString path;
+            CachedFile file;
+            in >> path >> file;
+            read.insert(path, file);
+        }
+        if (magic != cacheMagic || version != cacheVersion || in.status() != QDataStream::Ok || !in.atEnd()) {
+            // A cache is only a shortcut: one that can't be used is read afresh.
+            report(QStringLiteral("Mivaro: the music tag cache %1 can't be used; the music folder is read afresh")
+                       .arg(quotedForReport(cacheFile)));
+            return;
+        }
+        cache.swap(read);
+    }
+
+    void writeCache()
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << cacheMagic << qint32(cacheVersion) << qint64(cache.size());
+        for (auto it = cache.cbegin(); it != cache.cend(); ++it)
+            out << it.key() << it.value();
+        if (const std::optional<QString> fault = saveFile(cacheFile, bytes))
+            report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedForReport(cacheFile), *fault));
+    }
+
+    // The tags of a file, from the cache when its size and time match, else read;
+    // a file read in vain is noted, unless the caller says why itself.
+    std::optional<TrackTags> tagsOf(const QFileInfo& info, bool noteUnreadable)
+    {
+        const QString path = info.absoluteFilePath();
+        CachedFile now = statOf(path);
+        const auto known = cache.constFind(path);
+        if (known != cache.cend() && known->size == now.size && known->modified == now.modified) {
+            seen.insert(path, *known);
+            return known->tags;
+        }
+        now.tags = now.size > 0 ? reader->read(path) : std::nullopt;
+        if (!now.tags && noteUnreadable)
+            troubles.note(unreadableFile, relative(path));
+        seen.insert(path, now);
+        cacheChanged = true;
+        return now.tags;
+    }
+
+    // The path within the folder ("../…" outside it); paths below it are cut short without QDir's work.
+    QString relative(const QString& path) const
+    {
+        if (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == QLatin1Char('/'))
+            return path.mid(folder.size() + 1);
+        return folderDir.relativeFilePath(path);
+    }
+
+    void walk(const QString& path, int depth, int top = -1)
+    {
+        const QDir dir(path);
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isDir()) {
+                const QString canonical = entry.canonicalFilePath();
+                if (canonical.isEmpty())
+                    continue;  // gone meanwhile
+                if (visitedFolders.contains(canonical)) {
+                    troubles.note(loopingLink, relative(entry.absoluteFilePath()));
+                    continue;
+                }
+                if (!entry.isReadable() || !entry.isExecutable()) {
+                    troubles.note(unreadableFolder, relative(entry.absoluteFilePath()));
+                    continue;
+                }
+                if (depth >= deepestFolder) {
+                    troubles.note(tooDeep, relative(entry.absoluteFilePath()));
+                    continue;
+                }
+                visitedFolders.insert(canonical);
+                if (depth == 0)
+                    topFolders.append(entry.absoluteFilePath());
+                walk(entry.absoluteFilePath(), depth + 1, depth == 0 ? int(topFolders.size()) - 1 : top);
+            } else if (entry.isFile()) {  // regular files and links to them: never a FIFO or device
+                if (isPlaylistFile(entry))
+                    playlistFiles.append(entry.absoluteFilePath());
+                else if (extensions.contains(entry.suffix().toLower())) {
+                    audioFiles.append(entry);
+                    audioTopFolder.append(top);
+                }
+            }
+        }
+    }
+
+    // Adds the track of a file when the reader can use it; its id, else none.
+    std::optional<QString> addTrack(const QFileInfo& info, MusicLibrary& library, QHash<QString, QString>& idByPath,
+                                    QSet<QString>& ids, bool inFolder = true)
+    {
+        const QString path = info.absoluteFilePath();
+        const std::optional<TrackTags> tags = tagsOf(info, inFolder);
+        if (!tags)
+            return std::nullopt;
+        const QString relativePath = relative(path);
+        MusicTrack track;
+        track.id = MusicFolder::persistentID("track", relativePath);
+        if (ids.contains(track.id)) {
+            troubles.note(sameID, relativePath);
+            return std::nullopt;
+        }
+        track.name = tags->title.isEmpty() ? info.completeBaseName() : tags->title;
+        track.artist = tags->artist;
+        track.album = tags->album;
+        track.albumArtist = tags->albumArtist;
+        track.compilation = tags->compilation;
+        track.disc = tags->disc;
+        track.number = tags->number;
+        track.duration = tags->duration;
+        track.file = path;
+        ids.insert(track.id);
+        idByPath.insert(path, track.id);
+        library.tracks.append(std::move(track));
+        return library.tracks.last().id;
+    }
+
+    void addFolderPlaylists(MusicLibrary& library, const QHash<QString, QString>& idByPath)
+    {
+        QList<MusicPlaylist> playlists(topFolders.size());
+        for (int i = 0; i < topFolders.size(); ++i) {
+            playlists[i].id = MusicFolder::persistentID("folder", relative(topFolders[i]));
+            playlists[i].name = QFileInfo(topFolders[i]).fileName();
+        }
+        for (int i = 0; i < audioFiles.size(); ++i) {
+            const auto id = idByPath.constFind(audioFiles[i].absoluteFilePath());
+            if (audioTopFolder[i] >= 0 && id != idByPath.cend())
+                playlists[audioTopFolder[i]].trackIDs.append(*id);
+        }
+        for (MusicPlaylist& playlist : playlists) {
+            if (!playlist.trackIDs.isEmpty())
+                library.playlists.append(std::move(playlist));
+        }
+    }
+
+    void addPlaylistFile(const QString& path, MusicLibrary& library, QHash<QString, QString>& idByPath,
+                         QSet<QString>& ids)
+    {
+        const QFileInfo info(path);
+        MusicPlaylist playlist;
+        playlist.id = MusicFolder::persistentID("playlist", relative(path));
+        playlist.name = info.completeBaseName();
+        const std::optional<QByteArray> bytes = RegularFile::read(path, largestPlaylistFile);
+        if (!bytes) {
+            troubles.note(unreadablePlaylist, relative(path));
+            return;
+        }
+        // An .m3u8 is UTF-8; an .m3u often Latin-1 instead, as older players wrote it.
+        const bool latin1 = !bytes->isValidUtf8() && info.suffix().toLower() == QLatin1String("m3u");
+        const QDir base = info.absoluteDir();
+        for (QByteArray line : bytes->split('\n')) {
+            line = line.trimmed();  // also the \r of a Windows line end
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QString entry = latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
+            const QString target = QDir::cleanPath(base.absoluteFilePath(entry));
+            const QString relativeTarget = relative(target);
+            const bool outside = relativeTarget == QLatin1String("..") || relativeTarget.startsWith(QLatin1String("../"));
+            if (const auto known = idByPath.constFind(target); known != idByPath.cend()) {
+                playlist.trackIDs.append(*known);
+            } else if (!outside) {
+                troubles.note(emptyEntry, entry);
+            } else {
+                const QFileInfo file(target);
+                std::optional<QString> id;
+                if (file.isFile() && file.isReadable() && extensions.contains(file.suffix().toLower()))
+                    id = addTrack(file, library, idByPath, ids, false);
+                if (id)
+                    playlist.trackIDs.append(*id);
+                else
+                    troubles.note(outsideEntry, entry);
+            }
+        }
+        library.playlists.append(std::move(playlist));
+    }
+
+    MusicLibrary scan()
+    {
+        if (!cacheRead)
+            readCache();
+        seen.clear();
+        cacheChanged = false;
+        troubles = Troubles();
+        visitedFolders = {QFileInfo(folder).canonicalFilePath()};
+        audioFiles.clear();
+        audioTopFolder.clear();
+        playlistFiles.clear();
+        topFolders.clear();
+
+        walk(folder, 0);
+        MusicLibrary library;
+        QHash<QString, QString> idByPath;
+        QSet<QString> ids;
+        library.tracks.reserve(audioFiles.size());
+        seen.reserve(audioFiles.size());
+        idByPath.reserve(audioFiles.size());
+        ids.reserve(audioFiles.size());
+        for (const QFileInfo& file : std::as_const(audioFiles))
+            addTrack(file, library, idByPath, ids);
+        addFolderPlaylists(library, idByPath);
+        for (const QString& file : std::as_const(playlistFiles))
+            addPlaylistFile(file, library, idByPath, ids);
+
+        // What was not met this time is gone: the cache keeps only what the folder holds.
+        if (cacheChanged || seen.size() != cache.size()) {
+            cache.swap(seen);
+            writeCache();
+        }
+        seen.clear();
+        troubles.report(folder, report);
+        return library;
+    }
+};
+
+MusicFolder::MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagReader> reader, Report report)
+    : d(std::make_unique<Private>())
+{
+    d->folder = QDir::cleanPath(QDir(folder).absolutePath());
+    d->folderDir = QDir(d->folder);
+    d->cacheFile = std::move(cacheFile);
+    d->reader = std::move(reader);
+    d->report = report ? std::move(report) : Report(reportMusicLibraryLine);
+    const QStringList extensions = d->reader->extensions();
+    d->extensions = QSet<QString>(extensions.cbegin(), extensions.cend());
+}
+
+MusicFolder::~MusicFolder() = default;
+
+MusicLibrary MusicFolder::scan()
+{
+    return d->scan();
+}
+
+QString MusicFolder::persistentID(const char* kind, const QString& relativePath)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray(kind));
+    hash.addData(QByteArrayView("\n", 1));
+    hash.addData(relativePath.toUtf8());
+    return QString::fromLatin1(hash.result().left(8).toHex()).toUpper();
+}
+
+QString MusicFolder::defaultCacheFile()
+{
+    return AppFolders::applicationPath(QStringLiteral("Music Folder Tags.cache"));
+}
+
+QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader)
+{
+    if (!track.artwork.isEmpty() || track.file.isEmpty())
+        return track.artwork;
+    QByteArray embedded = reader.frontCover(track.file);
+    if (!embedded.isEmpty())
+        return embedded;
+    const QDir beside = QFileInfo(track.file).absoluteDir();
+    for (const char* name : {"cover.jpg", "folder.jpg", "front.jpg"}) {
+        // Any letter case: "Cover.JPG" is the same picture to its owner.
+        const QStringList found = beside.entryList({QString::fromLatin1(name)}, QDir::Files);
+        if (found.isEmpty())
+            continue;
+        if (std::optional<QByteArray> bytes = RegularFile::read(beside.filePath(found.first()), largestCoverFile))
+            return *bytes;
+    }
+    return {};
+}
+
+QByteArray musicTrackArtwork(const MusicTrack& track)
+{
+    static TagLibReader reader;
+    return musicTrackArtwork(track, reader);
+}

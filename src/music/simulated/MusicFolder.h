@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MusicLibrary.h"
+#include "TagReader.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A folder of audio files read as the simulated Music app's library. Every file
+// the tag reader opens with audio properties is a track (its title, else the file
+// name without extension); every top-level subfolder is a playlist of the tracks
+// below it, and every .m3u/.m3u8 file a playlist named after the file. Ids are
+// derived from paths relative to the folder, so they stay the same across runs
+// and rescans. The folder is only ever read.
+//
+// Tags are kept in a cache file by path, size and modification time: a rescan
+// opens only new and changed files. Each cause of trouble (files that can't be
+// read, a link back into a folder above, an unreadable folder, playlist entries
+// naming nothing) gives one line per scan through `report`.
+//
+// Scans are costly: run them off the main thread, one at a time.
+class MusicFolder {
+public:
+    using Report = std::function<void(const QString& line)>;
+
+    // report: where the lines go; standard error when none is given.
+    MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagReader> reader, Report report = {});
+    ~MusicFolder();
+    MusicFolder(const MusicFolder&) = delete;
+    MusicFolder& operator=(const MusicFolder&) = delete;
+
+    // Reads the folder as it is now. The first scan reads the cache file; a scan
+    // that changed what is known writes it back.
+    MusicLibrary scan();
+
+    // The id of a track ("track") or playlist ("playlist", "folder") at this path
+    // relative to the folder: 16 upper-case hexadecimal digits.
+    static QString persistentID(const char* kind, const QString& relativePath);
+    // Where the cache lives unless told otherwise: in Mivaro's data folder.
+    static QString defaultCacheFile();
+
+private:
+    struct Private;
+    const std::unique_ptr<Private> d;
+};
+
+// A track's artwork: its own bytes, else the front cover embedded in its file,
+// else a cover.jpg, folder.jpg or front.jpg beside the file. Empty when none.
+QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader);
+// The same through TagLib.
+QByteArray musicTrackArtwork(const MusicTrack& track);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "SimulatedPlayer.h"
+
+#include "platform/SharedInstance.h"
+
+#include <QString>
+
+#include <functional>
+
+// Where the simulated Music app's player is heard: one audio file at a time,
+// loaded, sought, played, paused, stopped, at a volume. It only follows the
+// player (AudioFollower); nothing it does or fails to do moves the player.
+// Main thread only.
+class TrackOutput {
+public:
+    virtual ~TrackOutput() = default;
+    // Stops what plays and loads the file, paused at its start.
+    virtual void load(const QString& file) = 0;
+    virtual void seek(double seconds) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    // Stops and lets the file go.
+    virtual void stop() = 0;
+    virtual void setVolume(double volume) = 0;  // 0 … 1
+
+    // The installed output, else the computer's sound output (MediaPlayerOutput),
+    // made on first use.
+    static TrackOutput& shared() { return SharedInstance<TrackOutput>::current(); }
+};
+
+template <>
+TrackOutput& SharedInstance<TrackOutput>::fallback();
+
+// Makes an output do what the player sounds like: loads and seeks when a track
+// starts or the player jumps, pauses and resumes with it, stops with it, takes
+// its volume (0–100 → 0–1). A track without a file is silence. The output is
+// asked for only once there is something to hear. Main thread only.
+class AudioFollower {
+public:
+    using Output = std::function<TrackOutput&()>;
+    explicit AudioFollower(Output output = TrackOutput::shared);
+
+    void follow(const SimulatedPlayer::Sound& sound);
+
+private:
+    Output m_output;
+    QString m_file;      // loaded in the output; empty: nothing is
+    quint64 m_starts = 0;
+    SimulatedPlayer::State m_state = SimulatedPlayer::State::Stopped;
+    int m_volume = -1;   // as last given to the output
+};

@@ -1,0 +1,183 @@
+#include "music/simulated/MediaPlayerOutput.h"
+#include "music/simulated/MusicFolder.h"
+#include "music/simulated/SimulatedPlayer.h"
+#include "music/simulated/TrackOutput.h"
+#include "platform/AudioOutput.h"
+#include "platform/VirtualTime.h"
+#include "radio/RadioDefaults.h"
+
+#include "RecordingOutput.h"
+
+#include "support/AudioFileMaker.h"
+#include "support/RadioFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+MusicTrack track(const char* id, const char* file, double duration)
+{
+    MusicTrack t;
+    t.id = QString::fromLatin1(id);
+    t.name = t.id;
+    t.duration = duration;
+    t.file = *file ? QStringLiteral("/music/") + QLatin1String(file) : QString();
+    return t;
+}
+
+class AudioFollowerTest : public ::testing::Test {
+protected:
+    AudioFollowerTest()
+    {
+        time.install();
+        player.setSoundListener([this](const SimulatedPlayer::Sound& sound) { follower.follow(sound); });
+    }
+
+    static MusicLibrary makeLibrary()
+    {
+        MusicLibrary library;
+        library.tracks = {track("00000000000000A1", "a.wav", 10), track("00000000000000A2", "b.flac", 5),
+                          track("00000000000000A3", "", 5)};
+        library.playlists = {MusicPlaylist{QStringLiteral("00000000000000F1"), QStringLiteral("P"),
+                                           {QStringLiteral("00000000000000A1"), QStringLiteral("00000000000000A2"),
+                                            QStringLiteral("00000000000000A3"), QStringLiteral("00000000000000A1")},
+                                           {}}};
+        return library;
+    }
+
+    VirtualTime time;
+    RecordingOutput output;
+    AudioFollower follower{[this]() -> TrackOutput& { return output; }};
+    IndexedLibrary library{makeLibrary()};
+    SimulatedPlayer player{library};
+};
+
+TEST_F(AudioFollowerTest, TheOutputFollowsPlaySeekPauseResumeFadeTrackEndsAndStop)
+{
+    player.play(IndexedLibrary::Place{0, 0});
+    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load a.wav", "seek 0.00", "play"}));
+
+    time.advance(3);
+    player.setPosition(7);
+    EXPECT_EQ(output.take(), QStringList({"seek 7.00"}));
+
+    player.pause();
+    time.advance(5);
+    player.resume();
+    EXPECT_EQ(output.take(), QStringList({"pause", "play"}));
+
+    // A fade comes as one volume after another.
+    for (int volume : {40, 30, 20})
+        player.setVolume(volume);
+    player.setVolume(20);
+    EXPECT_EQ(output.take(), QStringList({"volume 0.40", "volume 0.30", "volume 0.20"}));
+
+    // Three seconds were left of a.wav: the next track follows on the clock, the
+    // one without a file falls silent, and a.wav comes again from its start.
+    time.advance(3);
+    EXPECT_EQ(output.take(), QStringList({"load b.flac", "seek 0.00", "play"}));
+    time.advance(5);
+    EXPECT_EQ(output.take(), QStringList({"stop"}));
+    time.advance(5);
+    EXPECT_EQ(output.take(), QStringList({"load a.wav", "seek 0.00", "play"}));
+
+    player.stop();
+    EXPECT_EQ(output.take(), QStringList({"stop"}));
+    player.setVolume(60);
+    EXPECT_TRUE(output.take().isEmpty()) << "nothing to hear: the output is left alone";
+}
+
+TEST_F(AudioFollowerTest, ANoticeThatArrivesLateJoinsWhereThePlayerIsNow)
+{
+    AudioFollower late{[this]() -> TrackOutput& { return output; }};
+    std::vector<SimulatedPlayer::Sound> sounds;
+    player.setSoundListener([&sounds](const SimulatedPlayer::Sound& sound) { sounds.push_back(sound); });
+    player.play(IndexedLibrary::Place{0, 0});
+    player.setPosition(4);
+    time.advance(0.75);
+    for (const SimulatedPlayer::Sound& sound : sounds)
+        late.follow(sound);
+    EXPECT_DOUBLE_EQ(output.lastSeek, 4.75);
+}
+
+// The radio on a music folder's library: the output plays the clock's song from the clock's second.
+class RadioOnAMusicFolder : public OnAirFixture {
+protected:
+    RecordingOutput output;
+    SharedInstance<TrackOutput>::Scope outputInstalled{output};
+};
+
+TEST_F(RadioOnAMusicFolder, ATuneIsHeardAtTheClocksSongAndSecond)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Jazz FM")));
+    for (int i = 0; i < 4; ++i) {
+        const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.wav").arg(i));
+        ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(60 + 10 * i, 1000)));
+    }
+    const MusicLibrary library =
+        MusicFolder(folder.path(), folder.filePath(QStringLiteral("tags.cache")), std::make_shared<TagLibReader>())
+            .scan();
+    ASSERT_EQ(library.playlists.size(), 1);
+    const QString jazz = library.playlists[0].id;
+    setLibrary(library);
+    RadioDefaults::setTexts(RadioDefaults::stations, {jazz});
+    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+    Radio& r = startRadio();
+    time.advance(1000);
+    setClock(jazz, 2, 31.5);
+
+    r.switchOn();
+    time.advance(1);
+    ASSERT_TRUE(musicFollowsClock(jazz, 0.1));
+    const QStringList calls = output.take();
+    ASSERT_TRUE(calls.contains(QStringLiteral("load 2.wav"))) << calls.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(calls.last(), QStringLiteral("seek 31.50"));
+    // Where the output stands now, on the clock, is where the station's clock stands.
+    EXPECT_NEAR(output.lastSeek + (Clock::shared().monotonic() - output.lastSeekAt), clockNow(jazz).offset, 0.05);
+}
+
+// The real output, heard where the machine has a sound device.
+TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
+{
+    AudioOutput::pinMediaBackend();
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "this machine has no audio output device";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(4)));
+    MediaPlayerOutput output;
+    output.setVolume(0.1);
+    output.load(file);
+    output.seek(1.5);
+    output.play();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
+    EXPECT_GE(output.position(), 1.45) << "it starts from the second it was sent to, not from the file's start";
+    EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
+
+    // Past the file's end it stops; a jump back into it plays on from there.
+    output.seek(3.8);
+    ASSERT_TRUE(waitFor([&output] { return !output.isPlaying(); }));
+    output.seek(1.0);
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
+    EXPECT_GE(output.position(), 0.95);
+    EXPECT_LT(output.position(), 2.5);
+    output.stop();
+    EXPECT_FALSE(output.isPlaying());
+}
+
+} // namespace

@@ -1,0 +1,424 @@
+#include "music/MusicScripts.h"
+#include "music/simulated/MusicFolder.h"
+#include "music/simulated/SimulatedMusicApp.h"
+#include "platform/VirtualTime.h"
+
+#include "RecordingOutput.h"
+
+#include "support/AudioFileMaker.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include <unistd.h>
+
+namespace {
+
+using AudioFileMaker::writeFile;
+
+// Counts the files the scan asks TagLib to open.
+class CountingReader final : public TagReader {
+public:
+    std::optional<TrackTags> read(const QString& path) override
+    {
+        ++reads;
+        return real.read(path);
+    }
+    QByteArray frontCover(const QString& path) override { return real.frontCover(path); }
+    QStringList extensions() const override { return real.extensions(); }
+
+    std::atomic<int> reads = 0;
+    TagLibReader real;
+};
+
+// Takes the folder away while the scan reads its first file.
+class VanishingReader final : public TagReader {
+public:
+    explicit VanishingReader(QString folder) : m_folder(std::move(folder)) {}
+    std::optional<TrackTags> read(const QString& path) override
+    {
+        if (!m_gone)
+            m_gone = QDir(m_folder).removeRecursively();
+        return m_real.read(path);
+    }
+    QByteArray frontCover(const QString& path) override { return m_real.frontCover(path); }
+    QStringList extensions() const override { return m_real.extensions(); }
+
+private:
+    QString m_folder;
+    bool m_gone = false;
+    TagLibReader m_real;
+};
+
+const QByteArray pngCover = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray("cover-embedded");
+const QByteArray jpegBeside = QByteArray::fromHex("ffd8ffe0") + QByteArray("cover-beside");
+const QString oddName = QStringLiteral("broken \"x\"\nname.mp3");
+
+// A small music folder, with a file outside it that its playlist names.
+class MusicFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("music/Jazz FM/sub")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("outside")));
+        const QByteArray wav = AudioFileMaker::wavBytes(2.0);
+        ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/a.wav")), wav));
+        ASSERT_TRUE(AudioFileMaker::writeTags(music(QStringLiteral("Jazz FM/a.wav")),
+                                              {{QStringLiteral("TITLE"), QStringLiteral("Blue")},
+                                               {QStringLiteral("ARTIST"), QStringLiteral("Ann")},
+                                               {QStringLiteral("ALBUM"), QStringLiteral("Night")},
+                                               {QStringLiteral("ALBUMARTIST"), QStringLiteral("Various")},
+                                               {QStringLiteral("COMPILATION"), QStringLiteral("1")},
+                                               {QStringLiteral("DISCNUMBER"), QStringLiteral("1")},
+                                               {QStringLiteral("TRACKNUMBER"), QStringLiteral("2")}},
+                                              pngCover));
+        ASSERT_TRUE(AudioFileMaker::encode(music(QStringLiteral("Jazz FM/a.wav")), music(QStringLiteral("Jazz FM/sub/b.flac"))));
+        ASSERT_TRUE(AudioFileMaker::writeTags(music(QStringLiteral("Jazz FM/sub/b.flac")),
+                                              {{QStringLiteral("TITLE"), QStringLiteral("Green")},
+                                               {QStringLiteral("ARTIST"), QString(100 * 1024, QLatin1Char('x'))},
+                                               {QStringLiteral("DISCNUMBER"), QStringLiteral("2/2")},
+                                               {QStringLiteral("TRACKNUMBER"), QStringLiteral("5/9")}}));
+        ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/sub/Cover.JPG")), jpegBeside));
+        ASSERT_TRUE(AudioFileMaker::encode(music(QStringLiteral("Jazz FM/a.wav")), music(QStringLiteral("c.mp3"))));
+        ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("outside/o.wav")), wav));
+        ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("outside/bad.mp3")), QByteArray(512, '\0')));
+        ASSERT_TRUE(writeFile(music(oddName), QByteArray(4096, '\x55')));
+        ASSERT_TRUE(writeFile(music(QStringLiteral("empty.flac")), {}));
+        ASSERT_TRUE(writeFile(music(QStringLiteral("notes.txt")), "not music"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(".."), music(QStringLiteral("Jazz FM/loop"))));
+        ASSERT_TRUE(writeFile(music(QStringLiteral("Mix.m3u8")),
+                              "#EXTM3U\n#EXTINF:2,Ann - Blue\nc.mp3\r\n" + QFile::encodeName(music(QStringLiteral("Jazz FM/a.wav")))
+                                  + "\nmissing.mp3\nMix.m3u8\nJazz FM\n../outside/o.wav\n/nowhere/x.mp3\n../outside/bad.mp3\n\n"));
+    }
+
+    QString music(const QString& relative = {}) const
+    {
+        return relative.isEmpty() ? root.filePath(QStringLiteral("music"))
+                                  : root.filePath(QStringLiteral("music/") + relative);
+    }
+    QString cacheFile() const { return root.filePath(QStringLiteral("data/tags.cache")); }
+
+    MusicLibrary scan(const std::shared_ptr<TagReader>& reader = std::make_shared<TagLibReader>())
+    {
+        lines.clear();
+        MusicFolder folder(music(), cacheFile(), reader, [this](const QString& line) { lines.append(line); });
+        return folder.scan();
+    }
+
+    static const MusicTrack* named(const MusicLibrary& library, const QString& name)
+    {
+        for (const MusicTrack& track : library.tracks) {
+            if (track.name == name)
+                return &track;
+        }
+        return nullptr;
+    }
+
+    static QStringList names(const MusicLibrary& library, const QStringList& ids)
+    {
+        QStringList out;
+        for (const QString& id : ids) {
+            for (const MusicTrack& track : library.tracks) {
+                if (track.id == id)
+                    out.append(track.name);
+            }
+        }
+        return out;
+    }
+
+    QTemporaryDir root;
+    QStringList lines;
+};
+
+TEST_F(MusicFolderTest, ReadsTracksTagsPlaylistsAndCoversAndReportsEachCauseOnce)
+{
+    const MusicLibrary library = scan();
+
+    QStringList trackNames;
+    for (const MusicTrack& track : library.tracks)
+        trackNames.append(track.name);
+    // The folder's files in name order, then the outside file its playlist names.
+    EXPECT_EQ(trackNames, QStringList({QStringLiteral("Blue"), QStringLiteral("Green"), QStringLiteral("c"),
+                                       QStringLiteral("o")}));
+
+    const MusicTrack* blue = named(library, QStringLiteral("Blue"));
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(blue->artist, QStringLiteral("Ann"));
+    EXPECT_EQ(blue->album, QStringLiteral("Night"));
+    EXPECT_EQ(blue->albumArtist, QStringLiteral("Various"));
+    EXPECT_TRUE(blue->compilation);
+    EXPECT_EQ(blue->disc, 1);
+    EXPECT_EQ(blue->number, 2);
+    EXPECT_NEAR(blue->duration, 2.0, 0.01);
+    EXPECT_EQ(blue->file, music(QStringLiteral("Jazz FM/a.wav")));
+    EXPECT_EQ(blue->id, MusicFolder::persistentID("track", QStringLiteral("Jazz FM/a.wav")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{16}$")).match(blue->id).hasMatch());
+
+    const MusicTrack* green = named(library, QStringLiteral("Green"));
+    ASSERT_TRUE(green);
+    EXPECT_EQ(green->disc, 2);
+    EXPECT_EQ(green->number, 5);
+    EXPECT_EQ(green->artist.size(), TagLibReader::longestText);  // a 100 kB tag is cut
+    const MusicTrack* c = named(library, QStringLiteral("c"));
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->duration, 2.0, 0.25);  // MP3 frames pad the end a little
+
+    // Covers: embedded, else a cover file beside (any letter case), else none.
+    TagLibReader reader;
+    EXPECT_EQ(musicTrackArtwork(*blue, reader), pngCover);
+    EXPECT_EQ(musicTrackArtwork(*green, reader), jpegBeside);
+    EXPECT_TRUE(musicTrackArtwork(*c, reader).isEmpty());
+
+    ASSERT_EQ(library.playlists.size(), 2);
+    EXPECT_EQ(library.playlists[0].name, QStringLiteral("Jazz FM"));
+    EXPECT_EQ(library.playlists[0].id, MusicFolder::persistentID("folder", QStringLiteral("Jazz FM")));
+    EXPECT_EQ(names(library, library.playlists[0].trackIDs), QStringList({QStringLiteral("Blue"), QStringLiteral("Green")}));
+    EXPECT_EQ(library.playlists[1].name, QStringLiteral("Mix"));
+    EXPECT_EQ(names(library, library.playlists[1].trackIDs),
+              QStringList({QStringLiteral("c"), QStringLiteral("Blue"), QStringLiteral("o")}));
+
+    // One line per cause, with its count and a first name spelled on one line.
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    const auto lineWith = [this](const QString& part) {
+        return std::count_if(lines.cbegin(), lines.cend(), [&part](const QString& line) { return line.contains(part); });
+    };
+    EXPECT_EQ(lineWith(QStringLiteral("no audio file TagLib can read × 2")), 1);
+    EXPECT_EQ(lineWith(QStringLiteral("\"broken \\\"x\\\"\\nname.mp3\"")), 1);
+    EXPECT_EQ(lineWith(QStringLiteral("links to a folder already read × 1")), 1);
+    EXPECT_EQ(lineWith(QStringLiteral("naming no audio file in the folder × 3")), 1);
+    EXPECT_EQ(lineWith(QStringLiteral("outside the folder × 2")), 1);
+    for (const QString& line : std::as_const(lines))
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')));
+}
+
+TEST_F(MusicFolderTest, IdsStayAcrossRunsAndTheRenameOfAnotherFile)
+{
+    const MusicLibrary first = scan();
+    ASSERT_TRUE(QFile::rename(music(QStringLiteral("c.mp3")), music(QStringLiteral("d.mp3"))));
+    ASSERT_TRUE(QFile::remove(cacheFile()));
+    const MusicLibrary second = scan();
+
+    ASSERT_EQ(first.tracks.size(), second.tracks.size());
+    EXPECT_EQ(named(first, QStringLiteral("Blue"))->id, named(second, QStringLiteral("Blue"))->id);
+    EXPECT_EQ(named(first, QStringLiteral("Green"))->id, named(second, QStringLiteral("Green"))->id);
+    EXPECT_EQ(named(first, QStringLiteral("o"))->id, named(second, QStringLiteral("o"))->id);
+    ASSERT_TRUE(named(second, QStringLiteral("d")));
+    EXPECT_NE(named(second, QStringLiteral("d"))->id, named(first, QStringLiteral("c"))->id);
+    for (int i = 0; i < first.playlists.size(); ++i)
+        EXPECT_EQ(first.playlists[i].id, second.playlists[i].id);
+}
+
+TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
+{
+    auto reader = std::make_shared<CountingReader>();
+    const MusicLibrary cold = scan(reader);
+    // Four tracks and the three files it can't read (one outside); the empty file is never opened.
+    EXPECT_EQ(reader->reads, 6);
+    EXPECT_TRUE(QFileInfo(cacheFile()).isFile());
+
+    // A new run reads the cache file: nothing is opened, and the library is the same.
+    reader->reads = 0;
+    const MusicLibrary warm = scan(reader);
+    EXPECT_EQ(reader->reads, 0);
+    ASSERT_EQ(warm.tracks.size(), cold.tracks.size());
+    for (int i = 0; i < cold.tracks.size(); ++i) {
+        EXPECT_EQ(warm.tracks[i].name, cold.tracks[i].name);
+        EXPECT_EQ(warm.tracks[i].id, cold.tracks[i].id);
+        EXPECT_EQ(warm.tracks[i].duration, cold.tracks[i].duration);
+    }
+    EXPECT_TRUE(lines.filter(QStringLiteral("TagLib")).isEmpty()) << "a known bad file is not reported again";
+
+    // A changed file is read again; one that can't be read now drops out.
+    ASSERT_TRUE(AudioFileMaker::writeTags(music(QStringLiteral("c.mp3")), {{QStringLiteral("TITLE"), QStringLiteral("Sea")}}));
+    reader->reads = 0;
+    const MusicLibrary changed = scan(reader);
+    EXPECT_EQ(reader->reads, 1);
+    EXPECT_TRUE(named(changed, QStringLiteral("Sea")));
+
+    // A cache that is not one costs a full read, never the library.
+    ASSERT_TRUE(writeFile(cacheFile(), "{ half a fi"));
+    reader->reads = 0;
+    const MusicLibrary afresh = scan(reader);
+    EXPECT_EQ(reader->reads, 6);
+    EXPECT_EQ(afresh.tracks.size(), cold.tracks.size());
+    EXPECT_EQ(lines.filter(QStringLiteral("tag cache")).size(), 1);
+}
+
+TEST_F(MusicFolderTest, AFolderThatVanishesOrCantBeReadGivesWhatWasThere)
+{
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(music(QStringLiteral("Jazz FM")), QFileDevice::Permissions()));
+        const MusicLibrary library = scan();
+        QFile::setPermissions(music(QStringLiteral("Jazz FM")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(named(library, QStringLiteral("Blue")));
+        EXPECT_EQ(lines.filter(QStringLiteral("folders that can't be read × 1")).size(), 1);
+    }
+    MusicFolder folder(music(), cacheFile(), std::make_shared<TagLibReader>(), [this](const QString& line) { lines.append(line); });
+    ASSERT_TRUE(QDir(music()).removeRecursively());
+    const MusicLibrary gone = folder.scan();
+    EXPECT_TRUE(gone.tracks.isEmpty());
+    EXPECT_TRUE(gone.playlists.isEmpty());
+}
+
+TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead)
+{
+    const MusicLibrary library = scan(std::make_shared<VanishingReader>(music()));
+    QStringList names;
+    for (const MusicTrack& track : library.tracks)
+        names.append(track.name);
+    // Every file met on the walk went before it could be read, the playlist file too.
+    EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("no audio file TagLib can read × 5")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("playlist files that can't be read × 1")).size(), 1);
+    EXPECT_TRUE(QFileInfo(cacheFile()).isFile()) << "the cache is written whole";
+}
+
+TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)
+{
+    VirtualTime time;
+    time.install();
+    RecordingOutput output;
+    SharedInstance<TrackOutput>::Scope outputInstalled(output);
+    std::atomic<int> scans = 0;
+    auto folder = std::make_shared<MusicFolder>(music(), cacheFile(), std::make_shared<TagLibReader>(),
+                                                [](const QString&) {});
+    const auto scan = [folder, &scans] {
+        ++scans;
+        return folder->scan();
+    };
+    SimulatedMusicApp app(scan, scan);
+    const auto trackCount = [&app, &time] {
+        const std::optional<qint32> count = app.run(MusicScripts::trackCount).reply.int32Value();
+        time.advance(0);  // lets a rescan it started finish
+        return count.value_or(-1);
+    };
+    EXPECT_EQ(trackCount(), 4);
+    const QString c = MusicFolder::persistentID("track", QStringLiteral("c.mp3"));
+    ASSERT_TRUE(app.userPlays(c));
+    time.advance(1);
+    app.userPauses();
+    time.advance(0);
+    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load c.mp3", "seek 0.00", "play", "pause"}));
+
+    ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/new.wav")), AudioFileMaker::wavBytes(1)));
+    time.advance(50);
+    EXPECT_EQ(trackCount(), 4);
+    EXPECT_EQ(scans, 1) << "not a minute yet";
+    time.advance(10);
+    EXPECT_EQ(trackCount(), 4) << "the read that starts a rescan answers from the library it has";
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(trackCount(), 5);
+    EXPECT_EQ(scans, 2);
+    SimulatedMusicApp::PlayerStatus player = app.player();
+    EXPECT_EQ(player.state, SimulatedMusicApp::PlayerState::Paused);
+    EXPECT_EQ(player.trackID, c);
+    EXPECT_DOUBLE_EQ(player.position, 1.0);
+    app.userResumes();
+    time.advance(0.5);
+    EXPECT_DOUBLE_EQ(app.player().position, 1.5);
+    app.userPauses();
+    time.advance(0);
+    EXPECT_EQ(output.take(), QStringList({"play", "pause"})) << "the new library changed nothing that is heard";
+
+    // The track in the player goes from the folder: the player stops.
+    ASSERT_TRUE(QFile::remove(music(QStringLiteral("c.mp3"))));
+    time.advance(60);
+    trackCount();
+    EXPECT_EQ(trackCount(), 4);
+    EXPECT_EQ(app.player().state, SimulatedMusicApp::PlayerState::Stopped);
+    EXPECT_EQ(output.take(), QStringList({"stop"}));
+}
+
+TEST(MusicFolderPlaylistFile, AnM3uInLatin1AndAnM3u8InUtf8NameTheSameSong)
+{
+    QTemporaryDir root;
+    const QString cafe = QStringLiteral("Caf\u00e9.wav");
+    ASSERT_TRUE(writeFile(root.filePath(cafe), AudioFileMaker::wavBytes(1)));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("Old.m3u")), "#EXTM3U\r\n" + cafe.toLatin1() + "\r\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("New.m3u8")), cafe.toUtf8() + "\n"));
+    QStringList lines;
+    const MusicLibrary library = MusicFolder(root.path(), root.filePath(QStringLiteral("tags.cache")),
+                                             std::make_shared<TagLibReader>(),
+                                             [&lines](const QString& line) { lines.append(line); })
+                                     .scan();
+    ASSERT_EQ(library.tracks.size(), 1);
+    ASSERT_EQ(library.playlists.size(), 2);
+    for (const MusicPlaylist& playlist : library.playlists)
+        EXPECT_EQ(playlist.trackIDs, QStringList({library.tracks[0].id})) << playlist.name.toStdString();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+struct SourceCase {
+    const char* name;
+    const char* folderVariable;   // "dir": the test's folder, "none": a path to nothing
+    const char* libraryVariable;
+    const char* setting;
+    const char* expectFolder;     // "dir" or ""
+    bool expectFile;
+    int expectLines;
+};
+
+class MusicLibrarySourceTest : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(MusicLibrarySourceTest, TheEnvironmentWinsAndANonFolderGivesOneLineAndTheDemo)
+{
+    const SourceCase& c = GetParam();
+    TestEnvironment environment;
+    QTemporaryDir dir;
+    const auto resolve = [&dir](const char* value) {
+        const QString text = QString::fromLatin1(value);
+        if (text == QLatin1String("dir"))
+            return dir.path();
+        if (text == QLatin1String("none"))
+            return dir.filePath(QStringLiteral("nothing"));
+        return text;
+    };
+    const QByteArray oldFolder = qgetenv("MIVARO_MUSIC_FOLDER");
+    const QByteArray oldLibrary = qgetenv("MIVARO_MUSIC_LIBRARY");
+    qputenv("MIVARO_MUSIC_FOLDER", QFile::encodeName(resolve(c.folderVariable)));
+    qputenv("MIVARO_MUSIC_LIBRARY", QFile::encodeName(resolve(c.libraryVariable)));
+    if (*c.setting)
+        environment.defaults().setString(QStringLiteral("musicFolder"), resolve(c.setting));
+
+    QStringList lines;
+    const MusicLibrarySource source =
+        MusicLibrarySource::fromEnvironment([&lines](const QString& line) { lines.append(line); });
+    qputenv("MIVARO_MUSIC_FOLDER", oldFolder);
+    qputenv("MIVARO_MUSIC_LIBRARY", oldLibrary);
+
+    EXPECT_EQ(source.folder, resolve(c.expectFolder));
+    EXPECT_EQ(!source.file.isEmpty(), c.expectFile);
+    EXPECT_EQ(lines.size(), c.expectLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MusicLibrarySourceTest, ::testing::Values(
+    SourceCase{"nothing", "", "", "", "", false, 0},
+    SourceCase{"folderVariable", "dir", "", "", "dir", false, 0},
+    SourceCase{"folderVariableBeatsLibraryAndSetting", "dir", "lib.json", "none", "dir", false, 0},
+    SourceCase{"folderVariableNamingNothing", "none", "", "dir", "", false, 1},
+    SourceCase{"libraryVariableBeatsSetting", "", "lib.json", "dir", "", true, 0},
+    SourceCase{"setting", "", "", "dir", "dir", false, 0},
+    SourceCase{"settingNamingNothing", "", "", "none", "", false, 1}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+
+TEST(MusicLibraryFile, ATrackNamesItsFileRelativeToTheLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("library.json")),
+                          R"({"tracks": [{"id": "0A1B2C3D4E5F6071", "name": "A", "duration": 2, "file": "music/../a.wav"},
+                                         {"id": "0A1B2C3D4E5F6072", "name": "B", "duration": 2}]})"));
+    const MusicLibraryFileResult result = readMusicLibraryFile(dir.filePath(QStringLiteral("library.json")));
+    ASSERT_TRUE(std::holds_alternative<MusicLibrary>(result));
+    const MusicLibrary& library = std::get<MusicLibrary>(result);
+    EXPECT_EQ(library.tracks[0].file, dir.filePath(QStringLiteral("a.wav")));
+    EXPECT_TRUE(library.tracks[1].file.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "PlayerViewFixture.h"
+
+#include "platform/ReduceMotion.h"
+#include "presenters/fullscreen/FakeIdleDesktop.h"
+#include "presenters/fullscreen/FullScreenController.h"
+#include "presenters/fullscreen/FullScreenScene.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
+#include "ui/app/FullScreenWindow.h"
+#include "ui/views/QmlModules.h"
+
+#include <QQmlEngine>
+#include <QTest>
+
+namespace {
+
+class Awake final : public SleepInhibitor {
+public:
+    void begin(const QString&) override {}
+    void end() override {}
+    bool held() const override { return false; }
+    bool available() const override { return true; }
+};
+
+// The full-screen view at a size of the parameter's, over a controller of its own,
+// widgets edited and placed by clicks. Any QML warning fails (the fixture's).
+class FullScreenWidgetsTest : public PlayerViewFixture, public ::testing::WithParamInterface<QSize> {
+protected:
+    FullScreenWidgetsTest()
+    {
+        Radio& r = startStations();
+        sleepAlarm = std::make_unique<SleepAlarm>(r);
+        stats = std::make_unique<ListeningStats>(r, environment.dataHome() + QStringLiteral("/Stats"));
+        controller = std::make_unique<FullScreenController>(
+            r, *sleepAlarm, *stats, musicVolume,
+            FullScreenController::Services{windows, settings, desktop, std::make_unique<Awake>()});
+        fullScreenScene = std::make_unique<FullScreenScene>(*controller);
+    }
+    ~FullScreenWidgetsTest() override
+    {
+        closePlayer();
+        fullScreenScene.reset();
+        controller.reset();
+        stats.reset();
+        sleepAlarm.reset();
+    }
+
+    void showFullScreen()
+    {
+        view = std::make_unique<QQuickView>();
+        QmlModules::addImportPath(*view->engine());
+        view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}});
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->resize(GetParam());
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        render();
+    }
+    double k() const { return view->rootObject()->property("k").toDouble(); }
+    FullScreenState& state() { return controller->state(); }
+
+    QQuickItem* cell(const char* corner) { return find(QStringLiteral("corner-") + QLatin1String(corner)); }
+    // An item by name within another.
+    static QQuickItem* within(QQuickItem* item, const char* name)
+    {
+        if (!item)
+            return nullptr;
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == QLatin1String(name))
+                return child;
+            if (QQuickItem* found = within(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
+    QString caption(const char* corner) { return textOf(within(cell(corner), "caption")); }
+    void clickOn(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->objectName().toStdString();
+        click(centreOf(item));
+        render();
+    }
+    void clickCell(const char* corner) { clickOn(within(cell(corner), "cellButton")); }
+    void clickTile(const char* widget) { clickOn(find(QStringLiteral("tile-") + QLatin1String(widget))); }
+    QString tileStatus(const char* widget)
+    {
+        return textOf(within(find(QStringLiteral("tile-") + QLatin1String(widget)), "status"));
+    }
+
+    FakeIdleDesktop desktop;
+    MusicVolume musicVolume{bridge};
+    FullScreenSettings settings{environment.defaults(), desktop};
+    std::unique_ptr<SleepAlarm> sleepAlarm;
+    std::unique_ptr<ListeningStats> stats;
+    FullScreenWindows windows;
+    std::unique_ptr<FullScreenController> controller;
+    std::unique_ptr<FullScreenScene> fullScreenScene;
+};
+
+TEST_P(FullScreenWidgetsTest, ClicksAddMoveAndRemoveWidgetsAndDoneLeaves)
+{
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr) << "the editor exists only while editing";
+    state().setEditing(true);
+    render();
+    ASSERT_NE(find(QStringLiteral("widgetEditor")), nullptr);
+    EXPECT_EQ(textOf(find(QStringLiteral("count"))), QStringLiteral("0 of 4"));
+    EXPECT_EQ(caption("topLeading"), QStringLiteral("TOP LEFT"));
+    EXPECT_EQ(caption("bottomTrailing"), QStringLiteral("BOTTOM RIGHT"));
+    EXPECT_DOUBLE_EQ(cell("bottomTrailing")->height(), 136 * k());
+    EXPECT_DOUBLE_EQ(cell("topLeading")->width(), 400 * k());
+
+    // Add: a tile goes to the first free corner.
+    clickTile("stats");
+    EXPECT_EQ(settings.widgets(), CornerWidgets({{FullScreenCorner::TopLeading, FullScreenWidget::Stats}}));
+    EXPECT_EQ(textOf(find(QStringLiteral("count"))), QStringLiteral("1 of 4"));
+    EXPECT_EQ(tileStatus("stats"), QStringLiteral("On screen"));
+    EXPECT_TRUE(within(cell("topLeading"), "removeButton")->isVisible());
+
+    // Add to a corner picked first.
+    clickCell("bottomTrailing");
+    EXPECT_EQ(caption("bottomTrailing"), QStringLiteral("PICK A WIDGET"));
+    EXPECT_EQ(textOf(find(QStringLiteral("hint"))), QStringLiteral("Goes in the bottom right corner."));
+    clickTile("clock");
+    EXPECT_EQ(settings.widgets().value(FullScreenCorner::BottomTrailing), FullScreenWidget::Clock);
+
+    // Move: the placed widget, then a free corner.
+    clickCell("topLeading");
+    EXPECT_EQ(caption("topTrailing"), QStringLiteral("MOVE HERE"));
+    EXPECT_EQ(caption("bottomLeading"), QStringLiteral("MOVE HERE"));
+    clickCell("bottomLeading");
+    EXPECT_EQ(settings.widgets(), CornerWidgets({{FullScreenCorner::BottomLeading, FullScreenWidget::Stats},
+                                                 {FullScreenCorner::BottomTrailing, FullScreenWidget::Clock}}));
+    EXPECT_EQ(state().selected(), std::nullopt);
+    EXPECT_EQ(caption("topLeading"), QStringLiteral("TOP LEFT"));
+
+    // Remove, on the button that straddles the cell's corner.
+    QQuickItem* remove = within(cell("bottomTrailing"), "removeButton");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_DOUBLE_EQ(remove->x(), -12 * k());
+    clickOn(remove);
+    EXPECT_EQ(settings.widgets(), CornerWidgets({{FullScreenCorner::BottomLeading, FullScreenWidget::Stats}}));
+    EXPECT_FALSE(within(cell("bottomTrailing"), "removeButton")->isVisible());
+    EXPECT_EQ(*environment.defaults().dictionaryValue(cornerWidgetsKey),
+              QVariantMap({{QStringLiteral("bottomLeading"), QStringLiteral("stats")}}));
+
+    clickOn(find(QStringLiteral("done")));
+    EXPECT_FALSE(state().editing());
+    EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr);
+    EXPECT_TRUE(within(cell("bottomLeading"), "widget")->isVisible()) << "the widget shows outside the editor";
+}
+
+TEST_P(FullScreenWidgetsTest, AFullMapDisablesTheFreeTilesAndAPlacedWidgetShowsItsPlaceholderAlignedToItsCorner)
+{
+    settings.setWidgets({{FullScreenCorner::TopLeading, FullScreenWidget::Clock},
+                         {FullScreenCorner::TopTrailing, FullScreenWidget::Stats},
+                         {FullScreenCorner::BottomLeading, FullScreenWidget::UpNext},
+                         {FullScreenCorner::BottomTrailing, FullScreenWidget::Alarm}});
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    state().setEditing(true);
+    render();
+    EXPECT_EQ(tileStatus("sleepTimer"), QStringLiteral("No free corner"));
+    QQuickItem* tile = find(QStringLiteral("tile-sleepTimer"));
+    click(centreOf(tile));
+    EXPECT_EQ(settings.widgets().size(), 4) << "a disabled tile takes no click";
+    EXPECT_EQ(settings.widgets().value(FullScreenCorner::TopLeading), FullScreenWidget::Clock);
+
+    QQuickItem* edited = within(cell("bottomTrailing"), "editedWidget");
+    ASSERT_NE(edited, nullptr);
+    EXPECT_FALSE(edited->isEnabled()) << "the cell takes the clicks";
+    EXPECT_EQ(textOf(within(edited, "placeholderSummary")),
+              QStringLiteral("Shows while an alarm is set. Click to turn it on or off"));
+    EXPECT_EQ(within(edited, "placeholderSummary")->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
+    EXPECT_EQ(textOf(within(edited, "placeholderTitle")), QStringLiteral("Next Alarm"));
+    EXPECT_EQ(within(within(cell("topLeading"), "editedWidget"), "placeholderSummary")
+                  ->property("horizontalAlignment").toInt(),
+              int(Qt::AlignLeft));
+
+    // A click on a placed widget's cell selects it, never the widget inside.
+    clickCell("bottomTrailing");
+    EXPECT_EQ(state().selected(), FullScreenCorner::BottomTrailing);
+    EXPECT_EQ(textOf(find(QStringLiteral("hint"))), QStringLiteral("Click a free corner to move Next Alarm there."));
+}
+
+TEST_P(FullScreenWidgetsTest, OverTheControlsBottomWidgetsRiseOrHideAndWithThemHiddenClicksPassThrough)
+{
+    settings.setWidgets({{FullScreenCorner::BottomLeading, FullScreenWidget::Clock},
+                         {FullScreenCorner::BottomTrailing, FullScreenWidget::Stats}});
+    environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
+    state().showControls();
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    QQuickItem* layer = find(QStringLiteral("cornersLayer"));
+    QQuickItem* stats = cell("bottomTrailing");
+    QQuickItem* clock = cell("bottomLeading");
+    const double bottom = layer->height() - 2 * 44 * k() - stats->height();
+    EXPECT_TRUE(layer->isEnabled());
+    EXPECT_DOUBLE_EQ(stats->y(), bottom - 84 * k()) << "under Reduce Motion the lift jumps";
+
+    time.advance(FullScreenState::hideAfter);
+    render();
+    EXPECT_FALSE(state().controlsShown());
+    EXPECT_FALSE(layer->isEnabled()) << "clicks pass through to full screen";
+    EXPECT_DOUBLE_EQ(stats->y(), bottom);
+    EXPECT_LT(clock->opacity(), 1.0) << "the fade still runs";
+    QTest::qWait(600);
+    EXPECT_DOUBLE_EQ(clock->opacity(), 1.0);
+
+    environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
+    state().showControls();
+    render();
+    EXPECT_GT(stats->y(), bottom - 84 * k()) << "the lift eases in";
+    QTest::qWait(600);
+    EXPECT_DOUBLE_EQ(stats->y(), bottom - 84 * k());
+    EXPECT_DOUBLE_EQ(clock->opacity(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenWidgetsTest, ::testing::Values(QSize(1440, 900), QSize(960, 600)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace

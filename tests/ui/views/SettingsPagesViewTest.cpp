@@ -1,0 +1,219 @@
+// The Dials and Themes pages offscreen: a dial's name typed letter by letter
+// keeps its field, the dial buttons and the confirmation before a delete; the
+// theme and icon cards by day and night, and the colour pickers' buttons.
+
+#include "PlayerViewFixture.h"
+#include "../../presenters/settings/FakeLoginItem.h"
+
+#include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
+#include "ui/app/SettingsWindow.h"
+#include "look/Appearance.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsPagesViewTest : public RadioFixture {
+protected:
+    SettingsPagesViewTest()
+    {
+        makeRadio();
+        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
+        radio->setDials({Dial{"A", "Morning", {"p1"}, std::nullopt}, Dial{"B", "Evening", {}, std::nullopt}});
+        radio->setDialID(QStringLiteral("A"));
+    }
+    void open(SettingsPage page)
+    {
+        SettingsActions actions;
+        actions.openAccentPicker = [this] { calls << QStringLiteral("accent"); };
+        actions.openColorPicker = [this] { calls << QStringLiteral("custom"); };
+        window = std::make_unique<SettingsWindow>(*radio, model, actions, environment.defaults(), nullptr);
+        model.setPage(page);
+        window->showInFront();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::qWait(50);
+    }
+    ~SettingsPagesViewTest() override
+    {
+        window.reset();
+        EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(u'\n').toStdString();
+    }
+
+    // A control of a dial's row.
+    QQuickItem* control(const QString& dial, const QString& name) const
+    {
+        QQuickItem* row = find(QStringLiteral("dial-") + dial);
+        return row ? descendant(row, name) : nullptr;
+    }
+    // Along the visual tree: a repeater's items have no object parent.
+    static QQuickItem* descendant(QQuickItem* from, const QString& name)
+    {
+        QList<QQuickItem*> items{from};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            items += item->childItems();
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        if (!item)
+            FAIL() << "nothing to click";
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window->view(), Qt::LeftButton, {}, centre.toPoint());
+        QTest::qWait(20);
+    }
+
+    QQuickItem* find(const QString& name) const { return descendant(window->view()->rootObject(), name); }
+
+    QmlMessageCatcher qmlMessages;
+    QStringList calls;
+    FakeLoginItem login;
+    SettingsModel model{login, environment.defaults(), [] { return true; }};
+    std::unique_ptr<SettingsWindow> window;
+};
+
+TEST_F(SettingsPagesViewTest, TypingADialNameLetterByLetterKeepsTheFieldAndItsCursor)
+{
+    open(SettingsPage::Dials);
+    QQuickItem* field = control(QStringLiteral("B"), QStringLiteral("dialName"));
+    ASSERT_TRUE(field);
+    click(field);
+    field->setProperty("cursorPosition", 7);
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const char letter : {'!', 'X', 'y'}) {
+        QTest::keyClick(window->view(), letter);
+        EXPECT_EQ(control(QStringLiteral("B"), QStringLiteral("dialName")), field);
+        EXPECT_TRUE(field->hasActiveFocus());
+    }
+    EXPECT_EQ(radio->dials().at(1).name, QStringLiteral("Evening!Xy"));
+    EXPECT_EQ(field->property("cursorPosition").toInt(), 10);
+    // Erased to nothing: empty until Return, which gives "Dial".
+    field->setProperty("cursorPosition", 10);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(window->view(), Qt::Key_Backspace);
+    EXPECT_EQ(radio->dials().at(1).name, QString());
+    EXPECT_EQ(control(QStringLiteral("B"), QStringLiteral("dialSummary"))->property("text").toString(),
+              QStringLiteral("No stations yet"));
+    QTest::keyClick(window->view(), Qt::Key_Return);
+    EXPECT_EQ(radio->dials().at(1).name, QStringLiteral("Dial"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Dial"));
+}
+
+TEST_F(SettingsPagesViewTest, TheDialButtonsSwitchAndEdit)
+{
+    open(SettingsPage::Dials);
+    EXPECT_EQ(control(QStringLiteral("A"), QStringLiteral("dialAction"))->property("text").toString(),
+              QStringLiteral("Edit Stations"));
+    QQuickItem* action = control(QStringLiteral("B"), QStringLiteral("dialAction"));
+    EXPECT_EQ(action->property("text").toString(), QStringLiteral("Switch"));
+    click(action);
+    EXPECT_EQ(radio->dialID(), QStringLiteral("B"));
+    EXPECT_EQ(action->property("text").toString(), QStringLiteral("Edit Stations"));
+    click(control(QStringLiteral("A"), QStringLiteral("dialButton")));
+    EXPECT_EQ(radio->dialID(), QStringLiteral("A"));
+    click(control(QStringLiteral("A"), QStringLiteral("dialAction")));
+    EXPECT_EQ(model.page(), SettingsPage::Stations);
+}
+
+TEST_F(SettingsPagesViewTest, DeletingADialAsksFirstAndTheAlertStaysReadableWithAHugeName)
+{
+    open(SettingsPage::Dials);
+    radio->renameDial(QStringLiteral("B"), QString(10000, u'W'));
+    QTest::qWait(20);
+    for (const bool confirm : {false, true}) {
+        click(control(QStringLiteral("B"), QStringLiteral("deleteDial")));
+        auto* alert = window->findChild<QMessageBox*>();
+        ASSERT_TRUE(alert);
+        EXPECT_TRUE(alert->text().startsWith(QStringLiteral("Delete the dial “W"))) << alert->text().toStdString();
+        EXPECT_TRUE(alert->text().endsWith(QStringLiteral("WWW”?")));
+        EXPECT_LT(alert->text().size(), 200);
+        const QList<QAbstractButton*> buttons = alert->buttons();
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* button : buttons) {
+            if (button->text() == QStringLiteral("Delete Dial"))
+                remove = button;
+        }
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(alert->buttonRole(remove), QMessageBox::DestructiveRole);
+        if (confirm)
+            remove->click();
+        else
+            alert->button(QMessageBox::Cancel)->click();
+        QTest::qWait(20);
+        EXPECT_EQ(radio->dials().size(), confirm ? 1 : 2);
+    }
+    // With one dial left there is nothing to delete.
+    EXPECT_FALSE(control(QStringLiteral("A"), QStringLiteral("deleteDial"))->isVisible());
+}
+
+// The cards of a row (dayCards or nightCards) of the theme (0) or icon (1) card.
+QList<QQuickItem*> cardsOf(QQuickItem* root, const QString& row, int which)
+{
+    QList<QQuickItem*> rows;
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item->objectName() == row)
+            rows.append(item);
+        items += item->childItems();
+    }
+    QList<QQuickItem*> cards;
+    if (which < rows.size()) {
+        for (QQuickItem* child : rows.at(which)->childItems()) {
+            if (child->property("selected").isValid())
+                cards.append(child);
+        }
+    }
+    return cards;
+}
+
+TEST_F(SettingsPagesViewTest, ThemeAndIconCardsByDayAndNight)
+{
+    Appearance& look = environment.appearance();
+    look.setNightSwitch(false);
+    open(SettingsPage::Look);
+    QQuickItem* root = window->view()->rootObject();
+    EXPECT_EQ(cardsOf(root, QStringLiteral("dayCards"), 0).size(), 3);
+    EXPECT_TRUE(cardsOf(root, QStringLiteral("nightCards"), 0).isEmpty());
+
+    click(find(QStringLiteral("nightSwitch")));
+    EXPECT_TRUE(look.nightSwitch());
+    QTest::qWait(20);
+    const QList<QQuickItem*> nightIcons = cardsOf(root, QStringLiteral("nightCards"), 1);
+    ASSERT_EQ(nightIcons.size(), 3);
+    // Below the window's fold: chosen as a click chooses.
+    QMetaObject::invokeMethod(nightIcons.at(2), "chosen");
+    EXPECT_EQ(look.nightIcon(), AppIconStyle::Wood);
+    const QList<QQuickItem*> dayThemes = cardsOf(root, QStringLiteral("dayCards"), 0);
+    click(dayThemes.at(2));
+    EXPECT_EQ(look.dayTheme(), ThemeStyle::Custom);
+    // Exactly one card of a row is marked.
+    int marked = 0;
+    for (QQuickItem* card : cardsOf(root, QStringLiteral("dayCards"), 0))
+        marked += card->property("selected").toBool();
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(cardsOf(root, QStringLiteral("dayCards"), 1).at(0)->property("custom").toBool());
+    EXPECT_FALSE(cardsOf(root, QStringLiteral("nightCards"), 1).at(0)->property("custom").toBool());
+
+    // The accent's swatch follows the look.
+    look.setGlassAccent(RGB::fromHex("33CC99"));
+    QTest::qWait(20);
+    EXPECT_EQ(find(QStringLiteral("accentSwatch"))->property("color").value<QColor>(), QColor(0x33, 0xCC, 0x99));
+    QMetaObject::invokeMethod(find(QStringLiteral("editAccent")), "clicked");
+    QMetaObject::invokeMethod(find(QStringLiteral("editCustom")), "clicked");
+    EXPECT_EQ(calls, (QStringList{"accent", "custom"}));
+}
+
+} // namespace
