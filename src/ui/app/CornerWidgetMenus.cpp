@@ -3,6 +3,7 @@
 #include "ActionItem.h"
 #include "MenuParts.h"
 #include "SpeakerMenu.h"
+#include "WidgetMenu.h"
 
 #include "presenters/fullscreen/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
@@ -10,7 +11,6 @@
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 
@@ -55,30 +55,24 @@ QMenu* makeAlarmMenu(AlarmWidgetPresenter& widget, QWidget* parent)
     return menu;
 }
 
-void popUpWidgetMenu(QMenu* menu)
-{
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(QCursor::pos());
-}
-
-void showSleepMenu(SleepWidgetPresenter& widget)
+void showSleepMenu(SleepWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
 {
     widget.clicked();
-    popUpWidgetMenu(makeSleepMenu(widget));
+    popUpWidgetMenu(makeSleepMenu(widget), clickAt);
 }
 
-void showAlarmMenu(AlarmWidgetPresenter& widget)
+void showAlarmMenu(AlarmWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
 {
     widget.clicked();
-    popUpWidgetMenu(makeAlarmMenu(widget));
+    popUpWidgetMenu(makeAlarmMenu(widget), clickAt);
 }
 
-void showSpeakerMenu(PlayingOnWidgetPresenter& widget)
+void showSpeakerMenu(PlayingOnWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
 {
     widget.menuOpened();
     const QPointer<Radio> radio(&widget.radio());
-    widget.radio().refreshSpeakers([radio](const Radio::SpeakerList& devices) {
+    widget.radio().refreshSpeakers([radio, clickAt](const Radio::SpeakerList& devices) {
         if (radio)
-            popUpWidgetMenu(makeSpeakerMenu(*radio, devices));
+            popUpWidgetMenu(makeSpeakerMenu(*radio, devices), clickAt);
     });
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class AlarmWidgetPresenter;
 class PlayingOnWidgetPresenter;
 class QMenu;
@@ -15,12 +19,9 @@ QMenu* makeSleepMenu(SleepWidgetPresenter& widget, QWidget* parent = nullptr);
 // and "Alarm Settings…".
 QMenu* makeAlarmMenu(AlarmWidgetPresenter& widget, QWidget* parent = nullptr);
 
-// Shows a widget's menu where the pointer is, with no item under it; the menu
-// deletes itself when it closes. Every widget menu comes up through here.
-void popUpWidgetMenu(QMenu* menu);
-
-// The clicks: each shows the controls, then pops its menu up. The speaker menu
-// waits for Music's fresh device list (the radio's "Music didn't answer" without one).
-void showSleepMenu(SleepWidgetPresenter& widget);
-void showAlarmMenu(AlarmWidgetPresenter& widget);
-void showSpeakerMenu(PlayingOnWidgetPresenter& widget);
+// The clicks, at their point on the screen: each shows the controls, then pops its
+// menu up there through popUpWidgetMenu. The speaker menu waits for Music's fresh
+// device list (the radio's "Music didn't answer" without one).
+void showSleepMenu(SleepWidgetPresenter& widget, const std::optional<QPoint>& clickAt);
+void showAlarmMenu(AlarmWidgetPresenter& widget, const std::optional<QPoint>& clickAt);
+void showSpeakerMenu(PlayingOnWidgetPresenter& widget, const std::optional<QPoint>& clickAt);

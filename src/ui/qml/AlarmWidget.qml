@@ -32,7 +32,7 @@ Item {
         value: root.editing
     }
 
-    CornerCard {
+    WidgetCard {
         id: card
         objectName: "alarmCard"
         visible: root.presenter.showsCard
@@ -41,14 +41,16 @@ Item {
         height: implicitHeight
         k: root.k
         live: root.live
+        clickable: true
+        onClicked: screenPoint => WidgetMenus.showAlarm(root.presenter, screenPoint)
 
-        content: Column {
+        Column {
             id: stack
             spacing: 6 * root.k
-            CornerCaption {
+            WidgetLabel {
                 x: root.trailing ? stack.width - width : 0
                 k: root.k
-                caption: "Alarm"
+                text: "Alarm"
             }
             Text {
                 objectName: "alarmTime"
@@ -71,13 +73,9 @@ Item {
             }
         }
         Help { text: root.presenter.help }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: WidgetMenus.showAlarm(root.presenter)
-        }
     }
 
-    CornerPill {
+    WidgetPill {
         id: pill
         objectName: "alarmPill"
         visible: root.presenter.showsPill
@@ -88,12 +86,9 @@ Item {
         symbol: "alarm"
         text: "Alarm off"
         dim: true
+        onClicked: screenPoint => WidgetMenus.showAlarm(root.presenter, screenPoint)
 
         Help { text: root.presenter.help }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: WidgetMenus.showAlarm(root.presenter)
-        }
     }
 
     Repeater {

@@ -4,7 +4,7 @@ import Mivaro.Presenters
 
 // The Playing On corner widget: the speakers Music plays on; a click opens the
 // speaker menu.
-CornerCard {
+WidgetCard {
     id: root
     required property PlayingOnWidgetPresenter presenter
     required property bool trailing
@@ -13,6 +13,8 @@ CornerCard {
     property real maxWidth: 400 * k
 
     objectName: "playingOnWidget"
+    clickable: true
+    onClicked: screenPoint => WidgetMenus.showSpeakers(root.presenter, screenPoint)
 
     // The 10-second polling runs only while the widget shows.
     Binding {
@@ -27,14 +29,14 @@ CornerCard {
     }
     Component.onDestruction: root.presenter.shown = false
 
-    content: Column {
+    Column {
         id: stack
         spacing: 8 * root.k
 
-        CornerCaption {
+        WidgetLabel {
             x: root.trailing ? stack.width - width : 0
             k: root.k
-            caption: root.presenter.caption
+            text: root.presenter.caption
         }
         Row {
             x: root.trailing ? stack.width - width : 0
@@ -69,8 +71,4 @@ CornerCard {
     }
 
     Help { text: root.presenter.help }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: WidgetMenus.showSpeakers(root.presenter)
-    }
 }

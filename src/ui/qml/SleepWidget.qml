@@ -29,7 +29,7 @@ Item {
         value: root.editing
     }
 
-    CornerPill {
+    WidgetPill {
         id: pill
         objectName: "sleepPill"
         visible: root.presenter.showsPill
@@ -40,12 +40,9 @@ Item {
         symbol: root.presenter.symbol
         text: root.presenter.text
         dim: root.presenter.dim
+        onClicked: screenPoint => WidgetMenus.showSleep(root.presenter, screenPoint)
 
         Help { text: root.presenter.help }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: WidgetMenus.showSleep(root.presenter)
-        }
     }
 
     Repeater {

@@ -5,7 +5,7 @@ import Mivaro.Presenters
 
 // The stats corner widget: the listening time of the chosen period, its songs and
 // station; the period chips while the controls are up.
-CornerCard {
+WidgetCard {
     id: root
     required property StatsWidgetPresenter presenter
     required property bool trailing
@@ -19,16 +19,16 @@ CornerCard {
         value: root.live
     }
 
-    content: Column {
+    Column {
         id: stack
         spacing: 6 * root.k
 
-        CornerCaption {
+        WidgetLabel {
             objectName: "statsCaption"
             visible: !root.live
             x: root.trailing ? stack.width - width : 0
             k: root.k
-            caption: root.presenter.caption
+            text: root.presenter.caption
         }
         Row {
             objectName: "statsChips"

@@ -32,13 +32,13 @@ Column {
         delegate: root.placeholder
     }
 
-    CornerCaption {
+    WidgetLabel {
         objectName: "upNextCaption"
         visible: root.presenter.hasSongs
         k: root.k
         x: root.trailing ? root.width - width : 0
         width: Math.min(implicitWidth, root.maxWidth)
-        caption: root.presenter.caption
+        text: root.presenter.caption
     }
 
     component SongRow: Row {

@@ -2,20 +2,20 @@
 
 #include "ui/app/CornerWidgetMenus.h"
 
-void WidgetMenus::showSleep(SleepWidgetPresenter* widget)
+void WidgetMenus::showSleep(SleepWidgetPresenter* widget, QPointF screenPoint)
 {
     if (widget)
-        showSleepMenu(*widget);
+        showSleepMenu(*widget, screenPoint.toPoint());
 }
 
-void WidgetMenus::showAlarm(AlarmWidgetPresenter* widget)
+void WidgetMenus::showAlarm(AlarmWidgetPresenter* widget, QPointF screenPoint)
 {
     if (widget)
-        showAlarmMenu(*widget);
+        showAlarmMenu(*widget, screenPoint.toPoint());
 }
 
-void WidgetMenus::showSpeakers(PlayingOnWidgetPresenter* widget)
+void WidgetMenus::showSpeakers(PlayingOnWidgetPresenter* widget, QPointF screenPoint)
 {
     if (widget)
-        showSpeakerMenu(*widget);
+        showSpeakerMenu(*widget, screenPoint.toPoint());
 }

@@ -5,9 +5,11 @@
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
-// What a corner widget's click calls in QML: its menu, popped up at the pointer.
+// What a corner widget's click calls in QML: its menu, popped up at the click's
+// point on the screen.
 class WidgetMenus : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(WidgetMenus)
@@ -16,7 +18,7 @@ class WidgetMenus : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE void showSleep(SleepWidgetPresenter* widget);
-    Q_INVOKABLE void showAlarm(AlarmWidgetPresenter* widget);
-    Q_INVOKABLE void showSpeakers(PlayingOnWidgetPresenter* widget);
+    Q_INVOKABLE void showSleep(SleepWidgetPresenter* widget, QPointF screenPoint);
+    Q_INVOKABLE void showAlarm(AlarmWidgetPresenter* widget, QPointF screenPoint);
+    Q_INVOKABLE void showSpeakers(PlayingOnWidgetPresenter* widget, QPointF screenPoint);
 };

@@ -128,7 +128,7 @@ TEST_F(CornerWidgetViewsTest, UpNextListsTheSongsAsPlainTextWithTheCoversOnTheEd
                                      {{QStringLiteral("editing"), false}}));
         ASSERT_TRUE(upNext->hasSongs());
         EXPECT_TRUE(shows(QStringLiteral("upNextFirst")));
-        EXPECT_EQ(textOf(QStringLiteral("upNextCaption")), QStringLiteral("UP NEXT ON <I>JAZZ</I>"));
+        EXPECT_EQ(textOf(QStringLiteral("upNextCaption")), QStringLiteral("Up next on <i>Jazz</i>"));
         EXPECT_EQ(find(QStringLiteral("upNextFirstTitle"))->property("textFormat").toInt(), Qt::PlainText);
         EXPECT_EQ(find(QStringLiteral("upNextFirstTitle"))->property("lineCount").toInt(), 1);
         const QQuickItem* row = find(QStringLiteral("upNextFirst"));
