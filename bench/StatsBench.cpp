@@ -5,6 +5,7 @@
 // listens and ranks the rows (a view showing one asks every 5 s while music plays).
 
 #include "platform/Clock.h"
+#include "presenters/fullscreen/StatsWidgetPresenter.h"
 #include "radio/Radio.h"
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
@@ -102,6 +103,17 @@ void BM_SummaryForYear(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * world->stats->entries().size());
 }
 
+// The stats corner widget's summary, worked out at each change of the record.
+void BM_StatsWidget(benchmark::State& state)
+{
+    const auto period = static_cast<StatsWidgetPeriod>(state.range(0));
+    const QTimeZone zone = world->stats->timeZone();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            world->stats->summarySince(statsPeriodStart(period, Clock::shared().now(), zone)));
+    state.SetItemsProcessed(state.iterations() * world->stats->entries().size());
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
@@ -109,6 +121,13 @@ BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Create)->Unit(benchmark::kMicrosecond)->Iterations(10);
 BENCHMARK(BM_Summarize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryForYear)->Unit(benchmark::kMillisecond);
+// The last 7 days, the last month and all time (the widget works the last out on
+// the thread pool: it takes longer than a frame).
+BENCHMARK(BM_StatsWidget)
+    ->Arg(int(StatsWidgetPeriod::Week))
+    ->Arg(int(StatsWidgetPeriod::Month))
+    ->Arg(int(StatsWidgetPeriod::All))
+    ->Unit(benchmark::kMillisecond);
 
 // The year file is written in the private data folder before the record is made.
 int main(int argc, char** argv)

@@ -381,6 +381,11 @@ void crescent(QPainter& p, qreal dx)
     p.drawPath(moon.translated(dx, 0));
 }
 
+void moon(QPainter& p)
+{
+    crescent(p, 1.5);
+}
+
 void moonFill(QPainter& p)
 {
     solid(p);
@@ -833,6 +838,7 @@ constexpr Symbol symbols[] = {
     {"music.note", musicNote},
     {"radio", radio},
     {"dial.medium", dialMedium},
+    {"moon", moon},
     {"dial.medium.fill", dialMediumFill},
     {"moon.zzz", moonZzz},
     {"alarm", alarm},

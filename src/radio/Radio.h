@@ -213,6 +213,9 @@ public:
     QHash<QString, QString> libraryNames() const { return m_list.libraryNames(); }
     QHash<QString, int> songCounts() const { return m_list.songCounts(); }
     std::optional<AlbumInfo> albumInfo(const QString& id) const { return m_list.albumInfo(id); }
+    // Where a station's songs are in Music: none for the placeholder and for an album
+    // no longer in the library.
+    std::optional<StationSource> stationSource(const QString& id) const { return m_list.sourceOf(id); }
     std::optional<int> songCount(const QString& id) const { return m_list.songCount(id); }
     static bool looksLikeStation(const QString& name) { return StationList::looksLikeStation(name); }
     void saveStations() { m_list.saveStations(); }

@@ -25,18 +25,6 @@ RGB hex(const char* text)
     return RGB::fromHex(text);
 }
 
-QQuickItem* findIn(QQuickItem* item, const QString& name)
-{
-    if (!item || item->objectName() == name)
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class ColorPickerViewTest : public ::testing::Test {
 protected:
     ColorPickerViewTest()

@@ -162,8 +162,6 @@ void PlayerViewFixture::closePlayer()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-namespace {
-
 QQuickItem* findIn(QQuickItem* item, const QString& name)
 {
     if (!item)
@@ -177,8 +175,6 @@ QQuickItem* findIn(QQuickItem* item, const QString& name)
     }
     return nullptr;
 }
-
-} // namespace
 
 QQuickItem* PlayerViewFixture::find(const QString& name) const
 {

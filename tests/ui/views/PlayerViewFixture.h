@@ -41,6 +41,9 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// The item of that object name in a tree of items (the root included); null when none.
+QQuickItem* findIn(QQuickItem* item, const QString& name);
+
 // A look of the player, as the user sets it.
 struct PlayerLook {
     const char* name;

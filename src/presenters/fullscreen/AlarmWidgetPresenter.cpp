@@ -1,0 +1,150 @@
+#include "AlarmWidgetPresenter.h"
+
+#include "FullScreenState.h"
+
+#include "radio/Radio.h"
+#include "sleep/SleepAlarm.h"
+
+QString alarmDayText(EpochSeconds moment, EpochSeconds now, const LocalTime& localTime, const QLocale& locale)
+{
+    const QDate day = localTime.dayOf(moment);
+    const QDate today = localTime.dayOf(now);
+    if (day == today)
+        return QStringLiteral("Today");
+    if (day == today.addDays(1))
+        return QStringLiteral("Tomorrow");
+    return locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
+}
+
+AlarmWidgetPresenter::AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, FullScreenState& state, QObject* parent,
+                                           const QLocale& locale, const QTimeZone& zone)
+    : QObject(parent)
+    , m_radio(radio)
+    , m_sleep(sleep)
+    , m_state(state)
+    , m_locale(locale)
+    , m_localTime(zone)
+    , m_clockText(locale, zone)
+{
+    for (const auto signal : {&SleepAlarm::alarmSummaryChanged, &SleepAlarm::alarmOnChanged,
+                              &SleepAlarm::alarmDaysChanged, &SleepAlarm::alarmStationChanged,
+                              &SleepAlarm::alarmTimeChanged, &SleepAlarm::nowChanged})
+        connect(&sleep, signal, this, &AlarmWidgetPresenter::redraw);
+    for (const auto signal : {&Radio::stationsChanged, &Radio::selectedIDsChanged, &Radio::dialIDChanged})
+        connect(&radio, signal, this, &AlarmWidgetPresenter::redraw);
+    armNextChange();
+}
+
+AlarmWidgetPresenter::~AlarmWidgetPresenter()
+{
+    Scheduler::shared().cancel(m_nextChange);
+}
+
+void AlarmWidgetPresenter::redraw()
+{
+    armNextChange();
+    Q_EMIT changed();
+}
+
+void AlarmWidgetPresenter::armNextChange()
+{
+    Scheduler& scheduler = Scheduler::shared();
+    scheduler.cancel(m_nextChange);
+    m_nextChange = 0;
+    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    if (!ring)
+        return;
+    const EpochSeconds now = Clock::shared().now();
+    const QDate tomorrow = m_localTime.dayOf(now).addDays(1);
+    EpochSeconds next = m_localTime.startOfDay(tomorrow).value_or(now + 86400);
+    // Just past the ring: the alarm then names its next one.
+    next = std::min(next, *ring + 1);
+    m_nextChange = scheduler.after(std::max(next - now, 1.0), this, [this] {
+        m_nextChange = 0;
+        redraw();
+    });
+}
+
+void AlarmWidgetPresenter::setLive(bool live)
+{
+    if (live == m_live)
+        return;
+    m_live = live;
+    redraw();
+}
+
+void AlarmWidgetPresenter::setEditing(bool editing)
+{
+    if (editing == m_editing)
+        return;
+    m_editing = editing;
+    Q_EMIT changed();
+}
+
+bool AlarmWidgetPresenter::showsCard() const
+{
+    return m_sleep.nextRing().has_value();
+}
+
+QString AlarmWidgetPresenter::ringTime() const
+{
+    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    return ring ? m_clockText.time(*ring) : QString();
+}
+
+QString AlarmWidgetPresenter::detail() const
+{
+    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    if (!ring)
+        return {};
+    return alarmDayText(*ring, Clock::shared().now(), m_localTime, m_locale) + QStringLiteral(" · ") + stationText();
+}
+
+QString AlarmWidgetPresenter::stationText() const
+{
+    const QString& station = m_sleep.alarmStation();
+    if (station.isEmpty())
+        return QStringLiteral("Last station");
+    if (station == SleepAlarm::randomStation)
+        return QStringLiteral("Random station");
+    for (const Station& candidate : m_radio.selectedStations()) {
+        if (candidate.id == station)
+            return candidate.name;
+    }
+    return QStringLiteral("Your station");
+}
+
+QString AlarmWidgetPresenter::menuHeader() const
+{
+    return m_sleep.alarmSummary();
+}
+
+QString AlarmWidgetPresenter::toggleTitle() const
+{
+    const QString time = m_locale.toString(m_sleep.alarmTime().time(), QLocale::ShortFormat);
+    return (m_sleep.alarmOn() ? QStringLiteral("Alarm On (") : QStringLiteral("Turn On Alarm (")) + time + u')';
+}
+
+bool AlarmWidgetPresenter::toggleChecked() const
+{
+    return m_sleep.alarmOn();
+}
+
+void AlarmWidgetPresenter::toggleAlarm()
+{
+    m_state.showControls();
+    // The setter saves every alarm setting and takes or drops the keep-awake hold.
+    m_sleep.setAlarmOn(!m_sleep.alarmOn());
+}
+
+void AlarmWidgetPresenter::openSettings()
+{
+    m_state.showControls();
+    if (m_state.openSettings)
+        m_state.openSettings(SettingsPage::Sleep);
+}
+
+void AlarmWidgetPresenter::clicked()
+{
+    m_state.showControls();
+}

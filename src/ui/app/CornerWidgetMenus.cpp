@@ -1,0 +1,78 @@
+#include "CornerWidgetMenus.h"
+
+#include "ActionItem.h"
+#include "MenuParts.h"
+#include "SpeakerMenu.h"
+#include "WidgetMenu.h"
+
+#include "presenters/fullscreen/AlarmWidgetPresenter.h"
+#include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
+#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "radio/Radio.h"
+#include "sleep/SleepAlarm.h"
+
+#include <QMenu>
+#include <QPointer>
+
+QMenu* makeSleepMenu(SleepWidgetPresenter& widget, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    MenuParts::addHeader(*menu, widget.menuHeader());
+    // The widget may go (full screen closes) while the menu is open.
+    const QPointer<SleepWidgetPresenter> target(&widget);
+    for (const int minutes : SleepAlarm::presets) {
+        menu->addAction(new ActionItem(SleepWidgetPresenter::presetTitle(minutes), [target, minutes] {
+            if (target)
+                target->startSleep(minutes);
+        }, menu));
+    }
+    if (widget.sleep().isSleeping()) {
+        menu->addSeparator();
+        menu->addAction(new ActionItem(QStringLiteral("Stop Sleep Timer"), [target] {
+            if (target)
+                target->stopSleep();
+        }, menu));
+    }
+    return menu;
+}
+
+QMenu* makeAlarmMenu(AlarmWidgetPresenter& widget, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    MenuParts::addHeader(*menu, widget.menuHeader());
+    const QPointer<AlarmWidgetPresenter> target(&widget);
+    auto* toggle = new ActionItem(widget.toggleTitle(), [target] {
+        if (target)
+            target->toggleAlarm();
+    }, menu);
+    MenuParts::setChecked(*toggle, widget.toggleChecked());
+    menu->addAction(toggle);
+    menu->addSeparator();
+    menu->addAction(new ActionItem(QStringLiteral("Alarm Settings…"), [target] {
+        if (target)
+            target->openSettings();
+    }, menu));
+    return menu;
+}
+
+void showSleepMenu(SleepWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
+{
+    widget.clicked();
+    popUpWidgetMenu(makeSleepMenu(widget), clickAt);
+}
+
+void showAlarmMenu(AlarmWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
+{
+    widget.clicked();
+    popUpWidgetMenu(makeAlarmMenu(widget), clickAt);
+}
+
+void showSpeakerMenu(PlayingOnWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
+{
+    widget.menuOpened();
+    const QPointer<Radio> radio(&widget.radio());
+    widget.radio().refreshSpeakers([radio, clickAt](const Radio::SpeakerList& devices) {
+        if (radio)
+            popUpWidgetMenu(makeSpeakerMenu(*radio, devices), clickAt);
+    });
+}

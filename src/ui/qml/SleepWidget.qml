@@ -1,0 +1,53 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mivaro
+import Mivaro.Presenters
+
+// The sleep-timer corner widget: its pill while a timer runs or the controls are
+// up; a click opens its menu.
+Item {
+    id: root
+    required property SleepWidgetPresenter presenter
+    required property real k
+    required property bool trailing
+    required property bool editing
+    required property bool live
+    property Component placeholder: null
+
+    objectName: "sleepWidget"
+    implicitWidth: pill.visible ? pill.implicitWidth : (shown.count > 0 ? shown.itemAt(0).implicitWidth : 0)
+    implicitHeight: pill.visible ? pill.implicitHeight : (shown.count > 0 ? shown.itemAt(0).implicitHeight : 0)
+
+    Binding {
+        target: root.presenter
+        property: "live"
+        value: root.live
+    }
+    Binding {
+        target: root.presenter
+        property: "editing"
+        value: root.editing
+    }
+
+    WidgetPill {
+        id: pill
+        objectName: "sleepPill"
+        visible: root.presenter.showsPill
+        x: root.trailing ? root.width - width : 0
+        width: implicitWidth
+        height: implicitHeight
+        k: root.k
+        symbol: root.presenter.symbol
+        text: root.presenter.text
+        dim: root.presenter.dim
+        onClicked: screenPoint => WidgetMenus.showSleep(root.presenter, screenPoint)
+
+        Help { text: root.presenter.help }
+    }
+
+    Repeater {
+        id: shown
+        model: root.presenter.showsPlaceholder && root.placeholder ? 1 : 0
+        delegate: root.placeholder
+    }
+}
