@@ -2,19 +2,27 @@
 
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
 
 #include <QVariantMap>
 
 SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                             Defaults& defaults, QObject* parent)
+                             Defaults& defaults, SleepAlarm& sleep, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio, model, std::move(actions))
+    , m_general(radio, model, actions)
     , m_shortcuts(radio)
     , m_menuBar(appearance, defaults)
+    , m_sleep(radio, sleep)
+    , m_sound(appearance, defaults)
+    , m_fullScreen(FullScreenSettings::shared(), std::move(actions))
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
+    m_sound.alert = [&model](const QString& message, const QString& reason) {
+        if (model.onAlert)
+            model.onAlert(message, reason);
+    };
 }
 
 QVariantList SettingsScene::keys() const
@@ -57,6 +65,12 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("ShortcutsPage");
     case SettingsPage::MenuBar:
         return QStringLiteral("MenuBarPage");
+    case SettingsPage::Sleep:
+        return QStringLiteral("SleepPage");
+    case SettingsPage::Sound:
+        return QStringLiteral("SoundPage");
+    case SettingsPage::FullScreen:
+        return QStringLiteral("FullScreenPage");
     default:
         // Pages whose settings come later show their title only.
         return QStringLiteral("TitleOnlyPage");

@@ -2,10 +2,13 @@
 
 #include "SettingsActions.h"
 #include "SettingsModel.h"
+#include "FullScreenPagePresenter.h"
 #include "GeneralPagePresenter.h"
 #include "KeyboardShortcut.h"
 #include "MenuBarPagePresenter.h"
 #include "ShortcutsPagePresenter.h"
+#include "SleepPagePresenter.h"
+#include "SoundPagePresenter.h"
 #include "stats/ListeningStats.h"
 
 #include <QColor>
@@ -16,6 +19,7 @@
 class Appearance;
 class Defaults;
 class Radio;
+class SleepAlarm;
 
 // What the settings window's views show: the sidebar, the model, the pages'
 // presenters and the window's palette, light or dark as the desktop is. Made
@@ -28,6 +32,9 @@ class SettingsScene : public QObject {
     Q_PROPERTY(GeneralPagePresenter* general READ general CONSTANT)
     Q_PROPERTY(ShortcutsPagePresenter* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
+    Q_PROPERTY(SleepPagePresenter* sleep READ sleep CONSTANT)
+    Q_PROPERTY(SoundPagePresenter* sound READ sound CONSTANT)
+    Q_PROPERTY(FullScreenPagePresenter* fullScreen READ fullScreen CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
     // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
@@ -44,12 +51,15 @@ class SettingsScene : public QObject {
 
 public:
     SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                  Defaults& defaults, QObject* parent = nullptr);
+                  Defaults& defaults, SleepAlarm& sleep, QObject* parent = nullptr);
 
     SettingsModel* model() const { return &m_model; }
     GeneralPagePresenter* general() { return &m_general; }
     ShortcutsPagePresenter* shortcuts() { return &m_shortcuts; }
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
+    SleepPagePresenter* sleep() { return &m_sleep; }
+    SoundPagePresenter* sound() { return &m_sound; }
+    FullScreenPagePresenter* fullScreen() { return &m_fullScreen; }
     QVariantList keys() const;
     QVariantList sidebar() const;
     Q_INVOKABLE static QString pageTitle(const QString& page);
@@ -79,5 +89,8 @@ private:
     GeneralPagePresenter m_general;
     ShortcutsPagePresenter m_shortcuts;
     MenuBarPagePresenter m_menuBar;
+    SleepPagePresenter m_sleep;
+    SoundPagePresenter m_sound;
+    FullScreenPagePresenter m_fullScreen;
     ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
 };

@@ -20,10 +20,11 @@
 #include <QVariantMap>
 
 SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
-                               QMenuBar* mainMenu, QWidget* parent)
+                               SleepAlarm& sleep, QMenuBar* mainMenu, QWidget* parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
-    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults))
+    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults,
+                                               sleep))
 {
     setWindowTitle(QStringLiteral("Mivaro Settings"));
     setMinimumSize(minimumSize);

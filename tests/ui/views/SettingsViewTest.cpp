@@ -3,6 +3,7 @@
 
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
+#include "../../sleep/SleepAlarmFixture.h"
 
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
@@ -23,12 +24,13 @@
 
 namespace {
 
-class SettingsViewTest : public RadioFixture {
+class SettingsViewTest : public SleepAlarmFixture {
 protected:
     SettingsViewTest()
     {
         makeRadio();
         radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+        makeAlarm();
     }
     ~SettingsViewTest() override
     {
@@ -38,7 +40,7 @@ protected:
 
     void open(QMenuBar* menu = nullptr)
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), menu);
+        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, menu);
         window->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         settle();
