@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                             Defaults& defaults, SleepAlarm& sleep, QObject* parent)
+                             Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
@@ -16,13 +16,17 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     , m_menuBar(appearance, defaults)
     , m_sleep(radio, sleep)
     , m_sound(appearance, defaults)
+    , m_stats(radio, stats)
     , m_fullScreen(FullScreenSettings::shared(), std::move(actions))
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
-    m_sound.alert = [&model](const QString& message, const QString& reason) {
+    const auto alert = [&model](const QString& message, const QString& reason) {
         if (model.onAlert)
             model.onAlert(message, reason);
     };
+    m_sound.alert = alert;
+    m_stats.alert = alert;
+    connect(&m_stats, &StatsPagePresenter::periodChanged, this, &SettingsScene::statsPeriodChanged);
 }
 
 QVariantList SettingsScene::keys() const
@@ -69,6 +73,8 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("SleepPage");
     case SettingsPage::Sound:
         return QStringLiteral("SoundPage");
+    case SettingsPage::Stats:
+        return QStringLiteral("StatsPage");
     case SettingsPage::FullScreen:
         return QStringLiteral("FullScreenPage");
     default:
@@ -125,8 +131,5 @@ QColor SettingsScene::adaptivePink() const
 
 void SettingsScene::setStatsPeriod(ListeningStats::Period period)
 {
-    if (m_statsPeriod == period)
-        return;
-    m_statsPeriod = period;
-    Q_EMIT statsPeriodChanged();
+    m_stats.setPeriod(period);
 }

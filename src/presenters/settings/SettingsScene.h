@@ -9,6 +9,7 @@
 #include "ShortcutsPagePresenter.h"
 #include "SleepPagePresenter.h"
 #include "SoundPagePresenter.h"
+#include "StatsPagePresenter.h"
 #include "stats/ListeningStats.h"
 
 #include <QColor>
@@ -34,6 +35,7 @@ class SettingsScene : public QObject {
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
     Q_PROPERTY(SleepPagePresenter* sleep READ sleep CONSTANT)
     Q_PROPERTY(SoundPagePresenter* sound READ sound CONSTANT)
+    Q_PROPERTY(StatsPagePresenter* stats READ stats CONSTANT)
     Q_PROPERTY(FullScreenPagePresenter* fullScreen READ fullScreen CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
@@ -51,7 +53,7 @@ class SettingsScene : public QObject {
 
 public:
     SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                  Defaults& defaults, SleepAlarm& sleep, QObject* parent = nullptr);
+                  Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent = nullptr);
 
     SettingsModel* model() const { return &m_model; }
     GeneralPagePresenter* general() { return &m_general; }
@@ -59,6 +61,7 @@ public:
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
     SleepPagePresenter* sleep() { return &m_sleep; }
     SoundPagePresenter* sound() { return &m_sound; }
+    StatsPagePresenter* stats() { return &m_stats; }
     FullScreenPagePresenter* fullScreen() { return &m_fullScreen; }
     QVariantList keys() const;
     QVariantList sidebar() const;
@@ -76,7 +79,7 @@ public:
     QColor adaptivePink() const;
 
     // The Stats page's period, kept across page switches and closings.
-    ListeningStats::Period statsPeriod() const { return m_statsPeriod; }
+    ListeningStats::Period statsPeriod() const { return m_stats.period(); }
     void setStatsPeriod(ListeningStats::Period period);
 
 Q_SIGNALS:
@@ -91,6 +94,6 @@ private:
     MenuBarPagePresenter m_menuBar;
     SleepPagePresenter m_sleep;
     SoundPagePresenter m_sound;
+    StatsPagePresenter m_stats;
     FullScreenPagePresenter m_fullScreen;
-    ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
 };

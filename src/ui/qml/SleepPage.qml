@@ -29,12 +29,18 @@ SettingsPageView {
                         id: preset
                         required property var modelData
                         objectName: "preset" + preset.modelData.minutes
+                        // As wide as its label: six buttons share the row with the title.
+                        implicitWidth: preset.implicitContentWidth + preset.leftPadding + preset.rightPadding
+                        leftPadding: 10; rightPadding: 10
                         text: preset.modelData.label
                         onClicked: root.sleep.startSleep(preset.modelData.minutes)
                     }
                 }
                 Button {
+                    id: cancel
                     objectName: "cancelSleep"
+                    implicitWidth: cancel.implicitContentWidth + cancel.leftPadding + cancel.rightPadding
+                    leftPadding: 10; rightPadding: 10
                     visible: root.sleep.sleeping
                     text: "Cancel"
                     onClicked: root.sleep.cancelSleep()
