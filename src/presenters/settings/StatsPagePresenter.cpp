@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,13 +97,41 @@ void StatsPagePresenter::choosePeriod(int index)
 
 void StatsPagePresenter::refresh()
 {
-    m_summary = m_stats.summaryForPeriod(m_period);
-    // The card always shows this calendar year, in the record's zone.
-    m_card.year = QDateTime::fromSecsSinceEpoch(qint64(Clock::shared().now()), m_stats.timeZone()).date().year();
-    m_card.summary = m_period == ListeningStats::Period::Year
-        ? m_summary
-        : m_stats.summaryForPeriod(ListeningStats::Period::Year);
-    refreshRows();
+    if (m_summing) {
+        m_again = true;
+        return;
+    }
+    m_summing = true;
+    struct Summaries {
+        StatsSummary period;
+        StatsSummary year;
+        int yearNumber = 0;
+    };
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this,
+        [snapshot = m_stats.snapshot(), period = m_period] {
+            Summaries made;
+            made.period = ListeningStats::summaryForPeriod(snapshot, period);
+            made.year = period == ListeningStats::Period::Year
+                ? made.period
+                : ListeningStats::summaryForPeriod(snapshot, ListeningStats::Period::Year);
+            // The card always shows this calendar year, in the record's zone.
+            made.yearNumber = QDateTime::fromSecsSinceEpoch(qint64(snapshot.now), snapshot.zone).date().year();
+            return made;
+        },
+        [this, period = m_period](const Summaries& made) {
+            m_summing = false;
+            if (period == m_period) {
+                m_summary = made.period;
+                m_card.year = made.yearNumber;
+                m_card.summary = made.year;
+                refreshRows();
+            } else {
+                m_again = true;
+            }
+            if (std::exchange(m_again, false))
+                refresh();
+        });
 }
 
 void StatsPagePresenter::refreshRows()

@@ -18,8 +18,8 @@ class Radio;
 
 // The Stats page: the period, the totals, the favourite stations, top songs and
 // artists, the yearly recap card (its preview, copy and save) and the clear. One
-// summary is made per change of the record, the period or the stations; the
-// recap uses it when the period is the year.
+// summary is made per change of the record, the period or the stations, off the
+// main thread; the recap uses it when the period is the year.
 class StatsPagePresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,7 +74,9 @@ public:
     // The share bar's width in a column this wide: at least 4.
     Q_INVOKABLE static double shareBarWidth(double share, double columnWidth);
 
-    // The summaries and the card made again from the record as it is now.
+    // The summaries and the card made again from the record as it is now: the
+    // summaries on a worker, the rest when they are back. A refresh asked for while
+    // one is under way follows it.
     void refresh();
 
     Q_INVOKABLE void choosePeriod(int index);
@@ -115,6 +117,8 @@ private:
     StatsSummary m_summary;
     RecapCardValue m_card;
     QImage m_preview;
+    bool m_summing = false;
+    bool m_again = false;
     // Cover files of this showing, by station id; requested ones wait for their answer.
     QHash<QString, QImage> m_coverFiles;
     QSet<QString> m_coverReads;

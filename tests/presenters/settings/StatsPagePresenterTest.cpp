@@ -64,6 +64,7 @@ protected:
         page = std::make_unique<StatsPagePresenter>(*radio, *stats);
         page->copyImage = [this](const QImage& image) { copied.append(image); };
         page->alert = [this](const QString& message, const QString& info) { alerts << message << info; };
+        settle();  // the summaries come back
         return *page;
     }
     static QStringList column(const QVariantList& rows, const char* key)
@@ -118,6 +119,7 @@ TEST_F(StatsPagePresenterTest, TilesGroupSongsButNeverDaysAndSayOneInTheSingular
     for (int i = 0; i < 1233; ++i)
         write("A1", "Jazz FM", "Blue", "Ann", newYear2026 - (i + 1) * day, 40);
     make().choosePeriod(2);
+    settle();
     EXPECT_EQ(page->period(), ListeningStats::Period::All);
     EXPECT_EQ(column(page->tiles(), "value").mid(1), (QStringList{"1,234", "1234"}));
     EXPECT_EQ(column(page->tiles(), "label").mid(1), (QStringList{"Songs", "Days"}));
@@ -176,6 +178,7 @@ TEST_F(StatsPagePresenterTest, TheRecapAlwaysShowsThisYearWhateverThePeriod)
     EXPECT_EQ(year.seconds, 120);
     for (int index : {0, 2}) {
         p.choosePeriod(index);
+        settle();
         EXPECT_EQ(p.recapCard().summary, year);
         EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
     }
@@ -254,6 +257,7 @@ TEST_F(StatsPagePresenterTest, JustAfterNewYearsMidnightTheCardKeepsTheYearItWas
     EXPECT_EQ(suggestions, QStringList{"Mivaro Recap 2025.png"});
     // Drawn again in the new year: a new card for the new year.
     p.refresh();
+    settle();
     EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
     EXPECT_FALSE(p.recapEnabled());
 }

@@ -56,7 +56,11 @@ protected:
         settle();
     }
     // Lets the views lay out, the posted scrolls run and the animations end.
-    void settle(int ms = 50) { QTest::qWait(ms); }
+    void settle(int ms = 50)
+    {
+        time.advance(0);  // work on the threads comes back
+        QTest::qWait(ms);
+    }
     QQuickItem* root() const { return window->view()->rootObject(); }
     QQuickItem* find(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
     // An item of the visual tree by its name, also one a repeater made.
