@@ -90,7 +90,7 @@ public:
     static QImage renderExport(const RecapCardValue& card);
     // "Mivaro Recap 2026.png", the year of the card.
     static QString suggestedFileName(const RecapCardValue& card);
-    static constexpr double previewScale = 0.8;  // 0.4 of the card, at two pixels a point
+    static constexpr double previewScale = 1;  // 2.5 pixels a point of the preview, which shows 0.4 of the card
 
     // Asks to clear: message, informative text, the destructive button's title;
     // runs the last argument only when that button was chosen.

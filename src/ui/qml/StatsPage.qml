@@ -189,6 +189,7 @@ SettingsPageView {
                 Row {
                     spacing: 8
                     enabled: root.stats.recapEnabled
+                    opacity: enabled ? 1 : 0.5
                     Button {
                         objectName: "copyRecap"
                         text: "Copy Image"

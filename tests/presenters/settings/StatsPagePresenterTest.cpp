@@ -104,7 +104,7 @@ TEST_F(StatsPagePresenterTest, AnEmptyPeriodShowsZeroTilesNothingHereYetAndADisa
     EXPECT_TRUE(p.empty());
     EXPECT_FALSE(p.recapEnabled());
     EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
-    EXPECT_EQ(p.recapPreview().size(), QSize(288, 512));  // the empty recap is still shown
+    EXPECT_EQ(p.recapPreview().size(), QSize(360, 640));  // the empty recap is still shown
     p.copyRecapImage();
     EXPECT_TRUE(copied.isEmpty());
 }
