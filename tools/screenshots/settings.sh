@@ -19,13 +19,9 @@ for program in "$build/src/mivaro" "$build/src/mivaroctl" xdotool import; do
 done
 mkdir -p "$out"
 pages="general stations dials stats sleep sound keyboard shortcuts look menuBar fullScreen"
-for mode in light dark; do
-  world=$(mktemp -d)
-  mkdir -p "$world/config/Mivaro"
-  # The desktop's appearance as Mivaro reads it.
-  if [ "$mode" = dark ]; then style=Dark; else style=Light; fi
-  printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$world/config/Mivaro/NSGlobalDomain.json"
-  cat > "$world/session.sh" <<INNER
+# The start of a session in $world: Mivaro running, send (a page) and shot (a file name).
+session() {
+  cat <<INNER
 set -euo pipefail
 export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
@@ -36,6 +32,16 @@ trap 'kill \$app 2> /dev/null || true; wait \$app 2> /dev/null || true' EXIT
 sleep 4
 send() { dbus-send --session --type=signal / "com.tolvanhurst.mivaro.settings" "string:\$1"; sleep 1.5; }
 shot() { import -window "\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)" "$out/\$1"; }
+INNER
+}
+for mode in light dark; do
+  world=$(mktemp -d)
+  mkdir -p "$world/config/Mivaro"
+  # The desktop's appearance as Mivaro reads it.
+  if [ "$mode" = dark ]; then style=Dark; else style=Light; fi
+  printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$world/config/Mivaro/NSGlobalDomain.json"
+  session > "$world/session.sh"
+  cat >> "$world/session.sh" <<INNER
 for page in $pages; do
   send \$page
   shot \$page-$mode.png
@@ -77,17 +83,8 @@ JSON
         4096 + s, stations[s], song, song % 9, first + i * step - 978307200, 60 + int(rand() * 180)
     }
   }' > "$world/data/Mivaro/Stats/$year.jsonl"
-  cat > "$world/session.sh" <<INNER
-set -euo pipefail
-export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
-mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-"$build/src/mivaro" &
-app=\$!
-trap 'kill \$app 2> /dev/null || true; wait \$app 2> /dev/null || true' EXIT
-sleep 4
-send() { dbus-send --session --type=signal / "com.tolvanhurst.mivaro.settings" "string:\$1"; sleep 1.5; }
-shot() { import -window "\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)" "$out/\$1"; }
+  session > "$world/session.sh"
+  cat >> "$world/session.sh" <<INNER
 "$build/src/mivaroctl" sleep 45 || true
 send sleep; shot sleep-timer-$mode.png
 send sound; shot sound-own-$mode.png
@@ -100,7 +97,9 @@ toEnd() {
 }
 send fullScreen; toEnd; shot fullScreen-widgets-$mode.png
 if [ "$mode" = light ]; then
-  # Save Image… on the recap card, found by its place at the page's end.
+  # Save Image… on the recap card, found by its place at the page's end; a file
+  # left from a run before would ask to be replaced.
+  rm -f "$out/recap-export.png"
   send stats; toEnd
   shot stats-recap-light.png
   xdotool mousemove \$((X + \${MIVARO_RECAP_SAVE_X:-558})) \$((Y + \${MIVARO_RECAP_SAVE_Y:-190})) click 1; sleep 1.5
