@@ -7,6 +7,8 @@
 #include "platform/Defaults.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
 #include "ui/app/SettingsWindow.h"
 
 #include <QApplication>
@@ -34,6 +36,8 @@ struct World {
     Radio radio;
     NoLoginItem login;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};
+    SleepAlarm sleep{radio};
+    ListeningStats stats{radio};
 };
 
 World* world = nullptr;
@@ -62,7 +66,8 @@ void BM_SettingsFirstOpening(benchmark::State& state)
 {
     for (auto _ : state) {
         world->model.setPage(SettingsPage::General);
-        SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), nullptr);
+        SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), world->sleep,
+                              world->stats, nullptr);
         window.showInFront();
         draw(window);
         state.PauseTiming();
@@ -76,7 +81,8 @@ BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(10
 
 void BM_SettingsPageSwitch(benchmark::State& state)
 {
-    SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), nullptr);
+    SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), world->sleep,
+                          world->stats, nullptr);
     window.showInFront();
     draw(window);
     bool general = false;

@@ -2,15 +2,19 @@
 // about 300 stations, 5,000 songs and 800 artists, in one year file. Loading reads
 // and decodes every line (the launch does this once, on a worker: making the record
 // only starts it); a summary runs once over the
-// listens and ranks the rows (a view showing one asks every 5 s while music plays).
+// listens and ranks the rows (a view showing one asks every 5 s while music plays);
+// the Stats page's refresh does that and draws the recap's preview.
 
 #include "platform/Clock.h"
 #include "presenters/fullscreen/StatsWidgetPresenter.h"
+#include "presenters/settings/StatsPagePresenter.h"
 #include "radio/Radio.h"
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThreadPool>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -114,8 +118,37 @@ void BM_StatsWidget(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * world->stats->entries().size());
 }
 
+// What the Stats page costs the main thread at a statistics tick: taking the record's
+// snapshot, then, once the summaries come back from the worker (not timed), the
+// rows and the recap's preview. Argument: the period (0 month, 1 year, 2 all).
+void BM_StatsPageRefresh(benchmark::State& state)
+{
+    StatsPagePresenter page(world->radio, *world->stats);
+    bool applied = false;
+    QObject::connect(&page, &StatsPagePresenter::changed, [&applied] { applied = true; });
+    page.choosePeriod(int(state.range(0)));
+    const auto applyWhenBack = [&applied] {
+        while (!applied)
+            QCoreApplication::processEvents();
+    };
+    QThreadPool::globalInstance()->waitForDone();
+    applyWhenBack();
+    for (auto _ : state) {
+        applied = false;
+        page.refresh();
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+        applyWhenBack();
+        benchmark::DoNotOptimize(page.stationRows());
+        benchmark::DoNotOptimize(page.songRows());
+        benchmark::DoNotOptimize(page.artistRows());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StatsPageRefresh)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
 // Each round also waits (untimed) for the load it started: few rounds.
 BENCHMARK(BM_Create)->Unit(benchmark::kMicrosecond)->Iterations(10);
@@ -132,6 +165,10 @@ BENCHMARK(BM_StatsWidget)
 // The year file is written in the private data folder before the record is made.
 int main(int argc, char** argv)
 {
+    // The recap's preview draws text: an application with fonts.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     return runBenchmarks(argc, argv, [] {
         auto made = std::make_shared<World>();
         const QString folder = ListeningStats::defaultFolder();

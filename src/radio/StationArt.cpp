@@ -15,7 +15,7 @@
 #include "music/MusicScripts.h"
 #include "music/PlaylistArtwork.h"
 #include "platform/Clock.h"
-#include "platform/ImageFilePanel.h"
+#include "platform/OpenFilePanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -126,22 +126,22 @@ void StationArt::setCustomCover(const QImage& image, const QString& id)
 void StationArt::chooseCover()
 {
     const Station& station = m_lineup.focusedStation();
-    ImageFilePanel* panel = ImageFilePanel::shared();
+    OpenFilePanel* panel = OpenFilePanel::shared();
     if (station.id.isEmpty() || !panel)
         return;
     // The station under the needle now gets the picture, wherever the needle is
     // when the user confirms.
-    panel->chooseImageFile(QStringLiteral("Choose a cover for ") + station.name,
-                           [self = QPointer<StationArt>(this), id = station.id](const std::optional<QString>& path) {
-                               if (!self || !path)
-                                   return;
-                               self->m_pictures.run(
-                                   self, [path = *path] { return CoverImage::readFile(path); },
-                                   [self, id](const QImage& image) {
-                                       if (!image.isNull())
-                                           self->setCustomCover(image, id);
-                                   });
-                           });
+    panel->chooseFile(QStringLiteral("Choose a cover for ") + station.name, OpenFilePanel::imageTypes(),
+                      [self = QPointer<StationArt>(this), id = station.id](const std::optional<QString>& path) {
+                          if (!self || !path)
+                              return;
+                          self->m_pictures.run(
+                              self, [path = *path] { return CoverImage::readFile(path); },
+                              [self, id](const QImage& image) {
+                                  if (!image.isNull())
+                                      self->setCustomCover(image, id);
+                              });
+                      });
 }
 
 bool StationArt::pasteCover()

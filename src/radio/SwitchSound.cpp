@@ -159,44 +159,62 @@ std::shared_ptr<const PcmBuffer> SwitchSound::chooseBuffer()
 
 bool SwitchSound::importCustom(const QString& path)
 {
+    const std::optional<ImportedFile> file = importFile(path, hasImported());
+    return file && finishImport(*file);
+}
+
+std::optional<SwitchSound::ImportedFile> SwitchSound::importFile(const QString& path, bool earlierImport)
+{
     const QFileInfo chosen(path);
     const QString extension = chosen.suffix().toLower();
     if (!allowedExtensions().contains(extension) || !loadFile(path))
-        return false;
+        return std::nullopt;
 
-    Defaults& defaults = Defaults::standard();
+    ImportedFile file{chosen.fileName()};
     const QString destination = customPath(extension);
     const QString canonical = chosen.canonicalFilePath();
     if (QFileInfo::exists(destination) && canonical == QFileInfo(destination).canonicalFilePath()) {
-        defaults.setBool(customKey, true);
-        shared().reload();
-        return true;
+        file.alreadyInPlace = true;
+        return file;
     }
 
     // The new sound takes the old one's place in one step, so no failure from here
     // on leaves the folder without a sound.
     const std::optional<QByteArray> bytes = RegularFile::read(path, SoundBuffer::maxFileBytes);
     if (!bytes || saveFile(destination, *bytes).has_value())
-        return false;
+        return std::nullopt;
 
     // Files from an earlier import are ours to delete; others were put there by
     // hand and go to the Trash.
-    const bool earlierImport = defaults.stringValue(nameKey).has_value();
-    bool removedAll = true;
     for (const QString& other : allowedExtensions()) {
         const QString otherPath = customPath(other);
         if (other == extension || !QFileInfo::exists(otherPath))
             continue;
         if (!(earlierImport ? QFile::remove(otherPath) : QFile::moveToTrash(otherPath)))
-            removedAll = false;
+            file.removedAll = false;
     }
+    return file;
+}
 
+bool SwitchSound::hasImported()
+{
+    return Defaults::standard().stringValue(nameKey).has_value();
+}
+
+bool SwitchSound::finishImport(const ImportedFile& file)
+{
+    Defaults& defaults = Defaults::standard();
+    if (file.alreadyInPlace) {
+        defaults.setBool(customKey, true);
+        shared().reload();
+        return true;
+    }
     // The stored file is from an import now, even when an old one stayed behind.
-    defaults.setString(nameKey, chosen.fileName());
-    if (removedAll)
+    defaults.setString(nameKey, file.fileName);
+    if (file.removedAll)
         defaults.setBool(customKey, true);
     shared().reload();
-    return removedAll;
+    return file.removedAll;
 }
 
 void SwitchSound::reload()

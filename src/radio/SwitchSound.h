@@ -47,7 +47,27 @@ public:
     // Makes the chosen file the custom sound: copied in as "switch.<extension>",
     // then every other custom file removed. False when the file isn't one the
     // sound can use, or anything fails; the sound in place before stays whole.
+    // Both halves below, one after the other on the calling thread.
     static bool importCustom(const QString& path);
+
+    // What the file half of an import did.
+    struct ImportedFile {
+        QString fileName;          // the chosen file's name
+        bool alreadyInPlace = false;  // the chosen file is the custom file itself
+        bool removedAll = true;    // every other custom file is gone
+    };
+    // The file half of an import: the extension check, the decode, the copy and
+    // the removal of older custom files (deleted when `earlierImport`, else moved
+    // to the Trash). Touches no defaults and no engine, so it runs on any thread;
+    // decoding a bad file can take seconds. None when the file isn't one the sound
+    // can use or the copy fails.
+    static std::optional<ImportedFile> importFile(const QString& path, bool earlierImport);
+    // Whether the custom file in place came from an import ("switchSoundName" is
+    // stored): the file half's `earlierImport`. Main thread.
+    static bool hasImported();
+    // The main-thread half: "switchSoundName" and "switchSoundCustom" and the
+    // reload. True when the import is complete.
+    static bool finishImport(const ImportedFile& file);
 
     // Builds the buffer again from the settings and files as they are now.
     void reload();

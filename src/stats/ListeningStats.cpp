@@ -208,20 +208,34 @@ StatsSummary ListeningStats::summarySince(std::optional<EpochSeconds> since) con
 
 StatsSummary ListeningStats::summaryForPeriod(Period period) const
 {
-    if (period == Period::All)
-        return summarize(allEntries());
-    const LocalTime localTime(m_zone);
-    const QDate today = localTime.readingOf(Clock::shared().now()).date;
+    return summaryForPeriod(snapshot(), period);
+}
+
+ListeningStats::Snapshot ListeningStats::snapshot() const
+{
+    return {m_entries, m_current, Clock::shared().now(), m_zone};
+}
+
+StatsSummary ListeningStats::summaryForPeriod(const Snapshot& snapshot, Period period)
+{
+    QList<ListenEntry> kept;
+    if (period == Period::All) {
+        kept = snapshot.entries;
+        if (snapshot.current)
+            kept.append(*snapshot.current);
+        return Stats::summarize(kept, snapshot.zone);
+    }
+    const LocalTime localTime(snapshot.zone);
+    const QDate today = localTime.readingOf(snapshot.now).date;
     const auto inPeriod = [&](const ListenEntry& entry) {
         const QDate day = localTime.readingOf(entry.start).date;
         return day.year() == today.year() && (period == Period::Year || day.month() == today.month());
     };
-    QList<ListenEntry> kept;
-    for (const ListenEntry& entry : m_entries) {
+    for (const ListenEntry& entry : snapshot.entries) {
         if (inPeriod(entry))
             kept.append(entry);
     }
-    if (m_current && inPeriod(*m_current))
-        kept.append(*m_current);
-    return summarize(kept);
+    if (snapshot.current && inPeriod(*snapshot.current))
+        kept.append(*snapshot.current);
+    return Stats::summarize(kept, snapshot.zone);
 }

@@ -103,6 +103,18 @@ public:
     StatsSummary summarySince(std::optional<EpochSeconds> since = std::nullopt) const;
     // The same for this month, this year or everything, by the clock and the zone.
     StatsSummary summaryForPeriod(Period period) const;
+
+    // What a summary of a period reads, taken on the main thread in no time (the
+    // lists are shared, not copied) so that the summary can be made on any thread.
+    struct Snapshot {
+        QList<ListenEntry> entries;
+        std::optional<ListenEntry> current;
+        EpochSeconds now = 0;
+        QTimeZone zone;
+    };
+    Snapshot snapshot() const;
+    // The summary of a period as summaryForPeriod makes it, from a snapshot. Any thread.
+    static StatsSummary summaryForPeriod(const Snapshot& snapshot, Period period);
     // Stats::summarize in this record's zone.
     StatsSummary summarize(const QList<ListenEntry>& entries) const;
 

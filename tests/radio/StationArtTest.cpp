@@ -11,7 +11,7 @@
 #include "music/ArtworkSearch.h"
 #include "music/MusicPlayerInfo.h"
 #include "music/simulated/MusicKitLibrary.h"
-#include "platform/ImageFilePanel.h"
+#include "platform/OpenFilePanel.h"
 #include "platform/NotificationCenter.h"
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
@@ -131,9 +131,9 @@ private:
     SimulatedMusicKitLibrary m_inner;
 };
 
-class FakePanel final : public ImageFilePanel {
+class FakePanel final : public OpenFilePanel {
 public:
-    void chooseImageFile(const QString& message, Done done) override
+    void chooseFile(const QString& message, const QStringList&, Done done) override
     {
         messages.append(message);
         pending = std::move(done);
@@ -204,7 +204,7 @@ protected:
     FakePanel panel;
     SharedInstance<MusicKitLibrary>::Scope kitInstalled{kit};
     SharedInstance<ArtworkSearch>::Scope searchInstalled{search};
-    SharedInstance<ImageFilePanel>::Scope panelInstalled{panel};
+    SharedInstance<OpenFilePanel>::Scope panelInstalled{panel};
     QTemporaryDir files;
 };
 

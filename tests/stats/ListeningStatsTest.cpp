@@ -2,6 +2,7 @@
 #include "stats/StatsFile.h"
 
 #include "support/RadioFixture.h"
+#include "support/SkewedClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,21 +21,6 @@ namespace {
 // 2026-01-01 00:00:00 UTC.
 constexpr EpochSeconds newYear2026 = 1767225600;
 constexpr int zoneOffset = -5 * 3600;
-
-// The virtual clock, moved by `skew`: a wall clock that jumps (set back, or a long
-// gap between two ticks) while the timers keep their virtual schedule.
-class SkewedClock final : public Clock {
-public:
-    explicit SkewedClock(VirtualTime& time) : m_time(time) {}
-    EpochSeconds now() const override { return m_time.now() + skew; }
-    double monotonic() const override { return m_time.monotonic(); }
-    void sleepFor(double seconds) override { m_time.sleepFor(seconds); }
-    void sleepUntil(double deadline) override { m_time.sleepUntil(deadline); }
-    double skew = 0;
-
-private:
-    VirtualTime& m_time;
-};
 
 // The virtual scheduler, except that a post from the background waits until the gate
 // opens: a record made under it has its writer held inside the load, so what is asked

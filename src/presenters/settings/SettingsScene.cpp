@@ -2,11 +2,12 @@
 
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
 
 #include <QVariantMap>
 
 SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                             Defaults& defaults, QObject* parent)
+                             Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
@@ -15,8 +16,19 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     , m_menuBar(appearance, defaults)
     , m_dials(radio, model)
     , m_look(appearance, std::move(actions))
+    , m_sleep(radio, sleep)
+    , m_sound(appearance, defaults)
+    , m_stats(radio, stats)
+    , m_fullScreen(FullScreenSettings::shared(), std::move(actions))
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
+    const auto alert = [&model](const QString& message, const QString& reason) {
+        if (model.onAlert)
+            model.onAlert(message, reason);
+    };
+    m_sound.alert = alert;
+    m_stats.alert = alert;
+    connect(&m_stats, &StatsPagePresenter::periodChanged, this, &SettingsScene::statsPeriodChanged);
 }
 
 QVariantList SettingsScene::keys() const
@@ -63,6 +75,14 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("DialsPage");
     case SettingsPage::Look:
         return QStringLiteral("LookPage");
+    case SettingsPage::Sleep:
+        return QStringLiteral("SleepPage");
+    case SettingsPage::Sound:
+        return QStringLiteral("SoundPage");
+    case SettingsPage::Stats:
+        return QStringLiteral("StatsPage");
+    case SettingsPage::FullScreen:
+        return QStringLiteral("FullScreenPage");
     default:
         // Pages whose settings come later show their title only.
         return QStringLiteral("TitleOnlyPage");
@@ -117,8 +137,5 @@ QColor SettingsScene::adaptivePink() const
 
 void SettingsScene::setStatsPeriod(ListeningStats::Period period)
 {
-    if (m_statsPeriod == period)
-        return;
-    m_statsPeriod = period;
-    Q_EMIT statsPeriodChanged();
+    m_stats.setPeriod(period);
 }

@@ -4,10 +4,14 @@
 #include "SettingsModel.h"
 #include "DialsPagePresenter.h"
 #include "LookPagePresenter.h"
+#include "FullScreenPagePresenter.h"
 #include "GeneralPagePresenter.h"
 #include "KeyboardShortcut.h"
 #include "MenuBarPagePresenter.h"
 #include "ShortcutsPagePresenter.h"
+#include "SleepPagePresenter.h"
+#include "SoundPagePresenter.h"
+#include "StatsPagePresenter.h"
 #include "stats/ListeningStats.h"
 
 #include <QColor>
@@ -18,6 +22,7 @@
 class Appearance;
 class Defaults;
 class Radio;
+class SleepAlarm;
 
 // What the settings window's views show: the sidebar, the model, the pages'
 // presenters and the window's palette, light or dark as the desktop is. Made
@@ -32,6 +37,10 @@ class SettingsScene : public QObject {
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
     Q_PROPERTY(DialsPagePresenter* dials READ dials CONSTANT)
     Q_PROPERTY(LookPagePresenter* look READ look CONSTANT)
+    Q_PROPERTY(SleepPagePresenter* sleep READ sleep CONSTANT)
+    Q_PROPERTY(SoundPagePresenter* sound READ sound CONSTANT)
+    Q_PROPERTY(StatsPagePresenter* stats READ stats CONSTANT)
+    Q_PROPERTY(FullScreenPagePresenter* fullScreen READ fullScreen CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
     // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
@@ -48,7 +57,7 @@ class SettingsScene : public QObject {
 
 public:
     SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                  Defaults& defaults, QObject* parent = nullptr);
+                  Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent = nullptr);
 
     SettingsModel* model() const { return &m_model; }
     GeneralPagePresenter* general() { return &m_general; }
@@ -56,6 +65,10 @@ public:
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
     DialsPagePresenter* dials() { return &m_dials; }
     LookPagePresenter* look() { return &m_look; }
+    SleepPagePresenter* sleep() { return &m_sleep; }
+    SoundPagePresenter* sound() { return &m_sound; }
+    StatsPagePresenter* stats() { return &m_stats; }
+    FullScreenPagePresenter* fullScreen() { return &m_fullScreen; }
     QVariantList keys() const;
     QVariantList sidebar() const;
     Q_INVOKABLE static QString pageTitle(const QString& page);
@@ -72,7 +85,7 @@ public:
     QColor adaptivePink() const;
 
     // The Stats page's period, kept across page switches and closings.
-    ListeningStats::Period statsPeriod() const { return m_statsPeriod; }
+    ListeningStats::Period statsPeriod() const { return m_stats.period(); }
     void setStatsPeriod(ListeningStats::Period period);
 
 Q_SIGNALS:
@@ -87,5 +100,8 @@ private:
     MenuBarPagePresenter m_menuBar;
     DialsPagePresenter m_dials;
     LookPagePresenter m_look;
-    ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
+    SleepPagePresenter m_sleep;
+    SoundPagePresenter m_sound;
+    StatsPagePresenter m_stats;
+    FullScreenPagePresenter m_fullScreen;
 };

@@ -593,7 +593,8 @@ void AppDelegate::openSettings(std::optional<SettingsPage> page)
     // The window reads the sleep timer and the statistics: it comes after the launch made them.
     if (!m_settingsWindow && m_launched && m_sleepAlarm && m_listeningStats) {
         m_settingsWindow = std::make_unique<SettingsWindow>(*m_radio, *m_settingsModel, settingsActions(),
-                                                            Defaults::standard(), makeMainMenu());
+                                                            Defaults::standard(), *m_sleepAlarm, *m_listeningStats,
+                                                            makeMainMenu());
     }
     if (page)
         m_settingsModel->setPage(page);

@@ -1,7 +1,7 @@
 #include "Program.h"
 
 #include "AppDelegate.h"
-#include "FileDialogImagePanel.h"
+#include "FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "FloatingPanel.h"
 #include "SingleInstance.h"
@@ -108,8 +108,8 @@ int runProgram(int argc, char** argv)
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
 
-    FileDialogImagePanel imagePanel;
-    const SharedInstance<ImageFilePanel>::Scope imagePanelInstalled(imagePanel);
+    FileDialogOpenPanel openPanel;
+    const SharedInstance<OpenFilePanel>::Scope openPanelInstalled(openPanel);
 
     AppDelegate delegate;
     instance.onReopen = [&delegate] { delegate.reopen(); };

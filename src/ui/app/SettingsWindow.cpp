@@ -8,6 +8,7 @@
 #include "ui/views/QmlModules.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,10 +22,11 @@
 #include <QVariantMap>
 
 SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
-                               QMenuBar* mainMenu, QWidget* parent)
+                               SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
-    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults))
+    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults,
+                                               sleep, stats))
 {
     setWindowTitle(QStringLiteral("Mivaro Settings"));
     setMinimumSize(minimumSize);
@@ -40,6 +42,39 @@ SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActio
     m_scene->general()->writeFeedbackEmail = [] {
         if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
             QDesktopServices::openUrl(*mail);
+    };
+    m_scene->stats()->confirm = [this](const QString& message, const QString& reason, const QString& action,
+                                       std::function<void()> confirmed) {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::NoButton, this);
+        box->setInformativeText(reason);
+        QPushButton* destructive = box->addButton(action, QMessageBox::DestructiveRole);
+        box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QMessageBox::finished, box, [box, destructive, confirmed = std::move(confirmed)] {
+            if (box->clickedButton() == destructive)
+                confirmed();
+        });
+        box->open();
+    };
+    m_scene->stats()->chooseSavePath = [this](const QString& suggested,
+                                              std::function<void(std::optional<QString>)> done) {
+        auto* dialog = new QFileDialog(this, QStringLiteral("Save the Recap"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setMimeTypeFilters({QStringLiteral("image/png")});
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->selectFile(suggested);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (result == QDialog::Accepted && !files.isEmpty())
+                done(files.first());
+            else
+                done(std::nullopt);
+        });
+        dialog->open();
     };
     model.onAlert = [this](const QString& message, const QString& reason) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);

@@ -14,6 +14,8 @@ class QQuickWidget;
 class Radio;
 class SettingsModel;
 class SettingsScene;
+class SleepAlarm;
+class ListeningStats;
 
 // The settings window: a framed window in the taskbar that carries the main
 // menu, around the settings views. Built once and kept; closing hides it.
@@ -27,7 +29,7 @@ public:
     static constexpr QSize minimumSize{680, 460};
 
     SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
-                   QMenuBar* mainMenu, QWidget* parent = nullptr);
+                   SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
     SettingsScene& scene() { return *m_scene; }

@@ -4,11 +4,13 @@
 
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
+#include "../../sleep/SleepAlarmFixture.h"
 
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
 #include "ui/app/SettingsWindow.h"
 #include "look/Appearance.h"
+#include "stats/ListeningStats.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +22,7 @@
 
 namespace {
 
-class SettingsPagesViewTest : public RadioFixture {
+class SettingsPagesViewTest : public SleepAlarmFixture {
 protected:
     SettingsPagesViewTest()
     {
@@ -28,13 +30,15 @@ protected:
         radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
         radio->setDials({Dial{"A", "Morning", {"p1"}, std::nullopt}, Dial{"B", "Evening", {}, std::nullopt}});
         radio->setDialID(QStringLiteral("A"));
+        makeAlarm();
+        stats = std::make_unique<ListeningStats>(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
     }
     void open(SettingsPage page)
     {
         SettingsActions actions;
         actions.openAccentPicker = [this] { calls << QStringLiteral("accent"); };
         actions.openColorPicker = [this] { calls << QStringLiteral("custom"); };
-        window = std::make_unique<SettingsWindow>(*radio, model, actions, environment.defaults(), nullptr);
+        window = std::make_unique<SettingsWindow>(*radio, model, actions, environment.defaults(), *alarm, *stats, nullptr);
         model.setPage(page);
         window->showInFront();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -45,6 +49,7 @@ protected:
     ~SettingsPagesViewTest() override
     {
         window.reset();
+        stats.reset();
         EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(u'\n').toStdString();
     }
 
@@ -81,6 +86,7 @@ protected:
     QStringList calls;
     FakeLoginItem login;
     SettingsModel model{login, environment.defaults(), [] { return true; }};
+    std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;
 };
 

@@ -3,9 +3,12 @@
 
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
+#include "../../sleep/SleepAlarmFixture.h"
 
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
+#include "stats/ListeningStats.h"
+#include "stats/StatsFile.h"
 #include "look/SystemSymbols.h"
 #include "ui/app/MainMenu.h"
 #include "ui/app/SettingsWindow.h"
@@ -23,30 +26,62 @@
 
 namespace {
 
-class SettingsViewTest : public RadioFixture {
+class SettingsViewTest : public SleepAlarmFixture {
 protected:
     SettingsViewTest()
     {
         makeRadio();
         radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+        makeAlarm();
+        // An hour of listening today: the Stats page shows its lists.
+        const QString folder = environment.dataHome() + QStringLiteral("/Mivaro/Stats");
+        StatsFile::append(folder, {QStringLiteral("T0"), QStringLiteral("A"), QStringLiteral("Blue"),
+                                   QStringLiteral("Ann"), time.now() - 3600, 3600},
+                          QTimeZone::systemTimeZone());
+        stats = std::make_unique<ListeningStats>(*radio, folder);
+        time.advance(0);
     }
     ~SettingsViewTest() override
     {
         window.reset();
+        stats.reset();
         EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(u'\n').toStdString();
     }
 
     void open(QMenuBar* menu = nullptr)
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), menu);
+        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, menu);
         window->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         settle();
     }
     // Lets the views lay out, the posted scrolls run and the animations end.
-    void settle(int ms = 50) { QTest::qWait(ms); }
+    void settle(int ms = 50)
+    {
+        time.advance(0);  // work on the threads comes back
+        QTest::qWait(ms);
+    }
     QQuickItem* root() const { return window->view()->rootObject(); }
     QQuickItem* find(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
+    // An item of the visual tree by its name, also one a repeater made.
+    QQuickItem* shown(const QString& name) const
+    {
+        QList<QQuickItem*> items{root()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            items += item->childItems();
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(window->view(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        settle();
+    }
     // The items of the shown page that carry this anchor id.
     QList<QQuickItem*> anchors(const QString& id) const
     {
@@ -74,6 +109,7 @@ protected:
     QmlMessageCatcher qmlMessages;
     FakeLoginItem login;
     SettingsModel model{login, environment.defaults(), [] { return true; }};
+    std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;
 };
 
@@ -240,6 +276,43 @@ TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
         }
         EXPECT_GE(symbols, 11);  // at least the sidebar's
     }
+}
+
+TEST_F(SettingsViewTest, TheSleepTimerStartsFromThePageAndCountsDownOnIt)
+{
+    open();
+    model.setPage(SettingsPage::Sleep);
+    settle();
+    const auto title = [this] {
+        return anchors(QStringLiteral("stopAfter")).value(0)->findChild<QQuickItem*>(QStringLiteral("rowTitle"))
+            ->property("text").toString();
+    };
+    EXPECT_EQ(title(), QStringLiteral("Stop the radio after…"));
+    EXPECT_FALSE(find(QStringLiteral("cancelSleep"))->isVisible());
+    click(shown(QStringLiteral("preset30")));
+    EXPECT_EQ(title(), QStringLiteral("Stops in 30 min"));
+    EXPECT_TRUE(find(QStringLiteral("cancelSleep"))->isVisible());
+    time.advance(10 * 60);
+    settle();
+    EXPECT_EQ(title(), QStringLiteral("Stops in 20 min"));
+    click(find(QStringLiteral("cancelSleep")));
+    EXPECT_EQ(title(), QStringLiteral("Stop the radio after…"));
+    EXPECT_FALSE(alarm->isSleeping());
+}
+
+TEST_F(SettingsViewTest, TheStatsPageShowsTheListsAndTheEmptyStateAfterAClear)
+{
+    open();
+    model.setPage(SettingsPage::Stats);
+    settle();
+    EXPECT_FALSE(find(QStringLiteral("nothingYet"))->isVisible());
+    EXPECT_TRUE(find(QStringLiteral("copyRecap"))->isEnabled());
+    stats->clear();
+    time.advance(0);
+    settle();
+    EXPECT_TRUE(find(QStringLiteral("nothingYet"))->isVisible());
+    EXPECT_TRUE(anchors(QStringLiteral("Favorite Stations")).isEmpty());
+    EXPECT_FALSE(find(QStringLiteral("copyRecap"))->isEnabled());
 }
 
 } // namespace

@@ -1,30 +1,29 @@
-#include "FileDialogImagePanel.h"
+#include "FileDialogOpenPanel.h"
 
 #include <QFileDialog>
-#include <QImageReader>
+#include <QMimeDatabase>
 #include <QStringList>
 
-namespace {
-
-// "Images (*.png *.jpg …)" from the formats this Qt reads.
-QString imageFilter()
+QString FileDialogOpenPanel::nameFilter(const QStringList& mimeTypes)
 {
+    const QMimeDatabase database;
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
+    for (const QString& type : mimeTypes) {
+        // File names are matched case by case here: "SOUND.WAV" is offered too.
+        for (const QString& pattern : database.mimeTypeForName(type).globPatterns())
+            patterns << pattern << pattern.toUpper();
+    }
     patterns.removeDuplicates();
-    return QStringLiteral("Images (") + patterns.join(u' ') + u')';
+    return QStringLiteral("Supported Files (") + patterns.join(u' ') + u')';
 }
 
-} // namespace
-
-void FileDialogImagePanel::chooseImageFile(const QString& message, Done done)
+void FileDialogOpenPanel::chooseFile(const QString& message, const QStringList& mimeTypes, Done done)
 {
     auto* dialog = new QFileDialog(nullptr, message);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(imageFilter());
+    dialog->setNameFilter(nameFilter(mimeTypes));
     // Modal for the application, like a panel run modally, but without a nested
     // event loop: the answer comes through finished.
     dialog->setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,0 @@
-#include "ImageFilePanel.h"
-
-ImageFilePanel::~ImageFilePanel()
-{
-    SharedInstance<ImageFilePanel>::uninstall(*this);
-}

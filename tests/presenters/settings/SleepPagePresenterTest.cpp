@@ -1,0 +1,157 @@
+#include "../../sleep/SleepAlarmFixture.h"
+
+#include "presenters/settings/SleepPagePresenter.h"
+
+#include <QSignalSpy>
+#include <QVariantMap>
+
+namespace {
+
+class SleepPagePresenterTest : public SleepAlarmFixture {
+protected:
+    SleepPagePresenterTest()
+    {
+        startDial();
+        makeAlarm();
+    }
+    static QStringList texts(const QVariantList& entries, const char* key)
+    {
+        QStringList out;
+        for (const QVariant& entry : entries)
+            out.append(entry.toMap().value(QLatin1String(key)).toString());
+        return out;
+    }
+};
+
+TEST_F(SleepPagePresenterTest, TheTimerRowFollowsTheTimerAndItsStation)
+{
+    SleepPagePresenter page(*radio, *alarm);
+    EXPECT_EQ(texts(page.presets(), "label"), (QStringList{"15m", "30m", "45m", "1h", "1½h"}));
+    EXPECT_EQ(SleepPagePresenter::presetLabel(120), QStringLiteral("1½h"));
+    EXPECT_FALSE(page.sleeping());
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stop the radio after…"));
+    EXPECT_EQ(page.sleepDetail(), QStringLiteral("Starts the radio if it's off."));
+
+    QSignalSpy changed(&page, &SleepPagePresenter::changed);
+    page.startSleep(30);
+    time.advance(2);
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(page.sleeping());
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stops in 30 min"));
+    EXPECT_EQ(page.sleepDetail(), QStringLiteral("Playing %1 until then.").arg(radio->focusedStation().name));
+    EXPECT_GE(changed.count(), 1);
+
+    // The minutes count down with the timer's tick; the last minute still reads 1.
+    time.advance(5 * 60);
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stops in 25 min"));
+    page.startSleep(60);
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stops in 60 min"));
+    time.advance(59 * 60 + 10);
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stops in 1 min"));
+
+    page.cancelSleep();
+    EXPECT_FALSE(page.sleeping());
+    EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stop the radio after…"));
+}
+
+TEST_F(SleepPagePresenterTest, TheRadioOffPlaceholderReadsAsTheRadio)
+{
+    SleepPagePresenter page(*radio, *alarm);
+    radio->setStations({Station::placeholder()});
+    page.startSleep(15);
+    EXPECT_EQ(page.sleepDetail(), QStringLiteral("Playing the radio until then."));
+}
+
+TEST_F(SleepPagePresenterTest, TheWeekStartsOnTheLocalesFirstDayAndStoresSundayAsOne)
+{
+    const struct {
+        QLocale locale;
+        QList<int> order;
+        QString firstName;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), {1, 2, 3, 4, 5, 6, 7}, QStringLiteral("Sunday")},
+        {QLocale(QLocale::German, QLocale::Germany), {2, 3, 4, 5, 6, 7, 1}, QStringLiteral("Montag")},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), {7, 1, 2, 3, 4, 5, 6}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        SleepPagePresenter page(*radio, *alarm, c.locale);
+        EXPECT_EQ(page.weekOrder(), c.order);
+        const QVariantList buttons = page.dayButtons();
+        ASSERT_EQ(buttons.size(), 7);
+        if (!c.firstName.isEmpty()) {
+            EXPECT_EQ(buttons.first().toMap().value("name").toString(), c.firstName);
+        }
+        for (const QVariant& button : buttons) {
+            const QString letter = button.toMap().value("letter").toString();
+            EXPECT_TRUE(letter.size() >= 1 && letter.size() <= 2) << letter.toStdString();
+        }
+    }
+
+    // Clicking Monday in a Monday-first week stores 2; clearing every day asks for one.
+    SleepPagePresenter page(*radio, *alarm, QLocale(QLocale::German, QLocale::Germany));
+    page.setAlarmOn(true);
+    alarm->setAlarmDays({});
+    page.toggleDay(page.weekOrder().first());
+    EXPECT_EQ(alarm->alarmDays(), QList<int>{2});
+    EXPECT_TRUE(page.dayButtons().first().toMap().value("on").toBool());
+    page.toggleDay(2);
+    page.toggleDay(0);  // no weekday: nothing is added
+    page.toggleDay(8);
+    EXPECT_TRUE(alarm->alarmDays().isEmpty());
+    EXPECT_EQ(page.alarmSummary(), QStringLiteral("Pick at least one day"));
+}
+
+TEST_F(SleepPagePresenterTest, TheStationPickerOffersTheDialAndShowsNoUnknownStation)
+{
+    SleepPagePresenter page(*radio, *alarm);
+    QStringList labels{"Last Station", "Random Station", ""};
+    QStringList values{"", "random", ""};
+    for (const Station& station : radio->selectedStations()) {
+        labels << station.name;
+        values << station.id;
+    }
+    EXPECT_EQ(texts(page.stationOptions(), "label"), labels);
+    EXPECT_EQ(texts(page.stationOptions(), "value"), values);
+
+    const struct {
+        QString stored;
+        int index;
+    } cases[] = {{"", 0}, {"random", 1}, {values[3], 3}, {"gone", -1}};
+    for (const auto& c : cases) {
+        alarm->setAlarmStation(c.stored);
+        EXPECT_EQ(page.stationIndex(), c.index) << c.stored.toStdString();
+    }
+    // The divider and a stray index change nothing.
+    page.chooseStation(2);
+    page.chooseStation(99);
+    EXPECT_EQ(alarm->alarmStation(), QStringLiteral("gone"));
+    page.chooseStation(4);
+    EXPECT_EQ(alarm->alarmStation(), values[4]);
+    EXPECT_EQ(Defaults::standard().stringValue(SleepAlarm::alarmStationKey), values[4]);
+}
+
+TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
+{
+    SleepPagePresenter page(*radio, *alarm);
+    page.setAlarmOn(true);
+    page.setAlarmClock(6, 45);
+    page.setFadeIn(false);
+    page.setKeepAwake(false);
+    Defaults& defaults = Defaults::standard();
+    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmOnKey), true);
+    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmHourKey), 6);
+    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmMinuteKey), 45);
+    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmFadeInKey), false);
+    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmKeepAwakeKey), false);
+    EXPECT_EQ(page.alarmHour(), 6);
+    EXPECT_EQ(page.alarmMinute(), 45);
+    EXPECT_TRUE(page.alarmOn());
+    EXPECT_FALSE(page.fadeIn());
+    EXPECT_FALSE(page.keepAwake());
+
+    page.ring();
+    EXPECT_EQ(rings.size(), 1);
+}
+
+} // namespace

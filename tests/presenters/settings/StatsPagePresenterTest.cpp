@@ -1,0 +1,286 @@
+#include "presenters/settings/StatsPagePresenter.h"
+
+#include "radio/CoversStore.h"
+#include "stats/StatsFile.h"
+#include "support/RadioFixture.h"
+#include "support/SkewedClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QVariantMap>
+
+namespace {
+
+// 2026-01-01 00:00:00 UTC.
+constexpr EpochSeconds newYear2026 = 1767225600;
+constexpr double day = 86400;
+
+Station makeStation(const QString& id, const QString& name)
+{
+    Station station;
+    station.id = id;
+    station.name = name;
+    return station;
+}
+
+QImage filled(Qt::GlobalColor color)
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+// A radio with the stations "Jazz FM" (A1) and "Rock FM" (B2), a record in UTC
+// written beforehand, and a wall clock set in the middle of 2026.
+class StatsPagePresenterTest : public RadioFixture {
+protected:
+    StatsPagePresenterTest()
+    {
+        makeRadio();
+        radio->setStations({Station::placeholder(), makeStation("A1", "Jazz FM"), makeStation("B2", "Rock FM")});
+        setNow(newYear2026 + 180 * day);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    ~StatsPagePresenterTest() override
+    {
+        page.reset();
+        stats.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    QString folder() const { return environment.dataHome() + QStringLiteral("/Mivaro/Stats"); }
+    void setNow(EpochSeconds moment) { clock.skew = moment - time.now(); }
+    void write(const QString& station, const QString& name, const QString& title, const QString& artist,
+               EpochSeconds start, double seconds)
+    {
+        ASSERT_TRUE(StatsFile::append(folder(), {station, name, title, artist, start, seconds}, QTimeZone::utc()));
+    }
+    StatsPagePresenter& make()
+    {
+        stats = std::make_unique<ListeningStats>(*radio, folder(), QTimeZone::utc());
+        time.advance(0);
+        page = std::make_unique<StatsPagePresenter>(*radio, *stats);
+        page->copyImage = [this](const QImage& image) { copied.append(image); };
+        page->alert = [this](const QString& message, const QString& info) { alerts << message << info; };
+        settle();  // the summaries come back
+        return *page;
+    }
+    static QStringList column(const QVariantList& rows, const char* key)
+    {
+        QStringList out;
+        for (const QVariant& row : rows)
+            out.append(row.toMap().value(QLatin1String(key)).toString());
+        return out;
+    }
+    bool save(const std::optional<QString>& path)
+    {
+        page->chooseSavePath = [this, path](const QString& suggested, std::function<void(std::optional<QString>)> done) {
+            suggestions.append(suggested);
+            done(path);
+        };
+        QSignalSpy saved(page.get(), &StatsPagePresenter::saved);
+        page->saveRecapImage();
+        settle();  // the encoding and the write come back
+        EXPECT_EQ(saved.size(), 1);
+        return saved.value(0).value(0).toBool();
+    }
+
+    SkewedClock clock{time};
+    SharedInstance<Clock>::Scope clockInstalled{clock};
+    std::unique_ptr<ListeningStats> stats;
+    std::unique_ptr<StatsPagePresenter> page;
+    QList<QImage> copied;
+    QStringList alerts, suggestions;
+};
+
+TEST_F(StatsPagePresenterTest, AnEmptyPeriodShowsZeroTilesNothingHereYetAndADisabledRecap)
+{
+    write("A1", "Jazz FM", "Old", "Ann", newYear2026 - 10 * day, 0.5);
+    StatsPagePresenter& p = make();
+    EXPECT_EQ(column(p.tiles(), "value"), (QStringList{"0 min", "0", "0"}));
+    EXPECT_EQ(column(p.tiles(), "label"), (QStringList{"Listened", "Songs", "Days"}));
+    EXPECT_TRUE(p.empty());
+    EXPECT_FALSE(p.recapEnabled());
+    EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
+    EXPECT_EQ(p.recapPreview().size(), QSize(360, 640));  // the empty recap is still shown
+    p.copyRecapImage();
+    EXPECT_TRUE(copied.isEmpty());
+}
+
+TEST_F(StatsPagePresenterTest, TilesGroupSongsButNeverDaysAndSayOneInTheSingular)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 40);
+    StatsPagePresenter& one = make();
+    EXPECT_EQ(column(one.tiles(), "value"), (QStringList{"1 min", "1", "1"}));
+    EXPECT_EQ(column(one.tiles(), "label"), (QStringList{"Listened", "Song", "Day"}));
+
+    for (int i = 0; i < 1233; ++i)
+        write("A1", "Jazz FM", "Blue", "Ann", newYear2026 - (i + 1) * day, 40);
+    make().choosePeriod(2);
+    settle();
+    EXPECT_EQ(page->period(), ListeningStats::Period::All);
+    EXPECT_EQ(column(page->tiles(), "value").mid(1), (QStringList{"1,234", "1234"}));
+    EXPECT_EQ(column(page->tiles(), "label").mid(1), (QStringList{"Songs", "Days"}));
+}
+
+TEST_F(StatsPagePresenterTest, TheListsRankCutToFiveAndDrawShares)
+{
+    const EpochSeconds t = newYear2026 + 10 * day;
+    write("A1", "Jazz FM", "Blue", "Ann", t, 3600);
+    write("B2", "Rock FM", "Loud", "", t + 4000, 36);
+    write("C3", "Gone FM", "Skip", "Bea", t + 5000, 10);  // no play, still a station
+    for (int i = 0; i < 6; ++i)
+        write("D4", QStringLiteral("Station %1").arg(i), QStringLiteral("Song %1").arg(i), "Cy", t + 6000 + i * 100, 31);
+    StatsPagePresenter& p = make();
+
+    const QVariantList stations = p.stationRows();
+    ASSERT_EQ(stations.size(), 4);
+    EXPECT_EQ(column(stations, "title"), (QStringList{"Jazz FM", "Station 5", "Rock FM", "Gone FM"}));
+    EXPECT_EQ(column(stations, "rank"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(stations[0].toMap().value("share").toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(stations[3].toMap().value("share").toDouble(), 10.0 / 3600);
+    EXPECT_EQ(StatsPagePresenter::shareBarWidth(10.0 / 3600, 300), 4);
+    EXPECT_EQ(StatsPagePresenter::shareBarWidth(1, 300), 300);
+
+    const QVariantList songs = p.songRows();
+    EXPECT_EQ(songs.size(), 5);
+    EXPECT_EQ(column(songs, "title").first(), QStringLiteral("Blue"));
+    EXPECT_EQ(column(songs, "value").first(), QStringLiteral("1×"));
+    EXPECT_TRUE(column(songs, "title").contains(QStringLiteral("Loud")));
+    const qsizetype loud = column(songs, "title").indexOf(QStringLiteral("Loud"));
+    EXPECT_EQ(column(songs, "detail")[loud], QString());  // no artist, no detail line
+    const QVariantList artists = p.artistRows();
+    EXPECT_EQ(column(artists, "title"), (QStringList{"Cy", "Ann"}));
+    EXPECT_EQ(column(artists, "value"), (QStringList{"6×", "1×"}));
+    EXPECT_EQ(column(artists, "detail"), (QStringList{"3 min", "1.0 h"}));
+}
+
+TEST_F(StatsPagePresenterTest, ATopStationOfASecondOrLessSharesItsOwnSeconds)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 0.8);
+    write("B2", "Rock FM", "Loud", "Bo", newYear2026 + day + 10, 0.5);
+    StatsPagePresenter& p = make();
+    EXPECT_EQ(p.songRows().size(), 0);  // listening, but no song reached a play
+    const QVariantList stations = p.stationRows();
+    ASSERT_EQ(stations.size(), 2);
+    EXPECT_DOUBLE_EQ(stations[0].toMap().value("share").toDouble(), 0.8);
+    EXPECT_DOUBLE_EQ(stations[1].toMap().value("share").toDouble(), 0.5);
+}
+
+TEST_F(StatsPagePresenterTest, TheRecapAlwaysShowsThisYearWhateverThePeriod)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 - 100 * day, 600);
+    write("B2", "Rock FM", "Loud", "Bo", newYear2026 + 170 * day, 120);
+    StatsPagePresenter& p = make();
+    const StatsSummary year = p.recapCard().summary;
+    EXPECT_EQ(year.seconds, 120);
+    for (int index : {0, 2}) {
+        p.choosePeriod(index);
+        settle();
+        EXPECT_EQ(p.recapCard().summary, year);
+        EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
+    }
+    EXPECT_EQ(p.summary().seconds, 720);
+    EXPECT_TRUE(p.recapEnabled());
+}
+
+TEST_F(StatsPagePresenterTest, CoversComeFromTheStationElseItsFileReadOncePerShowing)
+{
+    Station withCover = makeStation("A1", "Jazz FM");
+    withCover.customCover = filled(Qt::red);
+    radio->setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
+    ASSERT_TRUE(CoversStore::writeCover(QStringLiteral("C3"), filled(Qt::blue)));
+    QDir().mkpath(CoversStore::coversFolder());
+    QFile bad(CoversStore::coverFilePath(QStringLiteral("D4")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly) && bad.write("not a picture") > 0);
+    bad.close();
+    StatsPagePresenter& p = make();
+
+    EXPECT_EQ(p.coverImage(QStringLiteral("A1")).pixelColor(5, 5), QColor(Qt::red));
+    // Off the dial: the stored file arrives later; one that is no picture, or an id
+    // that is no hexadecimal id, stays the placeholder.
+    for (const QString& id : {QStringLiteral("C3"), QStringLiteral("D4"), QStringLiteral("../../etc/x"),
+                              QString(10000, u'z')})
+        EXPECT_TRUE(p.coverImage(id).isNull());
+    settle();
+    EXPECT_EQ(p.coverImage(QStringLiteral("C3")).pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_TRUE(p.coverImage(QStringLiteral("D4")).isNull());
+    EXPECT_TRUE(p.coverImage(QStringLiteral("B2")).isNull());
+
+    // Read once per showing: a changed file shows at the next showing only.
+    ASSERT_TRUE(CoversStore::writeCover(QStringLiteral("C3"), filled(Qt::green)));
+    EXPECT_EQ(p.coverImage(QStringLiteral("C3")).pixelColor(5, 5), QColor(Qt::blue));
+    p.appeared();
+    p.coverImage(QStringLiteral("C3"));
+    settle();
+    EXPECT_EQ(p.coverImage(QStringLiteral("C3")).pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST_F(StatsPagePresenterTest, TheRecapIsCopiedAndSavedAsA1080By1920Png)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
+    StatsPagePresenter& p = make();
+    p.copyRecapImage();
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(copied.first().size(), QSize(1080, 1920));
+
+    const QString path = environment.root() + QStringLiteral("/Mivaro Recap 2026.png");
+    EXPECT_FALSE(save(std::nullopt));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(save(path));
+    EXPECT_EQ(suggestions, (QStringList{"Mivaro Recap 2026.png", "Mivaro Recap 2026.png"}));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    EXPECT_EQ(reader.size(), QSize(1080, 1920));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // A folder that cannot be written: the alert with the reason.
+    QFile blocker(environment.root() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(save(environment.root() + QStringLiteral("/blocker/recap.png")));
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0], QStringLiteral("Couldn't save the recap"));
+    EXPECT_FALSE(alerts[1].isEmpty());
+}
+
+TEST_F(StatsPagePresenterTest, JustAfterNewYearsMidnightTheCardKeepsTheYearItWasDrawnFor)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 - 2 * day, 600);
+    setNow(newYear2026 - 2);
+    StatsPagePresenter& p = make();
+    EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2025 Recap"));
+    time.advance(5);  // past midnight; nothing in the record changed
+    EXPECT_TRUE(save(environment.root() + QStringLiteral("/recap.png")));
+    EXPECT_EQ(suggestions, QStringList{"Mivaro Recap 2025.png"});
+    // Drawn again in the new year: a new card for the new year.
+    p.refresh();
+    settle();
+    EXPECT_EQ(p.recapTitle(), QStringLiteral("Your 2026 Recap"));
+    EXPECT_FALSE(p.recapEnabled());
+}
+
+TEST_F(StatsPagePresenterTest, ClearingAsksFirstAndOnlyTheDestructiveChoiceClears)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
+    StatsPagePresenter& p = make();
+    std::function<void()> confirmed;
+    QStringList asked;
+    p.confirm = [&](const QString& message, const QString& info, const QString& action, std::function<void()> yes) {
+        asked << message << info << action;
+        confirmed = std::move(yes);
+    };
+    p.confirmClearStats();
+    EXPECT_EQ(asked, (QStringList{"Clear all listening stats?",
+                                  "Your hours, top songs and recap start again from zero. This can't be undone.",
+                                  "Clear Stats"}));
+    EXPECT_FALSE(p.empty());  // not answered, or cancelled: nothing changes
+    confirmed();
+    time.advance(0);
+    EXPECT_TRUE(p.empty());
+    EXPECT_FALSE(p.recapEnabled());
+}
+
+} // namespace
