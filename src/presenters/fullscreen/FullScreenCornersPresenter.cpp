@@ -33,3 +33,11 @@ QColor FullScreenCornersPresenter::plusRing() { return QColor::fromRgbF(1, 1, 1,
 QColor FullScreenCornersPresenter::removeFill() { return QColor(242, 241, 245); }
 QColor FullScreenCornersPresenter::removeInk() { return fullScreenInk().color(); }
 QColor FullScreenCornersPresenter::removeShadow() { return QColor::fromRgbF(0, 0, 0, 0.35f); }
+
+QObject* FullScreenCornersPresenter::widgetPresenter(const QString& kind, QObject* owner) const
+{
+    const std::optional<FullScreenWidget> widget = widgetFromText(kind);
+    if (!widget || !owner || !makeWidget)
+        return nullptr;
+    return makeWidget(*widget, owner);
+}

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
+
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 class FullScreenSettings;
@@ -74,6 +76,12 @@ public:
 
     FullScreenCornersPresenter(FullScreenSettings& settings, FullScreenState& state, ReduceMotion& motion,
                                Appearance& look = Appearance::shared(), QObject* parent = nullptr);
+
+    // A new presenter for a widget view of this kind, owned by `owner` (the view):
+    // each view has its own, as a widget shows in its corner and in the editor at once.
+    // The scene fills it in; without it, or for an unknown kind, none.
+    std::function<QObject*(FullScreenWidget kind, QObject* owner)> makeWidget;
+    Q_INVOKABLE QObject* widgetPresenter(const QString& kind, QObject* owner) const;
 
     const QList<CornerCellPresenter*>& cells() const { return m_cells; }
     CornerCellPresenter* cell(FullScreenCorner corner) const { return m_cells[int(corner)]; }

@@ -1,6 +1,13 @@
 #include "FullScreenScene.h"
 
+#include "AlarmWidgetPresenter.h"
+#include "ClockWidgetPresenter.h"
 #include "FullScreenController.h"
+#include "PlayingOnWidgetPresenter.h"
+#include "SleepWidgetPresenter.h"
+#include "SongArt.h"
+#include "StatsWidgetPresenter.h"
+#include "UpNextWidgetPresenter.h"
 
 #include "platform/ReduceMotion.h"
 
@@ -27,6 +34,23 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,
             &FullScreenScene::hasLiveWidgetsChanged);
     connect(m_motion, &ReduceMotion::changed, this, &FullScreenScene::reduceMotionChanged);
+    m_corners->makeWidget = [&controller](FullScreenWidget kind, QObject* owner) -> QObject* {
+        switch (kind) {
+        case FullScreenWidget::UpNext:
+            return new UpNextWidgetPresenter(controller.radio(), SongArt::shared(), owner);
+        case FullScreenWidget::Clock:
+            return new ClockWidgetPresenter(owner);
+        case FullScreenWidget::SleepTimer:
+            return new SleepWidgetPresenter(controller.sleep(), controller.state(), owner);
+        case FullScreenWidget::Alarm:
+            return new AlarmWidgetPresenter(controller.radio(), controller.sleep(), controller.state(), owner);
+        case FullScreenWidget::PlayingOn:
+            return new PlayingOnWidgetPresenter(controller.radio(), controller.state(), owner);
+        case FullScreenWidget::Stats:
+            return new StatsWidgetPresenter(controller.stats(), controller.state(), owner);
+        }
+        return nullptr;
+    };
 }
 
 FullScreenState* FullScreenScene::state() const

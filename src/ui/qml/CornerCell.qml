@@ -33,6 +33,7 @@ Item {
         kind: root.cell.widget
         corner: root.cell.corner
         k: root.k
+        look: root.look
         editing: false
         live: root.cell.live
     }
@@ -109,6 +110,7 @@ Item {
                 kind: root.cell.widget
                 corner: root.cell.corner
                 k: root.k
+                look: root.look
                 editing: true
                 live: false
             }

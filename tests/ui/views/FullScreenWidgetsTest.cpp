@@ -172,13 +172,15 @@ TEST_P(FullScreenWidgetsTest, AFullMapDisablesTheFreeTilesAndAPlacedWidgetShowsI
     QQuickItem* edited = within(cell("bottomTrailing"), "editedWidget");
     ASSERT_NE(edited, nullptr);
     EXPECT_FALSE(edited->isEnabled()) << "the cell takes the clicks";
+    // No alarm set: the alarm widget shows its kind's caption and description.
+    ASSERT_NE(within(edited, "placeholderSummary"), nullptr);
     EXPECT_EQ(textOf(within(edited, "placeholderSummary")),
               QStringLiteral("Shows while an alarm is set. Click to turn it on or off"));
     EXPECT_EQ(within(edited, "placeholderSummary")->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
     EXPECT_EQ(textOf(within(edited, "placeholderTitle")), QStringLiteral("Next Alarm"));
-    EXPECT_EQ(within(within(cell("topLeading"), "editedWidget"), "placeholderSummary")
-                  ->property("horizontalAlignment").toInt(),
-              int(Qt::AlignLeft));
+    // A widget with something to show shows it in the editor too: the clock its time.
+    EXPECT_NE(within(within(cell("topLeading"), "editedWidget"), "clockTime"), nullptr);
+    EXPECT_EQ(within(within(cell("topLeading"), "editedWidget"), "placeholderSummary"), nullptr);
 
     // A click on a placed widget's cell selects it, never the widget inside.
     clickCell("bottomTrailing");
