@@ -15,6 +15,7 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     , m_menuBar(appearance, defaults)
     , m_dials(radio, model)
     , m_look(appearance, std::move(actions))
+    , m_stations(radio, appearance)
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
 }

@@ -8,6 +8,7 @@
 #include "KeyboardShortcut.h"
 #include "MenuBarPagePresenter.h"
 #include "ShortcutsPagePresenter.h"
+#include "StationsPagePresenter.h"
 #include "stats/ListeningStats.h"
 
 #include <QColor>
@@ -32,6 +33,7 @@ class SettingsScene : public QObject {
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
     Q_PROPERTY(DialsPagePresenter* dials READ dials CONSTANT)
     Q_PROPERTY(LookPagePresenter* look READ look CONSTANT)
+    Q_PROPERTY(StationsPagePresenter* stations READ stations CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
     // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
@@ -56,6 +58,7 @@ public:
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
     DialsPagePresenter* dials() { return &m_dials; }
     LookPagePresenter* look() { return &m_look; }
+    StationsPagePresenter* stations() { return &m_stations; }
     QVariantList keys() const;
     QVariantList sidebar() const;
     Q_INVOKABLE static QString pageTitle(const QString& page);
@@ -87,5 +90,6 @@ private:
     MenuBarPagePresenter m_menuBar;
     DialsPagePresenter m_dials;
     LookPagePresenter m_look;
+    StationsPagePresenter m_stations;
     ListeningStats::Period m_statsPeriod = ListeningStats::Period::Year;
 };
