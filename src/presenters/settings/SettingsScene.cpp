@@ -1,5 +1,7 @@
 #include "SettingsScene.h"
 
+#include "AlbumArt.h"
+
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
 
@@ -15,7 +17,7 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     , m_menuBar(appearance, defaults)
     , m_dials(radio, model)
     , m_look(appearance, std::move(actions))
-    , m_stations(radio, appearance)
+    , m_stations(radio, appearance, AlbumArt::shared())
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
 }

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 
-StationsPagePresenter::StationsPagePresenter(Radio& radio, Appearance& appearance, QObject* parent)
+StationsPagePresenter::StationsPagePresenter(Radio& radio, Appearance& appearance, AlbumArt& art, QObject* parent)
     : QObject(parent)
     , m_radio(radio)
     , m_appearance(appearance)
     , m_stations(radio, appearance)
+    , m_addList(radio, art)
 {
+    connect(&radio, &Radio::playlistFilterChanged, this, &StationsPagePresenter::filterChanged);
     connect(&radio, &Radio::shuffleChanged, this, &StationsPagePresenter::shuffleChanged);
     connect(&appearance, &Appearance::coverStyleChanged, this, &StationsPagePresenter::coverSegmentChanged);
 }
@@ -74,4 +76,37 @@ bool StationsPagePresenter::dropRow(int draggedRow, int dropBeforeRow)
         return false;
     m_radio.moveStations(move->sources, move->destination);
     return true;
+}
+
+QString StationsPagePresenter::filter() const
+{
+    return m_radio.playlistFilter();
+}
+
+void StationsPagePresenter::setFilter(const QString& filter)
+{
+    if (filter != m_radio.playlistFilter())
+        m_radio.setPlaylistFilter(filter);
+}
+
+bool StationsPagePresenter::searching() const
+{
+    return !addListQuery(m_radio.playlistFilter()).isEmpty();
+}
+
+void StationsPagePresenter::setKind(int kind)
+{
+    if (kind != 0 && kind != 1)
+        return;
+    if (kind == this->kind())
+        return;
+    m_addList.setKind(kind == 0 ? AddListKind::Playlists : AddListKind::Albums);
+    Q_EMIT kindChanged();
+}
+
+void StationsPagePresenter::addStation(const QString& id)
+{
+    // Only one not on the dial: a second click must not take it off again.
+    if (!m_radio.selectedIDs().contains(id))
+        m_radio.toggleStation(id);
 }

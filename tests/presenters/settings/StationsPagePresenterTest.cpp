@@ -2,6 +2,7 @@
 // the default cover style, moves and deletes by list row (the title never takes
 // part), the minus button, shuffle and the Covers picker.
 
+#include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/StationsPagePresenter.h"
 
 #include "support/RadioFixture.h"
@@ -29,7 +30,9 @@ protected:
     QStringList ids() const { return idsOf(made.selectedStations()); }
 
     Radio& made = makeRadio();
-    StationsPagePresenter page{made, environment.appearance()};
+    AlbumArt art{bridge, time};
+    SharedInstance<AlbumArt>::Scope artInstalled{art};
+    StationsPagePresenter page{made, environment.appearance(), art};
     std::optional<QAbstractItemModelTester> tester;
 };
 
