@@ -66,6 +66,8 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("DialsPage");
     case SettingsPage::Look:
         return QStringLiteral("LookPage");
+    case SettingsPage::Stations:
+        return QStringLiteral("StationsPage");
     default:
         // Pages whose settings come later show their title only.
         return QStringLiteral("TitleOnlyPage");

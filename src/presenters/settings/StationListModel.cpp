@@ -28,11 +28,20 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() > m_rows.size())
         return {};
     if (index.row() == 0) {
-        if (role == TitleRole)
+        // The title row: its text, and empty values for what a station row shows.
+        switch (role) {
+        case TitleRole:
             return true;
-        if (role == NameRole || role == Qt::DisplayRole)
+        case Qt::DisplayRole:
+        case NameRole:
             return m_title;
-        return {};
+        case AlbumRole:
+            return false;
+        case ThumbnailRole:
+            return QImage();
+        default:
+            return QString();
+        }
     }
     const Row& row = m_rows.at(index.row() - 1);
     switch (role) {
