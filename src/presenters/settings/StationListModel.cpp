@@ -39,8 +39,12 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const
             return false;
         case ThumbnailRole:
             return QImage();
-        default:
+        case StationIdRole:
+        case DetailsRole:
+        case InitialsRole:
             return QString();
+        default:
+            return {};
         }
     }
     const Row& row = m_rows.at(index.row() - 1);
