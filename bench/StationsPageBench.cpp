@@ -1,10 +1,14 @@
 // The Stations page on a library of 1,000 playlists and 5,000 albums: a
-// keystroke in its search (both lists filtered afresh), and the page opened in
-// the settings window and drawn once. Aims: under 5 ms and 150 ms.
+// keystroke in its search (both lists filtered afresh), a batch of twelve
+// covers reaching the add list's rows, and the page opened in the settings
+// window and drawn once. Aims: under 5 ms, 2 ms and 150 ms.
 
 #include "platform/Defaults.h"
 #include "platform/LoginItem.h"
+#include "music/MusicBridge.h"
+#include "platform/Scheduler.h"
 #include "presenters/settings/AddListModel.h"
+#include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
 #include "ui/app/SettingsWindow.h"
@@ -57,6 +61,24 @@ void BM_AddListKeystroke(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddListKeystroke)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of a batch: each arrival changes its own row.
+void BM_CoverBatchArrival(benchmark::State& state)
+{
+    Radio radio;
+    radio.setAllAlbums(albums());
+    AlbumArt art(MusicBridge::shared(), Scheduler::shared());
+    AddListModel list(radio, art);
+    list.setKind(AddListKind::Albums);
+    QStringList batch;
+    for (int i = 0; i < AlbumArt::batchSize; ++i)
+        batch << radio.allAlbums().at(2500 + i).id;
+    for (auto _ : state) {
+        for (const QString& id : batch)
+            Q_EMIT art.arrived(id);
+    }
+}
+BENCHMARK(BM_CoverBatchArrival)->Unit(benchmark::kMicrosecond);
 
 void BM_StationsPageOpening(benchmark::State& state)
 {
