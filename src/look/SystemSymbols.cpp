@@ -590,6 +590,31 @@ void squareGrid2x2(QPainter& p)
         p.drawRoundedRect(QRectF(corner, QSizeF(7.5, 7.5)), 1.5, 1.5);
 }
 
+void squareStack(QPainter& p)
+{
+    // A card with the edges of two more behind it.
+    p.drawRoundedRect(QRectF(4, 9, 16, 11.5), 2, 2);
+    p.drawLine(QPointF(6, 6), QPointF(18, 6));
+    p.drawLine(QPointF(8, 3.5), QPointF(16, 3.5));
+}
+
+void musicNoteList(QPainter& p)
+{
+    p.drawLine(QPointF(3.5, 5), QPointF(13, 5));
+    p.drawLine(QPointF(3.5, 9.5), QPointF(13, 9.5));
+    p.drawLine(QPointF(3.5, 14), QPointF(9, 14));
+    solid(p);
+    p.drawEllipse(QPointF(14.5, 18), 2.6, 2.1);
+    hollow(p);
+    p.drawPolyline(QPolygonF({QPointF(17.1, 18), QPointF(17.1, 5), QPointF(20.5, 6.5)}));
+}
+
+void line3Horizontal(QPainter& p)
+{
+    for (const qreal y : {7.0, 12.0, 17.0})
+        p.drawLine(QPointF(4, y), QPointF(20, y));
+}
+
 void plusCircle(QPainter& p)
 {
     p.drawEllipse(QPointF(12, 12), 9, 9);
@@ -858,6 +883,9 @@ constexpr Symbol symbols[] = {
     {"envelope", envelope},
     {"square.stack.3d.up", squareStack3dUp},
     {"square.grid.2x2", squareGrid2x2},
+    {"square.stack", squareStack},
+    {"music.note.list", musicNoteList},
+    {"line.3.horizontal", line3Horizontal},
     {"plus.circle", plusCircle},
     {"play.circle", playCircle},
     {"person.2", personTwo},

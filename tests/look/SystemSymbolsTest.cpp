@@ -48,6 +48,9 @@ const struct {
     {"square.grid.2x2", false},
     {"arrow.down.right.and.arrow.up.left", false},
     {"list.bullet", false},
+    {"square.stack", false},
+    {"music.note.list", true},
+    {"line.3.horizontal", false},
 };
 
 // The pixels with any ink.

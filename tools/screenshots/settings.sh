@@ -2,6 +2,10 @@
 # Starts Mivaro as a new user under Xvfb, opens the settings window with the
 # "settings" control signal and saves it: tools/screenshots/settings.sh [out-dir]
 #   <page>-light.png, <page>-dark.png   every page, opened by the signal with its name
+#                                       (Dials with three dials, Themes by day only)
+#   look-night-light.png, -dark.png     Themes with the night switch turned on
+#   stations-playlists-, -albums-, -search-<mode>.png  Stations scrolled to the add
+#                                       list: playlists, albums with their covers, "night"
 #   search-light.png                    the query "fade" typed into the search field
 #   jump-light.png                      Return on the query "feedback": General, its card lit
 #   then, as a user with a year of listening, the alarm on at 7:30, a sound of their
@@ -55,6 +59,21 @@ send look
 xdotool mousemove --window "\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)" 705 127 click 1
 sleep 1
 shot look-night-$mode.png
+# Stations: the page scrolled to its add list, playlists then albums with their
+# covers, then a search over both.
+window=\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)
+send stations
+xdotool windowmove \$window 40 0; xdotool windowsize \$window 780 860; sleep 0.5
+eval "\$(xdotool getwindowgeometry --shell \$window)"
+xdotool mousemove \$((X + 500)) \$((Y + 300)); xdotool click --repeat 60 --delay 40 5; sleep 1
+shot stations-playlists-$mode.png
+xdotool mousemove \$((X + 383)) \$((Y + 711)) click 1; sleep 2
+shot stations-albums-$mode.png
+xdotool mousemove \$((X + 500)) \$((Y + 744)) click 1; sleep 0.3
+xdotool type --delay 80 night; sleep 2
+shot stations-search-$mode.png
+xdotool key ctrl+a BackSpace; sleep 0.3
+xdotool windowsize \$window 780 540; sleep 0.5
 if [ "$mode" = light ]; then
   window=\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)
   eval "\$(xdotool getwindowgeometry --shell \$window)"

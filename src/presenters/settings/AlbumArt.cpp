@@ -12,7 +12,8 @@ AlbumArt::AlbumArt(MusicBridge& music, Scheduler& scheduler, QObject* parent)
 {
 }
 
-AlbumArt& AlbumArt::shared()
+template <>
+AlbumArt& SharedInstance<AlbumArt>::fallback()
 {
     static AlbumArt* art = new AlbumArt(MusicBridge::shared(), Scheduler::shared());
     return *art;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/AlbumInfo.h"
+#include "platform/SharedInstance.h"
 
 #include <QHash>
 #include <QImage>
@@ -27,8 +28,9 @@ public:
     static constexpr int thumbnailPixels = 64;
 
     AlbumArt(MusicBridge& music, Scheduler& scheduler, QObject* parent = nullptr);
-    // The one cache of the program, on the shared bridge and scheduler.
-    static AlbumArt& shared();
+    // The one cache of the program, on the shared bridge and scheduler (tests
+    // install their own, on their virtual time).
+    static AlbumArt& shared() { return SharedInstance<AlbumArt>::current(); }
 
     // A row of this album came on screen. An album without a first track is never asked.
     void request(const AlbumInfo& album);
@@ -50,3 +52,6 @@ private:
     QSet<QString> m_asked;
     QList<AlbumInfo> m_pending;
 };
+
+template <>
+AlbumArt& SharedInstance<AlbumArt>::fallback();

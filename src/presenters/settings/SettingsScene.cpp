@@ -1,5 +1,7 @@
 #include "SettingsScene.h"
 
+#include "AlbumArt.h"
+
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
@@ -15,11 +17,12 @@ SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions
     , m_shortcuts(radio)
     , m_menuBar(appearance, defaults)
     , m_dials(radio, model)
-    , m_look(appearance, std::move(actions))
+    , m_look(appearance, actions)
     , m_sleep(radio, sleep)
     , m_sound(appearance, defaults)
     , m_stats(radio, stats)
-    , m_fullScreen(FullScreenSettings::shared(), std::move(actions))
+    , m_fullScreen(FullScreenSettings::shared(), actions)
+    , m_stations(radio, appearance, AlbumArt::shared())
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
     const auto alert = [&model](const QString& message, const QString& reason) {
@@ -83,6 +86,8 @@ QString SettingsScene::pageView(const QString& page)
         return QStringLiteral("StatsPage");
     case SettingsPage::FullScreen:
         return QStringLiteral("FullScreenPage");
+    case SettingsPage::Stations:
+        return QStringLiteral("StationsPage");
     default:
         // Pages whose settings come later show their title only.
         return QStringLiteral("TitleOnlyPage");

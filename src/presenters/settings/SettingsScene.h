@@ -12,6 +12,7 @@
 #include "SleepPagePresenter.h"
 #include "SoundPagePresenter.h"
 #include "StatsPagePresenter.h"
+#include "StationsPagePresenter.h"
 #include "stats/ListeningStats.h"
 
 #include <QColor>
@@ -41,6 +42,7 @@ class SettingsScene : public QObject {
     Q_PROPERTY(SoundPagePresenter* sound READ sound CONSTANT)
     Q_PROPERTY(StatsPagePresenter* stats READ stats CONSTANT)
     Q_PROPERTY(FullScreenPagePresenter* fullScreen READ fullScreen CONSTANT)
+    Q_PROPERTY(StationsPagePresenter* stations READ stations CONSTANT)
     // Rows of the Keyboard page: description and combinations (lists of caps).
     Q_PROPERTY(QVariantList keys READ keys CONSTANT)
     // The sidebar's rows in order: heading (on a group's first row, else ""), page, title, symbol.
@@ -69,6 +71,7 @@ public:
     SoundPagePresenter* sound() { return &m_sound; }
     StatsPagePresenter* stats() { return &m_stats; }
     FullScreenPagePresenter* fullScreen() { return &m_fullScreen; }
+    StationsPagePresenter* stations() { return &m_stations; }
     QVariantList keys() const;
     QVariantList sidebar() const;
     Q_INVOKABLE static QString pageTitle(const QString& page);
@@ -104,4 +107,5 @@ private:
     SoundPagePresenter m_sound;
     StatsPagePresenter m_stats;
     FullScreenPagePresenter m_fullScreen;
+    StationsPagePresenter m_stations;
 };

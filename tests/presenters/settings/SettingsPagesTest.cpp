@@ -6,6 +6,9 @@
 #include "presenters/settings/ShortcutsPagePresenter.h"
 #include "presenters/settings/SettingsSearch.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
+#include "sleep/SleepAlarm.h"
+#include "stats/ListeningStats.h"
 
 #include "look/Appearance.h"
 #include "support/RadioFixture.h"
@@ -157,6 +160,30 @@ TEST_F(SettingsPagesTest, TheLivePlayerSwitchReadsOnWhenAbsentAndIsWrittenEveryT
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(Appearance::shared().menuBarPlayer());
     EXPECT_EQ(environment.defaults().boolValue(Appearance::menuBarPlayerKey), false);
+}
+
+} // namespace
+
+namespace {
+
+// Every page of one scene acts through the one set of actions the window was given.
+TEST_F(SettingsPagesTest, EveryPageOfTheSceneReachesTheActionsItWasGiven)
+{
+    actions.openAccentPicker = [this] { calls << QStringLiteral("accent"); };
+    actions.openColorPicker = [this] { calls << QStringLiteral("custom"); };
+    actions.openFullScreen = [this](bool editing) { calls << QStringLiteral("full screen %1").arg(editing); };
+    SleepAlarm sleep(*radio);
+    ListeningStats stats(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
+    SettingsScene scene(*radio, model, actions, Appearance::shared(), environment.defaults(), sleep, stats);
+    radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+
+    scene.general()->replayTips();
+    scene.look()->editAccent();
+    scene.look()->editCustomColors();
+    scene.fullScreen()->openNow();
+    scene.fullScreen()->editWidgets();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("tips"), QStringLiteral("accent"), QStringLiteral("custom"),
+                                  QStringLiteral("full screen 0"), QStringLiteral("full screen 1")}));
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "StationListModel.h"
+
+#include "ManagedStationRow.h"
+
+#include "look/Appearance.h"
+#include "radio/Radio.h"
+
+StationListModel::StationListModel(Radio& radio, Appearance& appearance, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_radio(radio)
+    , m_appearance(appearance)
+    , m_title(ManagedStationRow::sectionTitle(radio.dials(), radio.dialID()))
+    , m_rows(currentRows())
+{
+    for (auto changed : {&Radio::selectedIDsChanged, &Radio::stationsChanged, &Radio::dialsChanged,
+                         &Radio::dialIDChanged, &Radio::allPlaylistsChanged, &Radio::allAlbumsChanged})
+        connect(&radio, changed, this, &StationListModel::sync);
+    connect(&appearance, &Appearance::coverStyleChanged, this, &StationListModel::sync);
+}
+
+int StationListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size()) + 1;
+}
+
+QVariant StationListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() > m_rows.size())
+        return {};
+    if (index.row() == 0) {
+        // The title row: its text, and empty values for what a station row shows.
+        switch (role) {
+        case TitleRole:
+            return true;
+        case Qt::DisplayRole:
+        case NameRole:
+            return m_title;
+        case AlbumRole:
+            return false;
+        case ThumbnailRole:
+            return QImage();
+        case StationIdRole:
+        case DetailsRole:
+        case InitialsRole:
+            return QString();
+        default:
+            return {};
+        }
+    }
+    const Row& row = m_rows.at(index.row() - 1);
+    switch (role) {
+    case TitleRole:
+        return false;
+    case StationIdRole:
+        return row.id;
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case DetailsRole:
+        return row.details;
+    case AlbumRole:
+        return row.album;
+    case InitialsRole:
+        return row.initials;
+    case ThumbnailRole:
+        return row.thumbnail;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> StationListModel::roleNames() const
+{
+    return {{TitleRole, "isTitle"},   {StationIdRole, "stationId"}, {NameRole, "name"},
+            {DetailsRole, "details"}, {AlbumRole, "isAlbum"},      {InitialsRole, "initials"},
+            {ThumbnailRole, "thumbnail"}};
+}
+
+QList<StationListModel::Row> StationListModel::currentRows() const
+{
+    QList<Row> rows;
+    for (const Station& station : m_radio.selectedStations()) {
+        rows.append({station.id,
+                     station.name,
+                     ManagedStationRow::details(station, m_radio.songCount(station.id), m_radio.albumInfo(station.id)),
+                     station.id.startsWith(QLatin1String("album:")),
+                     stationInitials(station.name),
+                     ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(m_appearance.coverStyle()))});
+    }
+    return rows;
+}
+
+void StationListModel::sync()
+{
+    const QString title = ManagedStationRow::sectionTitle(m_radio.dials(), m_radio.dialID());
+    if (title != m_title) {
+        m_title = title;
+        Q_EMIT dataChanged(index(0), index(0));
+    }
+    QList<Row> wanted = currentRows();
+    const auto sameStations = [&] {
+        if (wanted.size() != m_rows.size())
+            return false;
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (wanted.at(i).id != m_rows.at(i).id)
+                return false;
+        }
+        return true;
+    };
+    if (!sameStations()) {
+        const int countBefore = stationCount();
+        beginResetModel();
+        m_rows = std::move(wanted);
+        endResetModel();
+        if (stationCount() != countBefore)
+            Q_EMIT stationCountChanged();
+        return;
+    }
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i) != m_rows.at(i)) {
+            m_rows[i] = wanted.at(i);
+            Q_EMIT dataChanged(index(i + 1), index(i + 1));
+        }
+    }
+}

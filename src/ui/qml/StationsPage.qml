@@ -1,0 +1,431 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Mivaro
+import Mivaro.Presenters
+
+// Stations: the default cover style, the shuffle switch, the current dial's
+// stations (dragged by their handle to a new order, removed by the minus button
+// or Delete/Backspace on the selected rows) and the library's playlists and
+// albums to add. The add list makes its rows as they scroll into view, so album
+// covers are asked only for rows shown.
+SettingsPageView {
+    id: root
+    readonly property StationsPagePresenter stations: root.scene.stations
+    title: "Stations"
+
+    // Title row: the first item carries its anchor frame.
+    component SectionTitle: Item {
+        id: sectionTitle
+        required property string text
+        property string anchorId
+        width: parent ? parent.width : 0
+        implicitHeight: label.implicitHeight + 12
+        SettingsAnchorFrame {
+            visible: sectionTitle.anchorId !== ""
+            radius: 10
+            anchorId: sectionTitle.anchorId
+            highlight: root.scene.model.highlight
+            scene: root.scene
+        }
+        Text {
+            id: label
+            x: 16; y: 8
+            width: parent.width - 32
+            text: sectionTitle.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Fonts.system(11, SystemFont.Semibold)
+            color: root.scene.secondaryTextColor
+        }
+    }
+    // A white sign on a coloured disc.
+    component DiscButton: Button {
+        id: disc
+        required property string sign
+        required property color tint
+        flat: true
+        padding: 0
+        implicitWidth: 20; implicitHeight: 20
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        background: Rectangle { radius: 10; color: disc.tint }
+        contentItem: Item {
+            Symbol { anchors.centerIn: parent; name: disc.sign; size: 12; weight: SystemFont.Bold; color: "white" }
+        }
+    }
+
+    SettingsCard {
+        scene: root.scene
+        anchor: "Covers"
+        footnote: "Mosaic shows four album covers from the playlist. Same as Apple Music shows the playlist's own cover, or the mosaic if Mivaro can't get one. An album station shows the album's cover. Right-click a station's cover to pick for that station alone, or to use your own image."
+        SettingRow {
+            scene: root.scene
+            symbol: "square.grid.2x2"
+            title: "Covers"
+            anchor: "Covers"
+            Row {
+                objectName: "coverPicker"
+                spacing: 0
+                Repeater {
+                    model: ["Mosaic", "Same as Apple Music"]
+                    Button {
+                        required property int index
+                        required property string modelData
+                        objectName: "coverSegment" + index
+                        text: modelData
+                        checkable: true
+                        checked: root.stations.coverSegment === index
+                        onClicked: root.stations.chooseCoverSegment(index)
+                    }
+                }
+            }
+        }
+    }
+    SettingsCard {
+        scene: root.scene
+        anchor: "Shuffle"
+        footnote: "Every station plays its songs in a mixed-up order, a new one each time around the playlist. Stations still keep playing while you're away, so you drop back in where they are. Turning it on or off changes what comes next, not the song on now."
+        SettingRow {
+            scene: root.scene
+            symbol: "shuffle"
+            title: "Shuffle"
+            anchor: "Shuffle"
+            Switch {
+                objectName: "shuffle"
+                checked: root.stations.shuffle
+                onToggled: root.stations.shuffle = checked
+            }
+        }
+    }
+    SettingsCard {
+        id: stationCard
+        scene: root.scene
+        footnote: "Drag to change the order you swipe through them."
+        // List rows selected for Delete/Backspace (row 0, the title, never).
+        property var selectedRows: []
+        FocusScope {
+            id: stationList
+            objectName: "stationList"
+            width: parent ? parent.width : 0
+            implicitHeight: rows.implicitHeight
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
+                    root.stations.removeRows(stationCard.selectedRows)
+                    stationCard.selectedRows = []
+                    event.accepted = true
+                }
+            }
+            // Where a dragged row would land: before this list row.
+            property int dropBefore: -1
+            function dropRowAt(y) {
+                for (let i = 1; i < rows.children.length; ++i) {
+                    const row = rows.children[i]
+                    if (row.listRow !== undefined && row.listRow >= 1 && y < row.y + row.height / 2)
+                        return row.listRow
+                }
+                return root.stations.stations.stationCount + 1
+            }
+            Column {
+                id: rows
+                width: parent.width
+                Repeater {
+                    model: root.stations.stations
+                    Item {
+                        id: entry
+                        required property int index
+                        required property bool isTitle
+                        required property string stationId
+                        required property string name
+                        required property string details
+                        required property bool isAlbum
+                        required property string initials
+                        required property var thumbnail
+                        readonly property int listRow: entry.index
+                        objectName: entry.isTitle ? "stationsTitle" : "station-" + entry.stationId
+                        width: parent ? parent.width : 0
+                        implicitHeight: entry.isTitle ? heading.implicitHeight : line.implicitHeight + 6
+                        SectionTitle {
+                            id: heading
+                            visible: entry.isTitle
+                            text: entry.name
+                            anchorId: entry.isTitle ? "Stations" : ""
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: !entry.isTitle && stationCard.selectedRows.indexOf(entry.index) >= 0
+                            color: Qt.rgba(root.scene.accentPink.r, root.scene.accentPink.g, root.scene.accentPink.b, 0.15)
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: !entry.isTitle
+                            onClicked: mouse => {
+                                stationList.forceActiveFocus()
+                                const rows = stationCard.selectedRows.slice()
+                                const at = rows.indexOf(entry.index)
+                                if (mouse.modifiers & Qt.ControlModifier) {
+                                    if (at >= 0) rows.splice(at, 1); else rows.push(entry.index)
+                                    stationCard.selectedRows = rows
+                                } else {
+                                    stationCard.selectedRows = [entry.index]
+                                }
+                            }
+                        }
+                        RowLayout {
+                            id: line
+                            visible: !entry.isTitle
+                            anchors.fill: parent
+                            anchors.leftMargin: 16; anchors.rightMargin: 16
+                            anchors.topMargin: 3; anchors.bottomMargin: 3
+                            spacing: 10
+                            DiscButton {
+                                objectName: "removeStation"
+                                sign: "minus"
+                                tint: "#ff3b30"
+                                ToolTip.text: "Remove from stations"
+                                Accessible.name: "Remove " + entry.name + " from stations"
+                                onClicked: root.stations.removeStation(entry.stationId)
+                            }
+                            StationThumb {
+                                implicitWidth: 32; implicitHeight: 32
+                                image: entry.thumbnail
+                                initials: entry.initials
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 1
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: entry.name
+                                    textFormat: Text.PlainText
+                                    maximumLineCount: 1
+                                    elide: Text.ElideRight
+                                    font: Fonts.system(13)
+                                    color: root.scene.textColor
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 4
+                                    Symbol {
+                                        name: entry.isAlbum ? "square.stack" : "music.note.list"
+                                        size: 9
+                                        weight: SystemFont.Semibold
+                                        color: root.scene.secondaryTextColor
+                                    }
+                                    Text {
+                                        objectName: "details"
+                                        Layout.fillWidth: true
+                                        text: entry.details
+                                        textFormat: Text.PlainText
+                                        maximumLineCount: 1
+                                        elide: Text.ElideRight
+                                        font: Fonts.system(11)
+                                        color: root.scene.secondaryTextColor
+                                    }
+                                }
+                            }
+                            Item {
+                                objectName: "dragHandle"
+                                Layout.leftMargin: 8
+                                implicitWidth: 22; implicitHeight: 22
+                                ToolTip.visible: handle.containsMouse && !handle.pressed
+                                ToolTip.delay: 600
+                                ToolTip.text: "Drag to reorder"
+                                Symbol {
+                                    anchors.centerIn: parent
+                                    name: "line.3.horizontal"
+                                    size: 14
+                                    color: Qt.rgba(root.scene.secondaryTextColor.r, root.scene.secondaryTextColor.g,
+                                                   root.scene.secondaryTextColor.b, 0.6)
+                                }
+                                MouseArea {
+                                    id: handle
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    cursorShape: Qt.OpenHandCursor
+                                    preventStealing: true
+                                    onPositionChanged: mouse => {
+                                        if (pressed)
+                                            stationList.dropBefore = stationList.dropRowAt(mapToItem(rows, mouse.x, mouse.y).y)
+                                    }
+                                    onReleased: mouse => {
+                                        const before = stationList.dropRowAt(mapToItem(rows, mouse.x, mouse.y).y)
+                                        stationList.dropBefore = -1
+                                        stationCard.selectedRows = []
+                                        root.stations.dropRow(entry.index, before)
+                                    }
+                                    onCanceled: stationList.dropBefore = -1
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            // The line where a dragged row would land.
+            Rectangle {
+                objectName: "dropIndicator"
+                visible: stationList.dropBefore >= 1
+                x: 16; width: parent.width - 32; height: 2
+                y: {
+                    const target = stationList.dropBefore
+                    for (let i = 0; i < rows.children.length; ++i) {
+                        const row = rows.children[i]
+                        if (row.listRow === target)
+                            return row.y - 1
+                    }
+                    return rows.height - 1
+                }
+                color: root.scene.accentPink
+            }
+        }
+        Text {
+            objectName: "noStations"
+            visible: root.stations.stations.stationCount === 0
+            width: parent ? parent.width : 0
+            leftPadding: 16; rightPadding: 16; topPadding: 6; bottomPadding: 10
+            text: "No stations yet. Add a playlist or an album below."
+            wrapMode: Text.Wrap
+            font: Fonts.system(13)
+            color: root.scene.secondaryTextColor
+        }
+    }
+    SettingsCard {
+        scene: root.scene
+        SectionTitle {
+            text: "Add from Apple Music"
+            anchorId: "Add from Apple Music"
+        }
+        Item {
+            width: parent ? parent.width : 0
+            implicitHeight: controls.implicitHeight + 12
+            ColumnLayout {
+                id: controls
+                x: 16; y: 6
+                width: parent.width - 32
+                spacing: 8
+                Row {
+                    objectName: "kindPicker"
+                    enabled: !root.stations.searching
+                    Repeater {
+                        model: ["Playlists", "Albums"]
+                        Button {
+                            required property int index
+                            required property string modelData
+                            objectName: "kind" + index
+                            text: modelData
+                            checkable: true
+                            checked: root.stations.kind === index
+                            onClicked: root.stations.kind = index
+                        }
+                    }
+                }
+                TextField {
+                    objectName: "addSearch"
+                    Layout.fillWidth: true
+                    topPadding: 6; bottomPadding: 6
+                    placeholderText: "Search Playlists and Albums"
+                    text: root.stations.filter
+                    onTextEdited: root.stations.filter = text
+                }
+            }
+        }
+        Text {
+            objectName: "addEmpty"
+            visible: root.stations.addList.emptyText !== ""
+            width: parent ? parent.width : 0
+            leftPadding: 16; rightPadding: 16; bottomPadding: 12
+            text: root.stations.addList.emptyText
+            wrapMode: Text.Wrap
+            font: Fonts.system(13)
+            color: root.scene.secondaryTextColor
+        }
+        // Its own scroll, so rows are made only as they come into view.
+        ListView {
+            id: addList
+            objectName: "addList"
+            width: parent ? parent.width : 0
+            height: Math.min(contentHeight, 360)
+            visible: count > 0
+            clip: true
+            cacheBuffer: 0
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            model: root.stations.addList
+            delegate: Item {
+                id: item
+                required property int index
+                required property string type
+                required property string itemId
+                required property string name
+                required property string artist
+                required property int count
+                required property string initials
+                required property var cover
+                objectName: "add-" + item.itemId
+                width: ListView.view.width
+                implicitHeight: item.type === "label" ? kindLabel.implicitHeight : itemLine.implicitHeight + 4
+                Component.onCompleted: root.stations.addList.rowShown(item.index)
+                Text {
+                    id: kindLabel
+                    visible: item.type === "label"
+                    x: 16; topPadding: 4
+                    text: item.name.toUpperCase()
+                    font: Fonts.system(10, SystemFont.Semibold)
+                    color: root.scene.secondaryTextColor
+                }
+                RowLayout {
+                    id: itemLine
+                    visible: item.type !== "label"
+                    anchors.fill: parent
+                    anchors.leftMargin: 16; anchors.rightMargin: 16
+                    anchors.topMargin: 2; anchors.bottomMargin: 2
+                    spacing: 10
+                    DiscButton {
+                        objectName: "addStation"
+                        sign: "plus"
+                        tint: "#34c759"
+                        ToolTip.text: "Add as a station"
+                        Accessible.name: "Add " + item.name + " as a station"
+                        onClicked: root.stations.addStation(item.itemId)
+                    }
+                    StationThumb {
+                        visible: item.type === "album"
+                        implicitWidth: 32; implicitHeight: 32
+                        image: item.cover
+                        initials: item.initials
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 1
+                        Text {
+                            Layout.fillWidth: true
+                            text: item.name
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            font: Fonts.system(13)
+                            color: root.scene.textColor
+                        }
+                        Text {
+                            visible: item.type === "album"
+                            Layout.fillWidth: true
+                            text: item.artist
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            font: Fonts.system(11)
+                            color: root.scene.secondaryTextColor
+                        }
+                    }
+                    Text {
+                        Layout.leftMargin: 8
+                        text: item.count
+                        font: Fonts.system(11)
+                        color: root.scene.secondaryTextColor
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+// The Stations page over the radio: rows with their title, thumbnails following
+// the default cover style, moves and deletes by list row (the title never takes
+// part), the minus button, shuffle and the Covers picker.
+
+#include "presenters/settings/AlbumArt.h"
+#include "presenters/settings/StationsPagePresenter.h"
+
+#include "support/RadioFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StationsPagePresenterTest : public RadioFixture {
+protected:
+    StationsPagePresenterTest()
+    {
+        radio->setAllPlaylists({PlaylistInfo{"p1", "Sunday Soul", 1}, PlaylistInfo{"p2", "rock", 4},
+                                PlaylistInfo{"p3", "Jazz", 0}});
+        radio->setAllAlbums({AlbumInfo{"album:00000000000000ab", "Blue", "Joni", 10, "T1"}});
+        radio->setDials({Dial{"A", "Main", {"p1", "p2", "p3", "album:00000000000000ab"}, std::nullopt}});
+        radio->setDialID(QStringLiteral("A"));
+        radio->setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        tester.emplace(page.stations(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    QStringList ids() const { return idsOf(made.selectedStations()); }
+
+    Radio& made = makeRadio();
+    AlbumArt art{bridge, time};
+    SharedInstance<AlbumArt>::Scope artInstalled{art};
+    StationsPagePresenter page{made, environment.appearance(), art};
+    std::optional<QAbstractItemModelTester> tester;
+};
+
+TEST_F(StationsPagePresenterTest, RowsShowTitleNameDetailsAndInitials)
+{
+    const StationListModel& list = *page.stations();
+    ASSERT_EQ(list.rowCount(), 5);
+    EXPECT_TRUE(list.index(0).data(StationListModel::TitleRole).toBool());
+    EXPECT_EQ(list.index(0).data(StationListModel::NameRole).toString(), QStringLiteral("Stations"));
+    const struct {
+        const char* name;
+        const char* details;
+        const char* initials;
+        bool album;
+    } rows[] = {
+        {"Sunday Soul", "Playlist · 1 song", "SS", false},
+        {"rock", "Playlist · 4 songs", "R", false},
+        {"Jazz", "Playlist · 0 songs", "J", false},
+        {"Blue", "Album · Joni · 10 songs", "B", true},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QModelIndex row = list.index(i + 1);
+        EXPECT_FALSE(row.data(StationListModel::TitleRole).toBool());
+        EXPECT_EQ(row.data(StationListModel::NameRole).toString(), QString::fromUtf8(rows[i].name));
+        EXPECT_EQ(row.data(StationListModel::DetailsRole).toString(), QString::fromUtf8(rows[i].details));
+        EXPECT_EQ(row.data(StationListModel::InitialsRole).toString(), QString::fromUtf8(rows[i].initials));
+        EXPECT_EQ(row.data(StationListModel::AlbumRole).toBool(), rows[i].album);
+    }
+}
+
+TEST_F(StationsPagePresenterTest, TheTitleNamesTheCurrentDialOnceThereAreTwo)
+{
+    const auto title = [&] { return page.stations()->index(0).data(StationListModel::NameRole).toString(); };
+    QSignalSpy changed(page.stations(), &QAbstractItemModel::dataChanged);
+    radio->setDials({Dial{"A", "Main", {"p1"}, std::nullopt}, Dial{"B", "Late", {}, std::nullopt}});
+    EXPECT_EQ(title(), QStringLiteral("Stations on Main"));
+    EXPECT_FALSE(changed.isEmpty());
+    radio->setDialID(QStringLiteral("gone"));
+    EXPECT_EQ(title(), QStringLiteral("Stations on this dial"));
+}
+
+TEST_F(StationsPagePresenterTest, ADropMovesByStationOffsetsAndTheTitleNeverMoves)
+{
+    const struct {
+        int dragged;
+        int before;
+        bool moved;
+        QStringList order;
+    } cases[] = {
+        {2, 1, true, {"p2", "p1", "p3", "album:00000000000000ab"}},  // second row above the first
+        {1, 4, true, {"p2", "p3", "p1", "album:00000000000000ab"}},  // first row below the third
+        {1, 5, true, {"p2", "p3", "album:00000000000000ab", "p1"}},  // after the last
+        {0, 3, false, {"p1", "p2", "p3", "album:00000000000000ab"}}, // the title
+        {2, 0, false, {"p1", "p2", "p3", "album:00000000000000ab"}}, // above the title
+        {2, 3, false, {"p1", "p2", "p3", "album:00000000000000ab"}}, // where it stood
+        {6, 1, false, {"p1", "p2", "p3", "album:00000000000000ab"}}, // no such row
+    };
+    for (const auto& c : cases) {
+        made.setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        EXPECT_EQ(page.dropRow(c.dragged, c.before), c.moved) << c.dragged << "→" << c.before;
+        EXPECT_EQ(ids(), c.order) << c.dragged << "→" << c.before;
+    }
+    // The rows follow, identified by station.
+    EXPECT_EQ(page.stations()->index(1).data(StationListModel::StationIdRole).toString(), QStringLiteral("p1"));
+}
+
+TEST_F(StationsPagePresenterTest, DeleteKeysRemoveTheSelectedRowsButNeverTheTitle)
+{
+    const struct {
+        QList<int> rows;
+        QStringList left;
+    } cases[] = {
+        {{0}, {"p1", "p2", "p3", "album:00000000000000ab"}},
+        {{}, {"p1", "p2", "p3", "album:00000000000000ab"}},
+        {{0, 2}, {"p1", "p3", "album:00000000000000ab"}},
+        {{4, 1, 4}, {"p2", "p3"}},
+        {{-1, 5, 9}, {"p1", "p2", "p3", "album:00000000000000ab"}},
+        {{1, 2, 3, 4}, {}},
+    };
+    for (const auto& c : cases) {
+        made.setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        page.removeRows(c.rows);
+        EXPECT_EQ(ids(), c.left);
+        EXPECT_EQ(page.stations()->stationCount(), c.left.size());
+    }
+}
+
+TEST_F(StationsPagePresenterTest, TheMinusButtonRemovesOnlyAStationOnTheDial)
+{
+    page.removeStation(QStringLiteral("p2"));
+    EXPECT_EQ(ids(), (QStringList{"p1", "p3", "album:00000000000000ab"}));
+    // Pressed twice (a second click before the row went): not added back.
+    page.removeStation(QStringLiteral("p2"));
+    EXPECT_EQ(ids(), (QStringList{"p1", "p3", "album:00000000000000ab"}));
+}
+
+TEST_F(StationsPagePresenterTest, ShuffleAndTheCoversPickerWriteThrough)
+{
+    QSignalSpy shuffle(&page, &StationsPagePresenter::shuffleChanged);
+    page.setShuffle(!made.shuffle());
+    EXPECT_EQ(page.shuffle(), made.shuffle());
+    EXPECT_EQ(shuffle.count(), 1);
+
+    Appearance& look = environment.appearance();
+    const struct {
+        CoverStyle style;
+        int segment;
+    } segments[] = {{CoverStyle::Mosaic, 0}, {CoverStyle::AppleMusic, 1}, {CoverStyle::Custom, -1}};
+    for (const auto& c : segments) {
+        look.setCoverStyle(c.style);
+        EXPECT_EQ(page.coverSegment(), c.segment);
+    }
+    page.chooseCoverSegment(0);
+    EXPECT_EQ(look.coverStyle(), CoverStyle::Mosaic);
+    page.chooseCoverSegment(-1);
+    EXPECT_EQ(look.coverStyle(), CoverStyle::Mosaic);
+}
+
+TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
+{
+    Station station;
+    station.id = QStringLiteral("p1");
+    station.name = QStringLiteral("Sunday Soul");
+    station.autoCover = QImage(4, 4, QImage::Format_ARGB32);
+    station.autoCover.fill(Qt::red);
+    station.musicCover = QImage(4, 4, QImage::Format_ARGB32);
+    station.musicCover.fill(Qt::green);
+    made.setStations({Station{}, station});
+    const auto thumbnail = [&] { return page.stations()->index(1).data(StationListModel::ThumbnailRole).value<QImage>(); };
+    environment.appearance().setCoverStyle(CoverStyle::AppleMusic);
+    EXPECT_EQ(thumbnail(), station.musicCover);
+    environment.appearance().setCoverStyle(CoverStyle::Mosaic);
+    EXPECT_EQ(thumbnail(), station.autoCover);
+}
+
+} // namespace

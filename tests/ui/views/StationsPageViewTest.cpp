@@ -1,0 +1,142 @@
+// The Stations page offscreen: a station dragged by its handle with real mouse
+// events, Delete on a selected row, and album rows asking for their covers only
+// as they scroll into view.
+
+#include "PlayerViewFixture.h"
+#include "../../presenters/settings/FakeLoginItem.h"
+#include "../../sleep/SleepAlarmFixture.h"
+
+#include "presenters/settings/AlbumArt.h"
+#include "presenters/settings/SettingsModel.h"
+#include "stats/ListeningStats.h"
+#include "ui/app/SettingsWindow.h"
+
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StationsPageViewTest : public SleepAlarmFixture {
+protected:
+    StationsPageViewTest()
+    {
+        makeRadio();
+        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}, PlaylistInfo{"p3", "Soul", 2}});
+        QList<AlbumInfo> albums;
+        for (int i = 0; i < 300; ++i)
+            albums.append(AlbumInfo{QStringLiteral("album:%1").arg(i, 16, 16, QLatin1Char('0')),
+                                    QStringLiteral("Album %1").arg(i), QStringLiteral("Artist"), 1,
+                                    QStringLiteral("%1").arg(i + 1, 16, 16, QLatin1Char('0'))});
+        radio->setAllAlbums(albums);
+        radio->setDials({Dial{"A", "Morning", {"p1", "p2", "p3"}, std::nullopt}});
+        radio->setDialID(QStringLiteral("A"));
+        radio->setSelectedIDs({"p1", "p2", "p3"});
+        makeAlarm();
+        stats = std::make_unique<ListeningStats>(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
+    }
+    ~StationsPageViewTest() override
+    {
+        window.reset();
+        stats.reset();
+        EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(u'\n').toStdString();
+    }
+    void open()
+    {
+        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, nullptr);
+        model.setPage(SettingsPage::Stations);
+        window->showInFront();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(50);
+    }
+    // Along the visual tree: a repeater's items have no object parent.
+    QQuickItem* find(const QString& name, QQuickItem* from = nullptr) const
+    {
+        QList<QQuickItem*> items{from ? from : window->view()->rootObject()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            items += item->childItems();
+        }
+        return nullptr;
+    }
+    QPoint centre(QQuickItem* item, double dy = 0) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2 + dy)).toPoint();
+    }
+    int albumsAsked() const
+    {
+        int asked = 0;
+        for (const AlbumInfo& album : radio->allAlbums())
+            asked += art.asked(album.id) ? 1 : 0;
+        return asked;
+    }
+
+    QmlMessageCatcher qmlMessages;
+    AlbumArt art{bridge, time};
+    SharedInstance<AlbumArt>::Scope artInstalled{art};
+    FakeLoginItem login;
+    SettingsModel model{login, environment.defaults(), [] { return true; }};
+    std::unique_ptr<ListeningStats> stats;
+    std::unique_ptr<SettingsWindow> window;
+};
+
+TEST_F(StationsPageViewTest, AStationDraggedByItsHandleAndOneDeletedByKey)
+{
+    open();
+    QQuickItem* first = find(QStringLiteral("station-p1"));
+    QQuickItem* third = find(QStringLiteral("station-p3"));
+    ASSERT_TRUE(first && third);
+    QQuickItem* handle = find(QStringLiteral("dragHandle"), third);
+    ASSERT_TRUE(handle);
+    // The third row dropped on the upper half of the first: it goes first.
+    QWidget* view = window->view();
+    QTest::mousePress(view, Qt::LeftButton, {}, centre(handle));
+    for (double step : {0.25, 0.5, 0.75, 1.0}) {
+        const QPoint from = centre(handle);
+        const QPoint to = centre(first, -first->height() / 4);
+        QTest::mouseMove(view, from + (to - from) * step);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre(first, -first->height() / 4));
+    QTest::qWait(20);
+    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3", "p1", "p2"}));
+
+    // A click selects a row; Delete removes it; the title row is never selected.
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("stationsTitle"))));
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("details"), find(QStringLiteral("station-p1")))));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::qWait(20);
+    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3", "p2"}));
+    // The minus button of a row.
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("removeStation"), find(QStringLiteral("station-p2")))));
+    QTest::qWait(20);
+    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3"}));
+}
+
+TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
+{
+    open();
+    QQuickItem* kind = find(QStringLiteral("kind1"));
+    ASSERT_TRUE(kind);
+    QMetaObject::invokeMethod(kind, "clicked");
+    QTest::qWait(50);
+    QQuickItem* list = find(QStringLiteral("addList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 300);
+    const int first = albumsAsked();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 20);
+    // Scrolled a stretch down: the rows shown on the way are asked, none past them.
+    list->setProperty("contentY", 1500);
+    QTest::qWait(50);
+    const int after = albumsAsked();
+    EXPECT_GT(after, first);
+    EXPECT_LT(after, 2 * first + 2);
+    EXPECT_FALSE(art.asked(radio->allAlbums().at(100).id));
+    EXPECT_FALSE(art.asked(radio->allAlbums().last().id));
+}
+
+} // namespace
