@@ -9,6 +9,9 @@
 #   editor-full-SIZE.png             four widgets placed
 #   widgets-controls-up-SIZE.png     outside the editor, widgets in both bottom corners
 #   widgets-controls-hidden-SIZE.png the same once the controls hide
+#   six-widgets-controls-up-SIZE.png, six-widgets-controls-hidden-SIZE.png
+#                                    the six widgets over two shots, with an alarm
+#                                    and a year of listens seeded
 # at 1440x900 and 1920x1080. MIVARO_BUILD_DIR: the build to run (default build/).
 # Needs a build, xvfb and xdotool.
 set -euo pipefail
@@ -32,7 +35,22 @@ home="$world/\$name-\$size"
 export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_DIR="\$home/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" "\$XDG_CONFIG_HOME/Mivaro" && chmod 700 "\$XDG_RUNTIME_DIR"
 # The settings file's format: src/platform/Defaults.cpp (a dictionary is {"dictionary": {...}}).
-printf '{ "fsWidgets": {"dictionary": {%s}} }\n' "\$widgets" > "\$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
+printf '{ %s"fsWidgets": {"dictionary": {%s}} }\n' "\${SEED:+\$SEED, }" "\$widgets" > "\$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
+# With LISTENS set: about 2,000 listens from the first of January until yesterday
+# ("d" counts from 2001), for the stats widget.
+if [ -n "\${LISTENS:-}" ]; then
+  mkdir -p "\$XDG_DATA_HOME/Mivaro/Stats"
+  year=\$(date -u +%Y)
+  awk -v first="\$(date -u -d "\$year-01-01" +%s)" -v last="\$(date -u -d yesterday +%s)" 'BEGIN {
+    split("Jazz FM|Rock FM|Night Drive|Classics", stations, "|")
+    srand(2026); n = 2000; step = (last - first) / n
+    for (i = 0; i < n; i++) {
+      s = int(rand() * 4) + 1; song = int(rand() * rand() * 40)
+      printf "{\"s\":\"%X\",\"n\":\"%s\",\"t\":\"Song %d\",\"a\":\"Artist %d\",\"d\":%.0f,\"l\":%d}\n",
+        4096 + s, stations[s], song, song % 9, first + i * step - 978307200, 60 + int(rand() * 180)
+    }
+  }' > "\$XDG_DATA_HOME/Mivaro/Stats/\$year.jsonl"
+fi
 export QT_QPA_PLATFORM=xcb
 "$build/src/mivaro" &
 app=\$!
@@ -63,6 +81,8 @@ INNER
 
 full='"topLeading": "clock", "topTrailing": "stats", "bottomLeading": "upNext", "bottomTrailing": "alarm"'
 bottom='"bottomLeading": "clock", "bottomTrailing": "stats"'
+sixA='"topLeading": "clock", "topTrailing": "alarm", "bottomLeading": "upNext", "bottomTrailing": "stats"'
+sixB='"topLeading": "sleepTimer", "topTrailing": "playingOn"'
 cat > "$world/all.sh" <<INNER
 set -euo pipefail
 size=\$1
@@ -73,6 +93,10 @@ run editor-widget-selected \$size '"topLeading": "clock"' fullScreenWidgets "cli
 run editor-full \$size '$full' fullScreenWidgets
 run widgets-controls-up \$size '$bottom' fullScreen move
 run widgets-controls-hidden \$size '$bottom' fullScreen move "wait 4.5"
+# The six widgets over two shots, an alarm and a year of listens seeded.
+export SEED='"alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmDays": [2, 3, 4, 5, 6]' LISTENS=1
+run six-widgets-controls-up \$size '$sixA' fullScreen move
+run six-widgets-controls-hidden \$size '$sixB' fullScreen move "wait 4.5"
 INNER
 for size in 1440x900 1920x1080; do
   xvfb-run -a -s "-screen 0 ${size}x24" bash "$world/all.sh" "$size"

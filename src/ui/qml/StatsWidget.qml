@@ -13,6 +13,19 @@ WidgetCard {
 
     objectName: "statsWidget"
 
+    // A change of period eases in its new figures over 0.2 s.
+    readonly property string shownPeriod: root.presenter.period
+    onShownPeriodChanged: periodEase.restart()
+    NumberAnimation {
+        id: periodEase
+        target: stack
+        property: "opacity"
+        from: 0.3
+        to: 1
+        duration: 200
+        easing.type: Easing.OutCubic
+    }
+
     Binding {
         target: root.presenter
         property: "live"

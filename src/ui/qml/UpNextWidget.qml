@@ -46,6 +46,8 @@ Column {
         required property real side
         required property real cornerRadius
         required property var cover
+        // The large row's cover stands on a soft shadow, 6 down.
+        property real shadowOpacity: 0
         default property alias texts: textColumn.data
 
         x: root.trailing ? root.width - width : 0
@@ -56,6 +58,17 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: row.side
             height: row.side
+            SoftShadow {
+                id: coverShadow
+                visible: row.shadowOpacity > 0
+                anchors.fill: parent
+                anchors.margins: -coverShadow.spread
+                anchors.topMargin: -coverShadow.spread + 6 * root.k
+                anchors.bottomMargin: -coverShadow.spread - 6 * root.k
+                radius: row.cornerRadius
+                blur: 9 * root.k
+                color: Qt.rgba(0, 0, 0, row.shadowOpacity)
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: row.cornerRadius
@@ -82,6 +95,7 @@ Column {
         side: 50 * root.k
         cornerRadius: 8 * root.k
         cover: root.presenter.firstCover
+        shadowOpacity: 0.28
 
         Text {
             objectName: "upNextFirstTitle"
