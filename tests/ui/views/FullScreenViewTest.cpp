@@ -1,12 +1,5 @@
-#include "PlayerViewFixture.h"
+#include "FullScreenViewFixture.h"
 
-#include "presenters/fullscreen/FakeIdleDesktop.h"
-#include "presenters/fullscreen/FullScreenController.h"
-#include "presenters/fullscreen/FullScreenScene.h"
-#include "sleep/SleepAlarm.h"
-#include "stats/ListeningStats.h"
-#include "ui/app/FullScreenWindow.h"
-#include "ui/views/QmlModules.h"
 #include "ui/views/SoftShadowItem.h"
 
 #include <QGuiApplication>
@@ -16,51 +9,12 @@
 
 namespace {
 
-class Held final : public SleepInhibitor {
-public:
-    void begin(const QString&) override { m_held = true; }
-    void end() override { m_held = false; }
-    bool held() const override { return m_held; }
-    bool available() const override { return true; }
-
-private:
-    bool m_held = false;
-};
-
 // Full screen's window over a controller of its own: the view loads and draws with
 // no QML warning (the fixture fails on any).
-class FullScreenViewTest : public PlayerViewFixture {
+class FullScreenViewTest : public FullScreenViewFixture {
 protected:
-    FullScreenViewTest()
-    {
-        Radio& r = startStations();
-        sleepAlarm = std::make_unique<SleepAlarm>(r);
-        stats = std::make_unique<ListeningStats>(r, environment.dataHome() + QStringLiteral("/Stats"));
-        controller = std::make_unique<FullScreenController>(
-            r, *sleepAlarm, *stats, musicVolume,
-            FullScreenController::Services{windows, settings, desktop, std::make_unique<Held>()});
-        fullScreenScene = std::make_unique<FullScreenScene>(*controller);
-        windows.setScene(fullScreenScene.get());
-    }
-    ~FullScreenViewTest() override
-    {
-        controller.reset();
-        stats.reset();
-        sleepAlarm.reset();
-    }
-
     // Lets a fade run out, in real time, as window animations do.
     static void waitOutFade() { QTest::qWait(FullScreenWindows::fadeInMilliseconds + 150); }
-
-    FakeIdleDesktop desktop;
-    MusicVolume musicVolume{bridge};
-    FullScreenSettings settings{environment.defaults(), desktop};
-    std::unique_ptr<SleepAlarm> sleepAlarm;
-    std::unique_ptr<ListeningStats> stats;
-    std::unique_ptr<FullScreenController> controller;
-    std::unique_ptr<FullScreenScene> fullScreenScene;
-    // Its view reads the scene: it goes first.
-    FullScreenWindows windows;
 };
 
 TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControlsAndThePointer)
@@ -138,20 +92,10 @@ class FullScreenLayersView : public FullScreenViewTest, public ::testing::WithPa
 protected:
     void showFullScreenView()
     {
-        view = std::make_unique<QQuickView>();
-        QmlModules::addImportPath(*view->engine());
-        view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}});
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->resize(GetParam());
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        render();
+        ASSERT_NO_FATAL_FAILURE(loadFullScreenView(GetParam()));
         moveTo(QPointF(-40, -40));
         controller->state().showControls();
     }
-    double k() const { return view->rootObject()->property("k").toDouble(); }
     // Where an item's centre stands in the window; the item must show.
     QPointF at(const QString& name)
     {

@@ -1,64 +1,17 @@
-#include "PlayerViewFixture.h"
+#include "FullScreenViewFixture.h"
 
 #include "platform/ReduceMotion.h"
-#include "presenters/fullscreen/FakeIdleDesktop.h"
-#include "presenters/fullscreen/FullScreenController.h"
-#include "presenters/fullscreen/FullScreenScene.h"
-#include "sleep/SleepAlarm.h"
-#include "stats/ListeningStats.h"
-#include "ui/app/FullScreenWindow.h"
-#include "ui/views/QmlModules.h"
 
 #include <QQmlEngine>
 #include <QTest>
 
 namespace {
 
-class Awake final : public SleepInhibitor {
-public:
-    void begin(const QString&) override {}
-    void end() override {}
-    bool held() const override { return false; }
-    bool available() const override { return true; }
-};
-
 // The full-screen view at a size of the parameter's, over a controller of its own,
 // widgets edited and placed by clicks. Any QML warning fails (the fixture's).
-class FullScreenWidgetsTest : public PlayerViewFixture, public ::testing::WithParamInterface<QSize> {
+class FullScreenWidgetsTest : public FullScreenViewFixture, public ::testing::WithParamInterface<QSize> {
 protected:
-    FullScreenWidgetsTest()
-    {
-        Radio& r = startStations();
-        sleepAlarm = std::make_unique<SleepAlarm>(r);
-        stats = std::make_unique<ListeningStats>(r, environment.dataHome() + QStringLiteral("/Stats"));
-        controller = std::make_unique<FullScreenController>(
-            r, *sleepAlarm, *stats, musicVolume,
-            FullScreenController::Services{windows, settings, desktop, std::make_unique<Awake>()});
-        fullScreenScene = std::make_unique<FullScreenScene>(*controller);
-    }
-    ~FullScreenWidgetsTest() override
-    {
-        closePlayer();
-        fullScreenScene.reset();
-        controller.reset();
-        stats.reset();
-        sleepAlarm.reset();
-    }
-
-    void showFullScreen()
-    {
-        view = std::make_unique<QQuickView>();
-        QmlModules::addImportPath(*view->engine());
-        view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}});
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->resize(GetParam());
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        render();
-    }
-    double k() const { return view->rootObject()->property("k").toDouble(); }
+    void showFullScreen() { ASSERT_NO_FATAL_FAILURE(loadFullScreenView(GetParam())); }
     FullScreenState& state() { return controller->state(); }
 
     QQuickItem* cell(const char* corner) { return find(QStringLiteral("corner-") + QLatin1String(corner)); }
@@ -91,14 +44,6 @@ protected:
         return textOf(within(find(QStringLiteral("tile-") + QLatin1String(widget)), "status"));
     }
 
-    FakeIdleDesktop desktop;
-    MusicVolume musicVolume{bridge};
-    FullScreenSettings settings{environment.defaults(), desktop};
-    std::unique_ptr<SleepAlarm> sleepAlarm;
-    std::unique_ptr<ListeningStats> stats;
-    FullScreenWindows windows;
-    std::unique_ptr<FullScreenController> controller;
-    std::unique_ptr<FullScreenScene> fullScreenScene;
 };
 
 TEST_P(FullScreenWidgetsTest, ClicksAddMoveAndRemoveWidgetsAndDoneLeaves)
