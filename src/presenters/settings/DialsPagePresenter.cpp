@@ -61,7 +61,7 @@ QString DialsPagePresenter::deleteMessage(const QString& name)
 
 QString DialsPagePresenter::deleteInformativeText()
 {
-    return QStringLiteral("Only the dial goes. Its playlists and albums stay in Apple Music, and stations on your "
+    return QStringLiteral("Only the dial goes. Its playlists and albums stay in Music, and stations on your "
                           "other dials stay where they are.");
 }
 

@@ -23,7 +23,7 @@ class StationsPagePresenter : public QObject {
     QML_UNCREATABLE("Made by the settings scene")
     Q_PROPERTY(StationListModel* stations READ stations CONSTANT)
     Q_PROPERTY(bool shuffle READ shuffle WRITE setShuffle NOTIFY shuffleChanged)
-    // The Covers picker's segment: 0 "Mosaic", 1 "Same as Apple Music", -1 (a custom default) neither.
+    // The Covers picker's segment: 0 "Mosaic", 1 "Same as Music", -1 (a custom default) neither.
     Q_PROPERTY(int coverSegment READ coverSegment NOTIFY coverSegmentChanged)
     Q_PROPERTY(AddListModel* addList READ addList CONSTANT)
     // The add list's search text, kept by the radio.

@@ -532,7 +532,7 @@ void MenuBar::addCoverSection(QMenu& menu)
         styles.append({CoverStyle::Mosaic, QStringLiteral("Album Cover")});
     } else {
         styles.append({CoverStyle::Mosaic, QStringLiteral("Mosaic")});
-        styles.append({CoverStyle::AppleMusic, QStringLiteral("Same as Apple Music")});
+        styles.append({CoverStyle::AppleMusic, QStringLiteral("Same as Music")});
     }
     if (!station.customCover.isNull())
         styles.append({CoverStyle::Custom, QStringLiteral("Your Image")});

@@ -59,7 +59,7 @@ SettingsPageView {
     SettingsCard {
         scene: root.scene
         anchor: "Covers"
-        footnote: "Mosaic shows four album covers from the playlist. Same as Apple Music shows the playlist's own cover, or the mosaic if Mivaro can't get one. An album station shows the album's cover. Right-click a station's cover to pick for that station alone, or to use your own image."
+        footnote: "Mosaic shows four album covers from the playlist. Same as Music shows the playlist's own cover, or the mosaic if Mivaro can't get one. An album station shows the album's cover. Right-click a station's cover to pick for that station alone, or to use your own image."
         SettingRow {
             scene: root.scene
             symbol: "square.grid.2x2"
@@ -69,7 +69,7 @@ SettingsPageView {
                 objectName: "coverPicker"
                 spacing: 0
                 Repeater {
-                    model: ["Mosaic", "Same as Apple Music"]
+                    model: ["Mosaic", "Same as Music"]
                     Button {
                         required property int index
                         required property string modelData
@@ -293,8 +293,8 @@ SettingsPageView {
     SettingsCard {
         scene: root.scene
         SectionTitle {
-            text: "Add from Apple Music"
-            anchorId: "Add from Apple Music"
+            text: "Add from Music"
+            anchorId: "Add from Music"
         }
         Item {
             width: parent ? parent.width : 0

@@ -74,7 +74,9 @@ TEST(SettingsSearchTest, HitsRankByScoreThenSidebarThenTableOrder)
         // Full width, capitals and symbols fold away.
         {"ＳＬＥＥＰ ＴＩＭＥＲ", {"sleep/Sleep Timer 1", "fullScreen/Widgets 3"}},
         {"  SLEEP   &  timer ", {"sleep/Sleep Timer 1", "fullScreen/Widgets 3"}},
-        // The platform's own words find their settings too.
+        // The platform's own words find their settings too, and so do the words the
+        // music player goes by elsewhere.
+        {"apple music", {"stations/Covers 3", "stations/Add from Music 3"}},
         {"ctrl v", {"keyboard/Paste a Cover 3"}},
         {"command v", {"keyboard/Paste a Cover 3"}},
         {"ctrl meta f", {"keyboard/Full Screen 3"}},

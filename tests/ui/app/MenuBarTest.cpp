@@ -242,7 +242,7 @@ TEST_F(MenuBarTest, CoverSectionOffersTheStationsStyles)
     EXPECT_TRUE(outline(true).startsWith(
         S("Kind & Blue Cover | ✓Album Cover | Choose Cover Image… | Paste Cover | — | Stations")));
     radio->setFocused(2);
-    EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Apple Music | ✓Your Image | "
+    EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Music | ✓Your Image | "
                                            "Choose Cover Image… | Paste Cover | — | Stations")))
         << outline(true).toStdString();
     radio->setFocused(0);
