@@ -49,7 +49,7 @@ public:
     // Computer" when none remains.
     QString speakerNames() const;
     QString caption() const { return QStringLiteral("Playing on"); }
-    QString help() const { return QStringLiteral("AirPlay: choose speakers"); }
+    QString help() const { return QStringLiteral("Speakers: choose where Music plays"); }
     const std::optional<QList<AirPlayDevice>>& speakers() const { return m_speakers; }
 
     // None (Music did not answer) changes nothing; a list keeps its selected devices.

@@ -145,7 +145,7 @@ public:
     Q_INVOKABLE static QString diceSymbol() { return QStringLiteral("die.face.5"); }
     Q_INVOKABLE static QString diceHelp() { return QStringLiteral("Random station (R). Again while it rolls: faster"); }
     Q_INVOKABLE static QString airPlaySymbol() { return QStringLiteral("airplay.audio"); }
-    Q_INVOKABLE static QString airPlayHelp() { return QStringLiteral("AirPlay: choose speakers"); }
+    Q_INVOKABLE static QString airPlayHelp() { return QStringLiteral("Speakers: choose where Music plays"); }
 
     // The dots' actions; the player root answers the requests.
     Q_INVOKABLE void pressDot(int dot);

@@ -151,8 +151,8 @@ const Row rows[] = {
     {SettingsPage::FullScreen, "Start After", "After", "timer", "How long you're away before full screen opens.",
      {"idle", "minutes", "delay", "wait"}},
     {SettingsPage::FullScreen, "Widgets", "widgets", "square.grid.2x2",
-     "Up Next, a clock, the sleep timer, alarm, AirPlay speaker or stats.",
-     {"widget", "clock", "up next", "corner", "airplay", "alarm", "stats", "listened"}},
+     "Up Next, a clock, the sleep timer, alarm, speakers or stats.",
+     {"widget", "clock", "up next", "corner", "airplay", "speakers", "alarm", "stats", "listened"}},
 };
 
 // The page entries: one per page whose title no table entry of the page has.
