@@ -182,12 +182,12 @@ void DesktopIdle::readScreenLocked(QObject* context, std::function<void(bool)> d
             pending->done(pending->locked);
     };
     QDBusMessage lockedHint = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
+        DesktopBus::logindService, DesktopBus::logindOwnSessionPath,
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    lockedHint << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("LockedHint");
+    lockedHint << DesktopBus::logindSession << QStringLiteral("LockedHint");
     ask(QDBusConnection::systemBus(), lockedHint, context, answer);
-    const QDBusMessage active = QDBusMessage::createMethodCall(m_screenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                               QStringLiteral("org.freedesktop.ScreenSaver"),
+    const QDBusMessage active = QDBusMessage::createMethodCall(m_screenSaver, DesktopBus::screenSaverPath,
+                                                               DesktopBus::screenSaverInterface,
                                                                QStringLiteral("GetActive"));
     ask(QDBusConnection::sessionBus(), active, context, answer);
 }
@@ -195,16 +195,16 @@ void DesktopIdle::readScreenLocked(QObject* context, std::function<void(bool)> d
 void DesktopIdle::readDisplaySleepBlocked(QObject* context, std::function<void(bool)> done)
 {
     const QDBusMessage inhibitors = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
+        DesktopBus::logindService, DesktopBus::logindPath,
+        DesktopBus::logindManager, QStringLiteral("ListInhibitors"));
     ask(QDBusConnection::systemBus(), inhibitors, context,
         [done = std::move(done)](const QDBusMessage& reply) { done(anotherProgramBlocksIdle(reply)); });
 }
 
 void DesktopIdle::declareUserActivity()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(m_screenSaver, QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                             QStringLiteral("org.freedesktop.ScreenSaver"),
+    const QDBusMessage call = QDBusMessage::createMethodCall(m_screenSaver, DesktopBus::screenSaverPath,
+                                                             DesktopBus::screenSaverInterface,
                                                              QStringLiteral("SimulateUserActivity"));
     const XServer x = xServer();
     // Without the desktop's service, the X server's own saver starts over.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopBus.h"
 #include "IdleDesktop.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 class DesktopIdle final : public IdleDesktop {
 public:
     // service: the screen saver's bus name (tests name their own).
-    explicit DesktopIdle(const QString& screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver"));
+    explicit DesktopIdle(const QString& screenSaverService = DesktopBus::screenSaverService);
 
     void readIdleSettings(QObject* context, std::function<void(IdleSettings)> done) override;
     void readIdleSeconds(QObject* context, std::function<void(double)> done) override;

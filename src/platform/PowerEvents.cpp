@@ -1,5 +1,7 @@
 #include "PowerEvents.h"
 
+#include "DesktopBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
@@ -7,9 +9,9 @@
 
 namespace {
 
-const QString loginService = QStringLiteral("org.freedesktop.login1");
-const QString loginPath = QStringLiteral("/org/freedesktop/login1");
-const QString loginManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString& loginService = DesktopBus::logindService;
+const QString& loginPath = DesktopBus::logindPath;
+const QString& loginManager = DesktopBus::logindManager;
 
 } // namespace
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
-const QString interfaceName = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString& path = DesktopBus::screenSaverPath;
+const QString& interfaceName = DesktopBus::screenSaverInterface;
 // The desktop answers at once or not at all.
 constexpr int answerMilliseconds = 2000;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopBus.h"
 #include "SleepInhibitor.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 class ScreenSaverInhibitor final : public SleepInhibitor {
 public:
     // service: the bus name asked (tests name their own).
-    explicit ScreenSaverInhibitor(const QString& service = QStringLiteral("org.freedesktop.ScreenSaver"));
+    explicit ScreenSaverInhibitor(const QString& service = DesktopBus::screenSaverService);
     ~ScreenSaverInhibitor() override;
 
     void begin(const QString& reason) override;

@@ -1,5 +1,7 @@
 #include "SleepInhibitor.h"
 
+#include "DesktopBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -35,9 +37,7 @@ void LogindSleepInhibitor::begin(const QString& reason)
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                       QStringLiteral("/org/freedesktop/login1"),
-                                                       QStringLiteral("org.freedesktop.login1.Manager"),
+    QDBusMessage call = QDBusMessage::createMethodCall(DesktopBus::logindService, DesktopBus::logindPath, DesktopBus::logindManager,
                                                        QStringLiteral("Inhibit"));
     call << QStringLiteral("idle") << QStringLiteral("Mivaro") << reason << QStringLiteral("block");
     // Asked without waiting; the hold starts when logind answers.

@@ -6,6 +6,7 @@
 #include "look/SystemFont.h"
 #include "music/MusicVolume.h"
 #include "presenters/player/BackdropPresenter.h"
+#include "presenters/player/PlayerShufflePresenter.h"
 #include "presenters/player/PlayerVolumePresenter.h"
 #include "radio/Radio.h"
 
@@ -117,8 +118,7 @@ bool FullScreenBarPresenter::shuffle() const
 
 QString FullScreenBarPresenter::shuffleHelp() const
 {
-    return m_radio.shuffle() ? QStringLiteral("Shuffle is on: stations play their songs mixed up")
-                             : QStringLiteral("Shuffle: stations play their songs mixed up");
+    return PlayerShufflePresenter::helpText(m_radio.shuffle());
 }
 
 QString FullScreenBarPresenter::speakerSymbol() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/AirPlayDevice.h"
+#include "presenters/player/TitleBarPresenter.h"
 #include "platform/Scheduler.h"
 
 #include <QList>
@@ -49,7 +50,7 @@ public:
     // Computer" when none remains.
     QString speakerNames() const;
     QString caption() const { return QStringLiteral("Playing on"); }
-    QString help() const { return QStringLiteral("Speakers: choose where Music plays"); }
+    QString help() const { return TitleBarPresenter::airPlayHelp(); }
     const std::optional<QList<AirPlayDevice>>& speakers() const { return m_speakers; }
 
     // None (Music did not answer) changes nothing; a list keeps its selected devices.

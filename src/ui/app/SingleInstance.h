@@ -1,5 +1,7 @@
 #pragma once
 
+#include "intents/IntentsBus.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -17,7 +19,8 @@ class SingleInstance final : public QObject {
     Q_CLASSINFO("D-Bus Interface", "com.tolvanhurst.mivaro")
 
 public:
-    static inline const QString serviceName = QStringLiteral("com.tolvanhurst.mivaro");
+    // The one bus name of the user's Mivaro; other programs' actions answer on it too.
+    static inline const QString& serviceName = IntentsBus::serviceName;
     static inline const QString interfaceName = QStringLiteral("com.tolvanhurst.mivaro");
     static inline const QString objectPath = QStringLiteral("/");
     // How long a later launch waits for the owner to answer one call.
