@@ -54,6 +54,11 @@ void FullScreenBackdropPresenter::start()
     follow();
 }
 
+void FullScreenBackdropPresenter::stop()
+{
+    m_started = false;
+}
+
 void FullScreenBackdropPresenter::follow()
 {
     if (m_started)

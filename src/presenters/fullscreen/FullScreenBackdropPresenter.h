@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void setArea(double width, double height, double ratio, double k);
     // The view came on screen: the radio's wish shows at once; from now on it follows.
     Q_INVOKABLE void start();
+    // The view went: nothing is made for a backdrop nobody sees until it starts again.
+    Q_INVOKABLE void stop();
     // The view's fade ran to its end.
     Q_INVOKABLE void fadeDone();
 

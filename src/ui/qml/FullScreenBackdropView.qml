@@ -24,6 +24,7 @@ Rectangle {
         backdrop.place()
         backdrop.presenter.start()
     }
+    Component.onDestruction: backdrop.presenter.stop()
 
     StretchedPicture {
         objectName: "backdropUnder"

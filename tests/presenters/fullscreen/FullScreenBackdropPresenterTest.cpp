@@ -70,6 +70,27 @@ TEST_F(BackdropView, TheOldPictureStaysOnTopUntilTheNewOneIsMade)
     EXPECT_EQ(jumps, 2);
 }
 
+TEST_F(BackdropView, ItFollowsTheRadioOnlyWhileItsViewIsThere)
+{
+    int shows = 0;
+    QObject::connect(&backdrop.machine(), &FullScreenBackdrop::shown, &backdrop, [&shows] { ++shows; });
+    r.setFocused(1);
+    backdrop.setArea(1440, 900, 1, 1);
+    backdrop.start();
+    time.advance(2);
+    EXPECT_EQ(shows, 1) << "the station's cover";
+    const QString cover = backdrop.machine().overKey();
+    backdrop.stop();
+    r.setFocused(0);
+    time.advance(2);
+    EXPECT_EQ(shows, 1) << "nothing is shown, nor made, for a closed full screen";
+    EXPECT_EQ(backdrop.machine().overKey(), cover);
+    backdrop.start();
+    time.advance(2);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(backdrop.machine().overKey(), QStringLiteral("off")) << "back on screen, it follows the radio";
+}
+
 TEST_F(BackdropView, AnEmptyAreaShowsNothingAndFailsNothing)
 {
     backdrop.setArea(0, 0, 1, 0);
