@@ -1,6 +1,7 @@
 // The bridge against the simulated Music app: every script the bridge sends must
 // be one the app understands, and every answer must read as the bridge expects.
 
+#include "support/TestEnvironment.h"
 #include "RoundTripFixture.h"
 
 #include "music/MusicScripts.h"
@@ -757,7 +758,7 @@ TEST_F(MusicRoundTripTest, TheRadiosScriptsPauseCountAndFetchTheCurrentArtwork)
 MusicLibrary libraryFromFile()
 {
     const QByteArray before = qgetenv("MIVARO_MUSIC_LIBRARY");
-    qputenv("MIVARO_MUSIC_LIBRARY", MIVARO_TEST_DATA "/music/small-library.json");
+    qputenv("MIVARO_MUSIC_LIBRARY", testDataPath(QStringLiteral("music/small-library.json")).toUtf8());
     MusicLibrary library = musicLibraryForPath(MusicLibrarySource::fromEnvironment().file);
     if (before.isNull())
         qunsetenv("MIVARO_MUSIC_LIBRARY");

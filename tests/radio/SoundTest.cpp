@@ -33,7 +33,7 @@ namespace {
 
 constexpr double twoPi = 2.0 * std::numbers::pi;
 
-QString fixture(const QString& name) { return QStringLiteral(MIVARO_TEST_DATA "/sound/") + name; }
+QString fixture(const QString& name) { return testDataPath(QStringLiteral("sound/") + name); }
 
 // A 16-bit PCM WAV file; value(frame, channel) in -1 … 1.
 bool writeWav(const QString& path, int rate, int channels, qint64 frames,

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace {

@@ -48,3 +48,8 @@ Appearance& TestEnvironment::remakeAppearance()
 QString TestEnvironment::configHome() const { return m_root.filePath(QStringLiteral("config")); }
 QString TestEnvironment::dataHome() const { return m_root.filePath(QStringLiteral("data")); }
 QString TestEnvironment::defaultsFolder() const { return configHome() + QStringLiteral("/Mivaro"); }
+
+QString testDataPath(const QString& relative)
+{
+    return QStringLiteral(MIVARO_TEST_DATA "/") + relative;
+}

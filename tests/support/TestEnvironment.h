@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+// The path of a file under tests/data, e.g. testDataPath("sound/tick.wav").
+QString testDataPath(const QString& relative);
+
 // A private world for one test: XDG_CONFIG_HOME and XDG_DATA_HOME point into a
 // temporary folder, a fresh defaults store there is the standard one, and a look
 // model read from it is the shared one.

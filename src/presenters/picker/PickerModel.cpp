@@ -1,5 +1,7 @@
 #include "PickerModel.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 
 #include "platform/LoginItem.h"
 
+#include <QList>
+
 // A login item whose answers the test sets: what a registration leaves
 // behind and whether it fails.
 class FakeLoginItem final : public LoginItem {

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString fixture(const QString& name) { return QStringLiteral(MIVARO_TEST_DATA "/sound/") + name; }
+QString fixture(const QString& name) { return testDataPath(QStringLiteral("sound/") + name); }
 
 class SoundPagePresenterTest : public ::testing::Test {
 protected:
