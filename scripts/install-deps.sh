@@ -33,7 +33,9 @@ if [ "${1:-run}" = test ]; then
     # The idle test sets the X saver's timeout.
     x11-xserver-utils
     # The music folder tests encode their FLAC and MP3 files.
-    flac lame)
+    flac lame
+    # Scans GStreamer's plugins once before the tests, not in every test at once.
+    gstreamer1.0-tools)
 fi
 
 missing=()

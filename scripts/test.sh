@@ -9,5 +9,8 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The media framework scans its plugins once here, rather than in every test that
+# decodes a sound while the whole suite runs.
+gst-inspect-1.0 > /dev/null 2>&1 || true
 cd build
 exec dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -19,8 +19,11 @@ namespace AudioOutput {
 
 namespace {
 
-// A decoder that delivers nothing for this long is taken to be stuck.
+// A decoder that delivers nothing for this long is taken to be stuck. The first
+// buffer may wait for the media framework to scan its plugins (seconds on a busy
+// machine, the first time), so it gets longer.
 constexpr int stallMilliseconds = 10'000;
+constexpr int startMilliseconds = 45'000;
 
 float mixedSample(const PcmBuffer& buffer, qsizetype frame, int channel, int outChannels)
 {
@@ -70,7 +73,6 @@ std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int s
 
         QTimer stall;
         stall.setSingleShot(true);
-        stall.setInterval(stallMilliseconds);
         QObject::connect(&stall, &QTimer::timeout, &loop, [&] {
             failed = true;
             loop.quit();
@@ -79,7 +81,7 @@ std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int s
             const QAudioBuffer buffer = decoder.read();
             if (!buffer.isValid())
                 return;
-            stall.start();
+            stall.start(stallMilliseconds);
             const QAudioFormat got = buffer.format();
             if (got.channelCount() != channelCount || got.sampleRate() != sampleRate) {
                 failed = true;
@@ -104,7 +106,7 @@ std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int s
         });
         // Started from inside the loop, so that an error reported at once still ends it.
         QTimer::singleShot(0, &decoder, [&] {
-            stall.start();
+            stall.start(startMilliseconds);
             decoder.start();
         });
         loop.exec();

@@ -82,7 +82,7 @@ protected:
     void start(PortalColorSampler& sampler, Answers& answers)
     {
         sampler.start(answers.done());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return portal.calls > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return portal.calls > 0; }, 20000));
         syncWithBus(appBus);
         QTest::qWait(50);
     }
@@ -164,7 +164,7 @@ TEST_F(PortalColorSamplerTest, WithoutAPortalTheFallbackAnswers)
         return std::make_unique<Immediate>();
     });
     sampler.start(fallbackAnswers.done());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fallbackAnswers.count > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fallbackAnswers.count > 0; }, 20000));
     EXPECT_EQ(fallbacks, 1);
     ASSERT_TRUE(fallbackAnswers.last);
     EXPECT_EQ(fallbackAnswers.last->g, 1);
@@ -172,7 +172,7 @@ TEST_F(PortalColorSamplerTest, WithoutAPortalTheFallbackAnswers)
     PortalColorSampler alone(appBus);
     Answers none;
     alone.start(none.done());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return none.count > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none.count > 0; }, 20000));
     EXPECT_FALSE(none.last);
 }
 

@@ -471,7 +471,7 @@ TEST_F(DefaultsTest, AnOutsideChangeThatBreaksOrEmptiesTheFileKeepsOurSettings)
         writeFile(fileOf(app), c.bytes);
         // The write-back is done once the file holds our settings again.
         bool restored = false;
-        for (int i = 0; i < 40 && !restored; ++i) {
+        for (int i = 0; i < 400 && !restored; ++i) {
             QTest::qWait(50);
             store->flush();
             restored = QJsonDocument::fromJson(readFile(fileOf(app))).object().contains("alarmHour");

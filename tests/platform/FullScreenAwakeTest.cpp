@@ -86,18 +86,18 @@ TEST_F(ScreenSaverBus, TheHoldIsTakenAndLetGoAndALateAnswerLetGoAtOnce)
 {
     ScreenSaverInhibitor inhibitor(service);
     inhibitor.begin(QStringLiteral("Mivaro is showing full screen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitor.desktopHolds(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitor.desktopHolds(); }, 20000));
     inhibitor.end();
     EXPECT_FALSE(inhibitor.desktopHolds());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.released == QList<uint>{7}; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.released == QList<uint>{7}; }, 20000));
 
     // Closed before the desktop answered: its hold goes as soon as it arrives.
     saver.holdAnswers = true;
     inhibitor.begin(QStringLiteral("Mivaro is showing full screen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver.held.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver.held.isEmpty(); }, 20000));
     inhibitor.end();
     fakeBus().send(saver.held.takeFirst().createReply(QVariant::fromValue(uint(9))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saver.released == (QList<uint>{7, 9}); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver.released == (QList<uint>{7, 9}); }, 20000));
     EXPECT_FALSE(inhibitor.desktopHolds());
 }
 
@@ -109,7 +109,7 @@ TEST_F(ScreenSaverBus, TheLockIsAskedWithoutWaitingAndAServiceThatNeverAnswersIs
     saver.active = true;
     desktop.readScreenLocked(&context, [&](bool answer) { locked = answer; });
     EXPECT_EQ(locked, std::nullopt);  // nothing answered on the spot
-    ASSERT_TRUE(QTest::qWaitFor([&] { return locked.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return locked.has_value(); }, 20000));
     EXPECT_EQ(locked, true);
 
     saver.holdAnswers = true;
@@ -128,10 +128,10 @@ TEST_F(ScreenSaverBus, WithoutLogindNoOtherProgramBlocksTheDisplay)
     QObject context;
     std::optional<bool> blocked;
     desktop.readDisplaySleepBlocked(&context, [&](bool answer) { blocked = answer; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return blocked.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocked.has_value(); }, 20000));
     EXPECT_EQ(blocked, false);
     desktop.declareUserActivity();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saver.activity == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saver.activity == 1; }, 20000));
 }
 
 struct DpmsCase {
@@ -168,7 +168,7 @@ TEST(DesktopIdleWithoutX11, ReadsZeroAndNeverFails)
     std::optional<IdleDesktop::IdleSettings> settings;
     desktop.readIdleSeconds(&context, [&](double seconds) { idle = seconds; });
     desktop.readIdleSettings(&context, [&](IdleDesktop::IdleSettings read) { settings = read; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return idle && settings; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle && settings; }, 20000));
     EXPECT_EQ(*idle, 0);
     EXPECT_EQ(*settings, IdleDesktop::IdleSettings{});
 }

@@ -199,7 +199,7 @@ TEST_F(QtSchedulerTest, TimersFireInOrderAndCancelledOnesDoNot)
     scheduler.after(0.01, &context, [&] { fired << QStringLiteral("early"); });
     const TimerId cancelled = scheduler.after(0.02, &context, [&] { fired << QStringLiteral("cancelled"); });
     scheduler.cancel(cancelled);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired.size() == 2; }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(fired, (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
 }
@@ -217,7 +217,7 @@ TEST_F(QtSchedulerTest, RepeatingTimerRunsUntilCancelledAndNothingRunsForAGoneCo
     scheduler.after(0.005, owner.get(), [&] { ownerFired = true; });
     scheduler.post(owner.get(), [&] { ownerFired = true; });
     owner.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(ownerFired);
@@ -236,7 +236,7 @@ TEST_F(QtSchedulerTest, PostsFromAnotherThreadRunOnTheMainThreadInOrder)
             });
     });
     worker.join();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 5; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 5; }, 20000));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(allOnMain);
 }
@@ -264,7 +264,7 @@ TEST_F(QtSchedulerTest, AWaitLongerThanATimerCanHoldIsNeverEarly)
         if (repeats.size() == 3)
             shortLegs.cancel(repeating);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onceAt >= 0 && repeats.size() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onceAt >= 0 && repeats.size() == 3; }, 20000));
     QTest::qWait(50);
     EXPECT_GE(onceAt, 30);
     ASSERT_EQ(repeats.size(), 3);

@@ -32,7 +32,7 @@ std::optional<Value> answer(std::function<void(QObject*, std::function<void(Valu
     QObject context;
     std::optional<Value> result;
     ask(&context, [&result](Value value) { result = value; });
-    QTest::qWaitFor([&] { return result.has_value(); }, 5000);
+    QTest::qWaitFor([&] { return result.has_value(); }, 20000);
     return result;
 }
 

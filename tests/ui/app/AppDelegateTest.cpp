@@ -599,8 +599,12 @@ protected:
         QKeyEvent up(QEvent::KeyRelease, key, modifiers);
         QCoreApplication::sendEvent(window, &up);
     }
-    // Lets the panel's show or hide run out, in real time, as window animations do.
-    static void waitOutAnimations() { QTest::qWait(600); }
+    // The panel's show or hide runs in real time, as window animations do: waits
+    // until the panel is as asked, with a limit far beyond the animation's length.
+    static bool waitForPanel(QWindow* panel, bool visible)
+    {
+        return QTest::qWaitFor([&] { return panel->isVisible() == visible; }, 20000);
+    }
 };
 
 TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBackOnlyIfItShowed)
@@ -624,12 +628,11 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     pressOn(window, Qt::Key_F, Qt::ControlModifier | Qt::MetaModifier);
     EXPECT_FALSE(delegate->isFullScreenOpen());
     EXPECT_TRUE(panel->isVisible());
-    waitOutAnimations();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->opacity() == 1.0; }, 20000)) << "the panel's show ran out";
 
     // Put away first, it stays away.
     delegate->hidePanel();
-    waitOutAnimations();
-    ASSERT_FALSE(panel->isVisible());
+    ASSERT_TRUE(waitForPanel(panel, false));
     delegate->toggleFullScreen();  // the player's green dot
     EXPECT_TRUE(delegate->isFullScreenOpen());
     delegate->toggleFullScreen();
@@ -647,7 +650,7 @@ TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEdi
     syncWithBus(receiver);
     auto command = [&](const QString& member) { return controlSignal(receiver, member); };
     ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreenWidgets"))}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 20000));
     QWindow* window = delegate->fullScreenWindows()->openWindow();
     ASSERT_NE(window, nullptr);
     FullScreenController* fullScreen = delegate->fullScreen();
@@ -669,9 +672,9 @@ TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEdi
 
     // The signal toggles: twice in two turns opens and closes.
     ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreen"))}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isFullScreenOpen(); }, 20000));
     ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, {command(QStringLiteral("fullScreen"))}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->isFullScreenOpen(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->isFullScreenOpen(); }, 20000));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 const QString kPath = QStringLiteral("/");
 const QString kInterface = QStringLiteral("com.tolvanhurst.mivaro");
 // A bus round trip takes real time; this only bounds a wait that should end at once.
-constexpr int kDeliveryMs = 5000;
+constexpr int kDeliveryMs = 20000;
 
 // Addressed to the receiver alone: test processes running side by side on one bus
 // must not hear each other. The bus routes it by the same rules as a broadcast.

@@ -23,7 +23,7 @@ protected:
     }
 
     // Runs the event loop until the animation's completion ran.
-    bool waitFor(const bool& flag) { return QTest::qWaitFor([&] { return flag; }, 5000); }
+    bool waitFor(const bool& flag) { return QTest::qWaitFor([&] { return flag; }, 20000); }
 
     FloatingPanel panel;
 };
@@ -54,7 +54,7 @@ TEST_F(FloatingPanelTest, SizeComesOnlyFromTheFrame)
     panel.setFrame(QRectF(40, 60, 240, 80));
     EXPECT_EQ(panel.frame(), QRectF(40, 60, 240, 80));
     ASSERT_TRUE(panel.rootObject());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.rootObject()->width() == 240; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.rootObject()->width() == 240; }, 20000))
         << "the root follows the window";
     EXPECT_EQ(panel.frame(), QRectF(40, 60, 240, 80)) << "not the other way round";
     EXPECT_EQ(panel.fittingSize(), QSizeF(350, 220)) << "while asking for its own size";

@@ -7,14 +7,17 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Full screen's window over a controller of its own: the view loads and draws with
 // no QML warning (the fixture fails on any).
 class FullScreenViewTest : public FullScreenViewFixture {
 protected:
-    // Lets a fade run out, in real time, as window animations do.
-    static void waitOutFade() { QTest::qWait(FullScreenWindows::fadeInMilliseconds + 150); }
+    // Window fades run in real time: wait until one has reached where it goes, with a
+    // limit far beyond its length so that a busy machine only makes the wait longer.
+    static bool waitFor(const std::function<bool()>& reached) { return QTest::qWaitFor(reached, 20000); }
 };
 
 TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControlsAndThePointer)
@@ -27,8 +30,7 @@ TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControls
     QScreen* screen = QGuiApplication::primaryScreen();
     EXPECT_EQ(window->geometry(), screen->geometry());
     EXPECT_TRUE(window->flags().testFlag(Qt::FramelessWindowHint));
-    waitOutFade();
-    EXPECT_DOUBLE_EQ(window->opacity(), 1.0);
+    EXPECT_TRUE(waitFor([&] { return window->opacity() == 1.0; })) << "opacity " << window->opacity();
     const QSizeF size = window->rootObject()->size();
     EXPECT_DOUBLE_EQ(window->rootObject()->property("k").toDouble(),
                      std::min(size.height() / 900, size.width() / 1440));
@@ -54,15 +56,15 @@ TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
     EXPECT_EQ(windows.openWindow(), nullptr);
     EXPECT_FALSE(first->pointerHidden()) << "the pointer comes back on close";
     controller->open(std::nullopt, false, false);
-    waitOutFade();
     ASSERT_TRUE(first);
     EXPECT_EQ(windows.window(), first.data());
+    EXPECT_TRUE(waitFor([&] { return first && first->opacity() == 1.0; }));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(windows.window(), first.data()) << "the fade in ended on the same window";
     EXPECT_TRUE(first->isVisible());
-    EXPECT_DOUBLE_EQ(first->opacity(), 1.0);
 
     controller->close();
-    waitOutFade();
-    EXPECT_EQ(windows.window(), nullptr) << "a closed window goes when its fade ends";
+    EXPECT_TRUE(waitFor([&] { return windows.window() == nullptr; })) << "a closed window goes when its fade ends";
 }
 
 TEST(FullScreenShadows, SoftShapesAndTextFadeOutWithinTheirMargin)
@@ -103,8 +105,15 @@ protected:
         EXPECT_NE(item, nullptr) << qPrintable(name);
         return item ? centreOf(item) : QPointF(-100, -100);
     }
-    // Lets the controls' fades run out, in real time, as QML animations do.
-    static void waitOutFades() { QTest::qWait(800); }
+    // The controls' fade runs in real time, as QML animations do: waits until it
+    // has run out and the layer no longer shows.
+    bool waitOutControlsFade()
+    {
+        return waitFor([this] {
+            QQuickItem* controls = find(QStringLiteral("controls"));
+            return !controls || !controls->isVisible();
+        });
+    }
 };
 
 TEST_P(FullScreenLayersView, ClicksOnTilesKeysVolumeAndDialListReachTheRadio)
@@ -174,7 +183,7 @@ TEST_P(FullScreenLayersView, HiddenControlsAndTheEditorLetClicksThrough)
     EXPECT_FALSE(controller->state().controlsShown());
     EXPECT_FALSE(find(QStringLiteral("controls")) && find(QStringLiteral("controls"))->isEnabled())
         << "fading controls take no clicks";
-    waitOutFades();
+    EXPECT_TRUE(waitOutControlsFade());
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, play.toPoint());
     settle();
     EXPECT_FALSE(r.isOn()) << "the click went through where the hidden key stood";

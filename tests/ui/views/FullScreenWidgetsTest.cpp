@@ -153,16 +153,15 @@ TEST_P(FullScreenWidgetsTest, OverTheControlsBottomWidgetsRiseOrHideAndWithThemH
     EXPECT_FALSE(layer->isEnabled()) << "clicks pass through to full screen";
     EXPECT_DOUBLE_EQ(stats->y(), bottom);
     EXPECT_LT(clock->opacity(), 1.0) << "the fade still runs";
-    QTest::qWait(600);
-    EXPECT_DOUBLE_EQ(clock->opacity(), 1.0);
+    // QML animations run in real time: wait for the end, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->opacity() == 1.0; }, 20000)) << clock->opacity();
 
     environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
     state().showControls();
     render();
     EXPECT_GT(stats->y(), bottom - 84 * k()) << "the lift eases in";
-    QTest::qWait(600);
-    EXPECT_DOUBLE_EQ(stats->y(), bottom - 84 * k());
-    EXPECT_DOUBLE_EQ(clock->opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stats->y() == bottom - 84 * k() && clock->opacity() == 0.0; }, 20000))
+        << stats->y() << " " << clock->opacity();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenWidgetsTest, ::testing::Values(QSize(1440, 900), QSize(960, 600)),

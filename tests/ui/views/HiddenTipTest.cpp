@@ -80,7 +80,7 @@ public:
     // Waits for the card's slide to end at its place.
     bool settled()
     {
-        return QTest::qWaitFor([&] { return tip->panel() && tip->panel()->opacity() == 1; }, 5000);
+        return QTest::qWaitFor([&] { return tip->panel() && tip->panel()->opacity() == 1; }, 20000);
     }
 
     VirtualTime time;

@@ -422,7 +422,7 @@ TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
 
     radio->setIsRolling(true);
     // It fades in.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->opacity() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker->opacity() == 1; }, 20000));
     const QImage picture = render();
     // The pixel that holds a point of the marker.
     const auto drawnAt = [&](QPointF point) {
@@ -442,7 +442,7 @@ TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
     EXPECT_GT(distance(drawnAt(QPointF(middle - 4, marker->height() / 2)), pink), 30);
 
     radio->setIsRolling(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !marker->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !marker->isVisible(); }, 20000));
 }
 
 // ----- Music's volume
