@@ -3,7 +3,7 @@
 // title scrolling with its faded edges. Should stay under 1 ms; a 10,000-character
 // title should not stall it either.
 
-#include "ui/app/LivePillPainter.h"
+#include "ui/tray/LivePillPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

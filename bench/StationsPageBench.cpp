@@ -13,7 +13,7 @@
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
-#include "ui/app/SettingsWindow.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <QApplication>
 #include <QQuickWidget>

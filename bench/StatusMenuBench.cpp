@@ -7,7 +7,7 @@
 #include "radio/Radio.h"
 #include "radio/Station.h"
 #include "sleep/SleepAlarm.h"
-#include "ui/app/MenuBar.h"
+#include "ui/tray/MenuBar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "Program.h"
 
 #include "AppDelegate.h"
-#include "FileDialogOpenPanel.h"
+#include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
-#include "FloatingPanel.h"
+#include "ui/windows/FloatingPanel.h"
 #include "SingleInstance.h"
 
 #include "intents/IntentsService.h"

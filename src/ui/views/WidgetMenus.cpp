@@ -1,6 +1,6 @@
 #include "WidgetMenus.h"
 
-#include "ui/app/CornerWidgetMenus.h"
+#include "ui/menus/CornerWidgetMenus.h"
 
 void WidgetMenus::showSleep(SleepWidgetPresenter* widget, QPointF screenPoint)
 {

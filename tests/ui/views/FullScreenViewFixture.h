@@ -7,7 +7,7 @@
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
-#include "ui/app/FullScreenWindow.h"
+#include "ui/windows/FullScreenWindow.h"
 #include "ui/views/QmlModules.h"
 
 #include <QQuickItem>

@@ -4,8 +4,8 @@
 
 #include "PlayerViewFixture.h"
 
-#include "ui/app/FloatingPanel.h"
-#include "ui/app/HiddenTip.h"
+#include "ui/windows/FloatingPanel.h"
+#include "ui/tray/HiddenTip.h"
 
 #include "platform/Defaults.h"
 #include "platform/ReduceMotion.h"

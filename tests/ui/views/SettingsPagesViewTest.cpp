@@ -8,7 +8,7 @@
 
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
-#include "ui/app/SettingsWindow.h"
+#include "ui/windows/SettingsWindow.h"
 #include "look/Appearance.h"
 #include "stats/ListeningStats.h"
 

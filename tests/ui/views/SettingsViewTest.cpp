@@ -10,8 +10,8 @@
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
 #include "look/SystemSymbols.h"
-#include "ui/app/MainMenu.h"
-#include "ui/app/SettingsWindow.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -9,7 +9,7 @@
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
 #include "stats/ListeningStats.h"
-#include "ui/app/SettingsWindow.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <QQuickItem>
 #include <QQuickWidget>

@@ -1,10 +1,10 @@
 #include "MenuBar.h"
 
-#include "ActionItem.h"
+#include "ui/menus/ActionItem.h"
 #include "LivePill.h"
 #include "LivePillPainter.h"
 #include "LivePillWindow.h"
-#include "MenuParts.h"
+#include "ui/menus/MenuParts.h"
 
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"

@@ -1,4 +1,4 @@
-#include "ui/app/ActionItem.h"
+#include "ui/menus/ActionItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The main menu: its items and keys from one table, the keys on every window, the window keys sparing the frameless panel, and the Edit items
 // reaching the focused QML text field.
 
-#include "ui/app/MainMenu.h"
-#include "ui/app/MainMenuKeys.h"
-#include "ui/app/MenuParts.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MainMenuKeys.h"
+#include "ui/menus/MenuParts.h"
 
 #include <QAction>
 #include <QClipboard>

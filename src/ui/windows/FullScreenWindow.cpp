@@ -1,6 +1,6 @@
 #include "FullScreenWindow.h"
 
-#include "Presence.h"
+#include "ui/app/Presence.h"
 
 #include "look/AppIcon.h"
 #include "platform/Defaults.h"

@@ -1,7 +1,7 @@
 #include "MainMenu.h"
 
 #include "ActionItem.h"
-#include "Feedback.h"
+#include "ui/app/Feedback.h"
 #include "MenuParts.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // to the whole pill, its side, the row flush with its trailing edge, the fading
 // song and the live dot.
 
-#include "ui/app/LivePillPainter.h"
+#include "ui/tray/LivePillPainter.h"
 
 #include "platform/Defaults.h"
 #include "platform/ReduceMotion.h"

@@ -1,4 +1,4 @@
-#include "ui/app/FloatingPanel.h"
+#include "ui/windows/FloatingPanel.h"
 
 #include "presenters/panel/PanelGeometry.h"
 

@@ -1,8 +1,8 @@
 // The dial menu: the dials in order with the current one checked, and what its
 // items do.
 
-#include "ui/app/DialMenu.h"
-#include "ui/app/MenuParts.h"
+#include "ui/menus/DialMenu.h"
+#include "ui/menus/MenuParts.h"
 
 #include "support/RadioFixture.h"
 

@@ -1,7 +1,7 @@
 // The pill's motion: the critically damped spring at set instants, the eases, a
 // motion retargeted from where it stands, and quiet when nothing changes.
 
-#include "ui/app/PillMotion.h"
+#include "ui/tray/PillMotion.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/TrayIcon.h"
+#include "ui/tray/TrayIcon.h"
 
 #include <QIcon>
 #include <QMenu>

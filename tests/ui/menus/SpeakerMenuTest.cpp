@@ -1,7 +1,7 @@
 // The speaker menu: its items for each answer of Music, the Alt alternates,
 // and choices that reach Music through the radio.
 
-#include "ui/app/SpeakerMenu.h"
+#include "ui/menus/SpeakerMenu.h"
 
 #include "look/SystemSymbols.h"
 #include "support/SpeakerFixture.h"

@@ -3,10 +3,10 @@
 // as written, the icon's refresh on the next turn, and the clicks.
 
 #include "FakeTray.h"
-#include "ui/app/LivePill.h"
-#include "ui/app/LivePillWindow.h"
-#include "ui/app/MenuBar.h"
-#include "ui/app/MenuParts.h"
+#include "ui/tray/LivePill.h"
+#include "ui/tray/LivePillWindow.h"
+#include "ui/tray/MenuBar.h"
+#include "ui/menus/MenuParts.h"
 
 #include "look/Appearance.h"
 #include "platform/Defaults.h"

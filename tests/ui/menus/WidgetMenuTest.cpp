@@ -1,7 +1,7 @@
-#include "ui/app/WidgetMenu.h"
+#include "ui/menus/WidgetMenu.h"
 
-#include "ui/app/ActionItem.h"
-#include "ui/app/MenuParts.h"
+#include "ui/menus/ActionItem.h"
+#include "ui/menus/MenuParts.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "HiddenTip.h"
 
-#include "FloatingPanel.h"
+#include "ui/windows/FloatingPanel.h"
 
 #include "look/Appearance.h"
 #include "platform/ReduceMotion.h"

@@ -1,8 +1,8 @@
 // The corner widgets' menus: their items in each state, and choices that reach the
 // sleep timer, the alarm and the settings.
 
-#include "ui/app/CornerWidgetMenus.h"
-#include "ui/app/MenuParts.h"
+#include "ui/menus/CornerWidgetMenus.h"
+#include "ui/menus/MenuParts.h"
 
 #include "presenters/fullscreen/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"

@@ -1,6 +1,6 @@
 #include "SettingsWindow.h"
 
-#include "Feedback.h"
+#include "ui/app/Feedback.h"
 
 #include "look/Appearance.h"
 #include "platform/Defaults.h"
