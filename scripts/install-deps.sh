@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Mivaro need,
-# and only those that are missing. Usage: install-deps.sh [run|test]
+# Installs the Debian 12 packages that building, running, testing and packaging
+# Mivaro need, and only those that are missing.
+# Usage: install-deps.sh [run|test|package]; install-deps.sh runtime prints, comma
+# separated, the packages Mivaro loads at run time without linking them (the Debian
+# package depends on them beside the libraries it links).
 set -euo pipefail
 
+runtime=(
+  # The QML modules the views import at run time.
+  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
+  # The settings window's controls (Fusion style) and layouts.
+  qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
+  # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
+  # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
+  # which GStreamer can't read, is read by Mivaro itself.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # The system font with its Black weight and Condensed width, and the logo's script.
+  fonts-roboto-unhinted fonts-dancingscript
+)
+if [ "${1:-run}" = runtime ]; then
+  (IFS=,; echo "${runtime[*]}" | sed 's/,/, /g')
+  exit 0
+fi
+
 packages=(
+  "${runtime[@]}"
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
   # Album ids lower-case text as Unicode does, in every locale; station names
@@ -13,18 +34,10 @@ packages=(
   libxcb1-dev
   # Full screen's idle auto-start reads the X idle time, saver and display power.
   libxcb-screensaver0-dev libxcb-dpms0-dev
-  # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and
-  # conversion (base); WAV, M4A, FLAC and MP3 (good); AAC and AIFF (libav). CAF,
-  # which GStreamer can't read, is read by Mivaro itself.
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # A music folder's tags and covers.
   libtag1-dev pkg-config
-  # The QML modules the views import at run time.
-  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
-  # The settings window's controls (Fusion style) and layouts.
-  qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
-  # The system font with its Black weight and Condensed width, and the logo's script.
-  fonts-roboto-unhinted fonts-dancingscript
+  # The manual pages, written in scdoc beside the code.
+  scdoc
 )
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon xvfb xauth
@@ -35,7 +48,13 @@ if [ "${1:-run}" = test ]; then
     # The music folder tests encode their FLAC and MP3 files.
     flac lame
     # Scans GStreamer's plugins once before the tests, not in every test at once.
-    gstreamer1.0-tools)
+    gstreamer1.0-tools
+    # The install test validates the launcher's entry and the software centres' description.
+    desktop-file-utils appstream)
+fi
+if [ "${1:-run}" = package ]; then
+  # CPack's Debian package and the dependencies it reads off the linked libraries.
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class Radio;
@@ -10,6 +12,9 @@ class SleepAlarm;
 struct IntentsApp {
     Radio* radio = nullptr;
     SleepAlarm* sleepAlarm = nullptr;
+    // Opens the settings window at a page named as the "settings" control signal
+    // names it; any other name, or none, opens the page shown last.
+    std::function<void(const QString& page)> openSettings;
 };
 
 // Reads the published application afresh at every request (the launch's weak

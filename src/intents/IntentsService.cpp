@@ -51,6 +51,11 @@ QString IntentsService::TuneStation(const QString& id)
     return answer(m_intents.tuneStation(id));
 }
 
+void IntentsService::OpenSettings(const QString& page)
+{
+    answer(m_intents.openSettings(page));
+}
+
 void IntentsService::Play()
 {
     answer(m_intents.playRadio());

@@ -29,7 +29,8 @@ public:
     IntentsService& operator=(const IntentsService&) = delete;
 
     // Exports the object on the connection; false when the path is taken or there
-    // is no bus. Once, after the process owns the name.
+    // is no bus. Once, before the process claims the name, so that a call held
+    // while the bus started Mivaro finds the object.
     bool registerOn(const QDBusConnection& connection);
 
 public Q_SLOTS:
@@ -41,6 +42,7 @@ public Q_SLOTS:
     Q_SCRIPTABLE void RandomStation();
     Q_SCRIPTABLE QString StartSleepTimer(int minutes);
     Q_SCRIPTABLE void PlayStation(const QString& id, const QStringList& attributes, const QString& queueLocation);
+    Q_SCRIPTABLE void OpenSettings(const QString& page);
     Q_SCRIPTABLE QList<StationRecord> SuggestedStations();
     Q_SCRIPTABLE QList<StationRecord> StationsForIds(const QStringList& ids);
     Q_SCRIPTABLE QList<StationRecord> MatchStations(const QString& text);

@@ -45,6 +45,16 @@ IntentResult RadioIntents::onRadio(const std::function<void(Radio&)>& action) co
     return {};
 }
 
+IntentResult RadioIntents::openSettings(const QString& page) const
+{
+    const IntentsApp app = m_handle ? m_handle() : IntentsApp{};
+    if (!app.radio)
+        return IntentResult::failed(ShortcutsError::notRunning());
+    if (app.openSettings)
+        app.openSettings(page);
+    return {};
+}
+
 IntentResult RadioIntents::playRadio() const
 {
     return onRadio([](Radio& r) { r.play(); });

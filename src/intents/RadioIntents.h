@@ -51,6 +51,10 @@ public:
     IntentResult playStation(const QString& id, const QStringList& attributes = {},
                              const QString& queueLocation = {}) const;
 
+    // Opens the settings window (the launcher's Settings action, which may start
+    // Mivaro first): at the named page, or the page shown last.
+    IntentResult openSettings(const QString& page) const;
+
     QList<StationEntity> suggestedEntities() const;
     QList<StationEntity> entitiesFor(const QStringList& ids) const;
     QList<StationEntity> entitiesMatching(const QString& text) const;

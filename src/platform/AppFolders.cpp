@@ -12,6 +12,10 @@ QString dataHome() { return QStandardPaths::writableLocation(QStandardPaths::Gen
 } // namespace
 
 QString applicationFolder() { return dataHome() + QStringLiteral("/Mivaro"); }
+QString settingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Mivaro");
+}
 QString earlierInstallFolder() { return dataHome() + QStringLiteral("/Tavunel"); }
 
 QString applicationPath(const QString& relative) { return applicationFolder() + QLatin1Char('/') + relative; }

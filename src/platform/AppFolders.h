@@ -3,12 +3,15 @@
 #include <QString>
 
 // Where Mivaro keeps its files: $XDG_DATA_HOME/Mivaro (covers, statistics, the switch
-// sound), and where the earlier install kept its own ($XDG_DATA_HOME/Tavunel).
+// sound), its settings in $XDG_CONFIG_HOME/Mivaro, and where the earlier install kept
+// its own ($XDG_DATA_HOME/Tavunel).
 // Computing a path never creates anything; a folder is made only by ensureFolder(),
 // right before something is written there.
 namespace AppFolders {
 
 QString applicationFolder();
+// The defaults store's folder, and the one-instance lock beside it.
+QString settingsFolder();
 QString earlierInstallFolder();
 
 // A file or subfolder inside them, for example "Covers" or "switch.wav".

@@ -12,7 +12,6 @@
 #include <QFileSystemWatcher>
 #include <QJsonObject>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -497,9 +496,7 @@ void Defaults::Private::sync()
 Defaults::Defaults(const QString& folder, QObject* parent) : QObject(parent), d(std::make_unique<Private>())
 {
     d->q = this;
-    d->folder = folder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Mivaro")
-        : QDir::cleanPath(QDir(folder).absolutePath());
+    d->folder = folder.isEmpty() ? AppFolders::settingsFolder() : QDir::cleanPath(QDir(folder).absolutePath());
     d->worker = std::thread([this] { d->run(); });
     d->sync();
 }

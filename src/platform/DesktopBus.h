@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The desktop services Mivaro asks on the buses: logind (system bus) and the
-// desktop's screen saver (session bus). Names and paths as they publish them.
+// The desktop services Mivaro asks on the buses: logind (system bus), the
+// desktop's screen saver and its portal (session bus). Names and paths as they
+// publish them.
 namespace DesktopBus {
 
 inline const QString logindService = QStringLiteral("org.freedesktop.login1");
@@ -16,5 +17,9 @@ inline const QString logindOwnSessionPath = QStringLiteral("/org/freedesktop/log
 inline const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 inline const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 inline const QString screenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+
+inline const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+inline const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+inline const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
 
 } // namespace DesktopBus

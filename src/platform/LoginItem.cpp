@@ -16,7 +16,10 @@ namespace {
 // An entry is a few hundred bytes; a larger file is not ours.
 constexpr qint64 largestEntry = 64 * 1024;
 
-const QString fileName = QStringLiteral("mivaro.desktop");
+// Named as the launcher's entry, so that the desktop takes them for one application.
+const QString fileName = QStringLiteral("com.tolvanhurst.mivaro.desktop");
+// What earlier versions wrote: read as on, and taken away with every change.
+const QString earlierFileName = QStringLiteral("mivaro.desktop");
 
 // The lines of the "[Desktop Entry]" group, key to value as written (escapes
 // kept); none when the text has no such group.
@@ -48,6 +51,7 @@ AutostartEntry::AutostartEntry(const QString& folder, const QString& program)
                   ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart")
                   : folder)
              + u'/' + fileName)
+    , m_earlierPath(QFileInfo(m_path).path() + u'/' + earlierFileName)
     , m_program(program.isEmpty() ? QCoreApplication::applicationFilePath() : program)
 {
 }
@@ -87,7 +91,13 @@ QString AutostartEntry::execValue(const QString& program)
 
 LoginItem::Status AutostartEntry::status() const
 {
-    const std::optional<QByteArray> bytes = RegularFile::read(m_path, largestEntry);
+    return statusOf(m_path) == Status::Enabled || statusOf(m_earlierPath) == Status::Enabled ? Status::Enabled
+                                                                                          : Status::NotRegistered;
+}
+
+LoginItem::Status AutostartEntry::statusOf(const QString& path) const
+{
+    const std::optional<QByteArray> bytes = RegularFile::read(path, largestEntry);
     if (!bytes)
         return Status::NotRegistered;
     const auto entry = desktopEntry(QString::fromUtf8(*bytes));
@@ -102,15 +112,18 @@ std::optional<QString> AutostartEntry::setRegistered(bool on)
 {
     const QFileInfo info(m_path);
     const bool present = info.exists() || info.isSymLink();
+    // An earlier version's entry of ours goes either way: one entry starts Mivaro.
+    if (statusOf(m_earlierPath) == Status::Enabled && !QFile::remove(m_earlierPath))
+        return QStringLiteral("%1 could not be removed.").arg(QDir::toNativeSeparators(m_earlierPath));
     if (!on) {
         // Only our own entry goes; what the user put there stays.
-        if (status() != Status::Enabled)
+        if (statusOf(m_path) != Status::Enabled)
             return std::nullopt;
         if (!QFile::remove(m_path))
             return QStringLiteral("%1 could not be removed.").arg(QDir::toNativeSeparators(m_path));
         return std::nullopt;
     }
-    if (present && status() != Status::Enabled) {
+    if (present && statusOf(m_path) != Status::Enabled) {
         // Kept beside it, under the first free name, for the user to look at.
         QString aside = m_path + QStringLiteral(".set-aside");
         for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)

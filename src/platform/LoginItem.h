@@ -21,10 +21,12 @@ public:
     virtual std::optional<QString> setRegistered(bool on) = 0;
 };
 
-// The login item of XDG desktops: "mivaro.desktop" in the user's autostart
-// folder, starting this program. Anything else in its place (another
-// program's entry, no desktop entry, a folder, an unreadable file) reads off;
-// registering sets it aside and writes a fresh entry.
+// The login item of XDG desktops: "com.tolvanhurst.mivaro.desktop" (named as the
+// launcher's entry) in the user's autostart folder, starting this program.
+// Anything else in its place (another program's entry, no desktop entry, a
+// folder, an unreadable file) reads off; registering sets it aside and writes a
+// fresh entry. An earlier version's "mivaro.desktop" of this program reads on,
+// and goes with the next change.
 class AutostartEntry : public LoginItem {
 public:
     // folder: empty means $XDG_CONFIG_HOME/autostart; program: empty means this program.
@@ -39,6 +41,9 @@ public:
     std::optional<QString> setRegistered(bool on) override;
 
 private:
+    Status statusOf(const QString& path) const;
+
     QString m_path;
+    QString m_earlierPath;
     QString m_program;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorSampler.h"
+#include "DesktopBus.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -15,8 +16,8 @@
 class PortalColorSampler : public QObject, public ColorSampler {
     Q_OBJECT
 public:
-    static inline const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-    static inline const QString objectPath = QStringLiteral("/org/freedesktop/portal/desktop");
+    static inline const QString& service = DesktopBus::portalService;
+    static inline const QString& objectPath = DesktopBus::portalPath;
     static inline const QString interface = QStringLiteral("org.freedesktop.portal.Screenshot");
     static inline const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 

@@ -1,17 +1,20 @@
 #include "SystemAppearance.h"
 
 #include "Defaults.h"
+#include "DesktopSettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
-SystemAppearance::SystemAppearance(Defaults& defaults, QObject* parent)
+SystemAppearance::SystemAppearance(Defaults& defaults, DesktopSettings* desktop, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_dark(readDark(defaults))
+    , m_desktop(desktop ? *desktop : DesktopSettings::current())
+    , m_dark(readDark(m_defaults, m_desktop))
 {
+    connect(&m_desktop, &DesktopSettings::changed, this, &SystemAppearance::recheck);
     connect(&defaults, &Defaults::valueChanged, this, [this](const QString& domain, const QString& key) {
         if (domain == Defaults::globalDomain && key == interfaceStyleKey)
             recheck();
@@ -27,12 +30,14 @@ SystemAppearance::~SystemAppearance()
         app->removeEventFilter(this);
 }
 
-bool SystemAppearance::readDark(const Defaults& defaults)
+bool SystemAppearance::readDark(const Defaults& defaults, const DesktopSettings& desktop)
 {
     // Like every read of the store, a value of another type reads as absent.
     const QVariant style = defaults.valueIn(Defaults::globalDomain, interfaceStyleKey);
     if (style.typeId() == QMetaType::QString)
         return style.toString() == QLatin1String("Dark");
+    if (const std::optional<bool> dark = desktop.prefersDark())
+        return *dark;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
     const QPalette palette = QGuiApplication::palette();
@@ -48,7 +53,7 @@ bool SystemAppearance::eventFilter(QObject* watched, QEvent* event)
 
 void SystemAppearance::recheck()
 {
-    const bool dark = readDark(m_defaults);
+    const bool dark = readDark(m_defaults, m_desktop);
     if (dark == m_dark)
         return;
     m_dark = dark;

@@ -1,9 +1,15 @@
-// mivaroctl against the built program, on a session bus of this test's own (run
-// under dbus-run-session): every command, good and bad, with Mivaro absent and
-// with Mivaro running offscreen on its built-in library in private folders.
+// mivaroctl against the built program, on a private session bus of this test's
+// own: every command, good and bad, with Mivaro absent, with Mivaro running
+// offscreen on its built-in library in private folders, and with Mivaro started on
+// demand by the bus, as where it is installed.
 
 #include "intents/IntentsBus.h"
+#include "platform/AppVersion.h"
 
+#include "support/PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,6 +17,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -29,6 +38,8 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("MIVARO_MUSIC_LIBRARY"));
+        bus = std::make_unique<PrivateBus>(environment);
+        environment = bus->environment(environment);
     }
 
     ~MivaroCtlTest() override
@@ -37,6 +48,20 @@ protected:
             mivaro.terminate();
             mivaro.waitForFinished(20'000);
         }
+        // A Mivaro the bus started ends as one the user started would.
+        if (startedByBus > 0) {
+            ::kill(pid_t(startedByBus), SIGTERM);
+            for (int i = 0; i < 400 && ::kill(pid_t(startedByBus), 0) == 0; ++i)
+                QThread::msleep(50);
+        }
+    }
+
+    // The process that owns Mivaro's name on the bus; 0 for none.
+    qint64 owner()
+    {
+        const QDBusConnection connection = bus->connect(QStringLiteral("owner"));
+        const QDBusReply<uint> pid = connection.interface()->servicePid(IntentsBus::serviceName);
+        return pid.isValid() ? pid.value() : 0;
     }
 
     Outcome ctl(const QStringList& arguments)
@@ -63,7 +88,7 @@ protected:
             // Until the launch has published the radio and the library has loaded.
             if (stations.exitCode == 0 && !stations.out.isEmpty())
                 return stations.out.split(u'\n', Qt::SkipEmptyParts);
-            EXPECT_TRUE(stations.exitCode == 0 || stations.exitCode == 3) << stations.err.toStdString();
+            EXPECT_TRUE(stations.exitCode == 0 || stations.exitCode == 4) << stations.err.toStdString();
             QThread::msleep(100);
         }
         ADD_FAILURE() << "Mivaro's actions never answered";
@@ -72,10 +97,12 @@ protected:
 
     QTemporaryDir world;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<PrivateBus> bus;
     QProcess mivaro;
+    qint64 startedByBus = 0;
 };
 
-const QString notRunning = IntentsBus::notRunningText + u'\n';
+const QString notRunning = QStringLiteral("Mivaro isn't running.\n");
 
 // Refused before anything is sent: without Mivaro they would answer 3.
 const QStringList usageErrors[] = {
@@ -102,7 +129,7 @@ TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
           QStringList{QStringLiteral("tune"), QStringLiteral("jazz")},
           QStringList{QStringLiteral("sleep")}}) {
         const Outcome outcome = ctl(arguments);
-        EXPECT_EQ(outcome.exitCode, 3) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(outcome.exitCode, 4) << arguments.join(u' ').toStdString();
         EXPECT_EQ(outcome.err.toStdString(), notRunning.toStdString());
         EXPECT_EQ(outcome.out, QString());
     }
@@ -115,6 +142,33 @@ TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
     const Outcome help = ctl({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: mivaroctl COMMAND"))) << help.out.toStdString();
+    const Outcome version = ctl({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("mivaroctl ") + AppVersion::text() + u'\n');
+}
+
+TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
+{
+    bus->addService(IntentsBus::serviceName, QStringLiteral(MIVARO_PROGRAM));
+    EXPECT_EQ(owner(), 0);
+    // Waits while the started Mivaro gets ready, then plays.
+    const Outcome play = ctl({QStringLiteral("play")});
+    startedByBus = owner();
+    EXPECT_EQ(play.exitCode, 0) << play.err.toStdString();
+    EXPECT_EQ(play.err, QString());
+    ASSERT_GT(startedByBus, 0);
+    const Outcome stations = ctl({QStringLiteral("stations")});
+    EXPECT_EQ(stations.exitCode, 0) << stations.err.toStdString();
+    EXPECT_TRUE(stations.out.contains(QStringLiteral("\tLounge Radio\t"))) << stations.out.toStdString();
+    EXPECT_EQ(owner(), startedByBus) << "the same Mivaro answers";
+
+    // A launch from the launcher meanwhile hands over to the running one.
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(MIVARO_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(20'000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(owner(), startedByBus);
 }
 
 TEST_F(MivaroCtlTest, EveryCommandSteersARunningMivaro)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,10 +17,10 @@ protected:
     QString program = QStringLiteral("/opt/Mivaro/bin/mivaro");
 
     AutostartEntry entry() const { return AutostartEntry(folder, program); }
-    void put(const QByteArray& bytes) const
+    void put(const QByteArray& bytes, const QString& name = QStringLiteral("com.tolvanhurst.mivaro.desktop")) const
     {
         QDir().mkpath(folder);
-        QFile file(folder + QStringLiteral("/mivaro.desktop"));
+        QFile file(folder + u'/' + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -42,6 +43,27 @@ TEST_F(AutostartEntryTest, RegisteringWritesTheEntryAndUnregisteringRemovesIt)
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
 }
 
+TEST_F(AutostartEntryTest, TheEntryIsNamedAsTheLauncherEntryAndAnEarlierOneOfOursGoesWithTheNextChange)
+{
+    EXPECT_EQ(QFileInfo(entry().path()).fileName(), QStringLiteral("com.tolvanhurst.mivaro.desktop"));
+    const QString earlier = folder + QStringLiteral("/mivaro.desktop");
+    const QByteArray ours = "[Desktop Entry]\nType=Application\nExec=/opt/Mivaro/bin/mivaro\n";
+    for (const bool on : {true, false}) {
+        put(ours, QStringLiteral("mivaro.desktop"));
+        AutostartEntry item = entry();
+        EXPECT_EQ(item.status(), LoginItem::Status::Enabled) << "an earlier version's entry still starts Mivaro";
+        EXPECT_FALSE(item.setRegistered(on));
+        EXPECT_FALSE(QFileInfo::exists(earlier)) << on;
+        EXPECT_EQ(QFileInfo::exists(item.path()), on);
+        EXPECT_EQ(item.status(), on ? LoginItem::Status::Enabled : LoginItem::Status::NotRegistered);
+    }
+    // Another program's file of that name is not ours: it stays.
+    put("[Desktop Entry]\nExec=/usr/bin/other\n", QStringLiteral("mivaro.desktop"));
+    EXPECT_FALSE(entry().setRegistered(true));
+    EXPECT_FALSE(entry().setRegistered(false));
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+}
+
 TEST_F(AutostartEntryTest, ABrokenEntryReadsOffAndIsSetAsideWhenTurnedOn)
 {
     const struct {
@@ -58,7 +80,7 @@ TEST_F(AutostartEntryTest, ABrokenEntryReadsOffAndIsSetAsideWhenTurnedOn)
     for (const auto& c : cases) {
         QDir(folder).removeRecursively();
         if (c.folder)
-            QDir().mkpath(folder + QStringLiteral("/mivaro.desktop"));
+            QDir().mkpath(folder + QStringLiteral("/com.tolvanhurst.mivaro.desktop"));
         else
             put(c.bytes);
         AutostartEntry item = entry();

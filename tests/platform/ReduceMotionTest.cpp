@@ -1,4 +1,5 @@
 #include "platform/Defaults.h"
+#include "platform/DesktopSettings.h"
 #include "platform/ReduceMotion.h"
 #include "support/TestEnvironment.h"
 
@@ -12,9 +13,11 @@ TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
 {
     TestEnvironment env;
     Defaults& defaults = env.defaults();
-    ReduceMotion reduceMotion;  // observes the standard store
+    // A desktop that says nothing: no portal on this connection.
+    DesktopSettings silentDesktop{QDBusConnection(QStringLiteral("no desktop"))};
+    ReduceMotion reduceMotion(nullptr, nullptr, &silentDesktop);  // observes the standard store
     QSignalSpy spy(&reduceMotion, &ReduceMotion::changed);
-    EXPECT_FALSE(ReduceMotion::isEnabled());
+    EXPECT_FALSE(ReduceMotion::isEnabled(defaults, silentDesktop));
 
     const struct {
         QString domain;
@@ -34,7 +37,7 @@ TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
         SCOPED_TRACE(step.domain.toStdString() + " " + step.value.toString().toStdString());
         spy.clear();
         defaults.setValueIn(step.domain, ReduceMotion::key, step.value);
-        EXPECT_EQ(ReduceMotion::isEnabled(defaults), step.enabled);
+        EXPECT_EQ(ReduceMotion::isEnabled(defaults, silentDesktop), step.enabled);
         EXPECT_EQ(reduceMotion.enabled(), step.enabled);
         EXPECT_EQ(spy.count() ? spy.takeFirst() : QList<QVariant>{}, step.heard);
     }

@@ -1,6 +1,7 @@
 #include "platform/SystemAppearance.h"
 
 #include "platform/Defaults.h"
+#include "platform/DesktopSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,8 @@ protected:
     }
 
     TestEnvironment environment;
+    // A desktop that says nothing: no portal on this connection.
+    DesktopSettings silentDesktop{QDBusConnection(QStringLiteral("no desktop"))};
 
 private:
     const QPalette m_original = QGuiApplication::palette();
@@ -52,15 +55,15 @@ TEST_F(SystemAppearanceTest, SettingDecidesWhenPresentElseThePalette)
         SCOPED_TRACE(c.name);
         setPalette(c.darkPalette);
         setStyle(c.style);
-        EXPECT_EQ(SystemAppearance::readDark(environment.defaults()), c.dark);
-        EXPECT_EQ(SystemAppearance(environment.defaults()).isDark(), c.dark);
+        EXPECT_EQ(SystemAppearance::readDark(environment.defaults(), silentDesktop), c.dark);
+        EXPECT_EQ(SystemAppearance(environment.defaults(), &silentDesktop).isDark(), c.dark);
     }
 }
 
 TEST_F(SystemAppearanceTest, TellsOfRealChangesOnly)
 {
     setPalette(false);
-    SystemAppearance appearance(environment.defaults());
+    SystemAppearance appearance(environment.defaults(), &silentDesktop);
     QSignalSpy changes(&appearance, &SystemAppearance::darkChanged);
     ASSERT_FALSE(appearance.isDark());
 

@@ -1,5 +1,8 @@
 // render_app_icons FOLDER: writes the shipped icons and a few custom pictures
 // into FOLDER as 1024-pixel PNG files.
+// render_app_icons --theme FOLDER SIZE…: writes the icon Mivaro draws for itself
+// (the sky) at each size, as an icon theme lays them out:
+// FOLDER/<size>x<size>/apps/mivaro.png.
 
 #include "look/AppIcon.h"
 #include "look/RGB.h"
@@ -18,6 +21,24 @@ AppIcon::Picture customPicture(const RGB& top, const RGB& bottom, double start, 
     return AppIcon::Picture::custom(top.text(), bottom.text(), start, end, relativeLuminance(top) < 0.22);
 }
 
+int writeThemeIcons(const QDir& folder, const QStringList& sizes)
+{
+    const QImage sky = AppIcon::image(AppIcon::Picture::sky());
+    int failures = 0;
+    for (const QString& side : sizes) {
+        const int size = side.toInt();
+        const QString sizeFolder = QStringLiteral("%1x%1/apps").arg(size);
+        const QString path = folder.filePath(sizeFolder + QStringLiteral("/mivaro.png"));
+        QImage image = sky.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(1);
+        if (size <= 0 || image.isNull() || !folder.mkpath(sizeFolder) || !image.save(path)) {
+            std::fprintf(stderr, "render_app_icons: could not write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 // The second colour the look model makes when none is chosen.
 RGB defaultRampColor(const RGB& top)
 {
@@ -30,15 +51,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: render_app_icons FOLDER\n");
+    const bool theme = arguments.size() >= 4 && arguments.at(1) == u"--theme";
+    if (arguments.size() != 2 && !theme) {
+        std::fprintf(stderr, "usage: render_app_icons FOLDER | render_app_icons --theme FOLDER SIZE...\n");
         return 2;
     }
-    const QDir folder(arguments.at(1));
+    const QDir folder(arguments.at(theme ? 2 : 1));
     if (!folder.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "render_app_icons: cannot make %s\n", qPrintable(folder.path()));
         return 1;
     }
+    if (theme)
+        return writeThemeIcons(folder, arguments.mid(3));
 
     const RGB blue = RGB::fromHex("5B8DEF");
     const RGB charcoal = RGB::fromHex("1A1A1A");

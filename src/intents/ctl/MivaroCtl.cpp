@@ -1,10 +1,15 @@
 #include "MivaroCtl.h"
 
 #include "intents/IntentsBus.h"
+#include "platform/AppVersion.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QList>
 #include <QRegularExpression>
 
@@ -30,23 +35,12 @@ const struct {
     {"random", Kind::Random, "RandomStation"},
     {"stations", Kind::Stations, "SuggestedStations"},
     {"--help", Kind::Help, nullptr},
+    {"--version", Kind::Version, nullptr},
 };
 
 UsageProblem wrongWords(const QString& command)
 {
     return {QStringLiteral("wrong number of words for \"%1\"").arg(command)};
-}
-
-// Outside texts (station names, Mivaro's answers) as printed: a control character
-// would end a line or a field, or steer the terminal.
-QString printable(QString text)
-{
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            c = QChar(0xFFFD);
-    }
-    return text;
 }
 
 // A reply, or the exit code and the message for standard error.
@@ -55,31 +49,59 @@ struct Failure {
     QString message;
 };
 
-std::variant<QDBusMessage, Failure> call(const QDBusConnection& connection, const QString& method,
-                                         const QVariantList& arguments = {})
+bool hasOwner(const QDBusConnection& connection)
+{
+    const QDBusReply<bool> owned = connection.interface()->isServiceRegistered(IntentsBus::serviceName);
+    return owned.isValid() && owned.value();
+}
+
+// Calls Mivaro, starting it where it is installed and asking again while it answers
+// that it is still starting.
+std::variant<QDBusMessage, Failure> call(const QDBusConnection& connection, const Limits& limits,
+                                         const QString& method, const QVariantList& arguments = {})
 {
     QDBusMessage message = QDBusMessage::createMethodCall(IntentsBus::serviceName, IntentsBus::objectPath,
                                                           IntentsBus::interfaceName, method);
     message.setArguments(arguments);
-    // Never started on demand: no Mivaro, no action.
-    message.setAutoStartService(false);
-    const QDBusMessage reply = connection.call(message, QDBus::Block, callTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply;
-    const QString name = reply.errorName();
-    const QDBusError::ErrorType type = QDBusError(reply).type();
-    // No owner of the name (the bus answers so when nothing may be started), no
-    // answer in time, or Mivaro still starting.
-    if (name == IntentsBus::notRunningError || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
-        || type == QDBusError::ServiceUnknown || type == QDBusError::NoReply
-        || type == QDBusError::Timeout || type == QDBusError::TimedOut || type == QDBusError::Disconnected)
-        return Failure{NotRunning, IntentsBus::notRunningText};
-    const QString text = printable(reply.errorMessage());
-    if (name == IntentsBus::noStationError)
-        return Failure{NoStation, text};
-    if (name == IntentsBus::invalidArgumentError)
-        return Failure{UsageError, text};
-    return Failure{BusError, text.isEmpty() ? name : text};
+    message.setAutoStartService(true);
+    std::optional<QDeadlineTimer> ready;
+    for (;;) {
+        // A start takes longer than an answer: the bus holds the call until the
+        // started Mivaro owns its name.
+        const bool running = hasOwner(connection);
+        const QDBusMessage reply = connection.call(message, QDBus::Block, running ? limits.callMs : limits.startMs);
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            return reply;
+        const QString name = reply.errorName();
+        const QDBusError::ErrorType type = QDBusError(reply).type();
+        if (name == IntentsBus::notRunningError) {
+            if (!ready)
+                ready = QDeadlineTimer(limits.readyMs);
+            if (ready->hasExpired())
+                return Failure{NotReady, IntentsBus::notRunningText};
+            QThread::msleep(std::min<qint64>(limits.retryPauseMs, ready->remainingTime()));
+            continue;
+        }
+        // Nothing owns the name and nothing may be started: no service file.
+        if (type == QDBusError::ServiceUnknown || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+            return Failure{NotRunning, notRunningText};
+        // The bus found a service file but the program failed to start or to claim the name.
+        if (name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn.")))
+            return Failure{NotRunning, notStartedText};
+        if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut) {
+            // A start that never owned the name failed to start; an owner that keeps
+            // a call unanswered is stopped or busy.
+            if (!running && !hasOwner(connection))
+                return Failure{NotRunning, notStartedText};
+            return Failure{NotReady, notAnsweringText};
+        }
+        const QString text = printable(reply.errorMessage());
+        if (name == IntentsBus::noStationError)
+            return Failure{NoStation, text};
+        if (name == IntentsBus::invalidArgumentError)
+            return Failure{UsageError, text};
+        return Failure{BusError, text.isEmpty() ? printable(name) : text};
+    }
 }
 
 std::optional<QList<StationRecord>> stationsOf(const QDBusMessage& reply)
@@ -104,6 +126,20 @@ std::optional<QList<StationRecord>> stationsOf(const QDBusMessage& reply)
 
 } // namespace
 
+QString printable(QString text)
+{
+    const auto steersDirection = [](char16_t u) {
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    };
+    text.removeIf([&](QChar c) { return steersDirection(c.unicode()); });
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            c = QChar(0xFFFD);
+    }
+    return text;
+}
+
 std::variant<Command, UsageProblem> parse(const QStringList& arguments)
 {
     if (arguments.isEmpty())
@@ -122,6 +158,11 @@ std::variant<Command, UsageProblem> parse(const QStringList& arguments)
         if (arguments.size() == 2 && arguments[1] != u"--id")
             return Command{Kind::Tune, arguments[1], 0};
         return wrongWords(word);
+    }
+    if (word == u"settings") {
+        if (arguments.size() > 2)
+            return wrongWords(word);
+        return Command{Kind::Settings, arguments.value(1), 0};
     }
     if (word == u"sleep") {
         if (arguments.size() == 1)
@@ -154,17 +195,29 @@ QString usage()
         "  tune --id ID      tune the station with this id\n"
         "  sleep [MINUTES]   start the sleep timer (1 to 240 minutes, 30 when not given)\n"
         "  stations          list the stations: id, name and artist, separated by tabs\n"
+        "  settings [PAGE]   open the settings (general, stations, dials, stats, sleep, sound,\n"
+        "                    keyboard, shortcuts, look, menuBar, fullScreen; else the last page)\n"
         "  --help            show this help\n"
+        "  --version         show the version\n"
+        "\n"
+        "Where Mivaro is installed, a command starts it when it isn't running, and waits\n"
+        "while it gets ready.\n"
         "\n"
         "Exit status: 0 done, 1 no such station, 2 several stations match (their ids\n"
-        "and names follow), 3 Mivaro is not running or not ready, 64 a bad command\n"
-        "line or argument, 70 any other bus failure.\n");
+        "and names follow), 3 Mivaro isn't answering, or is still not ready after a\n"
+        "wait, 4 Mivaro isn't running and couldn't be started, 64 a bad command line or\n"
+        "argument, 70 any other bus failure.\n");
 }
 
-int run(const Command& command, const QDBusConnection& connection, QTextStream& out, QTextStream& err)
+int run(const Command& command, const QDBusConnection& connection, QTextStream& out, QTextStream& err,
+        const Limits& limits)
 {
     if (command.kind == Kind::Help) {
         out << usage();
+        return Success;
+    }
+    if (command.kind == Kind::Version) {
+        out << "mivaroctl " << AppVersion::text() << "\n";
         return Success;
     }
     if (!connection.isConnected()) {
@@ -177,7 +230,7 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
     };
     // The dialog a call answers, printed.
     auto speak = [&](const QString& method, const QVariantList& arguments) {
-        const auto reply = call(connection, method, arguments);
+        const auto reply = call(connection, limits, method, arguments);
         if (const Failure* failure = std::get_if<Failure>(&reply))
             return fail(*failure);
         out << printable(std::get<QDBusMessage>(reply).arguments().value(0).toString()) << "\n";
@@ -185,7 +238,7 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
     };
     auto stations = [&](const QString& method, const QVariantList& arguments,
                         QList<StationRecord>& list) -> std::optional<int> {
-        const auto reply = call(connection, method, arguments);
+        const auto reply = call(connection, limits, method, arguments);
         if (const Failure* failure = std::get_if<Failure>(&reply))
             return fail(*failure);
         const std::optional<QList<StationRecord>> read = stationsOf(std::get<QDBusMessage>(reply));
@@ -212,6 +265,12 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
     }
     case Kind::TuneID:
         return speak(QStringLiteral("TuneStation"), {command.text});
+    case Kind::Settings: {
+        const auto reply = call(connection, limits, QStringLiteral("OpenSettings"), {command.text});
+        if (const Failure* failure = std::get_if<Failure>(&reply))
+            return fail(*failure);
+        return Success;
+    }
     case Kind::Sleep:
         return speak(QStringLiteral("StartSleepTimer"), {command.minutes});
     case Kind::Stations: {
@@ -228,7 +287,7 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
     }
     for (const auto& plain : plainCommands) {
         if (plain.kind == command.kind && plain.method) {
-            const auto reply = call(connection, QString::fromLatin1(plain.method));
+            const auto reply = call(connection, limits, QString::fromLatin1(plain.method));
             if (const Failure* failure = std::get_if<Failure>(&reply))
                 return fail(*failure);
             return Success;

@@ -1,5 +1,7 @@
 #include "Feedback.h"
 
+#include "platform/AppVersion.h"
+
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QStringList>
@@ -43,13 +45,12 @@ void Feedback::openFeedbackForm()
 
 QString Feedback::versionString(const QString& shortVersion, const QString& build)
 {
-    const auto orUnknown = [](const QString& text) { return text.isEmpty() ? QStringLiteral("?") : text; };
-    return orUnknown(shortVersion) + QStringLiteral(" beta (build ") + orUnknown(build) + QLatin1Char(')');
+    return AppVersion::text(shortVersion, build);
 }
 
 QString Feedback::versionString()
 {
-    return versionString(QStringLiteral(MIVARO_VERSION), QStringLiteral(MIVARO_BUILD));
+    return AppVersion::text();
 }
 
 QString Feedback::kernelVersionString(const QString& release)

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "AppDelegate.h"
+#include "CommandLine.h"
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "ui/windows/FloatingPanel.h"
@@ -15,6 +16,7 @@
 #include "platform/Defaults.h"
 #include "platform/StallProbe.h"
 #include "platform/UnixSignals.h"
+#include "radio/SettingsPage.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,33 +54,48 @@ void preferSoftwareRendering()
 
 int runProgram(int argc, char** argv)
 {
+    // --help and --version answer before anything starts: they need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
+        std::fputs(answer->out.toLocal8Bit().constData(), stdout);
+        std::fputs(answer->err.toLocal8Bit().constData(), stderr);
+        return answer->exitCode;
+    }
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
     // The taskbar finds the launcher's entry, its icon and actions, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mivaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tolvanhurst.mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The actions for other programs, exported before the name is claimed: a call
+    // that started Mivaro on demand arrives as soon as the name is owned. They
+    // reach the application once its launch has published it, and answer that it
+    // is not ready before.
+    IntentsService intents([] {
+        AppDelegate* delegate = AppDelegate::current();
+        if (!delegate)
+            return IntentsApp{};
+        return IntentsApp{&delegate->radio(), delegate->sleepAlarm(), [delegate](const QString& page) {
+                              delegate->openSettings(settingsPageFromText(page));
+                          }};
+    });
+    intents.registerOn(QDBusConnection::sessionBus());
 
     // One instance per user: a second launch asks the first to show or hide its panel.
     SingleInstance instance;
     const SingleInstance::Result claim = instance.claim();
     if (claim == SingleInstance::Result::HandedOver)
         return 0;
-    if (const QString notice = SingleInstance::notice(claim); !notice.isEmpty())
+    if (const QString notice = instance.notice(); !notice.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     if (!SingleInstance::mayRun(claim))
         return 1;
-    // The actions for other programs, on the owned name; they reach the application
-    // once its launch has published it, and answer that it is not ready before.
-    IntentsService intents([] {
-        AppDelegate* delegate = AppDelegate::current();
-        return delegate ? IntentsApp{&delegate->radio(), delegate->sleepAlarm()} : IntentsApp{};
-    });
-    if (claim == SingleInstance::Result::Owner)
-        intents.registerOn(QDBusConnection::sessionBus());
 
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application

@@ -1,7 +1,7 @@
-// The launcher's entry: each action sends the control signal of its command,
-// as the running program listens for it.
+// The launcher's entry: each action runs the mivaroctl command of its action, which
+// starts Mivaro when it isn't running.
 
-#include "ui/app/ControlNotifications.h"
+#include "intents/ctl/MivaroCtl.h"
 
 #include <QFile>
 #include <QMap>
@@ -31,34 +31,38 @@ QMap<QString, QMap<QString, QString>> readEntry(const QString& path)
     return groups;
 }
 
-TEST(DesktopEntryTest, EachActionSendsItsCommandsSignal)
+TEST(DesktopEntryTest, EachActionRunsItsMivaroctlCommand)
 {
     const auto entry = readEntry(QStringLiteral(MIVARO_DESKTOP_ENTRY));
     ASSERT_TRUE(entry.contains(QStringLiteral("Desktop Entry")));
     const auto& main = entry[QStringLiteral("Desktop Entry")];
     EXPECT_EQ(main.value(QStringLiteral("Exec")).toStdString(), "mivaro");
     EXPECT_EQ(main.value(QStringLiteral("Icon")).toStdString(), "mivaro");
+    // The window's class as Qt names it after the application ("Mivaro").
+    EXPECT_EQ(main.value(QStringLiteral("StartupWMClass")).toStdString(), "Mivaro");
     EXPECT_EQ(main.value(QStringLiteral("Actions")).toStdString(), "Play;Stop;RandomStation;Settings;");
 
+    using Kind = MivaroCtl::Command::Kind;
     const struct {
         const char* action;
         const char* name;
-        const char* command;
+        Kind kind;
     } actions[] = {
-        {"Play", "Play", "play"},
-        {"Stop", "Stop", "stop"},
-        {"RandomStation", "Random Station", "roll"},
-        {"Settings", "Settings", "settings"},
+        {"Play", "Play", Kind::Play},
+        {"Stop", "Stop", Kind::Stop},
+        {"RandomStation", "Random Station", Kind::Random},
+        {"Settings", "Settings", Kind::Settings},
     };
     for (const auto& a : actions) {
+        SCOPED_TRACE(a.action);
         const auto& group = entry[QStringLiteral("Desktop Action ") + QLatin1String(a.action)];
         EXPECT_EQ(group.value(QStringLiteral("Name")).toStdString(), a.name);
         const QStringList exec = QProcess::splitCommand(group.value(QStringLiteral("Exec")));
-        const QStringList expected{QStringLiteral("dbus-send"), QStringLiteral("--session"),
-                                   QStringLiteral("--type=signal"), ControlNotifications::objectPath,
-                                   ControlNotifications::interfaceName + QLatin1Char('.') + QLatin1String(a.command)};
-        EXPECT_EQ(exec.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
-        EXPECT_TRUE(ControlNotifications::commands().contains(QLatin1String(a.command))) << a.command;
+        ASSERT_FALSE(exec.isEmpty());
+        EXPECT_EQ(exec.front().toStdString(), "mivaroctl");
+        const auto command = MivaroCtl::parse(exec.mid(1));
+        ASSERT_TRUE(std::holds_alternative<MivaroCtl::Command>(command));
+        EXPECT_EQ(std::get<MivaroCtl::Command>(command).kind, a.kind);
     }
 }
 

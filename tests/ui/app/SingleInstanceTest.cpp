@@ -1,5 +1,5 @@
 // One instance per user, over the real session bus: each connection of the test
-// stands for one launch.
+// stands for one launch, each temporary folder for one user's settings folder.
 
 #include "ui/app/SingleInstance.h"
 
@@ -8,10 +8,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+
+#include <sys/file.h>
 
 #include <memory>
 
@@ -28,15 +32,26 @@ class SingleInstanceBus : public ::testing::Test {
 protected:
     void SetUp() override { SKIP_WITHOUT_SESSION_BUS(); }
 
-    // A launch on a connection of its own.
-    std::unique_ptr<SingleInstance> launch(const char* role)
+    // A launch on a connection of its own, of the user whose settings lie in `folder`.
+    std::unique_ptr<SingleInstance> launch(const char* role, const QString& folder = {})
     {
-        return std::make_unique<SingleInstance>(bus.open(QLatin1String(role)), name);
+        return std::make_unique<SingleInstance>(bus.open(QLatin1String(role)), name,
+                                                folder.isEmpty() ? settings.path() : folder);
     }
 
     BusConnections bus;
     const QString name = ownName();
+    QTemporaryDir settings;
 };
+
+// A launch without a session bus (or on another one, which reaches nobody here).
+std::unique_ptr<SingleInstance> launchWithoutBus(const QString& name, const QString& folder, const char* role)
+{
+    const QString connection = QStringLiteral("test-no-bus-") + QLatin1String(role);
+    return std::make_unique<SingleInstance>(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/mivaro-test-bus"), connection), name,
+        folder);
+}
 
 TEST_F(SingleInstanceBus, ALaterLaunchAsksTheOwnerToReopenAndTheNameIsFreedWithTheOwner)
 {
@@ -72,21 +87,69 @@ TEST_F(SingleInstanceBus, AnOwnerThatDoesNotAnswerKeepsTheLaunchOut)
     QDBusConnection squatter = bus.open(QStringLiteral("squatter"));
     ASSERT_TRUE(squatter.registerService(name));
 
-    EXPECT_EQ(launch("launch")->claim(200, 600), Result::Failed);
+    auto kept = launch("launch");
+    EXPECT_EQ(kept->claim(200, 600), Result::Failed);
     EXPECT_FALSE(SingleInstance::mayRun(Result::Failed));
-    EXPECT_FALSE(SingleInstance::notice(Result::Failed).isEmpty());
+    EXPECT_TRUE(kept->notice().contains(name)) << kept->notice().toStdString();
     EXPECT_TRUE(squatter.unregisterService(name));
+}
+
+TEST_F(SingleInstanceBus, TheLockKeepsOneInstanceAcrossBusesAndNamesItsHolder)
+{
+    auto first = launch("first");
+    ASSERT_EQ(first->claim(), Result::Owner);
+    EXPECT_TRUE(QFile::exists(first->lockPath()));
+    EXPECT_TRUE(first->lockPath().startsWith(settings.path())) << "beside the settings it guards";
+    EXPECT_TRUE(first->notice().isEmpty());
+
+    // A launch that reaches no bus, or another bus, shares the settings folder: it
+    // stays out and names the running process in one line.
+    auto elsewhere = launchWithoutBus(name, settings.path(), "elsewhere");
+    EXPECT_EQ(elsewhere->claim(0, 300), Result::LockHeld);
+    EXPECT_FALSE(SingleInstance::mayRun(Result::LockHeld));
+    const QString notice = elsewhere->notice();
+    EXPECT_TRUE(notice.contains(QStringLiteral("process ") + QString::number(QCoreApplication::applicationPid())))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QCoreApplication::applicationFilePath())) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(u'\n'));
+    elsewhere.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("test-no-bus-elsewhere"));
+
+    // Another user's settings folder is another lock: that launch only hands over.
+    QTemporaryDir otherUser;
+    EXPECT_EQ(launch("other user", otherUser.path())->claim(), Result::HandedOver);
+}
+
+TEST_F(SingleInstanceBus, ALaunchWhileTheFirstIsStillStartingHandsOverOnceItOwnsTheName)
+{
+    // The first launch (a bus activation, say) holds the lock and has not claimed the
+    // name yet; it does so while the second one waits.
+    QFile held(settings.filePath(QStringLiteral("instance.lock")));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    QTemporaryDir startingOwnersOwnLock;
+    std::unique_ptr<SingleInstance> starting;
+    int reopens = 0;
+    QTimer::singleShot(600, [&] {
+        starting = launch("starting", startingOwnersOwnLock.path());
+        starting->onReopen = [&reopens] { ++reopens; };
+        ASSERT_EQ(starting->claim(), Result::Owner);
+    });
+    EXPECT_EQ(launch("second")->claim(1000, 10'000), Result::HandedOver);
+    EXPECT_EQ(reopens, 1);
 }
 
 // ---- a stopped owner, in a child process ----
 
 const char* const childNameKey = "MIVARO_SINGLE_INSTANCE_CHILD";
+const char* const childFolderKey = "MIVARO_SINGLE_INSTANCE_CHILD_FOLDER";
 
 TEST(SingleInstanceChild, DISABLED_OwnsTheNameUntilKilled)
 {
     if (!qEnvironmentVariableIsSet(childNameKey))
         GTEST_SKIP() << "runs only as the child of SingleInstanceBus.AStoppedOwnerKeepsTheLaunchOut";
-    SingleInstance owner(QDBusConnection::sessionBus(), qEnvironmentVariable(childNameKey));
+    SingleInstance owner(QDBusConnection::sessionBus(), qEnvironmentVariable(childNameKey),
+                         qEnvironmentVariable(childFolderKey));
     ASSERT_EQ(owner.claim(), Result::Owner);
     std::printf("owner\n");
     std::fflush(stdout);
@@ -97,6 +160,7 @@ TEST_F(SingleInstanceBus, AStoppedOwnerKeepsTheLaunchOutAndAnsweringAgainLetsItI
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childNameKey), name);
+    environment.insert(QString::fromLatin1(childFolderKey), settings.path());
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
@@ -109,7 +173,9 @@ TEST_F(SingleInstanceBus, AStoppedOwnerKeepsTheLaunchOutAndAnsweringAgainLetsItI
     int reopens = 0;
     auto later = launch("later");
     later->onReopen = [&reopens] { ++reopens; };
-    EXPECT_EQ(later->claim(200, 800), Result::Failed);
+    EXPECT_EQ(later->claim(200, 800), Result::LockHeld);
+    EXPECT_TRUE(later->notice().contains(QStringLiteral("process ") + QString::number(child.processId())))
+        << later->notice().toStdString();
     later.reset();
 
     // Woken up, the owner answers again: the next launch hands over.
@@ -119,34 +185,33 @@ TEST_F(SingleInstanceBus, AStoppedOwnerKeepsTheLaunchOutAndAnsweringAgainLetsItI
     child.waitForFinished();
 }
 
-TEST(SingleInstanceWithoutBus, TheLockFileLetsOneRunAndKeepsTheNextOut)
+TEST(SingleInstanceWithoutBus, TheLockLetsOneRunAndKeepsTheNextOut)
 {
     const QString name = ownName();
-    auto launchWithoutBus = [&name](const char* role) {
-        const QString connection = QStringLiteral("test-no-bus-") + QLatin1String(role);
-        return std::make_unique<SingleInstance>(
-            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/mivaro-test-bus"), connection), name);
-    };
-    auto first = launchWithoutBus("first");
+    QTemporaryDir settings;
+    // The settings folder need not be there yet.
+    const QString folder = settings.filePath(QStringLiteral("config/Mivaro"));
+    auto first = launchWithoutBus(name, folder, "first");
     ASSERT_EQ(first->claim(), Result::NoBus);
     EXPECT_TRUE(SingleInstance::mayRun(Result::NoBus));
     EXPECT_TRUE(QFile::exists(first->lockPath()));
+    EXPECT_FALSE(first->notice().isEmpty()) << "remote control is off";
 
-    auto second = launchWithoutBus("second");
+    auto second = launchWithoutBus(name, folder, "second");
     EXPECT_EQ(second->claim(0, 600), Result::LockHeld);
-    EXPECT_FALSE(SingleInstance::mayRun(Result::LockHeld));
     second.reset();
 
     // The lock goes with the instance that held it.
     first.reset();
-    EXPECT_EQ(launchWithoutBus("third")->claim(0, 0), Result::NoBus);
+    EXPECT_EQ(launchWithoutBus(name, folder, "third")->claim(0, 0), Result::NoBus);
 
-    for (const char* role : {"first", "second", "third"})
+    // A settings folder that takes no file: the launch runs and says why it holds no lock.
+    auto unlockable = launchWithoutBus(name, QStringLiteral("/proc/mivaro-no-such-folder"), "unlockable");
+    EXPECT_EQ(unlockable->claim(0, 0), Result::NoBus);
+    EXPECT_TRUE(unlockable->notice().contains(QStringLiteral("can't take the lock"))) << unlockable->notice().toStdString();
+
+    for (const char* role : {"first", "second", "third", "unlockable"})
         QDBusConnection::disconnectFromBus(QStringLiteral("test-no-bus-") + QLatin1String(role));
-    EXPECT_FALSE(SingleInstance::notice(Result::NoBus).isEmpty());
-    EXPECT_FALSE(SingleInstance::notice(Result::LockHeld).isEmpty());
-    EXPECT_TRUE(SingleInstance::notice(Result::Owner).isEmpty());
-    EXPECT_TRUE(SingleInstance::notice(Result::HandedOver).isEmpty());
 }
 
 } // namespace

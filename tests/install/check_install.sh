@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR under /usr, as the package does, and
+# checks that every file lies where the desktop's conventions look for it, that
+# the validators pass, that the service and the launcher's entry name the
+# installed programs, and that `mivaro --help` answers without a display.
+# Usage: check_install.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "${1:?usage: check_install.sh BUILD_DIR}")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+DESTDIR="$root" cmake --install "$build" --prefix /usr > /dev/null
+usr="$root/usr"
+id=com.tolvanhurst.mivaro
+
+for file in bin/mivaro bin/mivaroctl "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+            "share/dbus-1/services/$id.service" share/pixmaps/mivaro.png; do
+  [ -f "$usr/$file" ] || fail "$file is not installed"
+done
+for program in mivaro mivaroctl; do
+  [ -x "$usr/bin/$program" ] || fail "bin/$program is not executable"
+done
+# Every size of the icon theme, each drawn at its own size.
+for size in 16 22 24 32 48 64 128 256 512; do
+  icon="$usr/share/icons/hicolor/${size}x${size}/apps/mivaro.png"
+  if [ ! -f "$icon" ]; then
+    fail "no ${size}px icon in the theme"
+  elif ! file "$icon" | grep -q "PNG image data, $size x $size,"; then
+    fail "the ${size}px icon is $(file -b "$icon")"
+  fi
+done
+# The manual pages, where the build had the tool to make them.
+if grep -q '^SCDOC_PROGRAM:FILEPATH=/' "$build/CMakeCache.txt"; then
+  for page in mivaro mivaroctl; do
+    [ -f "$usr/share/man/man1/$page.1.gz" ] || [ -f "$usr/share/man/man1/$page.1" ] || fail "no $page(1)"
+  done
+fi
+
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+if ! report=$(appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" 2>&1) \
+   || grep -qE '^[EW]:' <<<"$report"; then
+  fail "appstreamcli validate: $report"
+fi
+
+# The service starts the installed program by its full path; the entry and its
+# actions name installed programs.
+exec_of() { sed -n "/^\[$2\]/,/^\[/ s/^Exec=//p" "$1" | head -n1; }
+[ "$(exec_of "$usr/share/dbus-1/services/$id.service" 'D-BUS Service')" = /usr/bin/mivaro ] \
+  || fail "the service's Exec is not /usr/bin/mivaro"
+grep -qx "Name=$id" "$usr/share/dbus-1/services/$id.service" || fail "the service's Name is not $id"
+entry="$usr/share/applications/$id.desktop"
+[ "$(exec_of "$entry" 'Desktop Entry')" = mivaro ] || fail "the entry's Exec is not mivaro"
+while IFS= read -r command; do
+  [ -x "$usr/bin/${command%% *}" ] || fail "an action runs ${command%% *}, which is not installed"
+done < <(sed -n '/^\[Desktop Action/,/^\[/ s/^Exec=//p' "$entry")
+
+# --help answers without a display, a bus or a settings folder.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS \
+       XDG_CONFIG_HOME="$root/config" "$usr/bin/mivaro" --help) || fail "mivaro --help exits $?"
+[[ $help == "Usage: mivaro "* ]] || fail "mivaro --help prints: $help"
+[ ! -e "$root/config" ] || fail "mivaro --help touched the settings folder"
+
+exit $status
