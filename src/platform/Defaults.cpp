@@ -353,7 +353,9 @@ void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
             if (bytes == domain.onDisk && bytes.isNull() == domain.onDisk.isNull())
                 continue;  // our own write, or nothing new
             hadSettings = !domain.values.isEmpty() || !domain.unknown.isEmpty();
-            seenBefore = !bytes.isNull() && bytes == domain.lastBroken;
+            // QByteArray counts null and empty as equal: an emptied file is not "seen"
+            // when nothing broken was ever seen.
+            seenBefore = !bytes.isNull() && !domain.lastBroken.isNull() && bytes == domain.lastBroken;
         }
         Parsed parsed = DefaultsCodec::parseDomain(bytes);
         const bool emptied = !bytes.isNull() && bytes.trimmed().isEmpty() && hadSettings;

@@ -486,6 +486,33 @@ TEST_F(DefaultsTest, AnOutsideChangeThatBreaksOrEmptiesTheFileKeepsOurSettings)
     }
 }
 
+// The first damage a store sees may be an emptying: it is reported, once, even though
+// nothing broken was seen before it.
+TEST_F(DefaultsTest, AFirstEmptyingIsReportedOnce)
+{
+    Defaults* store = &env.defaults();
+    store->setInteger("alarmHour", 6);
+    store->flush();
+
+    StderrCapture capture;
+    const auto emptyAndWaitForTheWriteBack = [&] {
+        writeFile(fileOf(app), "");
+        bool restored = false;
+        for (int i = 0; i < 40 && !restored; ++i) {
+            QTest::qWait(50);
+            store->flush();
+            restored = QJsonDocument::fromJson(readFile(fileOf(app))).object().contains("alarmHour");
+        }
+        return restored;
+    };
+    EXPECT_TRUE(emptyAndWaitForTheWriteBack());
+    EXPECT_TRUE(emptyAndWaitForTheWriteBack());
+    const QString error = capture.text();
+    EXPECT_EQ(error.count(QStringLiteral("was emptied")), 1) << error.toStdString();
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+    EXPECT_EQ(store->integerValue("alarmHour"), 6);
+}
+
 TEST_F(DefaultsTest, ARewriteByAnotherProcessIsHeardKeyByKey)
 {
     Defaults& store = env.defaults();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace {
@@ -82,5 +85,33 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"path_is_a_folder", "x",
                  [](const QString& root) { return QDir(root).mkpath("x/kept"); }, QString(), {"x", "x/kept"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A small file system of its own, filled up: the save says so in the user's words and
+// the old file stays whole. Mounting needs root; elsewhere the test is skipped.
+TEST(SaveFileOnAFullDisk, SaysTheDiskIsFullAndKeepsTheOldFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    if (geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(root.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(root.path())};
+
+    const QString path = root.filePath("recap.png");
+    ASSERT_TRUE(writePlain(path, "the old picture"));
+    {
+        QFile filler(root.filePath("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    EXPECT_EQ(saveFile(path, QByteArray(32 * 1024, 'p')), QString("The disk is full."));
+    EXPECT_EQ(readFile(path), "the old picture");
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "recap.png"}));
+}
 
 } // namespace
