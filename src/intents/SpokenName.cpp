@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <memory>
@@ -54,6 +55,46 @@ std::optional<double> readNumber(const QString& word)
     if (end != utf8.constData() + utf8.size())
         return std::nullopt;
     return value;
+}
+
+// Past 2^53 a double no longer holds every whole number.
+constexpr double largestExactWhole = 9007199254740992.0;
+// A decimal of at most this many significant digits comes back from a double unchanged.
+constexpr int exactDigits = 15;
+
+// Whether the word's number is the double read from it, so that its words say
+// what the name says: a whole number up to 2^53, or a fraction or exponent form
+// of at most 15 significant digits and a magnitude up to 2^53. Anything larger,
+// longer or not finite ("infinity" for a long run of nines) is not spelled.
+bool readsExactly(const QString& word, double value)
+{
+    if (!std::isfinite(value) || std::abs(value) > largestExactWhole)
+        return false;
+    QStringView digits(word);
+    if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+        digits = digits.mid(1);
+    // The hexadecimal forms: their digits are bits, exact within the magnitude.
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return true;
+    const qsizetype exponent = digits.indexOf(u'e', 0, Qt::CaseInsensitive);
+    const QStringView mantissa = exponent < 0 ? digits : digits.left(exponent);
+    const bool whole = exponent < 0 && !mantissa.contains(u'.');
+    QString significant;
+    for (const QChar c : mantissa) {
+        if (c.isDigit())
+            significant.append(c);
+    }
+    while (significant.startsWith(u'0'))
+        significant.remove(0, 1);
+    // A whole number is exact up to 2^53 itself, which the double's magnitude
+    // cannot tell from 2^53 + 1: its digits do.
+    if (whole) {
+        const QLatin1String limit("9007199254740992");
+        return significant.size() < limit.size() || (significant.size() == limit.size() && significant <= limit);
+    }
+    while (significant.endsWith(u'0'))
+        significant.chop(1);
+    return significant.size() <= exactDigits;
 }
 
 // The number in words as American English says it ("ninety-nine"); none when
@@ -122,7 +163,7 @@ QStringList makeVariants(const QString& name)
     for (QString& word : spelled) {
         if (!holdsNumeric(word))
             continue;
-        if (const std::optional<double> number = readNumber(word)) {
+        if (const std::optional<double> number = readNumber(word); number && readsExactly(word, *number)) {
             if (std::optional<QString> text = spellOut(*number))
                 word = std::move(*text);
         }

@@ -217,10 +217,10 @@ void waves(QPainter& p, int count)
     }
 }
 
-void speakerSlash(QPainter& p)
+// The slash of the muted speakers, with a clear margin on each side so it reads
+// against the speaker.
+void slashAcross(QPainter& p)
 {
-    speaker(p);
-    // A clear margin on each side of the slash so it reads against the speaker.
     const QLineF slash(QPointF(4.5, 3), QPointF(18.5, 21));
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -230,6 +230,12 @@ void speakerSlash(QPainter& p)
     p.drawLine(slash);
     p.restore();
     p.drawLine(slash);
+}
+
+void speakerSlash(QPainter& p)
+{
+    speaker(p);
+    slashAcross(p);
 }
 
 void speakerWave1(QPainter& p)
@@ -705,6 +711,12 @@ void speakerLevel(QPainter& p, int count)
     waves(p, count);
 }
 
+void speakerLevelSlash(QPainter& p)
+{
+    speakerLevel(p, 0);
+    slashAcross(p);
+}
+
 void speakerLevel1(QPainter& p)
 {
     speakerLevel(p, 1);
@@ -897,6 +909,7 @@ constexpr Symbol symbols[] = {
     {"sun.max.fill", sunMaxFill},
     {"moon.fill", moonFill},
     {"button.programmable", buttonProgrammable},
+    {"speaker.slash", speakerLevelSlash},
     {"speaker.wave.1", speakerLevel1},
     {"speaker.wave.2", speakerLevel2},
     {"speaker.wave.3", speakerLevel3},

@@ -67,6 +67,47 @@ TEST(SpokenName, VariantsSpellNumbersThenInitials)
     }
 }
 
+TEST(SpokenName, ANumberIsSpelledOnlyWhenItsWordsSayExactlyWhatTheNameSays)
+{
+    const QString nines32(32, u'9');
+    const QString nines100k(100000, u'9');
+    const struct {
+        QString name;
+        QString spelled;  // the first variant; empty: the name gets none
+    } cases[] = {
+        {S("Night 99"), S("Night ninety-nine")},
+        {S("Night 101.1"), S("Night one hundred one point one")},
+        {S("Night 9007199254740992"),
+         S("Night nine quadrillion seven trillion one hundred ninety-nine billion two hundred fifty-four million "
+           "seven hundred forty thousand nine hundred ninety-two")},
+        {S("Night -9007199254740992"),
+         S("Night minus nine quadrillion seven trillion one hundred ninety-nine billion two hundred fifty-four "
+           "million seven hundred forty thousand nine hundred ninety-two")},
+        {S("Night 9007199254740993"), {}},
+        {S("Night 00009007199254740992"),
+         S("Night nine quadrillion seven trillion one hundred ninety-nine billion two hundred fifty-four million "
+           "seven hundred forty thousand nine hundred ninety-two")},
+        {S("Night 1e308"), {}},
+        {S("Night 1e15"), S("Night one quadrillion")},
+        {S("Night 1e16"), {}},
+        // Fifteen significant digits hold; sixteen may not.
+        {S("Night 1.23456789012345"), S("Night one point two three four five six seven eight nine zero one two three four five")},
+        {S("Night 1.234567890123456"), {}},
+        {S("Night ") + nines32, {}},
+        {S("Night ") + nines100k, {}},
+        {S("Night inf"), {}},
+        {S("Night nan"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.left(40).toStdString());
+        const QStringList variants = spokenVariants(c.name);
+        if (c.spelled.isEmpty())
+            EXPECT_TRUE(variants.isEmpty()) << variants.value(0).left(80).toStdString();
+        else
+            EXPECT_EQ(variants.value(0), c.spelled);
+    }
+}
+
 TEST(SpokenName, MatchKeyDropsOnlySpacesDotsAndHyphensAndLowerCasesFully)
 {
     const struct {

@@ -1,7 +1,15 @@
 #include "look/SystemSymbols.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QMimeDatabase>
 #include <QRect>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +223,90 @@ TEST(SystemSymbols, InkIsLaidOnce)
         SCOPED_TRACE(name.toStdString());
         const QImage image = systemSymbolImage(name, QSize(48, 48), translucent);
         EXPECT_EQ(darkestAlpha(image), translucent.alpha());
+    }
+}
+
+// Every symbol name the program's sources use, with where: the literals a QML
+// file gives a Symbol's name or a symbol property; the literals a C++ line hands
+// to a function named for symbols, or that such a function returns; and anywhere
+// a dotted name ("speaker.slash"), unless it names a domain or a file.
+QMap<QString, QString> symbolNamesInSources()
+{
+    const QDir src(QDir(testDataPath(QString())).absoluteFilePath(QStringLiteral("../../src")));
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression shape(QStringLiteral(R"(^[a-z][a-z0-9]*(\.[a-z0-9]+)*$)"));
+    static const QRegularExpression dotted(QStringLiteral(R"(^[a-z][a-z0-9]*(\.[a-z0-9]+)+$)"));
+    // `symbol: …`, `name: …` in a Symbol, `fooSymbol: …`, up to a ";" or the line's end.
+    static const QRegularExpression qmlProperty(QStringLiteral(R"(\b(?:symbol|\w*Symbol|name)\s*:\s*([^;]*))"));
+    static const QRegularExpression symbolCall(QStringLiteral(R"(\b\w*[sS]ymbol\w*\s*\()"));
+    static const QRegularExpression symbolDefinition(QStringLiteral(R"(^\S.*\b\w*[sS]ymbol\w*\(.*\)( const)?$)"));
+    const QMimeDatabase mime;
+    auto isDomainOrFile = [&mime](const QString& name) {
+        static const QStringList domains{QStringLiteral("com"), QStringLiteral("org"), QStringLiteral("local"),
+                                         QStringLiteral("mivaro")};
+        return domains.contains(name.section(u'.', 0, 0)) || !mime.mimeTypesForFileName(name).isEmpty();
+    };
+
+    QMap<QString, QString> names;
+    QDirIterator files(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.endsWith(QLatin1String("look/SystemSymbols.cpp")))
+            continue;  // the table itself
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const bool qml = path.endsWith(QLatin1String(".qml"));
+        bool inSymbolFunction = false;
+        bool inReturn = false;
+        int number = 0;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            ++number;
+            QStringList candidates;
+            for (const QRegularExpressionMatch& m : literal.globalMatch(line)) {
+                if (dotted.match(m.captured(1)).hasMatch() && !isDomainOrFile(m.captured(1)))
+                    candidates << m.captured(1);
+            }
+            QString context;
+            if (qml) {
+                if (const QRegularExpressionMatch m = qmlProperty.match(line); m.hasMatch())
+                    context = m.captured(1);
+            } else {
+                if (const QRegularExpressionMatch m = symbolCall.match(line); m.hasMatch())
+                    context = line.mid(m.capturedEnd());
+                if (symbolDefinition.match(line).hasMatch())
+                    inSymbolFunction = true;
+                else if (line.startsWith(u'}'))
+                    inSymbolFunction = false;
+                if (inSymbolFunction && line.trimmed().startsWith(QLatin1String("return")))
+                    inReturn = true;
+                if (inReturn)
+                    context += line;
+                if (line.contains(u';'))
+                    inReturn = false;
+            }
+            for (const QRegularExpressionMatch& m : literal.globalMatch(context)) {
+                if (shape.match(m.captured(1)).hasMatch())
+                    candidates << m.captured(1);
+            }
+            for (const QString& name : candidates)
+                names.insert(name, src.relativeFilePath(path) + u':' + QString::number(number));
+        }
+    }
+    return names;
+}
+
+TEST(SystemSymbols, EveryNameTheSourcesUseHasADrawing)
+{
+    const QMap<QString, QString> names = symbolNamesInSources();
+    // The reading finds what it should: names from QML, from a presenter's
+    // function body and from a menu's call.
+    for (const char* known : {"button.programmable", "speaker.slash", "speaker.wave.2", "alarm", "radio"})
+        EXPECT_TRUE(names.contains(S(known))) << known;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        EXPECT_TRUE(hasSystemSymbol(it.key())) << it.key().toStdString() << " (" << it.value().toStdString() << ")";
+        EXPECT_FALSE(symbolAt(it.key().toUtf8().constData(), 24).isNull()) << it.key().toStdString();
     }
 }
 
