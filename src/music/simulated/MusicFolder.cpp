@@ -62,32 +62,34 @@ QDataStream& operator>>(QDataStream& in, CachedFile& file)
     return in;
 }
 
-// The troubles of one scan, by cause: how many, and the first one met.
+// The troubles of one scan, by cause: the names met, in order.
 class Troubles {
 public:
-    void note(const QString& cause, const QString& name)
-    {
-        Trouble& trouble = m_troubles[cause];
-        if (trouble.count++ == 0)
-            trouble.first = name;
-    }
+    using ByCause = QMap<QString, QStringList>;
 
-    void report(const QString& folder, const MusicFolder::Report& report) const
+    void note(const QString& cause, const QString& name) { m_troubles[cause].append(name); }
+
+    // One line per cause whose names are not those of `told`, with the count and
+    // the first few names; then `told` is what this scan met.
+    void report(const QString& folder, const MusicFolder::Report& report, ByCause& told) const
     {
+        constexpr int namesShown = 3;
         for (auto it = m_troubles.cbegin(); it != m_troubles.cend(); ++it) {
+            if (told.value(it.key()) == it.value())
+                continue;
+            QStringList shown;
+            for (const QString& name : it->first(std::min<qsizetype>(it->size(), namesShown)))
+                shown.append(quotedForReport(name));
             report(QStringLiteral("Mivaro: the music folder %1: %2 × %3, the first %4")
                        .arg(quotedForReport(folder), it.key())
-                       .arg(it->count)
-                       .arg(quotedForReport(it->first)));
+                       .arg(it->size())
+                       .arg(shown.join(QLatin1String(", "))));
         }
+        told = m_troubles;
     }
 
 private:
-    struct Trouble {
-        int count = 0;
-        QString first;
-    };
-    QMap<QString, Trouble> m_troubles;
+    ByCause m_troubles;
 };
 
 const QString unreadableFile = QStringLiteral("skipped files that are no audio file TagLib can read");
@@ -133,6 +135,8 @@ struct MusicFolder::Private {
     QHash<QString, CachedFile> seen;
     bool cacheChanged = false;
     Troubles troubles;
+    // What the last scans reported: a cause is told again when its names change.
+    Troubles::ByCause told;
     QSet<QString> visitedFolders;  // canonical paths
     QList<QFileInfo> audioFiles;   // in the order met
     QList<int> audioTopFolder;     // for each, the top-level folder it lies in, or -1
@@ -188,6 +192,8 @@ struct MusicFolder::Private {
         const auto known = cache.constFind(path);
         if (known != cache.cend() && known->size == now.size && known->modified == now.modified) {
             seen.insert(path, *known);
+            if (!known->tags && noteUnreadable)
+                troubles.note(unreadableFile, relative(path));
             return known->tags;
         }
         now.tags = now.size > 0 ? reader->read(path) : std::nullopt;
@@ -365,7 +371,7 @@ struct MusicFolder::Private {
             writeCache();
         }
         seen.clear();
-        troubles.report(folder, report);
+        troubles.report(folder, report, told);
         return library;
     }
 };

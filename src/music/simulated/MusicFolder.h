@@ -18,7 +18,8 @@
 // Tags are kept in a cache file by path, size and modification time: a rescan
 // opens only new and changed files. Each cause of trouble (files that can't be
 // read, a link back into a folder above, an unreadable folder, playlist entries
-// naming nothing) gives one line per scan through `report`.
+// naming nothing) gives one line through `report`, with the count and the first
+// few names: at the first scan, then only when what it names changed.
 //
 // Scans are costly: run them off the main thread, one at a time.
 class MusicFolder {

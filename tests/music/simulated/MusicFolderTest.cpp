@@ -234,7 +234,8 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
         EXPECT_EQ(warm.tracks[i].id, cold.tracks[i].id);
         EXPECT_EQ(warm.tracks[i].duration, cold.tracks[i].duration);
     }
-    EXPECT_TRUE(lines.filter(QStringLiteral("TagLib")).isEmpty()) << "a known bad file is not reported again";
+    EXPECT_EQ(lines.filter(QStringLiteral("no audio file TagLib can read × 2")).size(), 1)
+        << "a known bad file is reported again at the next launch, from the cache";
 
     // A changed file is read again; one that can't be read now drops out.
     ASSERT_TRUE(AudioFileMaker::writeTags(music(QStringLiteral("c.mp3")), {{QStringLiteral("TITLE"), QStringLiteral("Sea")}}));
@@ -250,6 +251,26 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
     EXPECT_EQ(reader->reads, 6);
     EXPECT_EQ(afresh.tracks.size(), cold.tracks.size());
     EXPECT_EQ(lines.filter(QStringLiteral("tag cache")).size(), 1);
+}
+
+// While Mivaro runs, its folder is read again and again: a cause of trouble is told
+// once, and again only when the files it names change.
+TEST_F(MusicFolderTest, RescansTellACauseOfTroubleOnlyWhenItChanged)
+{
+    MusicFolder folder(music(), cacheFile(), std::make_shared<TagLibReader>(), [this](const QString& line) { lines.append(line); });
+    folder.scan();
+    const qsizetype first = lines.size();
+    ASSERT_EQ(first, 4) << lines.join(QLatin1Char('\n')).toStdString();
+    folder.scan();
+    folder.scan();
+    EXPECT_EQ(lines.size(), first) << lines.join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/also broken.flac")), "no audio"));
+    folder.scan();
+    folder.scan();
+    ASSERT_EQ(lines.size(), first + 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("TagLib can read × 3, the first ")));
+    EXPECT_EQ(lines.last().count(QStringLiteral("\", \"")), 2) << "the first three names: " << lines.last().toStdString();
 }
 
 TEST_F(MusicFolderTest, AFolderThatVanishesOrCantBeReadGivesWhatWasThere)
