@@ -68,6 +68,7 @@ SleepAlarm::SleepAlarm(Radio& radio, Services services, QObject* parent)
     , m_inhibitor(services.inhibitor ? std::move(services.inhibitor) : std::make_unique<LogindSleepInhibitor>())
     , m_localTime(services.localTime.value_or(LocalTime()))
     , m_locale(services.locale.value_or(QLocale()))
+    , m_clockText(m_locale, m_localTime.zone())
     , m_now(Clock::shared().now())
 {
     readSettings();
@@ -395,7 +396,7 @@ QString SleepAlarm::alarmSummary() const
     if (!next)
         return QStringLiteral("Pick at least one day");
     const QDateTime ring = m_localTime.dateTimeOf(*next);
-    const QString time = m_locale.toString(ring.time(), QLocale::ShortFormat);
+    const QString time = m_clockText.time(*next);
     const QDate today = m_localTime.dayOf(Clock::shared().now());
     if (ring.date() == today)
         return QStringLiteral("Rings today at ") + time;

@@ -2,6 +2,7 @@
 
 #include "music/MusicBridge.h"
 #include "platform/Clock.h"
+#include "platform/ClockText.h"
 #include "platform/LocalTime.h"
 #include "platform/PowerEvents.h"
 #include "platform/Scheduler.h"
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<SleepInhibitor> m_inhibitor;
     LocalTime m_localTime;
     QLocale m_locale;
+    ClockText m_clockText;
 
     std::optional<EpochSeconds> m_sleepEnd;
     EpochSeconds m_now = 0;

@@ -1,4 +1,5 @@
 #include "platform/DebugLog.h"
+#include "support/PlainSpaces.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Qt's locale data may put a (narrow) no-break space before the day period;
-// the tests pin everything else.
-QString plainSpaces(QString text)
-{
-    return text.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
-}
 
 // ---- time ----
 

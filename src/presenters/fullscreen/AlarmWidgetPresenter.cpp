@@ -121,7 +121,7 @@ QString AlarmWidgetPresenter::menuHeader() const
 
 QString AlarmWidgetPresenter::toggleTitle() const
 {
-    const QString time = m_locale.toString(m_sleep.alarmTime().time(), QLocale::ShortFormat);
+    const QString time = m_clockText.time(m_sleep.alarmTime().time());
     return (m_sleep.alarmOn() ? QStringLiteral("Alarm On (") : QStringLiteral("Turn On Alarm (")) + time + u')';
 }
 

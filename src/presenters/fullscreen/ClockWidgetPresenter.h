@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ClockText.h"
-
+#include "platform/ClockText.h"
 #include "platform/Scheduler.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 #include "presenters/fullscreen/ClockWidgetPresenter.h"
 
 #include "platform/VirtualTime.h"
+#include "support/PlainSpaces.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
@@ -8,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// ICU puts a narrow or plain no-break space before the day period.
-QString plainSpaces(QString text)
-{
-    return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
-}
 
 TEST(ClockText, TheLocalesOwnTimeAndUpperCasedDate)
 {

@@ -3,6 +3,7 @@
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
 
 #include "sleep/SleepAlarmFixture.h"
+#include "support/PlainSpaces.h"
 
 #include <QSignalSpy>
 
@@ -191,6 +192,35 @@ TEST_F(SleepAlarmWidgetTest, AnAlarmOnWithoutADayShowsTheIdlePillAndItsMenuSaysS
     EXPECT_EQ(widget.toggleTitle(), QStringLiteral("Turn On Alarm (07:30)"));
     EXPECT_EQ(widget.menuHeader(), QStringLiteral("Off"));
     EXPECT_FALSE(widget.toggleChecked());
+}
+
+TEST_F(SleepAlarmWidgetTest, TheMenuTheCardAndTheClockShowTheSameShortTimeWithoutSeconds)
+{
+    // Qt's short form of the C locale (no LANG) carries seconds; the clock's does not.
+    const struct {
+        QLocale locale;
+        const char* morning;
+        const char* evening;
+    } cases[] = {
+        {QLocale::c(), "7:30 AM", "7:05 PM"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "7:30 AM", "7:05 PM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "07:30", "19:05"},
+        {QLocale(QLocale::German, QLocale::Germany), "07:30", "19:05"},
+    };
+    alarm->setAlarmDays({1, 2, 3, 4, 5, 6, 7});
+    alarm->setAlarmOn(true);
+    for (const auto& c : cases) {
+        for (const auto& [at, expected] : {std::pair{QTime(7, 30), c.morning}, std::pair{QTime(19, 5), c.evening}}) {
+            SCOPED_TRACE(c.locale.name().toStdString() + " " + at.toString().toStdString());
+            alarm->setAlarmTime(local(QDate(2026, 7, 15), at));
+            AlarmWidgetPresenter widget(*radio, *alarm, state, nullptr, c.locale, zone());
+            const ClockText clock(c.locale, zone());
+            const QString time = QString::fromUtf8(expected);
+            EXPECT_EQ(plainSpaces(widget.toggleTitle()), QStringLiteral("Alarm On (") + time + u')');
+            EXPECT_EQ(plainSpaces(widget.ringTime()), time);
+            EXPECT_EQ(plainSpaces(clock.time(local(QDate(2026, 7, 16), at).toSecsSinceEpoch())), time);
+        }
+    }
 }
 
 TEST_F(SleepAlarmWidgetTest, AlarmSettingsLeaveForTheSleepPage)

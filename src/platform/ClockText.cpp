@@ -32,6 +32,12 @@ std::unique_ptr<icu::SimpleDateFormat> formatFor(const icu::Locale& locale, cons
     return format;
 }
 
+// Without ICU: Qt's short form, whose C locale still carries seconds.
+QString qtShortTime(const QLocale& locale, QTime time)
+{
+    return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
+}
+
 } // namespace
 
 struct ClockText::Formats {
@@ -39,6 +45,8 @@ struct ClockText::Formats {
     QTimeZone qtZone;
     icu::Locale locale;
     std::unique_ptr<icu::SimpleDateFormat> time;
+    // The same pattern on a zone without clock changes, for a bare time of day.
+    std::unique_ptr<icu::SimpleDateFormat> timeOfDay;
     std::unique_ptr<icu::SimpleDateFormat> date;
 
     QDateTime local(EpochSeconds moment) const
@@ -59,6 +67,7 @@ ClockText::ClockText(const QLocale& locale, const QTimeZone& zone)
     // "j": the locale's own hour, 12 or 24, with its day-period marker where it has one.
     m_formats->time = formatFor(m_formats->locale, *icuZone, "jmm");
     m_formats->date = formatFor(m_formats->locale, *icuZone, "EEEEdMMMM");
+    m_formats->timeOfDay = formatFor(m_formats->locale, *icu::TimeZone::getGMT(), "jmm");
 }
 
 ClockText::~ClockText() = default;
@@ -66,9 +75,20 @@ ClockText::~ClockText() = default;
 QString ClockText::time(EpochSeconds moment) const
 {
     if (!m_formats->time)
-        return m_formats->qtLocale.toString(m_formats->local(moment).time(), QLocale::ShortFormat);
+        return qtShortTime(m_formats->qtLocale, m_formats->local(moment).time());
     icu::UnicodeString out;
     m_formats->time->format(moment * 1000.0, out);
+    return fromUnicode(out);
+}
+
+QString ClockText::time(QTime timeOfDay) const
+{
+    if (!timeOfDay.isValid())
+        return {};
+    if (!m_formats->timeOfDay)
+        return qtShortTime(m_formats->qtLocale, timeOfDay);
+    icu::UnicodeString out;
+    m_formats->timeOfDay->format(double(timeOfDay.msecsSinceStartOfDay()), out);
     return fromUnicode(out);
 }
 
