@@ -3,6 +3,8 @@
 // refresh on the next turn after what it read, and the live pill's states and
 // motion on the scheduler's time.
 
+#include "RecordedTrayActions.h"
+
 #include "presenters/tray/TrayPresenter.h"
 
 #include "look/Appearance.h"
@@ -40,17 +42,8 @@ public:  // the cases' set-ups reach in
         setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
         startRadio();
         sleep = std::make_unique<SleepAlarm>(*radio);
-        MenuBarActions actions;
-        actions.panelShown = [this] { return panelShown; };
-        actions.showPanel = [this] { calls << S("show"); };
-        actions.hidePanel = [this] { calls << S("hide"); };
-        actions.openSettings = [this](std::optional<SettingsPage> page) {
-            calls << S("settings ") + (page ? settingsPageText(*page) : S("last"));
-        };
-        actions.openCustomColors = [this] { calls << S("custom colours"); };
-        actions.openGlassAccent = [this] { calls << S("glass accent"); };
-        actions.quit = [this] { calls << S("quit"); };
-        tray = std::make_unique<TrayPresenter>(*radio, *sleep, look(), std::move(actions), [this] { return iconPlace; });
+        tray = std::make_unique<TrayPresenter>(*radio, *sleep, look(), recordedTrayActions(calls, panelShown),
+                                               [this] { return iconPlace; });
     }
     ~TrayPresenterTest() override
     {

@@ -4,6 +4,7 @@
 // each refresh, the clicks, and the live pill's window beside the icon.
 
 #include "FakeTray.h"
+#include "presenters/tray/RecordedTrayActions.h"
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/MenuBar.h"
 #include "ui/menus/MenuParts.h"
@@ -52,17 +53,7 @@ public:  // the cases' set-ups reach in
         setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
         startRadio();
         sleep = std::make_unique<SleepAlarm>(*radio);
-        MenuBarActions actions;
-        actions.panelShown = [this] { return panelShown; };
-        actions.showPanel = [this] { calls << S("show"); };
-        actions.hidePanel = [this] { calls << S("hide"); };
-        actions.openSettings = [this](std::optional<SettingsPage> page) {
-            calls << S("settings ") + (page ? settingsPageText(*page) : S("last"));
-        };
-        actions.openCustomColors = [this] { calls << S("custom colours"); };
-        actions.openGlassAccent = [this] { calls << S("glass accent"); };
-        actions.quit = [this] { calls << S("quit"); };
-        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, std::move(actions));
+        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, recordedTrayActions(calls, panelShown));
     }
     ~MenuBarTest() override
     {
