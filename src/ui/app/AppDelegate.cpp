@@ -10,6 +10,8 @@
 #include "ui/menus/MainMenuKeys.h"
 #include "ui/tray/MenuBar.h"
 #include "Presence.h"
+#include "PresenceController.h"
+#include "WindowController.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/SwipeDemo.h"
@@ -23,12 +25,9 @@
 #include "look/AppIcon.h"
 #include "look/GlassTintWatcher.h"
 #include "platform/Defaults.h"
-#include "platform/ColorSampler.h"
 #include "platform/LoginItem.h"
 #include "platform/Scheduler.h"
-#include "platform/SystemVersion.h"
 #include "platform/SystemAppearance.h"
-#include "presenters/picker/ColorPickerPresenter.h"
 #include "presenters/fullscreen/FullScreenController.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "presenters/player/PlayerScene.h"
@@ -41,7 +40,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QQmlEngine>
@@ -66,8 +64,11 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
     , m_loginItem(std::make_unique<AutostartEntry>())
     , m_settingsModel(std::make_unique<SettingsModel>(*m_loginItem, Defaults::standard(),
-                                                      [this] { return menuBarIconShown(); }))
+                                                      [this] { return m_presence && m_presence->menuBarIconShown(); }))
+    , m_windows(std::make_unique<WindowController>(*m_settingsModel))
+    , m_presence(std::make_unique<PresenceController>(Defaults::standard(), *m_windows))
 {
+    m_presence->onApplied = [this] { m_settingsModel->refresh(); };
 }
 
 AppDelegate::~AppDelegate()
@@ -75,7 +76,8 @@ AppDelegate::~AppDelegate()
     if (published == this)
         published = nullptr;
     // The monitors and the windows refer to the radio: they go first.
-    m_settingsWindow.reset();
+    m_presence.reset();
+    m_windows.reset();
     m_monitors.reset();
     m_hiddenTip.reset();
     // The window's view reads the scene: it goes before it.
@@ -88,7 +90,6 @@ AppDelegate::~AppDelegate()
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
     m_panelController.reset();
-    m_pickerWindow.reset();
     m_panel.reset();
 }
 
@@ -132,6 +133,10 @@ void AppDelegate::launch()
     };
     step("listeningStats");
     m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
+    m_windows->makeSettingsWindow = [this] {
+        return std::make_unique<SettingsWindow>(*m_radio, *m_settingsModel, settingsActions(), Defaults::standard(),
+                                                *m_sleepAlarm, *m_listeningStats, makeMainMenu());
+    };
     step("fullScreen");
     buildFullScreen();
 
@@ -195,7 +200,7 @@ void AppDelegate::launch()
     installMainMenu();
 
     step("dockPresence");
-    applyDockPresence(true);
+    m_presence->apply(true);
 
     step("startRadio");
     m_radio->start();
@@ -233,8 +238,7 @@ void AppDelegate::buildPanel()
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
     m_panel = std::make_unique<FloatingPanel>();
-    // In its place from the start: a change of flags later may unmap it.
-    m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
+    m_presence->setPanel(m_panel.get());
     QmlModules::addImportPath(*m_panel->engine());
     m_panel->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_playerScene.get())}});
     m_panel->setSource(QmlModules::view(QStringLiteral("PlayerView")));
@@ -255,6 +259,7 @@ void AppDelegate::buildPanel()
 
     m_panelController = std::make_unique<PanelController>(*m_panel, *m_radio);
     m_panelController->isFullScreenOpen = [this] { return isFullScreenOpen(); };
+    m_windows->setPanel(m_panel.get(), m_panelController.get());
 }
 
 void AppDelegate::placePanel()
@@ -347,22 +352,14 @@ QMenuBar* AppDelegate::makeMainMenu(QWidget* parent)
 
 void AppDelegate::hideAll()
 {
-    hidePanel();
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        const Qt::WindowType type = window->type();
-        const bool own = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
-        if (window != m_panel.get() && own && window->isVisible())
-            window->hide();
-    }
+    m_windows->hideAll();
 }
 
 void AppDelegate::buildMenuBar()
 {
     QPointer<AppDelegate> self(this);
     MenuBarActions actions;
-    actions.panelShown = [self] {
-        return self && self->m_panel->isVisible() && !self->m_panelController->hiding();
-    };
+    actions.panelShown = [self] { return self && self->m_windows->panelShown(); };
     actions.showPanel = [self] {
         if (self)
             self->showPanel();
@@ -384,11 +381,11 @@ void AppDelegate::buildMenuBar()
             self->openColorPicker(PickerTarget::GlassAccent);
     };
     actions.quit = [] { QCoreApplication::quit(); };
-    // Created and shown at once, tray or not: Qt docks it when a tray starts later.
+    // Made at once, tray or not; the presence shows it (after its menu and icon are set).
     m_trayIcon = m_makeTray();
     m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
                                           std::move(actions));
-    m_trayIcon->setVisible(Presence::menuBarIconShown(Defaults::standard()));
+    m_presence->setTray(m_trayIcon.get());
 
     // The hidden-icon tip points at the icon while a tray shows it.
     HiddenTipIcon icon;
@@ -403,57 +400,13 @@ void AppDelegate::buildMenuBar()
         if (self)
             self->m_hiddenTip->show([self] {
                 if (self)
-                    self->showInDockFromTip();
+                    self->m_presence->showInDockFromTip();
             }, anchor);
     };
     m_panelController->closeHiddenTip = [self] {
         if (self)
             self->m_hiddenTip->close();
     };
-}
-
-bool AppDelegate::menuBarIconShown() const
-{
-    return m_trayIcon && m_trayIcon->available() && Presence::menuBarIconShown(Defaults::standard());
-}
-
-void AppDelegate::applyDockPresence(bool initial)
-{
-    if (!m_panel || !m_trayIcon)
-        return;
-    const Defaults& defaults = Defaults::standard();
-    const bool inTaskbar = Presence::showInDock(defaults);
-    if (initial && !inTaskbar) {
-        m_trayIcon->setVisible(true);
-        return;
-    }
-    const bool settingsShown = m_settingsWindow && m_settingsWindow->isVisible();
-    m_panel->setInTaskbar(inTaskbar);
-    // The taskbar shows the current picture from the moment the window enters it.
-    AppIcon::apply(true);
-    // Set with or without a tray now: one that starts later docks the icon only when wanted.
-    m_trayIcon->setVisible(Presence::menuBarIconShown(defaults));
-    m_settingsModel->refresh();
-    if (initial)
-        return;
-    Scheduler::shared().post(this, [this, settingsShown] {
-        showPanel();
-        m_panel->requestActivate();
-        // The switch was flipped there: that window stays in front.
-        if (settingsShown && m_settingsWindow)
-            m_settingsWindow->showInFront();
-    });
-}
-
-void AppDelegate::setDefaultsFlag(bool flag, const QString& key)
-{
-    Defaults::standard().setBool(key, flag);
-    applyDockPresence(false);
-}
-
-void AppDelegate::showInDockFromTip()
-{
-    setDefaultsFlag(true, PanelController::showInDockKey);
 }
 
 void AppDelegate::setPinned(bool pinned)
@@ -473,8 +426,7 @@ void AppDelegate::replayTips()
 
 void AppDelegate::openFullScreenFromSettings(bool editWidgets)
 {
-    if (m_panel)
-        openFullScreen(m_panel->screen(), false, editWidgets);
+    m_windows->openFullScreenFromSettings(editWidgets);
 }
 
 SettingsActions AppDelegate::settingsActions()
@@ -491,8 +443,8 @@ SettingsActions AppDelegate::settingsActions()
     actions.openColorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
     actions.openAccentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
     actions.setShowInDock =
-        withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, PanelController::showInDockKey); });
-    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.setDefaultsFlag(on, Presence::menuBarIconKey); });
+        withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, PanelController::showInDockKey); });
+    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, Presence::menuBarIconKey); });
     actions.replayTips = withSelf([](AppDelegate& d) { d.replayTips(); });
     actions.openFullScreen = withSelf([](AppDelegate& d, bool edit) { d.openFullScreenFromSettings(edit); });
     return actions;
@@ -508,32 +460,12 @@ void AppDelegate::buildFullScreen()
         FullScreenController::Services{*m_fullScreenWindows, *m_fullScreenSettings});
     m_fullScreenScene = std::make_unique<FullScreenScene>(*m_fullScreen);
     m_fullScreenWindows->setScene(m_fullScreenScene.get());
-    QPointer<AppDelegate> self(this);
-    m_fullScreen->onOpen = [self] {
-        if (!self)
-            return;
-        self->m_playerBeforeFullScreen = self->m_panel->isVisible() && !self->m_panelController->hiding();
-        self->m_panelController->orderOutNow();
-    };
-    m_fullScreen->onClose = [self] {
-        if (self && self->m_playerBeforeFullScreen)
-            self->showPanel();
-    };
-    m_fullScreen->onSettings = [self](std::optional<SettingsPage> page) {
-        if (self)
-            self->openSettings(page);
-    };
+    m_windows->setFullScreen(m_fullScreen.get());
 }
 
 bool AppDelegate::isFullScreenOpen() const
 {
-    return m_fullScreen && m_fullScreen->isOpen();
-}
-
-void AppDelegate::openFullScreen(QScreen* screen, bool automatic, bool editWidgets)
-{
-    if (m_fullScreen)
-        m_fullScreen->open(screen ? std::optional<QString>(screen->name()) : std::nullopt, automatic, editWidgets);
+    return m_windows && m_windows->isFullScreenOpen();
 }
 
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)
@@ -545,12 +477,7 @@ void AppDelegate::popUpContextMenu(const QPoint& globalPos)
 
 void AppDelegate::reopen()
 {
-    if (!m_panel)
-        return;
-    if (!m_panel->isVisible() || m_panelController->hiding())
-        showPanel();
-    else
-        hidePanel();
+    m_windows->reopen();
 }
 
 void AppDelegate::terminate()
@@ -562,90 +489,45 @@ void AppDelegate::terminate()
 
 void AppDelegate::showPanel()
 {
-    if (m_panelController)
-        m_panelController->showPanel();
+    m_windows->showPanel();
 }
 
 void AppDelegate::hidePanel()
 {
-    if (m_panelController)
-        m_panelController->hidePanel();
+    m_windows->hidePanel();
 }
 
 void AppDelegate::setMini(bool mini)
 {
-    if (m_panelController)
-        m_panelController->setMini(mini);
+    m_windows->setMini(mini);
 }
 
 void AppDelegate::toggleFullScreen(bool editWidgets)
 {
-    if (!m_fullScreen)
-        return;
-    if (!editWidgets && m_fullScreen->isOpen())
-        m_fullScreen->close();
-    else
-        openFullScreen(m_panel ? m_panel->screen() : nullptr, false, editWidgets);
+    m_windows->toggleFullScreen(editWidgets);
 }
 
 void AppDelegate::openSettings(std::optional<SettingsPage> page)
 {
-    // The window reads the sleep timer and the statistics: it comes after the launch made them.
-    if (!m_settingsWindow && m_launched && m_sleepAlarm && m_listeningStats) {
-        m_settingsWindow = std::make_unique<SettingsWindow>(*m_radio, *m_settingsModel, settingsActions(),
-                                                            Defaults::standard(), *m_sleepAlarm, *m_listeningStats,
-                                                            makeMainMenu());
-    }
-    if (page)
-        m_settingsModel->setPage(page);
-    m_settingsModel->refresh();
-    if (m_settingsWindow)
-        m_settingsWindow->showInFront();
+    m_windows->openSettings(page);
+}
+
+SettingsWindow* AppDelegate::settingsWindow() const
+{
+    return m_windows ? m_windows->settingsWindow() : nullptr;
 }
 
 void AppDelegate::openColorPicker(PickerTarget target)
 {
-    if (m_pickerWindow) {
-        // A picker still showing gives back what it changed.
-        if (m_pickerWindow->isVisible() && m_pickerModel)
-            m_pickerModel->cancel();
-        m_pickerWindow->orderOut();
-        m_pickerWindow.release()->deleteLater();
-    }
-    auto panel = std::make_unique<FloatingPanel>();
-    // Unlike the player, the picker takes the keys when it opens (Esc, Return).
-    panel->setProperty("_q_showWithoutActivating", false);
-    QmlModules::addImportPath(*panel->engine());
-    // The panel owns them: the view goes first, then they.
-    auto* model = new PickerModel(target, Appearance::shared(), &makeScreenColorSampler, panel.get());
-    QPointer<FloatingPanel> weakPanel(panel.get());
-    auto* presenter = new ColorPickerPresenter(
-        *model,
-        [weakPanel] {
-            if (weakPanel)
-                weakPanel->orderOut();
-        },
-        Appearance::shared(), SystemVersion::hasLiquidGlass(), ColorPickerPresenter::defaultField, panel.get());
-    // Closing the panel ends a running sampler; once a sampler ends, the keys come
-    // back to the picker (the sampler's own window had them).
-    connect(panel.get(), &QWindow::visibleChanged, model, [model](bool visible) {
-        if (!visible)
-            model->stopSampling();
-    });
-    connect(model, &PickerModel::samplingChanged, panel.get(), [model, weakPanel] {
-        if (weakPanel && !model->sampling() && weakPanel->isVisible())
-            weakPanel->requestActivate();
-    });
-    panel->setInitialProperties({{QStringLiteral("picker"), QVariant::fromValue(presenter)}});
-    panel->setSource(QmlModules::view(QStringLiteral("ColorPickerView")));
-    const QSizeF size = panel->fittingSize();
-    const QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
-    const QPointF centre = screen ? QRectF(screen->availableGeometry()).center() : QPointF(size.width(), size.height());
-    panel->setFrame(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size));
-    m_pickerModel = model;
-    m_pickerWindow = std::move(panel);
-    showPanel();
-    m_pickerWindow->orderFront();
-    // The window manager may refuse.
-    m_pickerWindow->requestActivate();
+    m_windows->openColorPicker(target);
+}
+
+FloatingPanel* AppDelegate::pickerWindow() const
+{
+    return m_windows ? m_windows->pickerWindow() : nullptr;
+}
+
+PickerModel* AppDelegate::pickerModel() const
+{
+    return m_windows ? m_windows->pickerModel() : nullptr;
 }

@@ -30,6 +30,7 @@ class ListeningStats;
 class MainMenuKeys;
 class MenuBar;
 class PanelController;
+class PresenceController;
 class PlayerScene;
 class QMenuBar;
 class QScreen;
@@ -41,11 +42,14 @@ class SettingsWindow;
 class SleepAlarm;
 class SystemAppearance;
 class TrayIcon;
+class WindowController;
 
-// The owner of everything that lives as long as the process: the radio, the
-// player panel, the monitors and the observers. Its launch builds and wires them
-// in a fixed order; it answers a reopen (a second launch) and the end of the
-// process. Main thread only.
+// The composition root: the owner of everything that lives as long as the
+// process (the radio, the player panel, the monitors and the observers). Its
+// launch builds and wires them in a fixed order; it answers a reopen (a second
+// launch) and the end of the process. Which window opens, hides or comes to the
+// front is the window controller's; where Mivaro shows itself is the presence
+// controller's: the commands below hand over to them. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -77,9 +81,12 @@ public:
     HiddenTip* hiddenTip() const { return m_hiddenTip.get(); }
     SettingsModel& settingsModel() { return *m_settingsModel; }
     // None before the first openSettings.
-    SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
+    SettingsWindow* settingsWindow() const;
     FullScreenController* fullScreen() const { return m_fullScreen.get(); }
     FullScreenWindows* fullScreenWindows() const { return m_fullScreenWindows.get(); }
+    // Which window opens, hides or comes to the front; where Mivaro shows itself.
+    WindowController& windows() { return *m_windows; }
+    PresenceController& presence() { return *m_presence; }
 
     // The panel (animated) and its mini form.
     void showPanel();
@@ -91,19 +98,6 @@ public:
     // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
     void hideAll();
 
-    // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
-    // tray there to show it (without one it counts as not shown).
-    bool menuBarIconShown() const;
-    // Applies "showInDock" (the windows in the taskbar or not) and the tray icon's
-    // visibility. At launch (`initial`) Mivaro outside the taskbar only shows its
-    // icon; any later call brings the player back on the next turn, as windows
-    // whose flags changed may have been unmapped.
-    void applyDockPresence(bool initial);
-    // The settings window's switches: writes `flag` under `key` ("showInDock" or
-    // "menuBarIcon") and applies the presence.
-    void setDefaultsFlag(bool flag, const QString& key);
-    // The hidden-icon tip's "Show in Taskbar".
-    void showInDockFromTip();
     // The player above other windows or at the normal level; kept in "pinned".
     void setPinned(bool pinned);
     // Shows every tip again: the hidden-icon tip on the next close, the swipe tip
@@ -126,8 +120,8 @@ public:
     // player shown too; a picker still showing is cancelled first.
     void openColorPicker(PickerTarget target);
     // The last picker's panel and model, kept until the next opening.
-    FloatingPanel* pickerWindow() const { return m_pickerWindow.get(); }
-    PickerModel* pickerModel() const { return m_pickerModel; }
+    FloatingPanel* pickerWindow() const;
+    PickerModel* pickerModel() const;
 
 private:
     void step(const char* name);
@@ -140,7 +134,6 @@ private:
     MainMenuActions mainMenuActions();
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
-    void openFullScreen(QScreen* screen, bool automatic, bool editWidgets);
     void buildFullScreen();
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
@@ -166,17 +159,14 @@ private:
     std::unique_ptr<FullScreenWindows> m_fullScreenWindows;
     std::unique_ptr<FullScreenController> m_fullScreen;
     std::unique_ptr<FullScreenScene> m_fullScreenScene;
-    // Whether the player showed when full screen opened: it comes back on close.
-    bool m_playerBeforeFullScreen = false;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
-    // Owns its model and presenter.
-    std::unique_ptr<FloatingPanel> m_pickerWindow;
-    QPointer<PickerModel> m_pickerModel;
     // The settings model reads the tray icon: it comes after it.
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SettingsModel> m_settingsModel;
-    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    // Own the settings window and the picker; they go before what those read.
+    std::unique_ptr<WindowController> m_windows;
+    std::unique_ptr<PresenceController> m_presence;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

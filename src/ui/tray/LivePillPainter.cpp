@@ -1,7 +1,7 @@
 #include "LivePillPainter.h"
 
-#include "LivePill.h"
-#include "PillMotion.h"
+#include "presenters/tray/LivePill.h"
+#include "presenters/tray/PillMotion.h"
 
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"

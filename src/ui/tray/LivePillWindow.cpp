@@ -1,6 +1,6 @@
 #include "LivePillWindow.h"
 
-#include "PillMotion.h"
+#include "presenters/tray/PillMotion.h"
 
 #include "look/Appearance.h"
 #include "platform/Clock.h"

@@ -19,6 +19,7 @@
 #include "presenters/fullscreen/FullScreenController.h"
 #include "music/MusicVolume.h"
 #include "ui/app/Presence.h"
+#include "ui/app/PresenceController.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
 #include "presenters/settings/SettingsModel.h"
@@ -356,23 +357,23 @@ TEST_F(AppDelegateTest, PresenceMovesThePanelInAndOutOfTheTaskbarAndBringsItBack
     EXPECT_TRUE(tray->visible);
 
     // Out of the taskbar the icon is Mivaro's only way in: it stays.
-    delegate->setDefaultsFlag(false, Presence::menuBarIconKey);
+    delegate->presence().setFlag(false, Presence::menuBarIconKey);
     EXPECT_TRUE(tray->visible);
-    EXPECT_TRUE(delegate->menuBarIconShown());
+    EXPECT_TRUE(delegate->presence().menuBarIconShown());
 
     delegate->hidePanel();
     ASSERT_TRUE(delegate->panelController()->hiding());
-    delegate->setDefaultsFlag(true, PanelController::showInDockKey);
+    delegate->presence().setFlag(true, PanelController::showInDockKey);
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
     EXPECT_TRUE(taskbarWindow(*panel));
     EXPECT_FALSE(tray->visible);
-    EXPECT_FALSE(delegate->menuBarIconShown());
+    EXPECT_FALSE(delegate->presence().menuBarIconShown());
     // The player comes back on the next turn.
     time.advance(1);
     EXPECT_FALSE(delegate->panelController()->hiding());
     EXPECT_TRUE(panel->isVisible());
 
-    delegate->setDefaultsFlag(false, PanelController::showInDockKey);
+    delegate->presence().setFlag(false, PanelController::showInDockKey);
     EXPECT_FALSE(taskbarWindow(*panel));
     EXPECT_TRUE(tray->visible);
     time.advance(1);
@@ -392,14 +393,14 @@ TEST_F(AppDelegateTest, ALaunchInTheTaskbarPlacesThePanelThereAndFollowsTheIconS
 TEST_F(AppDelegateTest, WithoutATrayTheIconCountsAsNotShownButIsReadyForOne)
 {
     launchWithTray(false);
-    EXPECT_FALSE(delegate->menuBarIconShown());
+    EXPECT_FALSE(delegate->presence().menuBarIconShown());
     EXPECT_TRUE(tray->visible);
 }
 
 TEST_F(AppDelegateTest, TheTipsShowInTaskbarPutsMivaroThere)
 {
     launchWithTray();
-    delegate->showInDockFromTip();
+    delegate->presence().showInDockFromTip();
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
     EXPECT_TRUE(taskbarWindow(*delegate->panel()));
 }

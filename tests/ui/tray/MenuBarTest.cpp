@@ -1,9 +1,10 @@
-// The tray icon and its status menu: the menu's items over the radio's, the
-// timer's and the look's states, what choosing them does, outside names shown
-// as written, the icon's refresh on the next turn, and the clicks.
+// The tray adapter: QMenus built from the tray presenter's outline (titles, marks,
+// pictures, submenus, the now-playing line), what choosing their items does,
+// outside names shown as written, the icon painted and the tooltip handed over at
+// each refresh, the clicks, and the live pill's window beside the icon.
 
 #include "FakeTray.h"
-#include "ui/tray/LivePill.h"
+#include "presenters/tray/RecordedTrayActions.h"
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/MenuBar.h"
 #include "ui/menus/MenuParts.h"
@@ -52,17 +53,7 @@ public:  // the cases' set-ups reach in
         setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
         startRadio();
         sleep = std::make_unique<SleepAlarm>(*radio);
-        MenuBarActions actions;
-        actions.panelShown = [this] { return panelShown; };
-        actions.showPanel = [this] { calls << S("show"); };
-        actions.hidePanel = [this] { calls << S("hide"); };
-        actions.openSettings = [this](std::optional<SettingsPage> page) {
-            calls << S("settings ") + (page ? settingsPageText(*page) : S("last"));
-        };
-        actions.openCustomColors = [this] { calls << S("custom colours"); };
-        actions.openGlassAccent = [this] { calls << S("glass accent"); };
-        actions.quit = [this] { calls << S("quit"); };
-        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, std::move(actions));
+        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, recordedTrayActions(calls, panelShown));
     }
     ~MenuBarTest() override
     {
@@ -118,62 +109,6 @@ public:  // the cases' set-ups reach in
     QStringList calls;
 };
 
-const QString tail = S(" | — | Edit Stations… | Settings… | — | Quit Mivaro");
-
-TEST_F(MenuBarTest, StatusMenuFollowsTheStates)
-{
-    struct Case {
-        const char* name;
-        std::function<void(MenuBarTest&)> setUp;
-        QString expected;
-    };
-    const QString stations = S("Stations | Radio Off | Jazz FM | Rock FM | — | Sleep Timer | — | ");
-    const QList<Case> cases{
-        {"nothing plays, one dial, night theme in the dark", [](MenuBarTest&) {},
-         stations + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
-        {"by day with the night switch on; the day theme marked",
-         [](MenuBarTest& t) {
-             t.look().setSystemDark(false);
-             t.look().setDayTheme(ThemeStyle::Glass);
-         },
-         stations + S("Theme by Day | Classic | ✓Glass | Custom | Edit Glass Accent…") + tail},
-        {"night switch off", [](MenuBarTest& t) { t.look().setNightSwitch(false); },
-         stations + S("Theme | ✓Classic | Glass | Custom") + tail},
-        {"the night theme in effect is Custom",
-         [](MenuBarTest& t) { t.look().setNightTheme(ThemeStyle::Custom); },
-         stations + S("Theme at Night | Classic | Glass | ✓Custom | Edit Custom Colors…") + tail},
-        {"the alarm is on without days",
-         [](MenuBarTest& t) {
-             t.sleep->setAlarmDays({});
-             t.sleep->setAlarmOn(true);
-         },
-         S("Stations | Radio Off | Jazz FM | Rock FM | — | Sleep Timer | Alarm: Pick at least one day | — | ")
-             + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
-        {"two dials",
-         [](MenuBarTest& t) {
-             QList<Dial> dials = t.radio->dials();
-             dials.append(Dial{S("D2"), S("Late & <i>Night</i>"), {}, std::nullopt});
-             t.radio->setDials(dials);
-         },
-         S("Stations | Radio Off | Jazz FM | Rock FM | Dial: Main | — | Sleep Timer | — | ")
-             + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
-    };
-    const QList<Dial> oneDial = radio->dials();
-    ASSERT_EQ(oneDial.size(), 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        look().setNightSwitch(true);
-        look().setSystemDark(true);
-        look().setDayTheme(ThemeStyle::Classic);
-        look().setNightTheme(ThemeStyle::Classic);
-        sleep->cancelSleep();
-        sleep->setAlarmOn(false);
-        radio->setDials(oneDial);
-        c.setUp(*this);
-        EXPECT_EQ(outline(), c.expected);
-    }
-}
-
 TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 {
     tuneNow(1);
@@ -181,18 +116,29 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
     ASSERT_TRUE(radio->isOn());
     ASSERT_FALSE(radio->liveTitle().isEmpty());
     const auto menu = statusMenu();
+    EXPECT_EQ(MenuParts::outline(*menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)))
+        << "the outline as the presenter states it, marks included";
     EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
         << MenuParts::outline(*menu).toStdString();
     const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->isEnabled());
 
-    // The taskbar's menu ends with its separator.
+    // The taskbar's menu ends with its separator; the keys show beside their titles.
     EXPECT_TRUE(outline(false, true).endsWith(S("Edit Stations… | Settings… | —")));
     EXPECT_TRUE(find(*menu, S("Quit Mivaro"))->text().endsWith(S("\tCtrl+Q")));
+    EXPECT_TRUE(find(*menu, S("Settings…"))->text().endsWith(S("\tCtrl+,")));
+
+    // Choosing an item does what the presenter's item does, while the menu bar exists.
+    find(*menu, S("Settings…"))->trigger();
+    EXPECT_EQ(calls, QStringList{S("settings last")});
+    const auto kept = statusMenu();
+    bar.reset();
+    find(*kept, S("Settings…"))->trigger();
+    EXPECT_EQ(calls.size(), 1);
 }
 
-TEST_F(MenuBarTest, SubmenusListTheDialsAndTheTimer)
+TEST_F(MenuBarTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
 {
     QList<Dial> dials = radio->dials();
     dials.append(Dial{S("D2"), S("Rock & Roll"), {}, std::nullopt});
@@ -202,14 +148,7 @@ TEST_F(MenuBarTest, SubmenusListTheDialsAndTheTimer)
     ASSERT_NE(dialMenu, nullptr);
     EXPECT_EQ(MenuParts::outline(*dialMenu), S("✓Main | Rock & Roll | — | Edit Dials…"));
     EXPECT_EQ(dialMenu->actions().at(1)->text(), S("Rock && Roll")) << "no shortcut mark";
-
-    // A dial id that names no dial: nothing after "Dial: ", nothing marked.
-    radio->setDialID(S("gone"));
-    menu = statusMenu();
-    dialMenu = submenu(*menu, S("Dial: "));
-    ASSERT_NE(dialMenu, nullptr);
-    EXPECT_EQ(dialMenu->title(), S("Dial: "));
-    EXPECT_EQ(MenuParts::outline(*dialMenu), S("Main | Rock & Roll | — | Edit Dials…"));
+    EXPECT_FALSE(dialMenu->icon().isNull()) << "the dial symbol";
 
     QMenu* sleepMenu = submenu(*menu, S("Sleep Timer"));
     ASSERT_NE(sleepMenu, nullptr);
@@ -225,7 +164,7 @@ TEST_F(MenuBarTest, SubmenusListTheDialsAndTheTimer)
     EXPECT_TRUE(MenuParts::outline(*sleepMenu).startsWith(S("Off | 15 Minutes")));
 }
 
-TEST_F(MenuBarTest, CoverSectionOffersTheStationsStyles)
+TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
 {
     QImage picture(40, 20, QImage::Format_ARGB32);
     picture.fill(Qt::red);
@@ -238,15 +177,10 @@ TEST_F(MenuBarTest, CoverSectionOffersTheStationsStyles)
     playlist.customCover = picture;
     radio->setStations({Station::placeholder(), album, playlist});
 
-    radio->setFocused(1);
-    EXPECT_TRUE(outline(true).startsWith(
-        S("Kind & Blue Cover | ✓Album Cover | Choose Cover Image… | Paste Cover | — | Stations")));
     radio->setFocused(2);
     EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Music | ✓Your Image | "
                                            "Choose Cover Image… | Paste Cover | — | Stations")))
         << outline(true).toStdString();
-    radio->setFocused(0);
-    EXPECT_TRUE(outline(true).startsWith(S("Stations"))) << "no cover section for the placeholder";
 
 
     // Covers are pictures of the station; the placeholder has the power symbol.
@@ -261,42 +195,6 @@ TEST_F(MenuBarTest, CoverSectionOffersTheStationsStyles)
     radio->setFocused(2);
     choose(S("Mosaic"), true);
     EXPECT_EQ(radio->stations().at(2).coverStyle, CoverStyle::Mosaic);
-}
-
-TEST_F(MenuBarTest, ChoicesReachTheRadioTheTimerTheLookAndTheApplication)
-{
-    choose(S("Rock FM"));
-    time.advance(10);
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), playlistID(2));
-
-    choose(S("45 Minutes"));
-    EXPECT_EQ(sleep->minutesLeft(), 45);
-    choose(S("Off"));
-    EXPECT_FALSE(sleep->isSleeping());
-
-    // A theme item asks night and dark again when chosen.
-    const auto menu = statusMenu();
-    look().setSystemDark(false);
-    find(*menu, S("Glass"))->trigger();
-    EXPECT_EQ(look().dayTheme(), ThemeStyle::Glass);
-    EXPECT_EQ(look().nightTheme(), ThemeStyle::Classic);
-
-    bool stationsOpened = false;
-    radio->onOpenStations = [&] { stationsOpened = true; };
-    choose(S("Edit Stations…"));
-    EXPECT_TRUE(stationsOpened);
-    choose(S("Settings…"));
-    choose(S("Sleep & Alarm Settings…"));
-    choose(S("Edit Glass Accent…"));
-    choose(S("Quit Mivaro"));
-    EXPECT_EQ(calls, QStringList({S("settings last"), S("settings sleep"), S("glass accent"), S("quit")}));
-
-    // An item of a menu that outlived the menu bar does nothing.
-    const auto kept = statusMenu();
-    bar.reset();
-    find(*kept, S("Settings…"))->trigger();
-    EXPECT_EQ(calls.size(), 4);
 }
 
 TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
@@ -319,7 +217,6 @@ TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
     }
     EXPECT_EQ(plainTexts, QStringList({S("Tom & <i>Jerry</i>"), S("A <br> B")}));
 
-    EXPECT_EQ(bar->toolTipText(), S("Rock & <b>Roll</b>\nTom & <i>Jerry</i> – A <br> B"));
     EXPECT_TRUE(tray.toolTip.contains(S("Rock &amp; &lt;b&gt;Roll&lt;/b&gt;"))) << tray.toolTip.toStdString();
     EXPECT_TRUE(tray.toolTip.contains(S("A &lt;br&gt; B")));
     EXPECT_FALSE(tray.toolTip.contains(S("<b>")));
@@ -328,18 +225,18 @@ TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
 TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
 {
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));
-    const int before = bar->refreshes();
+    const int before = bar->presenter().refreshes();
     // While off, the song is not read: its change wakes nothing.
     radio->setLiveTitle(S("Ignored"));
     settle();
-    EXPECT_EQ(bar->refreshes(), before);
+    EXPECT_EQ(bar->presenter().refreshes(), before);
 
     const QString station = radio->focusedStation().name;
     radio->setIsOn(true);
     radio->setMusicPlaying(true);
-    EXPECT_EQ(bar->refreshes(), before) << "not inside the notification";
+    EXPECT_EQ(bar->presenter().refreshes(), before) << "not inside the notification";
     settle();
-    EXPECT_EQ(bar->refreshes(), before + 1);
+    EXPECT_EQ(bar->presenter().refreshes(), before + 1);
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nIgnored – ")));
 
     // Now on: the song is read, and several changes make one refresh.
@@ -347,8 +244,8 @@ TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     radio->setLiveArtist(S("Miles"));
     look().setSystemDark(false);
     settle();
-    EXPECT_EQ(bar->refreshes(), before + 2);
-    EXPECT_EQ(bar->toolTipText(), station + S("\nBlue – Miles"));
+    EXPECT_EQ(bar->presenter().refreshes(), before + 2);
+    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nBlue – Miles")));
     EXPECT_EQ(tray.icon.pixmap(22, 22).toImage(), QPixmap::fromImage(MenuBar::iconImage(true, false, 22)).toImage());
 }
 
@@ -438,243 +335,7 @@ TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
         << "the dial and sleep submenus of the last filling only";
 }
 
-// --- The live pill ---------------------------------------------------------------------
-
-enum class PillEvent { None, OnAir, Pause, Resume, PlayerOff, PlayerOn, RadioOff };
-
-struct PillStep {
-    double at;  // seconds after the scenario began
-    PillEvent event;
-    const char* state;  // "plain", "out", "waiting" or "rolling up", after the event
-};
-
-struct PillScenario {
-    const char* name;
-    bool reduceMotion;
-    std::vector<PillStep> steps;
-};
-
-void PrintTo(const PillScenario& scenario, std::ostream* out)
-{
-    *out << scenario.name;
-}
-
-class PillTransitionTest : public MenuBarTest, public testing::WithParamInterface<PillScenario> {
-public:
-    QString pillState() const
-    {
-        if (!bar->pillOut())
-            return S("plain");
-        if (bar->pillRollingUp())
-            return S("rolling up");
-        return S(bar->rollUpWaiting() ? "waiting" : "out");
-    }
-    void apply(PillEvent event)
-    {
-        switch (event) {
-        case PillEvent::None:
-            break;
-        case PillEvent::OnAir:
-            radio->setTunedID(playlistID(1));
-            radio->setIsOn(true);
-            radio->setMusicPlaying(true);
-            break;
-        case PillEvent::Pause:
-            radio->setMusicPlaying(false);
-            break;
-        case PillEvent::Resume:
-            radio->setMusicPlaying(true);
-            break;
-        case PillEvent::PlayerOff:
-            look().setMenuBarPlayer(false);
-            break;
-        case PillEvent::PlayerOn:
-            look().setMenuBarPlayer(true);
-            break;
-        case PillEvent::RadioOff:
-            radio->setIsOn(false);
-            break;
-        }
-    }
-};
-
-TEST_P(PillTransitionTest, FollowsTheRadioOnTheSchedulersTime)
-{
-    const PillScenario& scenario = GetParam();
-    environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, scenario.reduceMotion);
-    ASSERT_EQ(pillState(), S("plain"));
-    double elapsed = 0;
-    for (const PillStep& step : scenario.steps) {
-        time.advance(step.at - elapsed);
-        elapsed = step.at;
-        apply(step.event);
-        time.advance(0);  // the refresh runs on the next turn
-        EXPECT_EQ(pillState(), S(step.state)) << "at " << step.at << " s";
-    }
-}
-
-using E = PillEvent;
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, PillTransitionTest,
-    testing::Values(
-        PillScenario{"MusicPausesAndThePillRollsUpAfterTheWait", false,
-                     {{0, E::OnAir, "out"},
-                      {0, E::Pause, "waiting"},
-                      {2.499, E::None, "waiting"},
-                      {2.5, E::None, "rolling up"},
-                      {2.749, E::None, "rolling up"},
-                      {2.75, E::None, "plain"}}},
-        PillScenario{"MusicResumesWithinTheWaitAndThePillStays", false,
-                     {{0, E::OnAir, "out"},
-                      {1, E::Pause, "waiting"},
-                      {2, E::Resume, "out"},
-                      {3.6, E::None, "out"},
-                      {10, E::None, "out"}}},
-        PillScenario{"TheWaitIsArmedOnceNotAgainByLaterChanges", false,
-                     {{0, E::OnAir, "out"},
-                      {0, E::Pause, "waiting"},
-                      {1, E::PlayerOff, "waiting"},
-                      {2.499, E::None, "waiting"},
-                      {2.5, E::None, "rolling up"},
-                      {2.75, E::None, "plain"}}},
-        PillScenario{"RadioOffRollsUpAtOnce", false,
-                     {{0, E::OnAir, "out"},
-                      {1, E::RadioOff, "rolling up"},
-                      {1.249, E::None, "rolling up"},
-                      {1.25, E::None, "plain"}}},
-        PillScenario{"RadioOffDuringTheWaitCancelsIt", false,
-                     {{0, E::OnAir, "out"},
-                      {0, E::Pause, "waiting"},
-                      {1, E::RadioOff, "rolling up"},
-                      {1.25, E::None, "plain"},
-                      {2.5, E::None, "plain"},
-                      {3, E::OnAir, "out"},
-                      {5, E::None, "out"}}},
-        PillScenario{"AComebackDuringTheRollUpMakesItsEndStale", false,
-                     {{0, E::OnAir, "out"},
-                      {1, E::RadioOff, "rolling up"},
-                      {1.1, E::OnAir, "out"},
-                      {1.25, E::None, "out"},
-                      {5, E::None, "out"}}},
-        PillScenario{"ReduceMotionEndsTheRollUpSooner", true,
-                     {{0, E::OnAir, "out"},
-                      {1, E::RadioOff, "rolling up"},
-                      {1.149, E::None, "rolling up"},
-                      {1.151, E::None, "plain"}}},
-        PillScenario{"ThePlayerSwitchedOffWaitsThenStaysAway", false,
-                     {{0, E::PlayerOff, "plain"},
-                      {0, E::OnAir, "plain"},
-                      {1, E::PlayerOn, "out"},
-                      {2, E::PlayerOff, "waiting"},
-                      {4.5, E::None, "rolling up"},
-                      {4.75, E::None, "plain"},
-                      {10, E::None, "plain"}}}),
-    [](const testing::TestParamInfo<PillScenario>& info) { return std::string(info.param.name); });
-
-TEST_F(MenuBarTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
-{
-    struct Case {
-        bool reduceMotion;
-        bool liquidGlass;
-        double response;  // 0: no spring, the capsule shows whole at once
-        bool fromLeft;
-    };
-    const Case cases[] = {{false, false, 0.35, false}, {false, true, 0.43, true}, {true, false, 0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "reduce motion " << c.reduceMotion << ", liquid glass " << c.liquidGlass);
-        environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, c.reduceMotion);
-        bar->setLiquidGlass(c.liquidGlass);
-        tray.place = QRect(100, 0, 22, 22);
-        radio->setTunedID(playlistID(1));
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
-        time.advance(0);
-        ASSERT_TRUE(bar->pillOut());
-        const PillMotion& motion = bar->pillMotion();
-        const double start = time.now();
-        EXPECT_EQ(motion.rolled(), 22);
-        EXPECT_EQ(motion.fromLeft(), c.fromLeft);
-        if (c.response > 0) {
-            EXPECT_EQ(motion.reveal(start), 0);
-            EXPECT_NEAR(motion.reveal(start + c.response), 0.98640, 1e-5) << "ωt = 2π";
-            EXPECT_EQ(motion.songOpacity(start + 0.1), 0) << "the song waits 0.1 s";
-            EXPECT_GT(motion.songOpacity(start + 0.2), 0);
-            EXPECT_EQ(motion.songOpacity(start + 0.4), 1);
-        } else {
-            EXPECT_EQ(motion.reveal(start), 1);
-            EXPECT_GT(motion.songOpacity(start + 0.1), 0) << "no delay";
-            EXPECT_EQ(motion.songOpacity(start + 0.2), 1);
-        }
-        EXPECT_TRUE(motion.settledAt(start + 2));
-
-        radio->setIsOn(false);
-        time.advance(0);
-        const double up = time.now();
-        EXPECT_FALSE(motion.fromLeft());
-        EXPECT_EQ(motion.songOpacity(up + 0.15), 0);
-        EXPECT_EQ(motion.reveal(up + 0.25), c.response > 0 ? 0 : 1) << "Reduce Motion keeps the width";
-        time.advance(1);
-        EXPECT_FALSE(bar->pillOut());
-    }
-}
-
-TEST_F(MenuBarTest, LivePillIsWantedOnAirAndReadsTheSong)
-{
-    struct Case {
-        bool player, on, playing;
-        const char* tuned;  // null: none
-        const char* status;
-        const char* title;
-        const char* artist;
-        bool wanted;
-        const char* text;  // %1: the station's name
-    };
-    const Case cases[] = {
-        {true, true, true, "p1", "", "Blue", "Miles", true, "Blue – Miles"},
-        {true, true, true, "p1", "", "Blue", "", true, "Blue"},
-        {true, true, true, "p1", "", "", "Miles", true, "%1"},
-        {true, true, true, "p1", "Tuning…", "Blue", "Miles", true, "Tuning to %1…"},
-        {false, true, true, "p1", "", "", "", false, "%1"},
-        {true, false, true, "p1", "", "", "", false, "%1"},
-        {true, true, false, "p1", "", "", "", false, "%1"},
-        {true, true, true, "", "", "", "", false, "%1"},
-        {true, true, true, nullptr, "", "", "", false, "%1"},
-        {true, true, true, "p1", "", "<b>A\nB</b> שלום 🎵", "", true, "<b>A\nB</b> שלום 🎵"},
-    };
-    for (const Case& c : cases) {
-        look().setMenuBarPlayer(c.player);
-        radio->setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
-        radio->setIsOn(c.on);
-        radio->setMusicPlaying(c.playing);
-        radio->setStatus(S(c.status));
-        radio->setLiveTitle(S(c.title));
-        radio->setLiveArtist(S(c.artist));
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(shouldShowLivePill(*radio, look()), c.wanted);
-        EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->focusedStation().name));
-    }
-}
-
-TEST(LivePillPlaceTest, FlushLeftOfTheIconOnAScreenElseNone)
-{
-    const QList<QRect> screens{QRect(0, 0, 1000, 800), QRect(1000, 0, 800, 600)};
-    struct Case {
-        const char* name;
-        QRect icon;
-        std::optional<QRect> place;
-    };
-    const Case cases[] = {
-        {"in a top panel", QRect(900, 0, 24, 24), QRect(728, 0, 172, 24)},
-        {"a small icon: the pill's height, centred", QRect(900, 10, 16, 16), QRect(728, 8, 172, 20)},
-        {"a tall icon", QRect(1500, 560, 30, 40), QRect(1328, 560, 172, 40)},
-        {"the tray tells nothing", QRect(), std::nullopt},
-        {"a negative size", QRect(900, 0, -24, 24), std::nullopt},
-        {"on no screen", QRect(1500, 700, 24, 24), std::nullopt},
-        {"far off", QRect(-5000, -5000, 24, 24), std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LivePill::besideIcon(c.icon, screens), c.place) << c.name;
-}
+// --- The live pill's window -------------------------------------------------------------
 
 class PillWindowTest : public MenuBarTest {
 public:
@@ -717,7 +378,7 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     tray.place = QRect(-5000, 0, 24, 24);
     time.advance(1);
     EXPECT_FALSE(pill->isVisible());
-    EXPECT_TRUE(bar->pillOut());
+    EXPECT_TRUE(bar->presenter().pillOut());
 
     tray.place = QRect(screen().right() - 40, 0, 24, 24);
     time.advance(1);
@@ -726,7 +387,7 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     time.advance(0);
     EXPECT_TRUE(pill->isVisible()) << "while it rolls up";
     time.advance(0.3);
-    EXPECT_FALSE(bar->pillOut());
+    EXPECT_FALSE(bar->presenter().pillOut());
     EXPECT_FALSE(pill->isVisible());
     EXPECT_FALSE(pill->redrawing());
 }
@@ -749,7 +410,7 @@ TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
         tray.place = c.place;
         radio->setStatus(S(c.status));
         onAir();
-        EXPECT_TRUE(bar->pillOut()) << "the states run";
+        EXPECT_TRUE(bar->presenter().pillOut()) << "the states run";
         EXPECT_TRUE(bar->pillWindow() == nullptr || !bar->pillWindow()->isVisible());
         EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S(c.toolTip)));
     }

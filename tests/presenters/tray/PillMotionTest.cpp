@@ -1,7 +1,7 @@
 // The pill's motion: the critically damped spring at set instants, the eases, a
 // motion retargeted from where it stands, and quiet when nothing changes.
 
-#include "ui/tray/PillMotion.h"
+#include "presenters/tray/PillMotion.h"
 
 #include <QSignalSpy>
 
