@@ -241,7 +241,7 @@ void ColorPickerPresenter::commitChannel(int channel, const QString& text)
 
 void ColorPickerPresenter::dragNoise(double x)
 {
-    m_model.setNoise(unit(x / noiseWidth));
+    m_model.setNoise(unit((x - noiseKnobSize / 2) / (noiseWidth - noiseKnobSize)));
 }
 
 void ColorPickerPresenter::cancel()

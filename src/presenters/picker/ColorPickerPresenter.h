@@ -75,7 +75,11 @@ class ColorPickerPresenter : public QObject {
     Q_PROPERTY(QColor startChip READ startChip NOTIFY rampChanged)
     Q_PROPERTY(QColor endChip READ endChip NOTIFY rampChanged)
     Q_PROPERTY(bool startSelected READ startSelected NOTIFY rampChanged)
+    // The noise knob's centre: its whole travel lies inside the slider's width,
+    // so it never covers the label beside it.
     Q_PROPERTY(double noiseKnobX READ noiseKnobX NOTIFY changed)
+    Q_PROPERTY(double noiseWidth READ noiseSliderWidth CONSTANT)
+    Q_PROPERTY(double noiseKnobSize READ noiseKnobDiameter CONSTANT)
 
 public:
     static constexpr double defaultField = 168;
@@ -85,6 +89,7 @@ public:
     static constexpr double markerWidth = 12;
     static constexpr double ringDiameter = 11;
     static constexpr double noiseWidth = 58;
+    static constexpr double noiseKnobSize = 10;
     // A stop moves only after the pointer travelled more than this sideways.
     static constexpr double stopMoveThreshold = 1;
     // The pictures are drawn at this many pixels a point.
@@ -159,7 +164,9 @@ public:
     QColor startChip() const { return stopColor(PickerModel::Stop::Start, m_look).color(); }
     QColor endChip() const { return stopColor(PickerModel::Stop::End, m_look).color(); }
     bool startSelected() const { return m_model.stop() == PickerModel::Stop::Start; }
-    double noiseKnobX() const { return m_model.noise() * noiseWidth; }
+    double noiseKnobX() const { return noiseKnobSize / 2 + m_model.noise() * (noiseWidth - noiseKnobSize); }
+    double noiseSliderWidth() const { return noiseWidth; }
+    double noiseKnobDiameter() const { return noiseKnobSize; }
 
     // A position on the ramp of a point of its hit area (which starts 6 pt before it).
     double rampPosition(double x) const { return (x - rampHitMargin) / rampWidth(); }

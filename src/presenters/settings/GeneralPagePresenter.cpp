@@ -30,6 +30,13 @@ GeneralPagePresenter::GeneralPagePresenter(Radio& radio, SettingsModel& model, S
     connect(&radio, &Radio::pinnedChanged, this, &GeneralPagePresenter::changed);
     connect(&radio, &Radio::stationsChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::showInDockChanged, this, &GeneralPagePresenter::changed);
+    connect(&model, &SettingsModel::menuBarIconChanged, this, &GeneralPagePresenter::changed);
+    connect(&model, &SettingsModel::trayRunningChanged, this, &GeneralPagePresenter::changed);
+}
+
+bool GeneralPagePresenter::menuBarIcon() const
+{
+    return m_model.menuBarIcon();
 }
 
 bool GeneralPagePresenter::pinned() const
@@ -44,6 +51,9 @@ bool GeneralPagePresenter::menuBarIconEnabled() const
 
 QString GeneralPagePresenter::menuBarIconDetail() const
 {
+    // A desktop may have no tray at all: said, rather than a switch that shows an icon nobody sees.
+    if (!m_model.trayRunning())
+        return QStringLiteral("No tray is running; the icon shows when one starts.");
     return m_model.showInDock() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
                                 : QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.");
 }
@@ -72,6 +82,8 @@ void GeneralPagePresenter::setMenuBarIcon(bool on)
 {
     if (menuBarIconEnabled())
         call(m_actions.setMenuBarIcon, on);
+    // A switch the click flipped springs back to the model when that stayed.
+    Q_EMIT changed();
 }
 
 void GeneralPagePresenter::replayTips()

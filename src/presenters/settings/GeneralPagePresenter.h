@@ -18,7 +18,9 @@ class GeneralPagePresenter : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings scene")
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
-    // The tray switch is greyed (and reads on) while Mivaro is out of the taskbar.
+    // The tray switch shows the model's presence setting, tray or not; it is
+    // greyed (and reads on) while Mivaro is out of the taskbar.
+    Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY changed)
     Q_PROPERTY(bool menuBarIconEnabled READ menuBarIconEnabled NOTIFY changed)
     Q_PROPERTY(QString menuBarIconDetail READ menuBarIconDetail NOTIFY changed)
     // "Show" needs a station besides the "Radio Off" placeholder.
@@ -28,6 +30,7 @@ public:
     GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
+    bool menuBarIcon() const;
     bool menuBarIconEnabled() const;
     QString menuBarIconDetail() const;
     bool tipsEnabled() const;
@@ -35,6 +38,7 @@ public:
     Q_INVOKABLE void setOpenAtLogin(bool on);
     Q_INVOKABLE void setPinned(bool on);
     Q_INVOKABLE void setShowInDock(bool on);
+    // The switch reads the model again afterwards, whatever came of it.
     Q_INVOKABLE void setMenuBarIcon(bool on);
     Q_INVOKABLE void replayTips();
     Q_INVOKABLE void giveFeedback();

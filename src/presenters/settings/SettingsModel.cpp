@@ -4,7 +4,10 @@
 #include "platform/LoginItem.h"
 #include "platform/Scheduler.h"
 
+#include <QTextLayout>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,11 @@ void store(SettingsModel* model, T& field, const T& value, Signal changed)
         return;
     field = value;
     Q_EMIT(model->*changed)();
+}
+
+QString noResultsFor(const QString& query)
+{
+    return QStringLiteral("No Results for “%1”").arg(query);
 }
 
 // The query without the spaces and tabs at its ends.
@@ -33,11 +41,12 @@ QString trimmedQuery(const QString& query)
 } // namespace
 
 SettingsModel::SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
-                             QObject* parent)
+                             std::function<bool()> trayRunning, QObject* parent)
     : QObject(parent)
     , m_loginItem(loginItem)
     , m_defaults(defaults)
     , m_menuBarIconShown(std::move(menuBarIconShown))
+    , m_isTrayRunning(std::move(trayRunning))
 {
     refresh();
 }
@@ -60,6 +69,7 @@ bool SettingsModel::refresh()
     store(this, m_showInDock, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
           &SettingsModel::showInDockChanged);
     store(this, m_menuBarIcon, m_menuBarIconShown ? m_menuBarIconShown() : false, &SettingsModel::menuBarIconChanged);
+    store(this, m_trayRunning, m_isTrayRunning ? m_isTrayRunning() : true, &SettingsModel::trayRunningChanged);
     return m_menuBarIcon;
 }
 
@@ -109,7 +119,50 @@ QVariantList SettingsModel::results() const
 
 QString SettingsModel::noResultsText() const
 {
-    return QStringLiteral("No Results for “%1”").arg(trimmedQuery(m_query));
+    return noResultsFor(trimmedQuery(m_query));
+}
+
+QString SettingsModel::noResultsTextFitting(const QString& query, const QFont& font, double width)
+{
+    const QString trimmed = trimmedQuery(query);
+    auto fits = [&font, width](const QString& text) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid() && lines <= noResultsLines;
+             line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1.0));
+            ++lines;
+        }
+        layout.endLayout();
+        return lines <= noResultsLines;
+    };
+    if (fits(noResultsFor(trimmed)))
+        return noResultsFor(trimmed);
+    // The most of the query's two ends that fits, found by halving; a cut never
+    // splits a character of two UTF-16 units.
+    auto cut = [&trimmed](qsizetype kept) {
+        qsizetype head = (kept + 1) / 2;
+        qsizetype tail = trimmed.size() - kept / 2;
+        if (head > 0 && trimmed[head - 1].isHighSurrogate())
+            --head;
+        if (tail < trimmed.size() && trimmed[tail].isLowSurrogate())
+            ++tail;
+        return noResultsFor(trimmed.left(head) + QChar(u'…') + trimmed.mid(tail));
+    };
+    qsizetype low = 0;
+    qsizetype high = trimmed.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(cut(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cut(low);
 }
 
 void SettingsModel::setPicked(const QString& id)

@@ -3,6 +3,7 @@
 #include "SettingsSearch.h"
 #include "radio/SettingsPage.h"
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -27,6 +28,7 @@ class SettingsModel : public QObject {
     Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY openAtLoginChanged)
     Q_PROPERTY(bool showInDock READ showInDock NOTIFY showInDockChanged)
     Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY menuBarIconChanged)
+    Q_PROPERTY(bool trayRunning READ trayRunning NOTIFY trayRunningChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // The anchor a jump lit; "" for none.
     Q_PROPERTY(QString highlight READ highlightText NOTIFY highlightChanged)
@@ -36,6 +38,7 @@ class SettingsModel : public QObject {
     // The hits as rows: id, title, pageTitle ("" for a page entry), symbol, detail.
     Q_PROPERTY(QVariantList results READ results NOTIFY queryChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY queryChanged)
+    Q_PROPERTY(int noResultsLines READ noResultsLineLimit CONSTANT)
     // The id of the result picked last; "" whenever the results list appears anew.
     Q_PROPERTY(QString picked READ picked NOTIFY pickedChanged)
 
@@ -43,9 +46,11 @@ public:
     // How long a jump's light stays.
     static constexpr double highlightSeconds = 2.2;
 
-    // menuBarIconShown: whether the tray shows Mivaro's icon, as the application knows it.
+    // menuBarIconShown: whether the presence settings want the tray icon (always
+    // while Mivaro is out of the taskbar). trayRunning: whether a tray is there to
+    // show it; none given: one is.
     SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
-                  QObject* parent = nullptr);
+                  std::function<bool()> trayRunning = {}, QObject* parent = nullptr);
 
     std::optional<SettingsPage> page() const { return m_page; }
     // No page shows General.
@@ -58,7 +63,8 @@ public:
     bool openAtLogin() const { return m_openAtLogin; }
     bool showInDock() const { return m_showInDock; }
     bool menuBarIcon() const { return m_menuBarIcon; }
-    // Re-reads the three mirrors; returns whether the tray icon shows.
+    bool trayRunning() const { return m_trayRunning; }
+    // Re-reads the mirrors; returns whether the tray icon is wanted.
     bool refresh();
     // Registers or unregisters the login item, tells of a failure through
     // onAlert, then shows the real status.
@@ -71,6 +77,13 @@ public:
     bool searching() const;
     QVariantList results() const;
     QString noResultsText() const;
+    // The lines a "No Results" text may take beside the pages.
+    static constexpr int noResultsLines = 2;
+    int noResultsLineLimit() const { return noResultsLines; }
+    // noResultsText for this query as it fits noResultsLines lines of width in
+    // font (wrapped at word ends, else anywhere), the query cut in its middle
+    // with "…" when it must be.
+    Q_INVOKABLE static QString noResultsTextFitting(const QString& query, const QFont& font, double width);
     QString picked() const { return m_picked; }
     // A row of the results chosen (a click or the arrow keys): its hit is revealed.
     Q_INVOKABLE void pick(const QString& id);
@@ -88,6 +101,7 @@ Q_SIGNALS:
     void openAtLoginChanged();
     void showInDockChanged();
     void menuBarIconChanged();
+    void trayRunningChanged();
     void queryChanged();
     void highlightChanged();
     void revealCountChanged();
@@ -99,10 +113,12 @@ private:
     LoginItem& m_loginItem;
     Defaults& m_defaults;
     std::function<bool()> m_menuBarIconShown;
+    std::function<bool()> m_isTrayRunning;
     std::optional<SettingsPage> m_page = SettingsPage::General;
     bool m_openAtLogin = false;
     bool m_showInDock = false;
     bool m_menuBarIcon = false;
+    bool m_trayRunning = true;
     QString m_query;
     QString m_picked;
     std::optional<QString> m_highlight;

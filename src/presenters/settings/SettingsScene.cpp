@@ -140,6 +140,35 @@ QColor SettingsScene::adaptivePink() const
     return Palette::adaptivePink(dark()).color();
 }
 
+QColor SettingsScene::disabledTextColor() const
+{
+    return dark() ? QColor(0x63, 0x63, 0x69) : QColor(0xb4, 0xb4, 0xb9);
+}
+
+QColor SettingsScene::disabledAccent() const
+{
+    // The accent halfway into the page's base: plainly not lit.
+    const QColor accent = accentPink();
+    const QColor base = baseColor();
+    return QColor((accent.red() + base.red()) / 2, (accent.green() + base.green()) / 2,
+                  (accent.blue() + base.blue()) / 2);
+}
+
+QColor SettingsScene::segmentTrackColor() const
+{
+    return dark() ? QColor(0x1c, 0x1c, 0x1f) : QColor(0xdc, 0xdc, 0xe1);
+}
+
+QColor SettingsScene::segmentChosenColor() const
+{
+    return dark() ? QColor(0x63, 0x63, 0x69) : QColor(0xff, 0xff, 0xff);
+}
+
+QColor SettingsScene::segmentShadowColor() const
+{
+    return dark() ? QColor(0, 0, 0, 140) : QColor(0, 0, 0, 50);
+}
+
 void SettingsScene::setStatsPeriod(ListeningStats::Period period)
 {
     m_stats.setPeriod(period);

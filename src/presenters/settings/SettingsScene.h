@@ -55,6 +55,13 @@ class SettingsScene : public QObject {
     Q_PROPERTY(QColor baseColor READ baseColor NOTIFY darkChanged)
     Q_PROPERTY(QColor accentPink READ accentPink CONSTANT)
     Q_PROPERTY(QColor adaptivePink READ adaptivePink NOTIFY darkChanged)
+    // A disabled control's text and lit parts: fainter than any enabled one.
+    Q_PROPERTY(QColor disabledTextColor READ disabledTextColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor disabledAccent READ disabledAccent NOTIFY darkChanged)
+    // A segmented picker: the track, and the chosen segment raised on it (lighter).
+    Q_PROPERTY(QColor segmentTrackColor READ segmentTrackColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor segmentChosenColor READ segmentChosenColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor segmentShadowColor READ segmentShadowColor NOTIFY darkChanged)
     Q_PROPERTY(ListeningStats::Period statsPeriod READ statsPeriod WRITE setStatsPeriod NOTIFY statsPeriodChanged)
 
 public:
@@ -86,6 +93,11 @@ public:
     QColor baseColor() const;
     static QColor accentPink();
     QColor adaptivePink() const;
+    QColor disabledTextColor() const;
+    QColor disabledAccent() const;
+    QColor segmentTrackColor() const;
+    QColor segmentChosenColor() const;
+    QColor segmentShadowColor() const;
 
     // The Stats page's period, kept across page switches and closings.
     ListeningStats::Period statsPeriod() const { return m_stats.period(); }

@@ -69,6 +69,30 @@ TEST_F(ColorPickerPresenterTest, SquareAndHueBarMapThePointerClampedAndWriteThro
     }
 }
 
+TEST_F(ColorPickerPresenterTest, TheNoiseKnobTravelsWhollyInsideItsSlider)
+{
+    ColorPickerPresenter& p = open(Target::Custom);
+    const double radius = ColorPickerPresenter::noiseKnobSize / 2;
+    // The pointer's place in the slider, the grain it sets and the knob's centre.
+    const struct {
+        double x;
+        double noise;
+        double knobX;
+    } cases[] = {
+        {-10, 0, radius}, {0, 0, radius}, {radius, 0, radius}, {29, 0.5, 29},
+        {58 - radius, 1, 58 - radius}, {58, 1, 58 - radius}, {80, 1, 58 - radius},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        p.dragNoise(c.x);
+        EXPECT_DOUBLE_EQ(look().customNoise(), c.noise);
+        EXPECT_DOUBLE_EQ(p.noiseKnobX(), c.knobX);
+        // Never past the slider's ends, where the label stands beside it.
+        EXPECT_GE(p.noiseKnobX() - radius, 0);
+        EXPECT_LE(p.noiseKnobX() + radius, ColorPickerPresenter::noiseWidth);
+    }
+}
+
 TEST_F(ColorPickerPresenterTest, RingIsBlackOnlyOnLightWeakColours)
 {
     auto& p = open(Target::GlassAccent);

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,66 @@ TEST_F(SettingsModelTest, TheResultsShowWhileTheQueryIsNotBlankAndStartWithNothi
     const int before = model.revealCount();
     model.pick(QString());
     EXPECT_EQ(model.revealCount(), before);
+}
+
+// The lines a text takes in a width, wrapped as the view wraps it.
+int linesOf(const QString& text, const QFont& font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST_F(SettingsModelTest, NoResultsTakesAtMostTwoLinesWithTheQueryCutInItsMiddle)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const double width = 196;
+    const QString letters = QString(5000, u'a') + QString(5000, u'z');
+    const QString words = QStringLiteral("fade ").repeated(2000) + QStringLiteral("end");
+    const QString emoji = QString(3000, u'x') + QStringLiteral("😀").repeated(3000);
+    const struct {
+        const char* name;
+        QString query;
+        QString start;  // of the text shown
+        QString end;
+        bool cut;
+    } cases[] = {
+        {"short", QStringLiteral("  fade\t"), QStringLiteral("No Results for “fade”"), QStringLiteral("No Results for “fade”"), false},
+        {"10,000 letters", letters, QStringLiteral("No Results for “aaa"), QStringLiteral("zzz”"), true},
+        {"10,000 in words", words, QStringLiteral("No Results for “fade fade"), QStringLiteral("fade end”"), true},
+        {"pairs of units", emoji, QStringLiteral("No Results for “xxx"), QStringLiteral("😀😀”"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = SettingsModel::noResultsTextFitting(c.query, font, width);
+        EXPECT_TRUE(shown.startsWith(c.start)) << shown.left(60).toStdString();
+        EXPECT_TRUE(shown.endsWith(c.end)) << shown.right(60).toStdString();
+        EXPECT_EQ(shown.contains(u'…'), c.cut);
+        EXPECT_LE(linesOf(shown, font, width), SettingsModel::noResultsLines);
+        // A cut query still fills both lines.
+        if (c.cut) {
+            EXPECT_EQ(linesOf(shown, font, width), SettingsModel::noResultsLines);
+        }
+        // No half of a surrogate pair is left.
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i].isHighSurrogate()) {
+                EXPECT_TRUE(i + 1 < shown.size() && shown[i + 1].isLowSurrogate());
+                ++i;
+            } else {
+                EXPECT_FALSE(shown[i].isLowSurrogate());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "stats/ListeningStats.h"
 
 #include "look/Appearance.h"
+#include "platform/Defaults.h"
 #include "support/RadioFixture.h"
 
 #include <QProcess>
@@ -59,6 +60,60 @@ TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
     page.setMenuBarIcon(false);
     page.setPinned(true);
     EXPECT_EQ(calls, (QStringList{"dock 1", "tray 0", "pinned 1"}));
+}
+
+TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayRuns)
+{
+    // The application's presence rule: always wanted out of the taskbar, else "menuBarIcon".
+    Defaults& defaults = environment.defaults();
+    bool trayRunning = true;
+    SettingsModel presence{login, defaults,
+                           [&defaults] {
+                               return !defaults.boolValue(QStringLiteral("showInDock")).value_or(false)
+                                      || defaults.boolValue(QStringLiteral("menuBarIcon")).value_or(true);
+                           },
+                           [&trayRunning] { return trayRunning; }};
+    bool refuse = false;  // a click the application does not follow
+    SettingsActions taken;
+    taken.setMenuBarIcon = [&](bool on) {
+        if (!refuse)
+            defaults.setBool(QStringLiteral("menuBarIcon"), on);
+        presence.refresh();
+    };
+    GeneralPagePresenter page(*radio, presence, taken);
+    const QString noTray = QStringLiteral("No tray is running; the icon shows when one starts.");
+    const struct {
+        bool inTaskbar;
+        bool tray;
+        bool on;
+        bool enabled;
+        QString detail;
+    } cases[] = {
+        {false, true, true, false, QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.")},
+        {false, false, true, false, noTray},
+        {true, true, false, true, QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")},
+        {true, false, false, true, noTray},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "taskbar " << c.inTaskbar << ", tray " << c.tray);
+        defaults.setBool(QStringLiteral("showInDock"), c.inTaskbar);
+        defaults.setBool(QStringLiteral("menuBarIcon"), false);
+        trayRunning = c.tray;
+        page.appeared();
+        EXPECT_EQ(page.menuBarIcon(), c.on);
+        EXPECT_EQ(page.menuBarIconEnabled(), c.enabled);
+        EXPECT_EQ(page.menuBarIconDetail(), c.detail);
+
+        // A click: the switch reads the model again, whatever came of it.
+        refuse = false;
+        QSignalSpy changed(&page, &GeneralPagePresenter::changed);
+        page.setMenuBarIcon(!c.on);
+        EXPECT_EQ(page.menuBarIcon(), c.enabled ? !c.on : c.on);
+        refuse = true;
+        page.setMenuBarIcon(c.on);
+        EXPECT_EQ(page.menuBarIcon(), c.enabled ? !c.on : c.on);
+        EXPECT_GE(changed.count(), 2);
+    }
 }
 
 TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
