@@ -9,6 +9,7 @@
 #include "intents/IntentsService.h"
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
+#include "music/simulated/SimulatedMusic.h"
 #include "platform/ApplicationIcon.h"
 #include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
@@ -70,6 +71,9 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     if (!SingleInstance::mayRun(claim))
         return 1;
+    // This computer's Music is the simulated app: the bridge's scripts reach it from
+    // here on. Its library is read meanwhile, on a thread of its own.
+    SimulatedMusic::install();
     // The actions for other programs, on the owned name; they reach the application
     // once its launch has published it, and answer that it is not ready before.
     IntentsService intents([] {
