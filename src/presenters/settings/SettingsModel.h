@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SettingsPage.h"
 #include "SettingsSearch.h"
-#include "radio/SettingsPage.h"
 
 #include <QObject>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "Presence.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "SettingsWindow.h"
 #include "SpeakerMenu.h"
 #include "SystemTrayIcon.h"
@@ -147,10 +147,6 @@ void AppDelegate::launch()
         if (self)
             self->openSettings(SettingsPage::Stations);
     };
-    m_radio->onOpenSettings = [self](SettingsPage page) {
-        if (self)
-            self->openSettings(page);
-    };
 
     step("applyAppIcon");
     AppIcon::apply(false);
@@ -228,7 +224,10 @@ void AppDelegate::buildPanel()
     };
     actions.dialMenu = [self](QPointF at) {
         if (self)
-            popUpDialMenu(self->radio(), at.toPoint());
+            popUpDialMenu(self->radio(), [self](SettingsPage page) {
+                if (self)
+                    self->openSettings(page);
+            }, at.toPoint());
     };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
