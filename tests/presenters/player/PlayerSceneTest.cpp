@@ -167,6 +167,7 @@ TEST_F(PlayerSceneFixture, ScrollingTheDialRestsTheTipAndSteppingItTeachesIt)
     radio->handleScroll(ScrollInput{true, 0.5, 0, ScrollInput::Phase::Began});
     EXPECT_TRUE(swipe.resting());
     EXPECT_TRUE(swipe.wanted());
+    radio->handleScroll(ScrollInput{true, 0, 0, ScrollInput::Phase::Ended});
     radio->stepDial(1);
     EXPECT_FALSE(swipe.wanted());
     rest();
