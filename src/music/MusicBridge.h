@@ -2,17 +2,17 @@
 
 #include "AirPlayDevice.h"
 #include "AlbumInfo.h"
+#include "Descriptor.h"
 #include "MusicError.h"
 #include "MusicResult.h"
 #include "NowPlaying.h"
 #include "PlayerSnapshot.h"
 #include "PlaylistDetails.h"
 #include "PlaylistInfo.h"
+#include "ScriptHost.h"
 #include "StationSource.h"
 
 #include "music/MusicQueue.h"
-#include "music/simulated/Descriptor.h"
-#include "music/simulated/ScriptHost.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "PlaylistArtwork.h"
 
 #include "CoverImage.h"
-#include "music/simulated/MusicKitLibrary.h"
+#include "MusicKitLibrary.h"
 #include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
 #include "platform/Scheduler.h"

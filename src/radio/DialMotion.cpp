@@ -15,7 +15,6 @@
 
 #include "platform/Clock.h"
 #include "platform/ReduceMotion.h"
-#include "radio/SwipeDemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +89,7 @@ void DialMotion::stepDial(int n)
 {
     if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
-    SwipeDemo::shared().learned();
+    Q_EMIT userSteered();
     // From the unrounded target, so quick presses add up.
     const double base = m_target ? *m_target : double(roundStation(m_pos));
     setTarget(base + n);
@@ -118,7 +117,7 @@ void DialMotion::handleScroll(const ScrollInput& input)
     if (m_lineup.stations().size() < 2 || m_isRolling)
         return;
     const int before = m_lineup.focused();
-    SwipeDemo::shared().rest();
+    Q_EMIT userScrolled();
 
     if (input.precise) {
         const auto stopSpring = [this] {
@@ -150,7 +149,7 @@ void DialMotion::handleScroll(const ScrollInput& input)
     }
 
     if (m_lineup.focused() != before)
-        SwipeDemo::shared().learned();
+        Q_EMIT userSteered();
 }
 
 void DialMotion::snap()

@@ -77,6 +77,10 @@ public:
 Q_SIGNALS:
     void posChanged();
     void isRollingChanged();
+    // The user stepped the dial, or swiped the needle to another station.
+    void userSteered();
+    // The user scrolls on the dial (a swipe or a wheel notch), whatever it moves.
+    void userScrolled();
 
 private:
     struct Arrival {

@@ -48,6 +48,8 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     connect(&m_list, &StationList::dialIDChanged, this, &Radio::dialIDChanged);
     connect(&m_dial, &DialMotion::posChanged, this, &Radio::posChanged);
     connect(&m_dial, &DialMotion::isRollingChanged, this, &Radio::isRollingChanged);
+    connect(&m_dial, &DialMotion::userSteered, this, &Radio::userSteered);
+    connect(&m_dial, &DialMotion::userScrolled, this, &Radio::userScrolled);
     connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
     connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
     connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);

@@ -20,7 +20,6 @@
 #include "music/PlaylistInfo.h"
 #include "platform/Scheduler.h"
 #include "platform/ScrollInput.h"
-#include "radio/SettingsPage.h"
 
 #include <QHash>
 #include <QImage>
@@ -181,7 +180,6 @@ public:
     // Told last whenever the station list has been rebuilt (the actions offered
     // to other programs name the stations).
     std::function<void()>& onStationsApplied = m_list.onStationsApplied;
-    std::function<void(SettingsPage)> onOpenSettings;
 
     // --- Operations ----------------------------------------------------------------
 
@@ -301,6 +299,9 @@ Q_SIGNALS:
     void allAlbumsChanged();
     void steppedAsideChanged();
     void isRollingChanged();
+    // The user stepped or swiped the dial to another station; scrolls on it.
+    void userSteered();
+    void userScrolled();
     void airPlayOnChanged();
     void hasSpeakersChanged();
     void playlistFilterChanged();

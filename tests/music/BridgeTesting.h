@@ -4,8 +4,8 @@
 
 #include "music/MusicBridge.h"
 
-#include "music/simulated/Descriptor.h"
-#include "music/simulated/ScriptHost.h"
+#include "music/Descriptor.h"
+#include "music/ScriptHost.h"
 #include "platform/Clock.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "music/PlaylistArtwork.h"
 
 #include "music/CoverImage.h"
-#include "music/simulated/MusicKitLibrary.h"
+#include "music/simulated/SimulatedMusicKitLibrary.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "support/FifoFile.h"
 #include "support/LocalHttpServer.h"

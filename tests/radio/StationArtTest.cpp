@@ -10,7 +10,7 @@
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
 #include "music/MusicPlayerInfo.h"
-#include "music/simulated/MusicKitLibrary.h"
+#include "music/simulated/SimulatedMusicKitLibrary.h"
 #include "platform/OpenFilePanel.h"
 #include "platform/NotificationCenter.h"
 #include "radio/CoversStore.h"

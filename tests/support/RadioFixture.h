@@ -10,7 +10,7 @@
 #include "music/MusicQueue.h"
 #include "music/simulated/MusicLibrary.h"
 #include "music/simulated/MusicScript.h"
-#include "music/simulated/ScriptHost.h"
+#include "music/ScriptHost.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/VirtualTime.h"
 #include "radio/Radio.h"

@@ -32,6 +32,15 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(grep -rn '#include "[^"]*/' "$src/$folder" --include='*.h' --include='*.cpp' || true)
 done
+# The simulated Music app (music/simulated/) is a library above the Music layer
+# that only the program installs: no other layer includes it.
+while IFS= read -r line; do
+  file=${line%%:*}
+  case $file in
+    "$src"/music/simulated/* | "$src"/ui/*) ;;
+    *) echo "$file includes music/simulated/, which only ui/ installs" >&2; status=1 ;;
+  esac
+done < <(grep -rn '#include "music/simulated/' "$src" --include='*.h' --include='*.cpp' || true)
 for folder in "$src"/*/; do
   name=$(basename "$folder")
   [ -n "${allowed[$name]+set}" ] || { echo "$name/ is a folder of no known layer" >&2; status=1; }

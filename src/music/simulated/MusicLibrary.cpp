@@ -1,7 +1,6 @@
 #include "MusicLibrary.h"
 
-#include "Descriptor.h"
-
+#include "music/Descriptor.h"
 #include "platform/Defaults.h"
 
 #include <QDir>

@@ -2,8 +2,9 @@
 
 #include "IndexedLibrary.h"
 #include "MusicScript.h"
-#include "ScriptHost.h"
 #include "SimulatedPlayer.h"
+
+#include "music/ScriptHost.h"
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "MusicLibrary.h"
-#include "ScriptHost.h"
 #include "SimulatedPlayer.h"
+
+#include "music/ScriptHost.h"
 
 #include <QString>
 

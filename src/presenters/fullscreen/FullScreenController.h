@@ -7,7 +7,7 @@
 #include "platform/IdleDesktop.h"
 #include "platform/Scheduler.h"
 #include "platform/SleepInhibitor.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QObject>
 #include <QString>

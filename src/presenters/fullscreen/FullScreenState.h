@@ -3,7 +3,7 @@
 #include "CornerWidgets.h"
 
 #include "platform/Scheduler.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

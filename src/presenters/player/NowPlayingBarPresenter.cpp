@@ -1,9 +1,10 @@
 #include "presenters/player/NowPlayingBarPresenter.h"
 
+#include "SwipeDemo.h"
+
 #include "look/ThemePalette.h"
 #include "platform/SystemVersion.h"
 #include "radio/Radio.h"
-#include "radio/SwipeDemo.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

@@ -1,10 +1,11 @@
 #include "PlayerScene.h"
 
+#include "SwipeDemo.h"
+
 #include "look/ThemePalette.h"
 #include "platform/Clock.h"
 #include "platform/ReduceMotion.h"
 #include "radio/Radio.h"
-#include "radio/SwipeDemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,9 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     // The swipe tip: the strip plays it while the tip is wanted, not resting, and
     // motion is not reduced; a tap on a side cover counts as having learned it.
     m_strip->setOnLearned([this] { m_swipe.learned(); });
+    // Stepping or swiping the dial is what the tip teaches; scrolling rests it.
+    connect(&radio, &Radio::userSteered, &swipe, &SwipeDemo::learned);
+    connect(&radio, &Radio::userScrolled, &swipe, &SwipeDemo::rest);
     connect(&swipe, &SwipeDemo::wantedChanged, this, &PlayerScene::syncSwipeTip);
     connect(&swipe, &SwipeDemo::restingChanged, this, &PlayerScene::syncSwipeTip);
     connect(m_motion, &ReduceMotion::changed, this, [this] {

@@ -190,6 +190,56 @@ void SettingsModel::submitSearch()
         reveal(hits.first());
 }
 
+int SettingsModel::stepPick(int by)
+{
+    if (!searching())
+        return -1;
+    const QList<SettingsSearchEntry> hits = searchSettings(m_query);
+    if (hits.isEmpty())
+        return -1;
+    const int last = int(hits.size()) - 1;
+    int at = -1;
+    for (int i = 0; i <= last && at < 0; ++i) {
+        if (hits.at(i).id() == m_picked)
+            at = i;
+    }
+    const int next = at < 0 ? (by > 0 ? 0 : last) : std::clamp(at + by, 0, last);
+    pick(hits.at(next).id());
+    return next;
+}
+
+void SettingsModel::placeAnchor(QObject* item, const QString& id, bool enclosing)
+{
+    if (!item)
+        return;
+    const bool known = std::any_of(m_anchors.cbegin(), m_anchors.cend(),
+                                   [item](const PlacedAnchor& placed) { return placed.item == item; });
+    m_anchors.removeIf([item](const PlacedAnchor& placed) { return placed.item == item; });
+    if (id.isEmpty())
+        return;
+    m_anchors.append({item, id, enclosing});
+    if (!known) {
+        connect(item, &QObject::destroyed, this, [this, item] {
+            m_anchors.removeIf([item](const PlacedAnchor& placed) { return placed.item == item; });
+        });
+    }
+}
+
+QObject* SettingsModel::anchorItem(const QString& id) const
+{
+    QObject* first = nullptr;
+    for (const PlacedAnchor& placed : m_anchors) {
+        // A hidden item belongs to a page on its way out.
+        if (placed.id != id || placed.item->property("visible") == QVariant(false))
+            continue;
+        if (placed.enclosing)
+            return placed.item;
+        if (!first)
+            first = placed.item;
+    }
+    return first;
+}
+
 void SettingsModel::reveal(const SettingsSearchEntry& entry)
 {
     setPage(entry.page);

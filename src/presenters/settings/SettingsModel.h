@@ -1,9 +1,10 @@
 #pragma once
 
+#include "SettingsPage.h"
 #include "SettingsSearch.h"
-#include "radio/SettingsPage.h"
 
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -25,6 +26,8 @@ class SettingsModel : public QObject {
     QML_UNCREATABLE("Made by the application delegate")
     // The page's text ("general", "menuBar", ...).
     Q_PROPERTY(QString page READ pageText WRITE setPageText NOTIFY pageChanged)
+    // The page's place among all pages (allSettingsPages): the view it shows.
+    Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
     Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY openAtLoginChanged)
     Q_PROPERTY(bool showInDock READ showInDock NOTIFY showInDockChanged)
     Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY menuBarIconChanged)
@@ -59,6 +62,7 @@ public:
     QString pageText() const { return settingsPageText(shownPage()); }
     // A text that names no page is ignored.
     void setPageText(const QString& text);
+    int pageIndex() const { return int(allSettingsPages().indexOf(shownPage())); }
 
     bool openAtLogin() const { return m_openAtLogin; }
     bool showInDock() const { return m_showInDock; }
@@ -89,12 +93,24 @@ public:
     Q_INVOKABLE void pick(const QString& id);
     // Return in the search field: reveals the first hit; with none nothing changes.
     Q_INVOKABLE void submitSearch();
+    // The arrow keys in the search or its results: picks the row after (1) or before
+    // (-1) the one picked, staying at the ends; with none picked yet, the first
+    // (or the last). Returns the row picked; -1 when there are no results.
+    Q_INVOKABLE int stepPick(int by);
 
     std::optional<QString> highlight() const { return m_highlight; }
     QString highlightText() const { return m_highlight.value_or(QString()); }
     int revealCount() const { return m_revealCount; }
     // Jumps to a hit: its page, its anchor lit for a while.
     void reveal(const SettingsSearchEntry& entry);
+
+    // The pages' anchors as the views make them: the item that carries an anchor id
+    // (an empty id takes it out). An enclosing item (a card) goes before the rows it
+    // holds that share its id. An item leaves when it is destroyed.
+    Q_INVOKABLE void placeAnchor(QObject* item, const QString& id, bool enclosing);
+    // The item to show for an anchor id: the first enclosing one placed, else the
+    // first placed; hidden ones are passed over; null when none is.
+    Q_INVOKABLE QObject* anchorItem(const QString& id) const;
 
 Q_SIGNALS:
     void pageChanged();
@@ -123,4 +139,10 @@ private:
     QString m_picked;
     std::optional<QString> m_highlight;
     int m_revealCount = 0;
+    struct PlacedAnchor {
+        QObject* item;
+        QString id;
+        bool enclosing;
+    };
+    QList<PlacedAnchor> m_anchors;  // in the order placed
 };

@@ -63,42 +63,6 @@ QVariantList SettingsScene::sidebar() const
     return rows;
 }
 
-QString SettingsScene::pageView(const QString& page)
-{
-    switch (settingsPageFromText(page).value_or(SettingsPage::General)) {
-    case SettingsPage::General:
-        return QStringLiteral("GeneralPage");
-    case SettingsPage::Keyboard:
-        return QStringLiteral("KeyboardPage");
-    case SettingsPage::Shortcuts:
-        return QStringLiteral("ShortcutsPage");
-    case SettingsPage::MenuBar:
-        return QStringLiteral("MenuBarPage");
-    case SettingsPage::Dials:
-        return QStringLiteral("DialsPage");
-    case SettingsPage::Look:
-        return QStringLiteral("LookPage");
-    case SettingsPage::Sleep:
-        return QStringLiteral("SleepPage");
-    case SettingsPage::Sound:
-        return QStringLiteral("SoundPage");
-    case SettingsPage::Stats:
-        return QStringLiteral("StatsPage");
-    case SettingsPage::FullScreen:
-        return QStringLiteral("FullScreenPage");
-    case SettingsPage::Stations:
-        return QStringLiteral("StationsPage");
-    default:
-        // Pages whose settings come later show their title only.
-        return QStringLiteral("TitleOnlyPage");
-    }
-}
-
-QString SettingsScene::pageTitle(const QString& page)
-{
-    return settingsPageTitle(settingsPageFromText(page).value_or(SettingsPage::General));
-}
-
 bool SettingsScene::dark() const
 {
     return m_appearance.systemDark();

@@ -81,9 +81,6 @@ public:
     StationsPagePresenter* stations() { return &m_stations; }
     QVariantList keys() const;
     QVariantList sidebar() const;
-    Q_INVOKABLE static QString pageTitle(const QString& page);
-    // The view of a page (a file of the Mivaro module, without ".qml").
-    Q_INVOKABLE static QString pageView(const QString& page);
 
     bool dark() const;
     QColor windowColor() const;

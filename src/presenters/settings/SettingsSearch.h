@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/SettingsPage.h"
+#include "SettingsPage.h"
 
 #include <QList>
 #include <QString>

@@ -5,6 +5,8 @@
 #include "look/Appearance.h"
 #include "radio/Radio.h"
 
+#include <algorithm>
+
 StationListModel::StationListModel(Radio& radio, Appearance& appearance, QObject* parent)
     : QAbstractListModel(parent)
     , m_radio(radio)
@@ -36,6 +38,9 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const
         case NameRole:
             return m_title;
         case AlbumRole:
+        case SelectedRole:
+        case DropAboveRole:
+        case DropBelowRole:
             return false;
         case ThumbnailRole:
             return QImage();
@@ -64,6 +69,12 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const
         return row.initials;
     case ThumbnailRole:
         return row.thumbnail;
+    case SelectedRole:
+        return m_selected.contains(row.id);
+    case DropAboveRole:
+        return m_dropBefore == index.row();
+    case DropBelowRole:
+        return m_dropBefore == stationCount() + 1 && index.row() == stationCount();
     default:
         return {};
     }
@@ -73,7 +84,75 @@ QHash<int, QByteArray> StationListModel::roleNames() const
 {
     return {{TitleRole, "isTitle"},   {StationIdRole, "stationId"}, {NameRole, "name"},
             {DetailsRole, "details"}, {AlbumRole, "isAlbum"},      {InitialsRole, "initials"},
-            {ThumbnailRole, "thumbnail"}};
+            {ThumbnailRole, "thumbnail"}, {SelectedRole, "selected"}, {DropAboveRole, "dropAbove"},
+            {DropBelowRole, "dropBelow"}};
+}
+
+void StationListModel::select(int row, bool toggle)
+{
+    if (row < 1 || row > stationCount())
+        return;
+    const QString& id = m_rows.at(row - 1).id;
+    if (!toggle)
+        m_selected = {id};
+    else if (!m_selected.removeOne(id))
+        m_selected.append(id);
+    rowsChanged(1, stationCount(), {SelectedRole});
+}
+
+void StationListModel::clearSelection()
+{
+    if (m_selected.isEmpty())
+        return;
+    m_selected.clear();
+    rowsChanged(1, stationCount(), {SelectedRole});
+}
+
+QList<int> StationListModel::selectedRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_selected.contains(m_rows.at(i).id))
+            rows.append(i + 1);
+    }
+    return rows;
+}
+
+void StationListModel::dragOver(int row, double fraction)
+{
+    if (row < 0 || row > stationCount())
+        return;
+    if (row == 0)
+        setDropBefore(1);
+    else
+        setDropBefore(fraction < 0.5 ? row : row + 1);
+}
+
+void StationListModel::endDrag()
+{
+    setDropBefore(-1);
+}
+
+void StationListModel::setDropBefore(int row)
+{
+    if (row == m_dropBefore)
+        return;
+    const int before = m_dropBefore;
+    m_dropBefore = row;
+    // The rows that drew the line and those that draw it now (the last one draws
+    // it below itself).
+    for (const int changed : {before, row}) {
+        if (changed >= 1)
+            rowsChanged(std::min(changed, stationCount()), std::min(changed, stationCount()),
+                        {DropAboveRole, DropBelowRole});
+    }
+    Q_EMIT dropBeforeChanged();
+}
+
+void StationListModel::rowsChanged(int from, int to, const QList<int>& roles)
+{
+    if (from <= to && from >= 1)
+        Q_EMIT dataChanged(index(from), index(to), roles);
 }
 
 QList<StationListModel::Row> StationListModel::currentRows() const
@@ -111,6 +190,9 @@ void StationListModel::sync()
         const int countBefore = stationCount();
         beginResetModel();
         m_rows = std::move(wanted);
+        m_selected.removeIf([this](const QString& id) {
+            return std::none_of(m_rows.cbegin(), m_rows.cend(), [&id](const Row& row) { return row.id == id; });
+        });
         endResetModel();
         if (stationCount() != countBefore)
             Q_EMIT stationCountChanged();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 class Appearance;
@@ -13,11 +14,17 @@ class Radio;
 // title, then one row per station of the current dial in the radio's order. The
 // title row takes part in no move and no delete. Rows follow the radio: changed
 // stations in the same order change their rows in place, anything else resets.
+// The rows also carry what the user does to them before it reaches the radio:
+// which are selected (by station, so a selection survives a reorder and loses a
+// station that goes) and where a dragged row would land.
 class StationListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the Stations page")
     Q_PROPERTY(int stationCount READ stationCount NOTIFY stationCountChanged)
+    // The list row a dragged row would land before (stationCount + 1: after the
+    // last); -1 while nothing is dragged.
+    Q_PROPERTY(int dropBefore READ dropBefore NOTIFY dropBeforeChanged)
 
 public:
     enum Role {
@@ -28,6 +35,9 @@ public:
         AlbumRole,     // an album station: the details line shows the album symbol
         InitialsRole,  // the thumbnail's placeholder text
         ThumbnailRole, // the picture by the cover style in effect; null: the placeholder
+        SelectedRole,
+        DropAboveRole, // a dragged row would land just above this one
+        DropBelowRole, // ... just below this one, the last
     };
 
     StationListModel(Radio& radio, Appearance& appearance, QObject* parent = nullptr);
@@ -49,15 +59,36 @@ public:
     const QList<Row>& rows() const { return m_rows; }
     const QString& title() const { return m_title; }
 
+    // A click on a list row: it alone is selected, or with `toggle` (Ctrl) it joins
+    // or leaves the selection. The title row is never selected.
+    Q_INVOKABLE void select(int row, bool toggle);
+    void clearSelection();
+    // The selected list rows, in order.
+    QList<int> selectedRows() const;
+
+    int dropBefore() const { return m_dropBefore; }
+    // A dragged row is over list row `row`, `fraction` of the way down it: it would
+    // land before that row, or after it in its lower half; over the title, before
+    // the first station. Outside every row (-1) nothing changes.
+    void dragOver(int row, double fraction);
+    // The drag ended or was given up: no row shows where it would land.
+    void endDrag();
+
 Q_SIGNALS:
     void stationCountChanged();
+    void dropBeforeChanged();
 
 private:
     QList<Row> currentRows() const;
     void sync();
+    void setDropBefore(int row);
+    // Tells the views of the rows whose selection or drop line may have changed.
+    void rowsChanged(int from, int to, const QList<int>& roles);
 
     Radio& m_radio;
     Appearance& m_appearance;
     QString m_title;
     QList<Row> m_rows;
+    QStringList m_selected;  // station ids
+    int m_dropBefore = -1;
 };

@@ -69,6 +69,31 @@ void StationsPagePresenter::removeRows(const QList<int>& rows)
         m_radio.removeStations(offsets);
 }
 
+void StationsPagePresenter::removeSelected()
+{
+    const QList<int> rows = m_stations.selectedRows();
+    m_stations.clearSelection();
+    removeRows(rows);
+}
+
+void StationsPagePresenter::dragOver(int row, double fraction)
+{
+    m_stations.dragOver(row, fraction);
+}
+
+bool StationsPagePresenter::drop(int draggedRow)
+{
+    const int before = m_stations.dropBefore();
+    m_stations.endDrag();
+    m_stations.clearSelection();
+    return before >= 1 && dropRow(draggedRow, before);
+}
+
+void StationsPagePresenter::cancelDrag()
+{
+    m_stations.endDrag();
+}
+
 bool StationsPagePresenter::dropRow(int draggedRow, int dropBeforeRow)
 {
     const std::optional<StationMove> move = StationMove::fromDrop(draggedRow, dropBeforeRow, m_stations.stationCount());

@@ -54,8 +54,16 @@ public:
     Q_INVOKABLE void removeStation(const QString& id);
     // Delete or Backspace on the selected list rows (row 0, the title, is left alone).
     Q_INVOKABLE void removeRows(const QList<int>& rows);
+    // Delete or Backspace in the list: the selected rows go, and nothing stays selected.
+    Q_INVOKABLE void removeSelected();
     // A row dropped before another list row (rowCount: after the last). False when nothing moved.
     Q_INVOKABLE bool dropRow(int draggedRow, int dropBeforeRow);
+    // A row dragged by its handle, over list row `row` (see StationListModel::dragOver).
+    Q_INVOKABLE void dragOver(int row, double fraction);
+    // The dragged row let go: it lands where the list shows, and nothing stays
+    // selected. False when nothing moved.
+    Q_INVOKABLE bool drop(int draggedRow);
+    Q_INVOKABLE void cancelDrag();
     // The plus button of a playlist or album not on the dial: it becomes the dial's last station.
     Q_INVOKABLE void addStation(const QString& id);
 

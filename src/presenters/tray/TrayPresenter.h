@@ -5,7 +5,7 @@
 
 #include "platform/Scheduler.h"
 #include "platform/SystemVersion.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QList>
 #include <QMetaObject>

@@ -14,7 +14,7 @@
 #include "WindowController.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/menus/SpeakerMenu.h"
 #include "ui/tray/SystemTrayIcon.h"
@@ -152,10 +152,6 @@ void AppDelegate::launch()
         if (self)
             self->openSettings(SettingsPage::Stations);
     };
-    m_radio->onOpenSettings = [self](SettingsPage page) {
-        if (self)
-            self->openSettings(page);
-    };
 
     step("applyAppIcon");
     AppIcon::apply(false);
@@ -233,7 +229,10 @@ void AppDelegate::buildPanel()
     };
     actions.dialMenu = [self](QPointF at) {
         if (self)
-            popUpDialMenu(self->radio(), at.toPoint());
+            popUpDialMenu(self->radio(), [self](SettingsPage page) {
+                if (self)
+                    self->openSettings(page);
+            }, at.toPoint());
     };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));

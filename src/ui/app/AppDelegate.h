@@ -2,7 +2,7 @@
 
 #include "presenters/picker/PickerModel.h"
 #include "presenters/settings/SettingsActions.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -10,13 +10,14 @@
 #include "intents/IntentsService.h"
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
+#include "music/simulated/SimulatedMusic.h"
 #include "platform/ApplicationIcon.h"
 #include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
 #include "platform/Defaults.h"
 #include "platform/StallProbe.h"
 #include "platform/UnixSignals.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -96,6 +97,9 @@ int runProgram(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(notice));
     if (!SingleInstance::mayRun(claim))
         return 1;
+    // This computer's Music is the simulated app: the bridge's scripts reach it from
+    // here on. Its library is read meanwhile, on a thread of its own.
+    SimulatedMusic::install();
 
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application

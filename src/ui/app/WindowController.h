@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presenters/picker/PickerModel.h"
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <QObject>
 #include <QPoint>

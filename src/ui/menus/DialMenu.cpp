@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 
-QMenu* makeDialMenu(Radio& radio, QWidget* parent)
+QMenu* makeDialMenu(Radio& radio, OpenSettings openSettings, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     const QPointer<Radio> target(&radio);
@@ -25,16 +25,16 @@ QMenu* makeDialMenu(Radio& radio, QWidget* parent)
         if (target)
             target->addDial();
     }, menu));
-    menu->addAction(new ActionItem(QStringLiteral("Edit Dials…"), [target] {
-        if (target && target->onOpenSettings)
-            target->onOpenSettings(SettingsPage::Dials);
+    menu->addAction(new ActionItem(QStringLiteral("Edit Dials…"), [target, openSettings = std::move(openSettings)] {
+        if (target && openSettings)
+            openSettings(SettingsPage::Dials);
     }, menu));
     return menu;
 }
 
-void popUpDialMenu(Radio& radio, const QPoint& globalPos)
+void popUpDialMenu(Radio& radio, OpenSettings openSettings, const QPoint& globalPos)
 {
-    QMenu* menu = makeDialMenu(radio);
+    QMenu* menu = makeDialMenu(radio, std::move(openSettings));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

@@ -1,4 +1,4 @@
-#include "music/simulated/Descriptor.h"
+#include "music/Descriptor.h"
 #include "music/simulated/MusicLibrary.h"
 
 #include <QDateTime>

@@ -2,7 +2,9 @@
 
 #include "music/MusicPlayerInfo.h"
 #include "music/MusicQueue.h"
+#include "music/simulated/SimulatedMusic.h"
 #include "music/simulated/SimulatedMusicApp.h"
+#include "music/simulated/SimulatedMusicKitLibrary.h"
 #include "platform/NotificationCenter.h"
 #include "platform/VirtualTime.h"
 
@@ -637,20 +639,17 @@ TEST(SimulatedMusicAppClock, ThePlayerCarriesOnWhenAnotherClockIsInstalled)
     EXPECT_EQ(app.player().position, 10.0);
 }
 
-TEST(ScriptHostShared, IsTheInstalledHostElseOneSimulatedMusicApp)
+TEST(SimulatedMusicInstall, InstallsOneAppAsTheScriptHostWithItsLibraryFramework)
 {
-    SimulatedMusicApp installed{fixtureLibrary()};
-    {
-        const SharedInstance<ScriptHost>::Scope installedForNow(installed);
-        EXPECT_EQ(&ScriptHost::shared(), &installed);
-    }
-
-    ScriptHost* fromWorker = nullptr;
-    std::thread worker([&] { fromWorker = &ScriptHost::shared(); });
-    ScriptHost* fromMain = &ScriptHost::shared();
-    worker.join();
-    EXPECT_EQ(fromWorker, fromMain);
-    EXPECT_NE(dynamic_cast<SimulatedMusicApp*>(fromMain), nullptr);
+    SimulatedMusic::install();
+    ScriptHost* const installed = &ScriptHost::shared();
+    EXPECT_NE(dynamic_cast<SimulatedMusicApp*>(installed), nullptr);
+    EXPECT_NE(dynamic_cast<SimulatedMusicKitLibrary*>(&MusicKitLibrary::shared()), nullptr);
+    // Again: the same app, not a second one.
+    SimulatedMusic::install();
+    EXPECT_EQ(&ScriptHost::shared(), installed);
+    SharedInstance<ScriptHost>::install(nullptr);
+    SharedInstance<MusicKitLibrary>::install(nullptr);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "music/MusicVolume.h"
 #include "presenters/player/DialSwitchPresenter.h"
 #include "presenters/player/PlayerScene.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
 
 #include <QFontMetricsF>

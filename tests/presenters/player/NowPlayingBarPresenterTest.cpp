@@ -1,7 +1,7 @@
 #include "look/ThemePalette.h"
 #include "platform/Defaults.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/ReduceMotion.h"
 #include "presenters/player/PlayerScene.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +156,21 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
     strip.tapCover(side->index);
     EXPECT_FALSE(swipe.wanted());
     EXPECT_FALSE(strip.swipeTipPlays());
+}
+
+TEST_F(PlayerSceneFixture, ScrollingTheDialRestsTheTipAndSteppingItTeachesIt)
+{
+    startDial();
+    const auto scene = makeScene();
+    ASSERT_TRUE(swipe.wanted());
+    // A swipe too short to leave the station: the tip rests, still wanted.
+    radio->handleScroll(ScrollInput{true, 0.5, 0, ScrollInput::Phase::Began});
+    EXPECT_TRUE(swipe.resting());
+    EXPECT_TRUE(swipe.wanted());
+    radio->handleScroll(ScrollInput{true, 0, 0, ScrollInput::Phase::Ended});
+    radio->stepDial(1);
+    EXPECT_FALSE(swipe.wanted());
+    rest();
 }
 
 TEST_F(PlayerSceneFixture, TheSwipeTipDrawsWhileTheStripShowsAtItsRateAndNotWhileItHoldsStill)

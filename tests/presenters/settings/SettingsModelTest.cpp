@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTextLayout>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,6 +227,59 @@ TEST_F(SettingsModelTest, NoResultsTakesAtMostTwoLinesWithTheQueryCutInItsMiddle
             }
         }
     }
+}
+
+TEST_F(SettingsModelTest, TheArrowsStepThroughTheResultsAndStopAtTheEnds)
+{
+    EXPECT_EQ(model.stepPick(1), -1);  // no search, no results
+    model.setQuery(QStringLiteral("fade"));
+    const QVariantList rows = model.results();
+    ASSERT_EQ(rows.size(), 3);
+    const auto idAt = [&rows](int row) { return rows.at(row).toMap().value(QStringLiteral("id")).toString(); };
+    const struct {
+        int pickedBefore;  // -1: none
+        int by;
+        int pickedAfter;
+    } cases[] = {
+        {-1, 1, 0}, {-1, -1, 2}, {0, 1, 1}, {1, 1, 2}, {2, 1, 2}, {2, -1, 1}, {0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        model.pick(c.pickedBefore < 0 ? QString() : idAt(c.pickedBefore));
+        EXPECT_EQ(model.stepPick(c.by), c.pickedAfter) << c.pickedBefore << " by " << c.by;
+        EXPECT_EQ(model.picked(), idAt(c.pickedAfter)) << c.pickedBefore << " by " << c.by;
+    }
+    // A step reveals its hit as a click would.
+    model.pick(QString());
+    model.stepPick(1);
+    EXPECT_EQ(model.page(), SettingsPage::Sound);
+    EXPECT_EQ(model.highlight(), QStringLiteral("Fade In"));
+    model.setQuery(QStringLiteral("x"));
+    EXPECT_EQ(model.stepPick(1), -1);
+}
+
+TEST_F(SettingsModelTest, AnAnchorIsTheCardBeforeItsRowsAndLeavesWithItsItem)
+{
+    QObject row;
+    QObject otherRow;
+    auto card = std::make_unique<QObject>();
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), nullptr);
+    model.placeAnchor(&row, QStringLiteral("Feedback"), false);
+    model.placeAnchor(&otherRow, QStringLiteral("Feedback"), false);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), &row);
+    model.placeAnchor(card.get(), QStringLiteral("Feedback"), true);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), card.get());
+    // Hidden: on a page going away.
+    card->setProperty("visible", false);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), &row);
+    card->setProperty("visible", true);
+    card.reset();
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), &row);
+    // An item's id changes (a row made for other data); an empty id takes it out.
+    model.placeAnchor(&row, QStringLiteral("Sound"), false);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Sound")), &row);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), &otherRow);
+    model.placeAnchor(&otherRow, QString(), false);
+    EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), nullptr);
 }
 
 } // namespace

@@ -120,6 +120,97 @@ TEST_F(StationsPagePresenterTest, DeleteKeysRemoveTheSelectedRowsButNeverTheTitl
     }
 }
 
+TEST_F(StationsPagePresenterTest, ClicksSelectByStationAndDeleteRemovesTheSelection)
+{
+    StationListModel& list = *page.stations();
+    const auto selected = [&list] {
+        QList<int> rows;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.index(row).data(StationListModel::SelectedRole).toBool())
+                rows.append(row);
+        }
+        return rows;
+    };
+    list.select(0, false);  // the title
+    EXPECT_TRUE(selected().isEmpty());
+    list.select(2, false);
+    list.select(4, true);
+    EXPECT_EQ(selected(), (QList<int>{2, 4}));
+    list.select(2, true);  // Ctrl on a selected row takes it out
+    list.select(1, true);
+    EXPECT_EQ(selected(), (QList<int>{1, 4}));
+    list.select(3, false);  // a plain click selects that row alone
+    EXPECT_EQ(selected(), (QList<int>{3}));
+
+    // The selection is the stations': it follows a move, and a station that goes leaves it.
+    list.select(4, true);  // p3 and the album
+    ASSERT_TRUE(page.dropRow(4, 1));
+    EXPECT_EQ(ids(), (QStringList{"album:00000000000000ab", "p1", "p2", "p3"}));
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1, 4}));
+    page.removeStation(QStringLiteral("p3"));
+    EXPECT_EQ(list.selectedRows(), (QList<int>{1}));
+    list.select(2, true);
+    page.removeSelected();
+    EXPECT_EQ(ids(), (QStringList{"p2"}));
+    EXPECT_TRUE(selected().isEmpty());
+    page.removeSelected();  // nothing selected: nothing goes
+    EXPECT_EQ(ids(), (QStringList{"p2"}));
+}
+
+TEST_F(StationsPagePresenterTest, ADragShowsWhereTheRowWouldLandAndADropPutsItThere)
+{
+    StationListModel& list = *page.stations();
+    // Four stations: list rows 1 to 4 under the title.
+    const struct {
+        int row;
+        double fraction;
+        int dropBefore;
+    } cases[] = {
+        {0, 0.9, 1},   // over the title: before the first station
+        {1, 0.2, 1},   {1, 0.5, 2}, {3, 0.49, 3}, {3, 0.7, 4},
+        {4, 0.8, 5},   // the last row's lower half: after it
+        {-1, 0.5, 5},  // outside every row: as it was
+        {5, 0.5, 5},   // no such row: as it was
+    };
+    QSignalSpy dropChanges(&list, &StationListModel::dropBeforeChanged);
+    for (const auto& c : cases) {
+        page.dragOver(c.row, c.fraction);
+        EXPECT_EQ(list.dropBefore(), c.dropBefore) << c.row << " " << c.fraction;
+    }
+    EXPECT_EQ(dropChanges.size(), 5);  // only the changes
+    // The line: above the row it lands before, below the last one for the end.
+    const auto lines = [&list] {
+        QStringList shown;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.index(row).data(StationListModel::DropAboveRole).toBool())
+                shown << QStringLiteral("above %1").arg(row);
+            if (list.index(row).data(StationListModel::DropBelowRole).toBool())
+                shown << QStringLiteral("below %1").arg(row);
+        }
+        return shown;
+    };
+    EXPECT_EQ(lines(), QStringList{"below 4"});
+    page.dragOver(2, 0.1);
+    EXPECT_EQ(lines(), QStringList{"above 2"});
+
+    // Let go: the second station goes first; the line and the selection go.
+    list.select(3, false);
+    page.dragOver(1, 0.1);
+    EXPECT_TRUE(page.drop(2));
+    EXPECT_EQ(ids(), (QStringList{"p2", "p1", "p3", "album:00000000000000ab"}));
+    EXPECT_EQ(list.dropBefore(), -1);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(list.selectedRows().isEmpty());
+    // Let go where it stood, or given up: nothing moves.
+    page.dragOver(2, 0.9);
+    EXPECT_FALSE(page.drop(2));
+    page.dragOver(4, 0.9);
+    page.cancelDrag();
+    EXPECT_EQ(list.dropBefore(), -1);
+    EXPECT_FALSE(page.drop(1));
+    EXPECT_EQ(ids(), (QStringList{"p2", "p1", "p3", "album:00000000000000ab"}));
+}
+
 TEST_F(StationsPagePresenterTest, TheMinusButtonRemovesOnlyAStationOnTheDial)
 {
     page.removeStation(QStringLiteral("p2"));

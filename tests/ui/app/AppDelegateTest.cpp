@@ -5,7 +5,7 @@
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelController.h"
 #include "radio/Radio.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "support/RadioFixture.h"

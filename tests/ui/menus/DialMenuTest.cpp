@@ -26,7 +26,11 @@ protected:
         radio->setDials({{S("A"), S("Morning"), {}, std::nullopt}, {S("B"), S("Rock & Roll"), {}, std::nullopt}});
         radio->setDialID(S("B"));
     }
-    std::unique_ptr<QMenu> menu() { return std::unique_ptr<QMenu>(makeDialMenu(*radio)); }
+    std::unique_ptr<QMenu> menu()
+    {
+        return std::unique_ptr<QMenu>(makeDialMenu(*radio, [this](SettingsPage page) { opened = page; }));
+    }
+    std::optional<SettingsPage> opened;
 };
 
 TEST_F(DialMenuTest, ListsTheDialsThenNewAndEdit)
@@ -41,8 +45,6 @@ TEST_F(DialMenuTest, ListsTheDialsThenNewAndEdit)
 
 TEST_F(DialMenuTest, ItemsSwitchAddAndOpenTheSettings)
 {
-    std::optional<SettingsPage> opened;
-    radio->onOpenSettings = [&opened](SettingsPage page) { opened = page; };
     const auto built = menu();
     const QList<QAction*> items = built->actions();
     items.at(4)->trigger();

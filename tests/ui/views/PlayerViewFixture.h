@@ -10,7 +10,7 @@
 #include "look/Appearance.h"
 #include "music/MusicVolume.h"
 #include "presenters/player/PlayerScene.h"
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 
 #include <QImage>
 #include <QPointF>

@@ -62,6 +62,18 @@ protected:
         QTest::qWait(ms);
     }
     QQuickItem* root() const { return window->view()->rootObject(); }
+    // The page shown beside the sidebar: the one page among the detail's items.
+    QQuickItem* shownPage() const
+    {
+        QQuickItem* shown = nullptr;
+        for (QQuickItem* item : find(QStringLiteral("detail"))->childItems()) {
+            if (item->inherits("QQuickFlickable")) {
+                EXPECT_EQ(shown, nullptr) << "one page at a time";
+                shown = item;
+            }
+        }
+        return shown;
+    }
     QQuickItem* find(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
     // An item of the visual tree by its name, also one a repeater made.
     QQuickItem* shown(const QString& name) const
@@ -117,8 +129,6 @@ TEST_F(SettingsViewTest, EveryAnchorTheSearchNamesLightsOnItsBuiltPage)
 {
     open();
     for (const SettingsSearchEntry& entry : settingsSearchTable()) {
-        if (SettingsScene::pageView(settingsPageText(entry.page)) == QLatin1String("TitleOnlyPage"))
-            continue;
         model.reveal(entry);
         settle();
         const QList<QQuickItem*> found = anchors(*entry.anchor);
@@ -139,7 +149,7 @@ TEST_F(SettingsViewTest, AJumpCentresItsAnchorInThePage)
     settle();
     model.reveal(settingsSearchTable()[5]);  // Feedback, at the page's end
     settle(600);
-    QQuickItem* page = find(QStringLiteral("detail"))->childItems().value(0);
+    QQuickItem* page = shownPage();
     ASSERT_TRUE(page);
     const double contentY = page->property("contentY").toDouble();
     EXPECT_GT(contentY, 0);
@@ -257,7 +267,7 @@ TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
     for (SettingsPage page : allSettingsPages()) {
         model.setPage(page);
         settle();
-        QQuickItem* shown = find(QStringLiteral("detail"))->childItems().value(0);
+        QQuickItem* shown = shownPage();
         ASSERT_TRUE(shown);
         QQuickItem* title = shown->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
         ASSERT_TRUE(title);

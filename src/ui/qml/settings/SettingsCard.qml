@@ -25,6 +25,7 @@ Item {
     }
     SettingsAnchorFrame {
         radius: 14
+        enclosing: true
         anchorId: card.anchorId
         highlight: card.scene.model.highlight
         scene: card.scene

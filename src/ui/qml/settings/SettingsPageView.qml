@@ -9,8 +9,6 @@ Flickable {
     id: page
     required property SettingsScene scene
     property string title
-    // The page's text ("general", ...), as the window names it.
-    property string page
     default property alias content: column.data
 
     clip: true
@@ -33,18 +31,6 @@ Flickable {
         }
     }
 
-    // The item that carries an anchor id, among the page's cards and rows.
-    function anchorItem(item, id) {
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i]
-            if (child.anchorId === id)
-                return child
-            const inside = page.anchorItem(child, id)
-            if (inside)
-                return inside
-        }
-        return null
-    }
     // The anchor being revealed: the scroll follows the page's layout while it settles.
     property string revealing
     function reveal() {
@@ -52,7 +38,7 @@ Flickable {
         page.revealing = id
         if (id === "")
             return
-        const item = page.anchorItem(column, id)
+        const item = page.scene.model.anchorItem(id) as Item
         if (!item)
             return
         const top = item.mapToItem(column, 0, 0).y + column.y

@@ -82,19 +82,9 @@ Pane {
             clip: true
             model: root.model.results
             keyNavigationEnabled: false
-            // The row after (1) or before (-1) the one picked, picked.
+            // The row after (1) or before (-1) the one picked, picked and in view.
             function step(by) {
-                const rows = root.model.results
-                if (rows.length === 0)
-                    return
-                let at = -1
-                for (let i = 0; i < rows.length; ++i) {
-                    if (rows[i].id === root.model.picked)
-                        at = i
-                }
-                const next = at < 0 ? (by > 0 ? 0 : rows.length - 1) : Math.max(0, Math.min(rows.length - 1, at + by))
-                root.model.pick(rows[next].id)
-                results.positionViewAtIndex(next, ListView.Contain)
+                results.positionViewAtIndex(root.model.stepPick(by), ListView.Contain)
             }
             Keys.onDownPressed: results.step(1)
             Keys.onUpPressed: results.step(-1)
@@ -128,18 +118,9 @@ Pane {
         }
     }
 
-    Loader {
-        id: detail
+    SettingsDetail {
         objectName: "detail"
         anchors { left: sidebar.right; right: parent.right; top: parent.top; bottom: parent.bottom }
-        function show() {
-            const page = root.model.page
-            detail.setSource(root.scene.pageView(page) + ".qml", { scene: root.scene, page: page })
-        }
-        Connections {
-            target: root.model
-            function onPageChanged() { detail.show() }
-        }
-        Component.onCompleted: detail.show()
+        scene: root.scene
     }
 }

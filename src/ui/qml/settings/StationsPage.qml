@@ -100,183 +100,164 @@ SettingsPageView {
         }
     }
     SettingsCard {
-        id: stationCard
         scene: root.scene
         footnote: "Drag to change the order you swipe through them."
-        // List rows selected for Delete/Backspace (row 0, the title, never).
-        property var selectedRows: []
         FocusScope {
             id: stationList
             objectName: "stationList"
             width: parent ? parent.width : 0
-            implicitHeight: rows.implicitHeight
+            implicitHeight: rows.contentHeight
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
-                    root.stations.removeRows(stationCard.selectedRows)
-                    stationCard.selectedRows = []
+                    root.stations.removeSelected()
                     event.accepted = true
                 }
             }
-            // Where a dragged row would land: before this list row.
-            property int dropBefore: -1
-            function dropRowAt(y) {
-                for (let i = 1; i < rows.children.length; ++i) {
-                    const row = rows.children[i]
-                    if (row.listRow !== undefined && row.listRow >= 1 && y < row.y + row.height / 2)
-                        return row.listRow
-                }
-                return root.stations.stations.stationCount + 1
-            }
-            Column {
+            // Every row is made: the page scrolls, not the list.
+            ListView {
                 id: rows
-                width: parent.width
-                Repeater {
-                    model: root.stations.stations
-                    Item {
-                        id: entry
-                        required property int index
-                        required property bool isTitle
-                        required property string stationId
-                        required property string name
-                        required property string details
-                        required property bool isAlbum
-                        required property string initials
-                        required property var thumbnail
-                        readonly property int listRow: entry.index
-                        objectName: entry.isTitle ? "stationsTitle" : "station-" + entry.stationId
-                        width: parent ? parent.width : 0
-                        implicitHeight: entry.isTitle ? heading.implicitHeight : line.implicitHeight + 6
-                        SectionTitle {
-                            id: heading
-                            visible: entry.isTitle
-                            text: entry.name
-                            anchorId: entry.isTitle ? "Stations" : ""
+                anchors.fill: parent
+                interactive: false
+                model: root.stations.stations
+                // A dragged row over the list at a point of the list's content.
+                function dragAt(y) {
+                    const inside = Math.max(0, Math.min(y, rows.contentHeight - 1))
+                    const row = rows.indexAt(0, inside)
+                    const item = rows.itemAtIndex(row)
+                    if (item)
+                        root.stations.dragOver(row, (inside - item.y) / item.height)
+                }
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property bool isTitle
+                    required property string stationId
+                    required property string name
+                    required property string details
+                    required property bool isAlbum
+                    required property string initials
+                    required property var thumbnail
+                    required property bool selected
+                    required property bool dropAbove
+                    required property bool dropBelow
+                    objectName: entry.isTitle ? "stationsTitle" : "station-" + entry.stationId
+                    width: ListView.view.width
+                    implicitHeight: entry.isTitle ? heading.implicitHeight : line.implicitHeight + 6
+                    height: implicitHeight
+                    SectionTitle {
+                        id: heading
+                        visible: entry.isTitle
+                        text: entry.name
+                        anchorId: entry.isTitle ? "Stations" : ""
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: entry.selected
+                        color: Qt.rgba(root.scene.accentPink.r, root.scene.accentPink.g, root.scene.accentPink.b, 0.15)
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !entry.isTitle
+                        onClicked: mouse => {
+                            stationList.forceActiveFocus()
+                            root.stations.stations.select(entry.index, (mouse.modifiers & Qt.ControlModifier) !== 0)
                         }
-                        Rectangle {
-                            anchors.fill: parent
-                            visible: !entry.isTitle && stationCard.selectedRows.indexOf(entry.index) >= 0
-                            color: Qt.rgba(root.scene.accentPink.r, root.scene.accentPink.g, root.scene.accentPink.b, 0.15)
+                    }
+                    // The line where a dragged row would land.
+                    Rectangle {
+                        objectName: "dropIndicator"
+                        visible: entry.dropAbove || entry.dropBelow
+                        x: 16; width: parent.width - 32; height: 2
+                        y: entry.dropAbove ? -1 : parent.height - 1
+                        z: 1
+                        color: root.scene.accentPink
+                    }
+                    RowLayout {
+                        id: line
+                        visible: !entry.isTitle
+                        anchors.fill: parent
+                        anchors.leftMargin: 16; anchors.rightMargin: 16
+                        anchors.topMargin: 3; anchors.bottomMargin: 3
+                        spacing: 10
+                        DiscButton {
+                            objectName: "removeStation"
+                            sign: "minus"
+                            tint: "#ff3b30"
+                            ToolTip.text: "Remove from stations"
+                            Accessible.name: "Remove " + entry.name + " from stations"
+                            onClicked: root.stations.removeStation(entry.stationId)
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: !entry.isTitle
-                            onClicked: mouse => {
-                                stationList.forceActiveFocus()
-                                const rows = stationCard.selectedRows.slice()
-                                const at = rows.indexOf(entry.index)
-                                if (mouse.modifiers & Qt.ControlModifier) {
-                                    if (at >= 0) rows.splice(at, 1); else rows.push(entry.index)
-                                    stationCard.selectedRows = rows
-                                } else {
-                                    stationCard.selectedRows = [entry.index]
-                                }
-                            }
+                        StationThumb {
+                            implicitWidth: 32; implicitHeight: 32
+                            image: entry.thumbnail
+                            initials: entry.initials
                         }
-                        RowLayout {
-                            id: line
-                            visible: !entry.isTitle
-                            anchors.fill: parent
-                            anchors.leftMargin: 16; anchors.rightMargin: 16
-                            anchors.topMargin: 3; anchors.bottomMargin: 3
-                            spacing: 10
-                            DiscButton {
-                                objectName: "removeStation"
-                                sign: "minus"
-                                tint: "#ff3b30"
-                                ToolTip.text: "Remove from stations"
-                                Accessible.name: "Remove " + entry.name + " from stations"
-                                onClicked: root.stations.removeStation(entry.stationId)
-                            }
-                            StationThumb {
-                                implicitWidth: 32; implicitHeight: 32
-                                image: entry.thumbnail
-                                initials: entry.initials
-                            }
-                            ColumnLayout {
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 1
+                            Text {
                                 Layout.fillWidth: true
-                                spacing: 1
+                                text: entry.name
+                                textFormat: Text.PlainText
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                font: Fonts.system(13)
+                                color: root.scene.textColor
+                            }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 4
+                                Symbol {
+                                    name: entry.isAlbum ? "square.stack" : "music.note.list"
+                                    size: 9
+                                    weight: SystemFont.Semibold
+                                    color: root.scene.secondaryTextColor
+                                }
                                 Text {
+                                    objectName: "details"
                                     Layout.fillWidth: true
-                                    text: entry.name
+                                    text: entry.details
                                     textFormat: Text.PlainText
                                     maximumLineCount: 1
                                     elide: Text.ElideRight
-                                    font: Fonts.system(13)
-                                    color: root.scene.textColor
-                                }
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 4
-                                    Symbol {
-                                        name: entry.isAlbum ? "square.stack" : "music.note.list"
-                                        size: 9
-                                        weight: SystemFont.Semibold
-                                        color: root.scene.secondaryTextColor
-                                    }
-                                    Text {
-                                        objectName: "details"
-                                        Layout.fillWidth: true
-                                        text: entry.details
-                                        textFormat: Text.PlainText
-                                        maximumLineCount: 1
-                                        elide: Text.ElideRight
-                                        font: Fonts.system(11)
-                                        color: root.scene.secondaryTextColor
-                                    }
+                                    font: Fonts.system(11)
+                                    color: root.scene.secondaryTextColor
                                 }
                             }
-                            Item {
-                                objectName: "dragHandle"
-                                Layout.leftMargin: 8
-                                implicitWidth: 22; implicitHeight: 22
-                                ToolTip.visible: handle.containsMouse && !handle.pressed
-                                ToolTip.delay: 600
-                                ToolTip.text: "Drag to reorder"
-                                Symbol {
-                                    anchors.centerIn: parent
-                                    name: "line.3.horizontal"
-                                    size: 14
-                                    color: Qt.rgba(root.scene.secondaryTextColor.r, root.scene.secondaryTextColor.g,
-                                                   root.scene.secondaryTextColor.b, 0.6)
+                        }
+                        Item {
+                            objectName: "dragHandle"
+                            Layout.leftMargin: 8
+                            implicitWidth: 22; implicitHeight: 22
+                            ToolTip.visible: handle.containsMouse && !handle.pressed
+                            ToolTip.delay: 600
+                            ToolTip.text: "Drag to reorder"
+                            Symbol {
+                                anchors.centerIn: parent
+                                name: "line.3.horizontal"
+                                size: 14
+                                color: Qt.rgba(root.scene.secondaryTextColor.r, root.scene.secondaryTextColor.g,
+                                               root.scene.secondaryTextColor.b, 0.6)
+                            }
+                            MouseArea {
+                                id: handle
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                cursorShape: Qt.OpenHandCursor
+                                preventStealing: true
+                                onPositionChanged: mouse => {
+                                    if (pressed)
+                                        rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
                                 }
-                                MouseArea {
-                                    id: handle
-                                    anchors.fill: parent
-                                    hoverEnabled: true
-                                    cursorShape: Qt.OpenHandCursor
-                                    preventStealing: true
-                                    onPositionChanged: mouse => {
-                                        if (pressed)
-                                            stationList.dropBefore = stationList.dropRowAt(mapToItem(rows, mouse.x, mouse.y).y)
-                                    }
-                                    onReleased: mouse => {
-                                        const before = stationList.dropRowAt(mapToItem(rows, mouse.x, mouse.y).y)
-                                        stationList.dropBefore = -1
-                                        stationCard.selectedRows = []
-                                        root.stations.dropRow(entry.index, before)
-                                    }
-                                    onCanceled: stationList.dropBefore = -1
+                                onReleased: mouse => {
+                                    rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
+                                    root.stations.drop(entry.index)
                                 }
+                                onCanceled: root.stations.cancelDrag()
                             }
                         }
                     }
                 }
-            }
-            // The line where a dragged row would land.
-            Rectangle {
-                objectName: "dropIndicator"
-                visible: stationList.dropBefore >= 1
-                x: 16; width: parent.width - 32; height: 2
-                y: {
-                    const target = stationList.dropBefore
-                    for (let i = 0; i < rows.children.length; ++i) {
-                        const row = rows.children[i]
-                        if (row.listRow === target)
-                            return row.y - 1
-                    }
-                    return rows.height - 1
-                }
-                color: root.scene.accentPink
             }
         }
         Text {

@@ -1,4 +1,4 @@
-#include "radio/SwipeDemo.h"
+#include "presenters/player/SwipeDemo.h"
 
 #include "platform/Defaults.h"
 #include "platform/VirtualTime.h"

@@ -33,8 +33,8 @@ public:
     // would say. Any thread.
     virtual bool isRunning() const { return true; }
 
-    // The host that the bridge talks to: the one installed, or else the built-in
-    // simulated Music app, made on first use.
+    // The host that the bridge talks to: the one the program installs at start-up
+    // (the simulated Music app), else one for a computer without Music.
     static ScriptHost& shared() { return SharedInstance<ScriptHost>::current(); }
 };
 

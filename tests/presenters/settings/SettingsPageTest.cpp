@@ -1,4 +1,4 @@
-#include "radio/SettingsPage.h"
+#include "presenters/settings/SettingsPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "MusicKitLibrary.h"
+#include "SimulatedMusicKitLibrary.h"
 
-#include "ScriptHost.h"
 #include "SimulatedMusicApp.h"
 
+#include "music/ScriptHost.h"
 #include "platform/SaveFile.h"
 #include "platform/Scheduler.h"
 
@@ -22,28 +22,6 @@ std::optional<MusicLibrary> simulatedAppLibrary()
 }
 
 } // namespace
-
-QString MusicKitLibrary::describe(Authorization status)
-{
-    switch (status) {
-    case Authorization::NotDetermined:
-        return QStringLiteral("notDetermined");
-    case Authorization::Denied:
-        return QStringLiteral("denied");
-    case Authorization::Restricted:
-        return QStringLiteral("restricted");
-    case Authorization::Authorized:
-        return QStringLiteral("authorized");
-    }
-    return QStringLiteral("unknown");
-}
-
-template <>
-MusicKitLibrary& SharedInstance<MusicKitLibrary>::fallback()
-{
-    static SimulatedMusicKitLibrary simulated;
-    return simulated;
-}
 
 class SimulatedMusicKitLibrary::Private {
 public:

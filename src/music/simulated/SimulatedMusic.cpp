@@ -1,18 +1,17 @@
-#include "ScriptHost.h"
+#include "SimulatedMusic.h"
 
 #include "MusicFolder.h"
 #include "SimulatedMusicApp.h"
+#include "SimulatedMusicKitLibrary.h"
 
 #include <QCoreApplication>
 
 #include <cstdlib>
 
-template <>
-ScriptHost& SharedInstance<ScriptHost>::fallback()
+void SimulatedMusic::install()
 {
-    // Made once, on whichever thread asks first; kept for the life of the process,
-    // since its timers and posts may still be under way while the process ends.
-    // Its library is read on a thread of its own: only scripts wait for it.
+    // Kept for the life of the process, since its timers and posts may still be
+    // under way while the process ends.
     static SimulatedMusicApp* const simulated = [] {
         const MusicLibrarySource source = MusicLibrarySource::fromEnvironment();
         if (source.folder.isEmpty())
@@ -33,5 +32,8 @@ ScriptHost& SharedInstance<ScriptHost>::fallback()
         return true;
     }();
     Q_UNUSED(awaitedAtExit);
-    return *simulated;
+    // Its playlists' artwork, read from the app installed here.
+    static SimulatedMusicKitLibrary* const library = new SimulatedMusicKitLibrary;
+    SharedInstance<ScriptHost>::install(simulated);
+    SharedInstance<MusicKitLibrary>::install(library);
 }

@@ -1,7 +1,7 @@
 // Reads coerce as Apple event descriptors do for the values that replies carry;
 // what cannot be coerced reads as nothing.
 
-#include "music/simulated/Descriptor.h"
+#include "music/Descriptor.h"
 
 #include <QString>
 
