@@ -186,9 +186,10 @@ public:
             stopLocked();
             return;
         }
-        // The track that plays is heard to its end when that is this near.
+        // The track that plays is heard to its end when that is this near. A track
+        // without a file is not heard: the next one starts at once.
         outgoing.reset();
-        if (state == State::Playing) {
+        if (state == State::Playing && !currentLocked()->file.isEmpty()) {
             const double endsAt = nextEventLocked();
             if (endsAt > now && endsAt - now <= handoverWindow)
                 outgoing = Outgoing{currentLocked()->file, anchorTime, anchorPosition, endsAt, starts};
