@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 AudioFollower::AudioFollower(Output output)
     : m_output(std::move(output))
 {
@@ -27,12 +29,15 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
     } else if (sound.file != m_file || sound.starts != m_starts) {
         const bool fresh = sound.file != m_file;
         if (fresh) {
-            output.load(sound.file);
+            if (sound.file == m_next && sound.state == State::Playing)
+                output.loadFollowing(sound.file);
+            else
+                output.load(sound.file);
             m_file = sound.file;
         }
         // The player moved on while this was on its way: join it where it is now.
         const double late = sound.state == State::Playing ? Clock::shared().monotonic() - sound.clock : 0;
-        output.seek(sound.position + std::max(0.0, late));
+        output.seek(std::max(0.0, sound.position + std::max(0.0, late)));
         if (fresh || sound.state != m_state) {
             if (sound.state == State::Playing)
                 output.play();
@@ -45,6 +50,9 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
         else
             output.pause();
     }
+    if (!silent && !sound.nextFile.isEmpty() && sound.nextFile != m_next)
+        output.prepare(sound.nextFile);
+    m_next = silent ? QString() : sound.nextFile;
     m_state = sound.state;
     m_starts = sound.starts;
 }

@@ -6,128 +6,360 @@
 #include "platform/Clock.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMediaPlayer>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A song that follows another lets the one before play out this long: what it
+// still has in the sound server's buffer is heard, not cut.
+constexpr int drainMilliseconds = 250;
+// A jump this close to where a file starts is not made: GStreamer's seek flushes
+// what is buffered, which costs more than it corrects.
+constexpr double smallestSeek = 0.05;
+// The quit waits this long for the audio system to let go.
+constexpr unsigned long quitWaitMilliseconds = 3000;
+
+} // namespace
 
 template <>
 TrackOutput& SharedInstance<TrackOutput>::fallback()
 {
-    // Kept for the life of the process: Qt Multimedia's objects must not outlive Qt.
-    static MediaPlayerOutput* const output = new MediaPlayerOutput;
+    // Made once, on the main thread, and kept for the life of the process; its players
+    // go with the event loop: Qt Multimedia's objects must not outlive Qt.
+    static MediaPlayerOutput* const output = [] {
+        auto* made = new MediaPlayerOutput;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->close(); });
+        return made;
+    }();
     return *output;
 }
 
-MediaPlayerOutput::MediaPlayerOutput(QObject* parent)
-    : QObject(parent)
+// The players, on the output's thread. Every call carries the monotonic clock
+// reading at which the caller made it, so that the time it waited in the thread's
+// queue counts as played.
+class MediaPlayerOutput::Decks final : public QObject {
+public:
+    ~Decks() override
+    {
+        for (Deck& deck : m_decks) {
+            if (deck.player)
+                deck.player->stop();
+        }
+    }
+
+    // The audio system starts here, on this thread, at the first call.
+    void makeDecks()
+    {
+        if (m_made)
+            return;
+        m_made = true;
+        for (Deck& deck : m_decks) {
+            deck.player = new QMediaPlayer(this);
+            deck.audio = new QAudioOutput(this);
+            deck.audio->setVolume(m_volume);
+            deck.player->setAudioOutput(deck.audio);
+            QMediaPlayer* player = deck.player;
+            connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia)
+                    report(player, QStringLiteral("it can't be decoded"));
+                else if (player == current().player)
+                    applyPendingSeek();
+            });
+            connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player] {
+                if (player == current().player)
+                    applyPendingSeek();
+            });
+            connect(player, &QMediaPlayer::errorOccurred, this,
+                    [this, player](QMediaPlayer::Error, const QString& text) { report(player, text); });
+        }
+    }
+
+    void prepare(const QString& file)
+    {
+        makeDecks();
+        if (current().file == file || spare().file == file)
+            return;
+        loadInto(spare(), file);
+    }
+
+    void load(const QString& file, bool following)
+    {
+        makeDecks();
+        m_pendingSeek.reset();
+        m_playing = false;
+        Deck& old = current();
+        if (spare().file != file)
+            loadInto(spare(), file);
+        m_current = 1 - m_current;
+        if (following && old.player->playbackState() == QMediaPlayer::PlayingState) {
+            // Unless it was taken for the next song meanwhile.
+            QTimer::singleShot(drainMilliseconds, old.player, [this, player = old.player] {
+                if (spare().player == player && !m_preparing.contains(player))
+                    unload(spare());
+            });
+        } else {
+            unload(old);
+        }
+    }
+
+    void seek(double seconds, double at)
+    {
+        if (!m_made)
+            return;
+        Deck& deck = current();
+        if (seekable(deck)) {
+            const double late = m_playing ? Clock::shared().monotonic() - at : 0;
+            deck.player->setPosition(qint64((seconds + late) * 1000));
+            return;
+        }
+        m_pendingSeek = seconds;
+        m_pendingSince = at;
+        // A file shorter than its song stops at its end: a jump back into it plays again.
+        if (m_playing && deck.player->playbackState() == QMediaPlayer::StoppedState && !deck.file.isEmpty())
+            deck.player->play();
+    }
+
+    void play(double at)
+    {
+        if (!m_made)
+            return;
+        if (m_pendingSeek && !m_playing)
+            m_pendingSince = at;  // the pending position moves from then on
+        m_playing = true;
+        m_preparing.remove(current().player);
+        current().player->play();
+        applyPendingSeek();
+    }
+
+    void pause(double at)
+    {
+        if (!m_made)
+            return;
+        if (m_pendingSeek && m_playing)
+            *m_pendingSeek += at - m_pendingSince;
+        m_playing = false;
+        current().player->pause();
+    }
+
+    void stop()
+    {
+        if (!m_made)
+            return;
+        m_pendingSeek.reset();
+        m_playing = false;
+        unload(current());
+    }
+
+    void setVolume(double volume)
+    {
+        m_volume = float(std::clamp(volume, 0.0, 1.0));
+        for (Deck& deck : m_decks) {
+            if (deck.audio)
+                deck.audio->setVolume(m_volume);
+        }
+    }
+
+    double position() const { return m_made ? m_decks[m_current].player->position() / 1000.0 : 0; }
+    bool isPlaying() const
+    {
+        return m_made && m_decks[m_current].player->playbackState() == QMediaPlayer::PlayingState;
+    }
+
+private:
+    struct Deck {
+        QMediaPlayer* player = nullptr;
+        QAudioOutput* audio = nullptr;
+        QString file;
+    };
+
+    Deck& current() { return m_decks[m_current]; }
+    Deck& spare() { return m_decks[1 - m_current]; }
+
+    // Loaded, it stands paused at the file's start with its first sound decoded.
+    void loadInto(Deck& deck, const QString& file)
+    {
+        deck.player->stop();
+        deck.file = file;
+        deck.player->setSource(QUrl::fromLocalFile(file));
+        m_preparing.insert(deck.player);
+        deck.player->pause();
+    }
+
+    void unload(Deck& deck)
+    {
+        m_preparing.remove(deck.player);
+        deck.file.clear();
+        deck.player->stop();
+        deck.player->setSource(QUrl());
+    }
+
+    bool seekable(const Deck& deck) const
+    {
+        // A position set on a stopped player is lost when it starts, and so is one set
+        // while GStreamer still sets its pipeline up (loaded, not yet buffered).
+        if (deck.player->playbackState() == QMediaPlayer::StoppedState)
+            return false;
+        switch (deck.player->mediaStatus()) {
+        case QMediaPlayer::BufferedMedia:
+        case QMediaPlayer::EndOfMedia:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void applyPendingSeek()
+    {
+        Deck& deck = current();
+        if (!m_pendingSeek || !seekable(deck))
+            return;
+        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince : 0;
+        const double seconds = *m_pendingSeek + late;
+        m_pendingSeek.reset();
+        if (seconds < smallestSeek && deck.player->position() / 1000.0 < smallestSeek)
+            return;
+        deck.player->setPosition(qint64(seconds * 1000));
+    }
+
+    void report(QMediaPlayer* player, const QString& why)
+    {
+        const auto deck = std::find_if(m_decks.cbegin(), m_decks.cend(),
+                                       [player](const Deck& d) { return d.player == player; });
+        if (deck == m_decks.cend() || deck->file.isEmpty() || m_reported.contains(deck->file))
+            return;
+        m_reported.insert(deck->file);
+        reportMusicLibraryLine(
+            QStringLiteral("Mivaro: the simulated Music app plays %1 silently: %2").arg(quotedForReport(deck->file), why));
+    }
+
+    std::array<Deck, 2> m_decks;
+    int m_current = 0;
+    bool m_made = false;
+    bool m_playing = false;
+    float m_volume = 1;
+    std::optional<double> m_pendingSeek;
+    double m_pendingSince = 0;        // monotonic seconds
+    QSet<QMediaPlayer*> m_preparing;  // loaded ahead, not yet asked to play
+    QSet<QString> m_reported;
+};
+
+MediaPlayerOutput::MediaPlayerOutput()
+    : m_thread(new QThread)
+    , m_decks(new Decks)
 {
     AudioOutput::pinMediaBackend();
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia)
-            report(QStringLiteral("it can't be decoded"));
-        else
-            applyPendingSeek();
-    });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { applyPendingSeek(); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { report(text); });
+    m_thread->setObjectName(QStringLiteral("Mivaro sound output"));
+    m_decks->moveToThread(m_thread);
+    m_thread->start();
 }
 
-MediaPlayerOutput::~MediaPlayerOutput() = default;
+MediaPlayerOutput::~MediaPlayerOutput()
+{
+    close();
+}
+
+void MediaPlayerOutput::close()
+{
+    if (!m_decks)
+        return;
+    // The players go on their own thread, which then ends.
+    QMetaObject::invokeMethod(m_decks, [decks = std::exchange(m_decks, nullptr)] {
+        delete decks;
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    // Qt Multimedia's teardown may call back to this thread: it is served meanwhile.
+    QDeadlineTimer deadline(quitWaitMilliseconds);
+    while (!m_thread->wait(QDeadlineTimer(10))) {
+        if (deadline.hasExpired()) {
+            // A thread still running must not be destroyed: it is left to the process's end.
+            reportMusicLibraryLine(QStringLiteral("Mivaro: the sound output did not end in time"));
+            m_thread = nullptr;
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    delete std::exchange(m_thread, nullptr);
+}
+
+template <typename Work>
+void MediaPlayerOutput::post(Work work)
+{
+    if (m_decks)
+        QMetaObject::invokeMethod(m_decks, [decks = m_decks, work = std::move(work)] { work(*decks); },
+                                  Qt::QueuedConnection);
+}
+
+void MediaPlayerOutput::warmUp()
+{
+    post([](Decks& decks) { decks.makeDecks(); });
+}
+
+void MediaPlayerOutput::prepare(const QString& file)
+{
+    post([file](Decks& decks) { decks.prepare(file); });
+}
 
 void MediaPlayerOutput::load(const QString& file)
 {
-    m_pendingSeek.reset();
-    m_playing = false;
-    m_file = file;
-    m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(file));
+    post([file](Decks& decks) { decks.load(file, false); });
+}
+
+void MediaPlayerOutput::loadFollowing(const QString& file)
+{
+    post([file](Decks& decks) { decks.load(file, true); });
 }
 
 void MediaPlayerOutput::seek(double seconds)
 {
-    if (seekable()) {
-        m_player->setPosition(qint64(seconds * 1000));
-        return;
-    }
-    m_pendingSeek = seconds;
-    m_pendingSince = Clock::shared().monotonic();
-    // A file shorter than its song stops at its end: a jump back into it plays again.
-    if (m_playing && m_player->playbackState() == QMediaPlayer::StoppedState && !m_file.isEmpty())
-        m_player->play();
+    post([seconds, at = Clock::shared().monotonic()](Decks& decks) { decks.seek(seconds, at); });
 }
 
 void MediaPlayerOutput::play()
 {
-    if (m_pendingSeek && !m_playing)
-        m_pendingSince = Clock::shared().monotonic();  // the pending position moves from now on
-    m_playing = true;
-    m_player->play();
+    post([at = Clock::shared().monotonic()](Decks& decks) { decks.play(at); });
 }
 
 void MediaPlayerOutput::pause()
 {
-    if (m_pendingSeek && m_playing)
-        *m_pendingSeek += Clock::shared().monotonic() - m_pendingSince;
-    m_playing = false;
-    m_player->pause();
+    post([at = Clock::shared().monotonic()](Decks& decks) { decks.pause(at); });
 }
 
 void MediaPlayerOutput::stop()
 {
-    m_pendingSeek.reset();
-    m_playing = false;
-    m_file.clear();
-    m_player->stop();
-    m_player->setSource(QUrl());
+    post([](Decks& decks) { decks.stop(); });
 }
 
 void MediaPlayerOutput::setVolume(double volume)
 {
-    m_audio->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+    post([volume](Decks& decks) { decks.setVolume(volume); });
 }
 
 double MediaPlayerOutput::position() const
 {
-    return m_player->position() / 1000.0;
+    double seconds = 0;
+    if (m_decks)
+        QMetaObject::invokeMethod(m_decks, [decks = m_decks, &seconds] { seconds = decks->position(); },
+                                  Qt::BlockingQueuedConnection);
+    return seconds;
 }
 
 bool MediaPlayerOutput::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
-}
-
-bool MediaPlayerOutput::seekable() const
-{
-    // A position set on a stopped player is lost when it starts, and so is one set
-    // while GStreamer still sets its pipeline up (loaded, not yet buffered).
-    if (m_player->playbackState() == QMediaPlayer::StoppedState)
-        return false;
-    switch (m_player->mediaStatus()) {
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void MediaPlayerOutput::applyPendingSeek()
-{
-    if (!m_pendingSeek || !seekable())
-        return;
-    const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince : 0;
-    const double seconds = *m_pendingSeek + late;
-    m_pendingSeek.reset();
-    m_player->setPosition(qint64(seconds * 1000));
-}
-
-void MediaPlayerOutput::report(const QString& why)
-{
-    if (m_file.isEmpty() || m_reported.contains(m_file))
-        return;
-    m_reported.insert(m_file);
-    reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays %1 silently: %2").arg(quotedForReport(m_file), why));
+    bool playing = false;
+    if (m_decks)
+        QMetaObject::invokeMethod(m_decks, [decks = m_decks, &playing] { playing = decks->isPlaying(); },
+                                  Qt::BlockingQueuedConnection);
+    return playing;
 }

@@ -2,48 +2,53 @@
 
 #include "TrackOutput.h"
 
-#include <QObject>
-#include <QSet>
 #include <QString>
 
-#include <optional>
+class QThread;
 
-class QAudioOutput;
-class QMediaPlayer;
-
-// The computer's sound output through Qt Multimedia: a QMediaPlayer with a
-// QAudioOutput on the default device. A seek asked for while the file still
-// loads (or before it plays) is made once it is loaded and under way, moved on by
-// the time that took while playing.
-// A file that can't be decoded or played gives one line on standard error, once
-// per file, and silence. Main thread only.
-class MediaPlayerOutput final : public QObject, public TrackOutput {
-    Q_OBJECT
+// The computer's sound output through Qt Multimedia: two QMediaPlayers, each with
+// a QAudioOutput on the default device, made and driven on a thread of their own,
+// so that neither the audio system's start (GStreamer reads its plugin registry,
+// the device may take seconds to answer or not be there at all) nor a file's
+// loading ever holds up the caller. One plays; the other loads the file due next
+// (prepare), so that a song following another starts at once.
+//
+// A seek asked for while the file still loads (or before it plays) is made once
+// it is loaded and under way, moved on by the time that took while playing. A file
+// that can't be decoded or played gives one line on standard error, once per
+// file, and silence.
+//
+// Its calls return at once; make it and call it on one thread.
+class MediaPlayerOutput final : public TrackOutput {
 public:
-    explicit MediaPlayerOutput(QObject* parent = nullptr);
+    MediaPlayerOutput();
     ~MediaPlayerOutput() override;
+    MediaPlayerOutput(const MediaPlayerOutput&) = delete;
+    MediaPlayerOutput& operator=(const MediaPlayerOutput&) = delete;
 
+    void warmUp() override;
+    void prepare(const QString& file) override;
     void load(const QString& file) override;
+    void loadFollowing(const QString& file) override;
     void seek(double seconds) override;
     void play() override;
     void pause() override;
     void stop() override;
     void setVolume(double volume) override;
 
-    // Where the output stands in its file, in seconds; whether it plays.
+    // Where the output stands in its file, in seconds; whether it plays. They wait
+    // for the output's thread: for tests and measurements.
     double position() const;
     bool isPlaying() const;
 
-private:
-    bool seekable() const;
-    void applyPendingSeek();
-    void report(const QString& why);
+    // Lets the players go and ends the thread; the output is silent from then on.
+    void close();
 
-    QMediaPlayer* m_player;
-    QAudioOutput* m_audio;
-    QString m_file;
-    bool m_playing = false;
-    std::optional<double> m_pendingSeek;
-    double m_pendingSince = 0;  // monotonic seconds
-    QSet<QString> m_reported;
+private:
+    class Decks;
+    template <typename Work>
+    void post(Work work);
+
+    QThread* m_thread;  // deleted once it ended
+    Decks* m_decks;     // lives on m_thread; null once closed
 };

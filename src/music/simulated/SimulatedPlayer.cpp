@@ -76,6 +76,10 @@ public:
                 const double shift = reading - lastNow;
                 anchorTime += shift;
                 startsAt += shift;
+                if (outgoing) {
+                    outgoing->anchorTime += shift;
+                    outgoing->endsAt += shift;
+                }
                 if (clock != clockSeen || shift < -1e-3) {
                     ++clockEpoch;  // timers armed before belong to another clock
                     armedFor = std::numeric_limits<double>::quiet_NaN();
@@ -97,7 +101,7 @@ public:
     double nextEventLocked() const
     {
         if (state == State::Starting)
-            return startsAt;
+            return outgoing ? std::min(outgoing->endsAt, startsAt) : startsAt;
         if (state == State::Playing)
             return anchorTime + std::max(0.0, currentLocked()->duration - anchorPosition);
         return never;
@@ -165,6 +169,7 @@ public:
 
     void stopLocked()
     {
+        outgoing.reset();
         if (state == State::Stopped)
             return;
         state = State::Stopped;
@@ -181,13 +186,21 @@ public:
             stopLocked();
             return;
         }
+        // The track that plays is heard to its end when that is this near. A track
+        // without a file is not heard: the next one starts at once.
+        outgoing.reset();
+        if (state == State::Playing && !currentLocked()->file.isEmpty()) {
+            const double endsAt = nextEventLocked();
+            if (endsAt > now && endsAt - now <= handoverWindow)
+                outgoing = Outgoing{currentLocked()->file, anchorTime, anchorPosition, endsAt, starts};
+        }
         container = place.container;
         at = place.at;
         anchorPosition = 0;
         ++starts;
-        if (startDelay > 0) {
+        if (startDelay > 0 || outgoing) {
             state = State::Starting;
-            startsAt = now + startDelay;
+            startsAt = std::max(now + startDelay, outgoing ? outgoing->endsAt : now);
         } else {
             state = State::Playing;
             anchorTime = now;
@@ -204,6 +217,7 @@ public:
             noticeLocked(MusicPlayerInfo::State::Paused);
         } else if (state == State::Starting) {
             state = State::Paused;  // it read as paused already
+            outgoing.reset();
         }
     }
 
@@ -232,6 +246,8 @@ public:
     {
         for (;;) {
             if (state == State::Starting) {
+                if (outgoing && !(now + eventTolerance < outgoing->endsAt))
+                    outgoing.reset();
                 if (now + eventTolerance < startsAt)
                     return;
                 state = State::Playing;
@@ -281,6 +297,14 @@ public:
         if (const MusicTrack* track = currentLocked()) {
             sound.file = track->file;
             sound.position = positionLocked(now);
+        }
+        if (outgoing) {
+            sound.nextFile = sound.file;
+            sound.nextAt = startsAt;
+            sound.state = State::Playing;
+            sound.file = outgoing->file;
+            sound.position = outgoing->anchorPosition + (now - outgoing->anchorTime);
+            sound.starts = outgoing->starts;
         }
         return sound;
     }
@@ -384,6 +408,15 @@ public:
     double anchorTime = 0;      // monotonic seconds at which the position was anchorPosition
     double anchorPosition = 0;
     double startsAt = 0;        // while Starting
+    // While Starting: the track that played before, heard until it ends.
+    struct Outgoing {
+        QString file;
+        double anchorTime = 0;
+        double anchorPosition = 0;
+        double endsAt = 0;
+        quint64 starts = 0;
+    };
+    std::optional<Outgoing> outgoing;
     const Clock* clockSeen = nullptr;
     double lastNow = 0;
     quint64 clockEpoch = 0;
@@ -628,6 +661,7 @@ void SimulatedPlayer::takeOver(SimulatedPlayer& previous)
                 now.anchorTime = old.anchorTime;
                 now.anchorPosition = std::min(old.anchorPosition, now.currentLocked()->duration);
                 now.startsAt = old.startsAt;
+                now.outgoing = old.outgoing;
                 now.reshuffleLocked();
             } else {
                 now.noticeLocked(MusicPlayerInfo::State::Stopped);
@@ -635,6 +669,7 @@ void SimulatedPlayer::takeOver(SimulatedPlayer& previous)
         }
         // The old player falls silent: stopped, without a notice, nothing to arm for.
         old.state = State::Stopped;
+        old.outgoing.reset();
         old.at = -1;
         old.container = Private::libraryPlaylist;
     }

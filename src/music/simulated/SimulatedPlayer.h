@@ -22,6 +22,9 @@
 class SimulatedPlayer {
 public:
     // Starting: a slow start; it reads as paused on the new track until it plays.
+    // A track asked for in the last moments of the one playing starts as that one
+    // ends (handoverWindow), as Music moves from one song to the next: the end is
+    // heard whole and the next song begins on time.
     enum class State { Stopped, Starting, Playing, Paused };
     enum class SongRepeat { Off, One, All };
 
@@ -49,13 +52,19 @@ public:
         double clock = 0;              // … at this monotonic clock reading
         int volume = 50;
         quint64 starts = 0;            // counts the starts of tracks and the jumps within one
+        QString nextFile;              // a track due to follow this one without a gap …
+        double nextAt = 0;             // … from its start at this monotonic clock reading
 
         bool sameAs(const Sound& other) const
         {
-            return state == other.state && file == other.file && volume == other.volume && starts == other.starts;
+            return state == other.state && file == other.file && volume == other.volume && starts == other.starts
+                && nextFile == other.nextFile && nextAt == other.nextAt;
         }
     };
     using SoundListener = std::function<void(const Sound&)>;
+
+    // A play this close to the end of the track that plays waits for that end.
+    static constexpr double handoverWindow = 0.5;
 
     explicit SimulatedPlayer(const IndexedLibrary& library);
     ~SimulatedPlayer();

@@ -9,14 +9,22 @@
 #include <functional>
 
 // Where the simulated Music app's player is heard: one audio file at a time,
-// loaded, sought, played, paused, stopped, at a volume. It only follows the
-// player (AudioFollower); nothing it does or fails to do moves the player.
-// Main thread only.
+// loaded, sought, played, paused, stopped, at a volume, and the next one made
+// ready while it plays. It only follows the player (AudioFollower); nothing it
+// does or fails to do moves the player. Called on the main thread; it never
+// makes it wait.
 class TrackOutput {
 public:
     virtual ~TrackOutput() = default;
+    // Starts the sound system ahead of the first sound, without waiting for it.
+    virtual void warmUp() = 0;
+    // Makes the file ready to start at once, while the one loaded plays on.
+    virtual void prepare(const QString& file) = 0;
     // Stops what plays and loads the file, paused at its start.
     virtual void load(const QString& file) = 0;
+    // The same as the file loaded plays to its end: what it still has on its way
+    // to the speakers is heard out, so the two join without a gap.
+    virtual void loadFollowing(const QString& file) = 0;
     virtual void seek(double seconds) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -34,8 +42,9 @@ TrackOutput& SharedInstance<TrackOutput>::fallback();
 
 // Makes an output do what the player sounds like: loads and seeks when a track
 // starts or the player jumps, pauses and resumes with it, stops with it, takes
-// its volume (0–100 → 0–1). A track without a file is silence. The output is
-// asked for only once there is something to hear. Main thread only.
+// its volume (0–100 → 0–1), and prepares the track due next. A track without a
+// file is silence. The output is asked for only once there is something to hear.
+// Main thread only.
 class AudioFollower {
 public:
     using Output = std::function<TrackOutput&()>;
@@ -46,6 +55,7 @@ public:
 private:
     Output m_output;
     QString m_file;      // loaded in the output; empty: nothing is
+    QString m_next;      // due to follow it without a gap, prepared in the output
     quint64 m_starts = 0;
     SimulatedPlayer::State m_state = SimulatedPlayer::State::Stopped;
     int m_volume = -1;   // as last given to the output

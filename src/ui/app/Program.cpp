@@ -11,6 +11,8 @@
 #include "look/AppIcon.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusic.h"
+#include "music/simulated/MusicLibrary.h"
+#include "music/simulated/TrackOutput.h"
 #include "platform/ApplicationIcon.h"
 #include "platform/BackgroundWork.h"
 #include "platform/DebugLog.h"
@@ -18,10 +20,12 @@
 #include "platform/StallProbe.h"
 #include "platform/UnixSignals.h"
 #include "presenters/settings/SettingsPage.h"
+#include "radio/Radio.h"
 
 #include <QApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,6 +54,43 @@ void preferSoftwareRendering()
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
+
+// Where the simulated Music app's library comes from, as the launch sees it.
+// A music folder asked for that is not there (a mistyped setting, a drive not
+// mounted): the app stands in with its demo library, and says so on standard
+// error. Nothing the run writes may become the user's settings then: the demo's
+// stations would be saved and the first run on the right folder would never
+// choose stations. The run keeps its settings in a scratch folder, seeded with
+// the user's.
+class LaunchLibrary {
+public:
+    LaunchLibrary()
+        : m_source(MusicLibrarySource::fromEnvironment([this](const QString&) { m_standsIn = true; }))
+    {
+        if (!m_standsIn)
+            return;
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
+            return;
+        Defaults& user = Defaults::standard();
+        m_defaults = std::make_unique<Defaults>(m_folder->path());
+        for (const QString& domain : {Defaults::applicationDomain, Defaults::globalDomain})
+            m_defaults->setDomain(domain, user.domain(domain));
+        m_installed = std::make_unique<SharedInstance<Defaults>::Scope>(*m_defaults);
+    }
+
+    // The demo library stands in for a folder that is not there.
+    bool demoStandsIn() const { return m_standsIn; }
+    // Its songs have audio files, to be heard.
+    bool isHeard() const { return !m_source.folder.isEmpty() || !m_source.file.isEmpty(); }
+
+private:
+    bool m_standsIn = false;
+    const MusicLibrarySource m_source;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Defaults> m_defaults;
+    std::unique_ptr<SharedInstance<Defaults>::Scope> m_installed;
+};
 
 } // namespace
 
@@ -101,6 +142,7 @@ int runProgram(int argc, char** argv)
     // here on. Its library is read meanwhile, on a thread of its own.
     SimulatedMusic::install();
 
+    const LaunchLibrary launchLibrary;
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application
     // ships with (the sky picture) and handing icons to the window system would
@@ -137,16 +179,23 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, firstIcon] {
+    QTimer::singleShot(0, &delegate, [&delegate, firstIcon, &launchLibrary] {
         delegate.launch();
+        if (launchLibrary.demoStandsIn()) {
+            delegate.radio().setStatusIsError(true);
+            delegate.radio().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
+        }
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
-            [&delegate, firstIcon] {
+            [&delegate, firstIcon, &launchLibrary] {
                 debugLog([] { return QStringLiteral("panel: first frame"); });
                 firstIcon->framed = true;
                 firstIcon->showWhenBoth();
                 ApplicationIcon::release();
+                // The sound system starts on a thread of its own now, not at the first tune.
+                if (launchLibrary.isHeard())
+                    TrackOutput::shared().warmUp();
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
                     new StallProbe(5.0, [](double longest) {
                         std::fprintf(stderr, "stall probe: longest %.1f ms\n", longest * 1000);

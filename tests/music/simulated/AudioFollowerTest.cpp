@@ -105,34 +105,98 @@ TEST_F(AudioFollowerTest, ANoticeThatArrivesLateJoinsWhereThePlayerIsNow)
     EXPECT_DOUBLE_EQ(output.lastSeek, 4.75);
 }
 
+// A song asked for while another one plays: heard from its start as that one ends
+// when that is near, else at once, and never while the player waits paused or stopped.
+TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
+{
+    enum class Then { Nothing, Pause, Stop };
+    struct Case {
+        const char* what;
+        double askedAt;  // into a.wav's 10 s
+        int place;       // in the playlist: 1 b.flac, 3 a.wav again
+        Then then;       // a moment after the song was asked for
+        QStringList calls;
+        double playsFrom;  // when the player reads playing on the song asked for; < 0: never
+    };
+    const Case cases[] = {
+        {"in a.wav's last 0.3 s", 9.7, 1, Then::Nothing, {"prepare b.flac", "follow b.flac", "seek 0.00", "play"}, 10},
+        {"in its last half second", 9.5, 1, Then::Nothing, {"prepare b.flac", "follow b.flac", "seek 0.00", "play"}, 10},
+        {"with more left: at once", 9.4, 1, Then::Nothing, {"load b.flac", "seek 0.00", "play"}, 9.4},
+        {"the same file again", 9.7, 3, Then::Nothing, {"prepare a.wav", "seek 0.00"}, 10},
+        {"paused before a.wav ends", 9.7, 1, Then::Pause, {"prepare b.flac", "load b.flac", "seek 0.00", "pause"}, -1},
+        {"stopped before a.wav ends", 9.7, 1, Then::Stop, {"prepare b.flac", "stop"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double start = time.monotonic();
+        player.play(IndexedLibrary::Place{0, 0});
+        time.advance(c.askedAt);
+        output.take();
+        player.play(IndexedLibrary::Place{0, c.place});
+        double playsFrom = -1;
+        double seekAt = -1;
+        for (int step = 1; step <= 40; ++step) {  // to 2 s past a.wav's end
+            if (step == 2 && c.then == Then::Pause)
+                player.pause();
+            if (step == 2 && c.then == Then::Stop)
+                player.stop();
+            if (playsFrom < 0 && player.now().state == SimulatedPlayer::State::Playing)
+                playsFrom = time.monotonic() - start;
+            if (seekAt < 0 && output.lastSeekAt > start + c.askedAt - 1e-9)
+                seekAt = output.lastSeekAt - start;
+            time.advance(0.05);
+        }
+        EXPECT_EQ(output.take(), c.calls);
+        EXPECT_NEAR(playsFrom, c.playsFrom, 0.051);
+        if (c.playsFrom >= 0) {
+            EXPECT_NEAR(seekAt, c.playsFrom, 1e-6) << "heard from its start when the player starts it";
+            EXPECT_NEAR(player.now().position, time.monotonic() - start - c.playsFrom, 1e-6);
+        }
+        player.stop();
+        time.advance(1);
+        output.take();
+        output.lastSeekAt = 0;
+    }
+}
+
 // The radio on a music folder's library: the output plays the clock's song from the clock's second.
 class RadioOnAMusicFolder : public OnAirFixture {
 protected:
+    // The radio 1000 s after its start on a music folder whose folder "Jazz FM" holds
+    // four WAV songs, the first `seconds` long and each next one `step` longer; the
+    // station alone on the dial, without a fade.
+    void startOnJazzFM(int seconds, int step)
+    {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Jazz FM")));
+        for (int i = 0; i < 4; ++i) {
+            const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.wav").arg(i));
+            ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(seconds + step * i, 1000)));
+        }
+        library = MusicFolder(folder.path(), folder.filePath(QStringLiteral("tags.cache")),
+                              std::make_shared<TagLibReader>())
+                      .scan();
+        ASSERT_EQ(library.playlists.size(), 1);
+        jazz = library.playlists[0].id;
+        setLibrary(library);
+        RadioDefaults::setTexts(RadioDefaults::stations, {jazz});
+        environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+        startRadio();
+        time.advance(1000);
+    }
+
     RecordingOutput output;
     SharedInstance<TrackOutput>::Scope outputInstalled{output};
+    QTemporaryDir folder;
+    MusicLibrary library;
+    QString jazz;
 };
 
 TEST_F(RadioOnAMusicFolder, ATuneIsHeardAtTheClocksSongAndSecond)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Jazz FM")));
-    for (int i = 0; i < 4; ++i) {
-        const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.wav").arg(i));
-        ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(60 + 10 * i, 1000)));
-    }
-    const MusicLibrary library =
-        MusicFolder(folder.path(), folder.filePath(QStringLiteral("tags.cache")), std::make_shared<TagLibReader>())
-            .scan();
-    ASSERT_EQ(library.playlists.size(), 1);
-    const QString jazz = library.playlists[0].id;
-    setLibrary(library);
-    RadioDefaults::setTexts(RadioDefaults::stations, {jazz});
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
-    Radio& r = startRadio();
-    time.advance(1000);
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(60, 10));
     setClock(jazz, 2, 31.5);
 
-    r.switchOn();
+    radio->switchOn();
     time.advance(1);
     ASSERT_TRUE(musicFollowsClock(jazz, 0.1));
     const QStringList calls = output.take();
@@ -140,6 +204,45 @@ TEST_F(RadioOnAMusicFolder, ATuneIsHeardAtTheClocksSongAndSecond)
     EXPECT_EQ(calls.last(), QStringLiteral("seek 31.50"));
     // Where the output stands now, on the clock, is where the station's clock stands.
     EXPECT_NEAR(output.lastSeek + (Clock::shared().monotonic() - output.lastSeekAt), clockNow(jazz).offset, 0.05);
+}
+
+// Song after song, what is heard is the song the station's clock names, at its
+// second: the handoff's early play neither cuts a song's end nor moves the clock.
+TEST_F(RadioOnAMusicFolder, SongAfterSongTheSoundStaysOnTheStationsClock)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(20, 5));
+    setClock(jazz, 1, 12.5);
+    // The schedule as it stands before anything re-anchors it.
+    const Station schedule = station(jazz);
+    const auto fileOf = [this](const QString& trackID) {
+        for (const MusicTrack& track : library.tracks) {
+            if (track.id == trackID)
+                return track.file;
+        }
+        return QString();
+    };
+
+    radio->switchOn();
+    time.advance(1.013);  // samples fall between the song changes
+    int changes = 0;
+    QString last;
+    for (int sample = 0; sample < 2400; ++sample) {  // four minutes: ten song changes
+        const std::optional<Station::Position> due = schedule.clockPosition(schedule.stationTime(Clock::shared().now()));
+        ASSERT_TRUE(due);
+        const QString file = fileOf(schedule.trackIDs.value(schedule.playOrder(due->cycle).at(due->slot)));
+        ASSERT_TRUE(output.playing);
+        ASSERT_EQ(QFileInfo(output.loaded).fileName().toStdString(), QFileInfo(file).fileName().toStdString())
+            << "at " << sample / 10.0 << " s";
+        ASSERT_NEAR(output.heardPosition(), due->offset, 0.01) << "at " << sample / 10.0 << " s";
+        changes += !last.isEmpty() && file != last;
+        last = file;
+        time.advance(0.1);
+    }
+    EXPECT_GE(changes, 9);
+    EXPECT_TRUE(musicFollowsClock(jazz, 0.01)) << "the station's own clock stayed on the schedule";
+    const Station::Position now = *schedule.clockPosition(schedule.stationTime(Clock::shared().now()));
+    EXPECT_EQ(clockNow(jazz).track, schedule.playOrder(now.cycle).at(now.slot));
+    EXPECT_NEAR(clockNow(jazz).offset, now.offset, 0.01);
 }
 
 // The real output, heard where the machine has a sound device.

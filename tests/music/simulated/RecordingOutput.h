@@ -8,25 +8,53 @@
 
 #include <utility>
 
-// Notes every call, with the clock reading of each seek.
+// Notes every call, with the clock reading of each seek, and tells what it would
+// be heard playing.
 class RecordingOutput final : public TrackOutput {
 public:
-    void load(const QString& file) override { calls.append(QStringLiteral("load ") + QFileInfo(file).fileName()); }
+    void warmUp() override { calls.append(QStringLiteral("warm up")); }
+    void prepare(const QString& file) override { calls.append(QStringLiteral("prepare ") + QFileInfo(file).fileName()); }
+    void load(const QString& file) override
+    {
+        calls.append(QStringLiteral("load ") + QFileInfo(file).fileName());
+        loaded = file;
+        playing = false;
+    }
+    void loadFollowing(const QString& file) override
+    {
+        calls.append(QStringLiteral("follow ") + QFileInfo(file).fileName());
+        loaded = file;
+        playing = false;
+    }
     void seek(double seconds) override
     {
         calls.append(QStringLiteral("seek %1").arg(seconds, 0, 'f', 2));
         lastSeek = seconds;
         lastSeekAt = Clock::shared().monotonic();
     }
-    void play() override { calls.append(QStringLiteral("play")); }
+    void play() override
+    {
+        calls.append(QStringLiteral("play"));
+        playing = true;
+    }
     void pause() override { calls.append(QStringLiteral("pause")); }
-    void stop() override { calls.append(QStringLiteral("stop")); }
+    void stop() override
+    {
+        calls.append(QStringLiteral("stop"));
+        loaded.clear();
+        playing = false;
+    }
     void setVolume(double volume) override { calls.append(QStringLiteral("volume %1").arg(volume, 0, 'f', 2)); }
 
     // The calls since the last time they were taken.
     QStringList take() { return std::exchange(calls, {}); }
 
+    // Where the loaded file would be heard now, when it plays from the last seek on.
+    double heardPosition() const { return lastSeek + (Clock::shared().monotonic() - lastSeekAt); }
+
     QStringList calls;
+    QString loaded;
+    bool playing = false;
     double lastSeek = -1;
     double lastSeekAt = 0;
 };

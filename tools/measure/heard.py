@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""What a station sounds like, from a recording: tools/measure/heard.sh drives it.
+
+  heard.py make FOLDER            writes the chirp songs into FOLDER as WAV files
+  heard.py analyse RAW TUNE_AT START_AT
+                                   reads a recording (s16le mono, 16 kHz) and tells
+                                   which song and second is heard when, the gaps at
+                                   song changes and how far the sound is from the
+                                   station's clock
+
+Every song is a chirp in a band of its own that rises evenly from its first second
+to its last, so one frequency names the song and the second in it. Plain Python: no
+numpy on the machines we measure on.
+"""
+
+import array
+import math
+import sys
+import wave
+
+RATE = 16000          # of the recording
+FILE_RATE = 44100     # of the songs
+BAND0, BAND_STEP, BAND_WIDTH = 250.0, 350.0, 300.0
+WINDOW = 0.04         # seconds analysed at a time …
+HOP = 0.02            # … every this often
+DURATIONS = [17.0, 19.5, 16.0, 21.0, 18.5, 15.5, 20.0, 17.5, 22.0, 16.5, 19.0, 18.0]
+
+
+def band(song):
+    low = BAND0 + BAND_STEP * song
+    return low, low + BAND_WIDTH
+
+
+def make(folder):
+    for song, duration in enumerate(DURATIONS):
+        low, high = band(song)
+        slope = (high - low) / duration
+        frames = int(duration * FILE_RATE)
+        samples = array.array("h", bytes(2 * frames))
+        for i in range(frames):
+            t = i / FILE_RATE
+            samples[i] = int(9000 * math.sin(2 * math.pi * (low * t + 0.5 * slope * t * t)))
+        with wave.open(f"{folder}/{song + 1:02d} chirp {int(low)} Hz.wav", "wb") as out:
+            out.setnchannels(1)
+            out.setsampwidth(2)
+            out.setframerate(FILE_RATE)
+            out.writeframes(samples.tobytes())
+
+
+def windows(raw):
+    """(time into the recording, song, second) per window; song None: silence, -1: a mix."""
+    samples = array.array("h")
+    samples.frombytes(raw[: len(raw) // 2 * 2])
+    size, hop = int(WINDOW * RATE), int(HOP * RATE)
+    for start in range(0, len(samples) - size, hop):
+        chunk = samples[start:start + size]
+        t = (start + size / 2) / RATE
+        energy = math.sqrt(sum(s * s for s in chunk) / size)
+        if energy < 300:
+            yield t, None, 0.0
+            continue
+        crossings = []
+        for i in range(1, size):
+            a, b = chunk[i - 1], chunk[i]
+            if (a < 0) != (b < 0) and a != b:
+                crossings.append(i - 1 + a / (a - b))
+        if len(crossings) < 4:
+            yield t, -1, 0.0
+            continue
+        halves = [crossings[i + 1] - crossings[i] for i in range(len(crossings) - 1)]
+        mean = sum(halves) / len(halves)
+        spread = max(abs(h - mean) for h in halves) / mean
+        frequency = RATE / (2 * mean)
+        song = int((frequency - BAND0 + (BAND_STEP - BAND_WIDTH) / 2) // BAND_STEP)
+        if spread > 0.25 or not 0 <= song < len(DURATIONS):
+            yield t, -1, 0.0
+            continue
+        low, high = band(song)
+        second = (frequency - low) / (high - low) * DURATIONS[song]
+        yield t, song, second
+
+
+def analyse(raw_path, tune_at, start_at):
+    with open(raw_path, "rb") as f:
+        heard = list(windows(f.read()))
+    tune = tune_at - start_at  # the tune, in recording time
+    sounding = [w for w in heard if w[1] is not None and w[1] >= 0]
+    if not sounding:
+        print("nothing was heard")
+        return
+    print(f"tune to first sound: {sounding[0][0] - tune:.2f} s")
+
+    # Runs of one song, with what lies between them.
+    runs = []
+    for t, song, second in heard:
+        if song is None or song < 0:
+            continue
+        if runs and runs[-1]["song"] == song and second >= runs[-1]["last"][1] - 0.5:
+            runs[-1]["last"] = (t, second)
+            runs[-1]["points"].append(t - second)
+        else:
+            runs.append({"song": song, "first": (t, second), "last": (t, second), "points": [t - second]})
+    runs = [r for r in runs if r["last"][0] - r["first"][0] > 1.0]
+    if not runs:
+        print("no song was heard for a second")
+        return
+
+    def median(values):
+        values = sorted(values)
+        return values[len(values) // 2]
+
+    # The station's clock: the first song's start as heard, then song after song on.
+    scheduled = median(runs[0]["points"])
+    worst = 0.0
+    print("song  heard from   gap before  start heard-clock  worst heard-clock")
+    for i, run in enumerate(runs):
+        if i > 0:
+            previous = runs[i - 1]
+            scheduled += DURATIONS[previous["song"]]
+            gap_windows = [w for w in heard if previous["last"][0] < w[0] < run["first"][0]]
+            silent = sum(HOP for w in gap_windows if w[1] is None)
+            mixed = sum(HOP for w in gap_windows if w[1] == -1)
+            gap = f"{silent * 1000:5.0f} ms" + (f" (+{mixed * 1000:.0f} ms mixed)" if mixed else "")
+        else:
+            gap = "     (tune)"
+        offsets = [scheduled - p for p in run["points"]]  # > 0: heard ahead of the clock
+        start_offset = median(offsets[:10])
+        run_worst = max(offsets, key=abs)
+        if i > 0:
+            worst = max(worst, abs(run_worst))
+        print(f"{run['song'] + 1:4d}  {run['first'][1]:7.2f} s  {gap:>20}  {start_offset:+8.2f} s  {run_worst:+8.2f} s")
+    print(f"song changes: {len(runs) - 1}; after the first song the sound strays at most {worst:.2f} s from the clock")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "make":
+        make(sys.argv[2])
+    elif len(sys.argv) == 5 and sys.argv[1] == "analyse":
+        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    else:
+        sys.exit(__doc__)

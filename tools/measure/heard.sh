@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What a music folder sounds like as a radio, recorded where no ear is:
+#   tools/measure/heard.sh [seconds] [--warm]
+# Makes a folder "Chirp FM" of twelve chirp songs in MP3, FLAC, Ogg and M4A
+# (tools/measure/heard.py), starts a private PulseAudio whose only sink is a null
+# sink (nothing reaches a real device), runs Mivaro on the folder as a new user
+# under Xvfb and a private session bus, switches the radio on and records the
+# sink's monitor for `seconds` (240 by default). Then it tells the time from the
+# tune to the first sound, every song change's silence and where the next song was
+# joined, how far what is heard strays from the station's clock, and the main
+# thread's longest stall. GStreamer starts with no plugin registry, as at a new
+# user's first start, unless --warm. MIVARO_BIN runs another build.
+# Needs pulseaudio and pulseaudio-utils, and the encoders of gstreamer1.0-plugins-good
+# and gstreamer1.0-libav.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+seconds=240
+warm=0
+for arg in "$@"; do
+  case $arg in
+    --warm) warm=1 ;;
+    *) seconds=$arg ;;
+  esac
+done
+app=${MIVARO_BIN:-$root/build/src/mivaro}
+[ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
+command -v pulseaudio >/dev/null && command -v parec >/dev/null \
+  || { echo "heard.sh needs pulseaudio and pulseaudio-utils" >&2; exit 1; }
+work=$(mktemp -d)
+pulse=
+cleanup() {
+  [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The songs: one chirp each, the formats taking turns.
+mkdir -p "$work/wav" "$work/music/Chirp FM"
+python3 "$root/tools/measure/heard.py" make "$work/wav"
+i=0
+for wav in "$work"/wav/*.wav; do
+  name=$(basename "$wav" .wav)
+  case $((i % 4)) in
+    0) encoder="lamemp3enc target=bitrate bitrate=192 cbr=true ! id3v2mux" ext=mp3 ;;
+    1) encoder="flacenc" ext=flac ;;
+    2) encoder="vorbisenc ! oggmux" ext=ogg ;;
+    3) encoder="avenc_aac ! mp4mux" ext=m4a ;;
+  esac
+  gst-launch-1.0 -q filesrc location="$wav" ! wavparse ! audioconvert ! audioresample ! $encoder \
+    ! filesink location="$work/music/Chirp FM/$name.$ext" >/dev/null
+  i=$((i + 1))
+done
+
+# The sound server: a null sink and its monitor, nothing else.
+mkdir -p "$work/pulse"
+export PULSE_SERVER="unix:$work/pulse/native" PULSE_RUNTIME_PATH="$work/pulse"
+pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
+  -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
+  -L "module-null-sink sink_name=heard" 2>/dev/null &
+pulse=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink heard
+
+registry=
+[ "$warm" = 1 ] || registry="export GST_REGISTRY_1_0=\"$work/gst-registry.bin\""
+cat > "$work/run.sh" <<INNER
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+$registry
+mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_FOLDER="$work/music"
+"$app" > "$work/stdout" 2> "$work/stderr" &
+app=\$!
+sleep 3
+parec --device=heard.monitor --format=s16le --rate=16000 --channels=1 --latency-msec=20 > "$work/heard.raw" &
+recorder=\$!
+# The recording's first sample, on the wall clock: what it holds by now, counted back.
+until [ -s "$work/heard.raw" ]; do sleep 0.02; done
+python3 -c 'import os, time; print(time.time() - os.path.getsize("$work/heard.raw") / 32000)' > "$work/start"
+sleep 1
+date +%s.%N > "$work/tune"
+dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+sleep $seconds
+kill \$recorder
+kill \$app
+wait \$app || true
+INNER
+xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
+python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")"
+grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
+grep -v 'stall probe' "$work/stderr" | sed 's/^/stderr: /' | head -20
