@@ -5,10 +5,12 @@
 
 class Defaults;
 
-// Whether the system's appearance is dark. Qt 6.4 has no colour-scheme API, so
-// the global setting "AppleInterfaceStyle" decides when it holds text ("Dark"
-// means dark, any other text light); otherwise the application palette does (a
-// window colour darker than its text is a dark appearance). Main thread only.
+// Whether the system's appearance is dark. The global setting
+// "AppleInterfaceStyle" is the user's override when it holds text ("Dark" means
+// dark, any other text light); otherwise the desktop's colour scheme decides
+// where it states a preference (DesktopSettings, the one installed when this is
+// made); otherwise the application palette does (a window colour darker than its
+// text is a dark appearance). Main thread only.
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
