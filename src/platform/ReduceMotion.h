@@ -6,9 +6,11 @@
 
 class Defaults;
 
-// The system's Reduce Motion accessibility setting. Qt has no portable one, so it is a
-// flag in the defaults store's global domain, off when absent. Read afresh on every ask;
-// an instance tells its observers when the setting turns on or off.
+// The system's Reduce Motion accessibility setting: a flag in the defaults store's
+// global domain is the user's override; otherwise it is on while the desktop has its
+// animations switched off (DesktopSettings, the one installed), off while that is
+// unknown. Read afresh on every ask; an instance tells its observers when the setting
+// turns on or off.
 class ReduceMotion : public QObject {
     Q_OBJECT
 public:
