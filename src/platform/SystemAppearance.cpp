@@ -8,13 +8,13 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-SystemAppearance::SystemAppearance(Defaults& defaults, DesktopSettings* desktop, QObject* parent)
+SystemAppearance::SystemAppearance(Defaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_desktop(desktop ? *desktop : DesktopSettings::current())
-    , m_dark(readDark(m_defaults, m_desktop))
+    , m_dark(readDark(defaults))
 {
-    connect(&m_desktop, &DesktopSettings::changed, this, &SystemAppearance::recheck);
+    // The desktop settings installed now: the process-wide ones, or a test's.
+    connect(&DesktopSettings::current(), &DesktopSettings::changed, this, &SystemAppearance::recheck);
     connect(&defaults, &Defaults::valueChanged, this, [this](const QString& domain, const QString& key) {
         if (domain == Defaults::globalDomain && key == interfaceStyleKey)
             recheck();
@@ -30,13 +30,15 @@ SystemAppearance::~SystemAppearance()
         app->removeEventFilter(this);
 }
 
-bool SystemAppearance::readDark(const Defaults& defaults, const DesktopSettings& desktop)
+// The stored style is the user's override; then the desktop's colour scheme
+// (DesktopSettings) where it states a preference; then the palette.
+bool SystemAppearance::readDark(const Defaults& defaults)
 {
     // Like every read of the store, a value of another type reads as absent.
     const QVariant style = defaults.valueIn(Defaults::globalDomain, interfaceStyleKey);
     if (style.typeId() == QMetaType::QString)
         return style.toString() == QLatin1String("Dark");
-    if (const std::optional<bool> dark = desktop.prefersDark())
+    if (const std::optional<bool> dark = DesktopSettings::current().prefersDark())
         return *dark;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
@@ -53,7 +55,7 @@ bool SystemAppearance::eventFilter(QObject* watched, QEvent* event)
 
 void SystemAppearance::recheck()
 {
-    const bool dark = readDark(m_defaults, m_desktop);
+    const bool dark = readDark(m_defaults);
     if (dark == m_dark)
         return;
     m_dark = dark;

@@ -4,27 +4,25 @@
 #include <QString>
 
 class Defaults;
-class DesktopSettings;
 
 // Whether the system's appearance is dark. The global setting
 // "AppleInterfaceStyle" is the user's override when it holds text ("Dark" means
-// dark, any other text light); otherwise the desktop's colour scheme (through the
-// settings portal) decides when it states a preference; otherwise the application
-// palette does (a window colour darker than its text is a dark appearance). Main
-// thread only.
+// dark, any other text light); otherwise the desktop's colour scheme decides
+// where it states a preference (DesktopSettings, the one installed when this is
+// made); otherwise the application palette does (a window colour darker than its
+// text is a dark appearance). Main thread only.
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
     static inline const QString interfaceStyleKey = QStringLiteral("AppleInterfaceStyle");
 
-    // desktop: the desktop's settings; null means the process-wide ones.
-    explicit SystemAppearance(Defaults& defaults, DesktopSettings* desktop = nullptr, QObject* parent = nullptr);
+    explicit SystemAppearance(Defaults& defaults, QObject* parent = nullptr);
     ~SystemAppearance() override;
 
     bool isDark() const { return m_dark; }
 
     // What the setting and the palette say now, without looking at the last report.
-    static bool readDark(const Defaults& defaults, const DesktopSettings& desktop);
+    static bool readDark(const Defaults& defaults);
 
 Q_SIGNALS:
     // Only when the answer really changed.
@@ -37,6 +35,5 @@ private:
     void recheck();
 
     Defaults& m_defaults;
-    DesktopSettings& m_desktop;
     bool m_dark = false;
 };

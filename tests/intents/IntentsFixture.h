@@ -63,7 +63,11 @@ protected:
 
     bool published = false;
     bool withSleepTimer = true;
+    // The pages the settings window was opened at.
+    QStringList settingsOpened;
     RadioIntents intents{[this] {
-        return published ? IntentsApp{radio.get(), withSleepTimer ? alarm.get() : nullptr} : IntentsApp{};
+        return published ? IntentsApp{radio.get(), withSleepTimer ? alarm.get() : nullptr,
+                                      [this](const QString& page) { settingsOpened.append(page); }}
+                         : IntentsApp{};
     }};
 };

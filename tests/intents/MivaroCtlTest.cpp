@@ -157,7 +157,13 @@ TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
     EXPECT_EQ(play.exitCode, 0) << play.err.toStdString();
     EXPECT_EQ(play.err, QString());
     ASSERT_GT(startedByBus, 0);
-    const Outcome stations = ctl({QStringLiteral("stations")});
+    // The library arrives after the start: the stations follow.
+    Outcome stations;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        stations = ctl({QStringLiteral("stations")});
+    } while (stations.exitCode == 0 && stations.out.isEmpty() && waited.elapsed() < 30'000);
     EXPECT_EQ(stations.exitCode, 0) << stations.err.toStdString();
     EXPECT_TRUE(stations.out.contains(QStringLiteral("\tLounge Radio\t"))) << stations.out.toStdString();
     EXPECT_EQ(owner(), startedByBus) << "the same Mivaro answers";

@@ -28,6 +28,7 @@ TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
         [&] { return intents.randomStation(); },
         [&] { return intents.startSleepTimer(); },
         [&] { return intents.playStation(kxr); },
+        [&] { return intents.openSettings(QStringLiteral("general")); },
     };
     for (const auto& action : actions) {
         const IntentResult result = action();
@@ -37,12 +38,17 @@ TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
     arrive();
     EXPECT_FALSE(radio->isOn());
     EXPECT_FALSE(alarm->isSleeping());
+    EXPECT_TRUE(settingsOpened.isEmpty());
 
     // The same actions succeed once it is.
     published = true;
     EXPECT_TRUE(intents.playRadio());
     arrive();
     EXPECT_TRUE(radio->isOn());
+    // The settings open at the page asked for, as named (the window reads it).
+    EXPECT_TRUE(intents.openSettings(QStringLiteral("sound")));
+    EXPECT_TRUE(intents.openSettings(QString()));
+    EXPECT_EQ(settingsOpened, (QStringList{QStringLiteral("sound"), QString()}));
 }
 
 TEST_F(RadioIntentsTest, TuningSwitchesToTheFirstDialThatHoldsTheStation)

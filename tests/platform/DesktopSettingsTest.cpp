@@ -148,8 +148,9 @@ TEST_F(DesktopSettingsTest, TheAppearanceAndReduceMotionFollowTheDesktopLiveUnde
 
     const auto settings = settle({{appearance, {{QStringLiteral("color-scheme"), 2u}}},
                                   {gnome, {{QStringLiteral("enable-animations"), true}}}});
-    SystemAppearance systemAppearance(defaults, settings.get());
-    ReduceMotion reduceMotion(&defaults, nullptr, settings.get());
+    const SharedInstance<DesktopSettings>::Scope installed(*settings);
+    SystemAppearance systemAppearance(defaults);
+    ReduceMotion reduceMotion(&defaults);
     QSignalSpy darkTurns(&systemAppearance, &SystemAppearance::darkChanged);
     QSignalSpy motionTurns(&reduceMotion, &ReduceMotion::changed);
     ASSERT_FALSE(systemAppearance.isDark());
@@ -177,7 +178,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceAndReduceMotionFollowTheDesktopLiveUnde
         ASSERT_TRUE(heard.wait(10'000));
         EXPECT_EQ(systemAppearance.isDark(), step.dark);
         EXPECT_EQ(reduceMotion.enabled(), step.reduced);
-        EXPECT_EQ(ReduceMotion::isEnabled(defaults, *settings), step.reduced);
+        EXPECT_EQ(ReduceMotion::isEnabled(defaults), step.reduced);
     }
     EXPECT_EQ(darkTurns.count(), 2);
     EXPECT_EQ(motionTurns.count(), 2);

@@ -15,9 +15,10 @@ TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
     Defaults& defaults = env.defaults();
     // A desktop that says nothing: no portal on this connection.
     DesktopSettings silentDesktop{QDBusConnection(QStringLiteral("no desktop"))};
-    ReduceMotion reduceMotion(nullptr, nullptr, &silentDesktop);  // observes the standard store
+    const SharedInstance<DesktopSettings>::Scope silentDesktopInstalled(silentDesktop);
+    ReduceMotion reduceMotion;  // observes the standard store
     QSignalSpy spy(&reduceMotion, &ReduceMotion::changed);
-    EXPECT_FALSE(ReduceMotion::isEnabled(defaults, silentDesktop));
+    EXPECT_FALSE(ReduceMotion::isEnabled());
 
     const struct {
         QString domain;
@@ -37,7 +38,7 @@ TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
         SCOPED_TRACE(step.domain.toStdString() + " " + step.value.toString().toStdString());
         spy.clear();
         defaults.setValueIn(step.domain, ReduceMotion::key, step.value);
-        EXPECT_EQ(ReduceMotion::isEnabled(defaults, silentDesktop), step.enabled);
+        EXPECT_EQ(ReduceMotion::isEnabled(defaults), step.enabled);
         EXPECT_EQ(reduceMotion.enabled(), step.enabled);
         EXPECT_EQ(spy.count() ? spy.takeFirst() : QList<QVariant>{}, step.heard);
     }

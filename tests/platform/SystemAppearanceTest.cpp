@@ -31,6 +31,7 @@ protected:
     TestEnvironment environment;
     // A desktop that says nothing: no portal on this connection.
     DesktopSettings silentDesktop{QDBusConnection(QStringLiteral("no desktop"))};
+    SharedInstance<DesktopSettings>::Scope silentDesktopInstalled{silentDesktop};
 
 private:
     const QPalette m_original = QGuiApplication::palette();
@@ -55,15 +56,15 @@ TEST_F(SystemAppearanceTest, SettingDecidesWhenPresentElseThePalette)
         SCOPED_TRACE(c.name);
         setPalette(c.darkPalette);
         setStyle(c.style);
-        EXPECT_EQ(SystemAppearance::readDark(environment.defaults(), silentDesktop), c.dark);
-        EXPECT_EQ(SystemAppearance(environment.defaults(), &silentDesktop).isDark(), c.dark);
+        EXPECT_EQ(SystemAppearance::readDark(environment.defaults()), c.dark);
+        EXPECT_EQ(SystemAppearance(environment.defaults()).isDark(), c.dark);
     }
 }
 
 TEST_F(SystemAppearanceTest, TellsOfRealChangesOnly)
 {
     setPalette(false);
-    SystemAppearance appearance(environment.defaults(), &silentDesktop);
+    SystemAppearance appearance(environment.defaults());
     QSignalSpy changes(&appearance, &SystemAppearance::darkChanged);
     ASSERT_FALSE(appearance.isDark());
 

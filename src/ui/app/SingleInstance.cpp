@@ -149,7 +149,7 @@ QString SingleInstance::notice() const
         return m_lockProblem.isEmpty() ? QStringLiteral("Mivaro: no session bus; remote control is off")
                                        : m_lockProblem + QStringLiteral("; no session bus, so remote control is off");
     case Result::Failed:
-        return QStringLiteral("Mivaro: another instance holds the name ") + serviceName
+        return QStringLiteral("Mivaro: another instance holds the name ") + m_name
             + QStringLiteral(" but does not answer; not starting a second one");
     case Result::LockHeld:
         return QStringLiteral("Mivaro: already running as %1, which can't be reached on this session bus; not starting a second one")
