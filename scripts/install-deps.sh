@@ -33,7 +33,9 @@ if [ "${1:-run}" = test ]; then
     # The idle test sets the X saver's timeout.
     x11-xserver-utils
     # The music folder tests encode their FLAC and MP3 files.
-    flac lame)
+    flac lame
+    # tools/measure/flood.sh sends its signals from Python.
+    python3-dbus)
 fi
 
 missing=()
