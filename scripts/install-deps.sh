@@ -50,7 +50,9 @@ if [ "${1:-run}" = test ]; then
     # Scans GStreamer's plugins once before the tests, not in every test at once.
     gstreamer1.0-tools
     # The install test validates the launcher's entry and the software centres' description.
-    desktop-file-utils appstream)
+    desktop-file-utils appstream
+    # tools/measure/flood.sh sends its signals from Python.
+    python3-dbus)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries.

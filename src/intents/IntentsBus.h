@@ -23,6 +23,12 @@ inline const QString invalidArgumentError = QStringLiteral("com.tolvanhurst.miva
 inline const QString notRunningText = QStringLiteral("Mivaro isn't ready yet. Try again in a moment.");
 inline const QString noStationText = QStringLiteral("That station isn't on any of your dials.");
 inline const QString minutesText = QStringLiteral("Choose between 1 and 240 minutes.");
+inline const QString longTextText = QStringLiteral("A station's name or id is at most 4096 characters long.");
+inline const QString longIdListText = QStringLiteral("Ask for at most as many ids as there are stations.");
+
+// The longest station text or id taken from outside: far beyond any real name, and
+// short enough that matching it against every station stays quick.
+constexpr qsizetype longestText = 4096;
 
 // The sleep timer's range and default, in minutes.
 constexpr int minMinutes = 1;

@@ -98,10 +98,21 @@ QList<StationRecord> IntentsService::SuggestedStations()
 
 QList<StationRecord> IntentsService::StationsForIds(const QStringList& ids)
 {
+    std::optional<ShortcutsError> refused = m_intents.refuseLongIdList(ids);
+    for (qsizetype i = 0; i < ids.size() && !refused; ++i)
+        refused = RadioIntents::refuseLongText(ids[i]);
+    if (refused) {
+        answer(IntentResult::failed(std::move(*refused)));
+        return {};
+    }
     return records(m_intents.entitiesFor(ids));
 }
 
 QList<StationRecord> IntentsService::MatchStations(const QString& text)
 {
+    if (std::optional<ShortcutsError> refused = RadioIntents::refuseLongText(text)) {
+        answer(IntentResult::failed(std::move(*refused)));
+        return {};
+    }
     return records(m_intents.entitiesMatching(text));
 }

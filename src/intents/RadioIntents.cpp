@@ -18,6 +18,8 @@ std::optional<ShortcutsError> RadioIntents::tune(const QString& id, QString* nam
     Radio* r = radio();
     if (!r)
         return ShortcutsError::notRunning();
+    if (std::optional<ShortcutsError> refused = refuseLongText(id))
+        return refused;
     // Only a station of the list: the empty id would tune the placeholder, and an
     // id on a dial but named nowhere would switch the dial and then not tune.
     const QList<StationEntity> known = id.isEmpty() ? QList<StationEntity>() : StationQuery::entitiesFor(r, {id});
@@ -100,16 +102,42 @@ IntentResult RadioIntents::playStation(const QString& id, const QStringList& att
     if (!radio())
         return IntentResult::failed(ShortcutsError::notRunning());
     for (const QString& attribute : attributes) {
+        // Named back in the error only when short.
+        if (std::optional<ShortcutsError> refused = refuseLongText(attribute))
+            return IntentResult::failed(std::move(*refused));
         if (!playbackAttributes.contains(attribute))
             return IntentResult::failed(ShortcutsError::invalidArgument(
                 QStringLiteral("Unknown playback attribute \"%1\".").arg(attribute)));
     }
+    if (std::optional<ShortcutsError> refused = refuseLongText(queueLocation))
+        return IntentResult::failed(std::move(*refused));
     if (!queueLocations.contains(queueLocation))
         return IntentResult::failed(
             ShortcutsError::invalidArgument(QStringLiteral("Unknown queue location \"%1\".").arg(queueLocation)));
     if (std::optional<ShortcutsError> error = tune(id, nullptr))
         return IntentResult::failed(std::move(*error));
     return {};
+}
+
+std::optional<ShortcutsError> RadioIntents::refuseLongText(const QString& text)
+{
+    if (text.size() > IntentsBus::longestText)
+        return ShortcutsError::invalidArgument(IntentsBus::longTextText);
+    return std::nullopt;
+}
+
+std::optional<ShortcutsError> RadioIntents::refuseLongIdList(const QStringList& ids) const
+{
+    const Radio* r = radio();
+    qsizetype stations = 0;
+    if (r) {
+        for (const Dial& dial : r->dials())
+            stations += dial.stations.size();
+    }
+    // Before the application is published the list is answered empty, as every query is.
+    if (!r || ids.size() <= stations)
+        return std::nullopt;
+    return ShortcutsError::invalidArgument(IntentsBus::longIdListText);
 }
 
 QList<StationEntity> RadioIntents::suggestedEntities() const

@@ -34,7 +34,8 @@ public:
 
     // Tunes the station with this id, switching to the first dial that holds it:
     // "Tuning to NAME.", named as the station list names it. An id that the list
-    // does not know (the empty one too) fails with NoStation and changes nothing.
+    // does not know (the empty one too) fails with NoStation and changes nothing;
+    // one too long to be an id fails with InvalidArgument.
     IntentResult tuneStation(const QString& id) const;
     IntentResult playRadio() const;
     // Turns the radio off when it is on; a radio that is off stays so.
@@ -54,6 +55,11 @@ public:
     // Opens the settings window (the launcher's Settings action, which may start
     // Mivaro first): at the named page, or the page shown last.
     IntentResult openSettings(const QString& page) const;
+    // Outside texts and id lists are refused past their bounds with InvalidArgument,
+    // before any work: a station text or id of more than `IntentsBus::longestText`
+    // characters, an id list longer than the stations on all dials.
+    static std::optional<ShortcutsError> refuseLongText(const QString& text);
+    std::optional<ShortcutsError> refuseLongIdList(const QStringList& ids) const;
 
     QList<StationEntity> suggestedEntities() const;
     QList<StationEntity> entitiesFor(const QStringList& ids) const;

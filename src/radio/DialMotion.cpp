@@ -282,6 +282,8 @@ void DialMotion::play()
 {
     if (m_hooks.isOn())
         return;
+    if (m_hooks.holdPlayForLibrary && m_hooks.holdPlayForLibrary())
+        return;
     if (!m_lineup.focusedStation().id.isEmpty()) {
         m_hooks.switchOn();
         return;

@@ -30,6 +30,8 @@ public:
         std::function<void()> powerOn;
         // Switches the radio on and tunes the station under the needle.
         std::function<void()> switchOn;
+        // Holds a play that came before the library; true when it was held.
+        std::function<bool()> holdPlayForLibrary;
         // Tunes the station under the needle when the radio is on and it is not tuned yet.
         std::function<void(bool silent)> tuneIfChanged;
         std::function<void()> playSwitchSound;

@@ -71,6 +71,7 @@ DialMotion::Hooks Radio::dialHooks()
     hooks.isTuned = [this](const QString& id) { return m_tuner.tunedID() && *m_tuner.tunedID() == id; };
     hooks.powerOn = [this] { m_tuner.setIsOn(true); };
     hooks.switchOn = [this] { m_tuner.switchOn(); };
+    hooks.holdPlayForLibrary = [this] { return m_tuner.holdPlayForLibrary(); };
     hooks.tuneIfChanged = [this](bool silent) { m_tuner.tuneIfChanged(silent); };
     hooks.playSwitchSound = [this] { m_tuner.playSwitchSound(); };
     hooks.rememberedStation = [this] { return m_list.rememberedStation(); };
@@ -96,6 +97,7 @@ StationList::Hooks Radio::listHooks()
     };
     hooks.songsArrived = [this](const QString& id) { m_tuner.songsArrived(id); };
     hooks.showMusicError = [this](const MusicError& error) { m_tuner.showMusicError(error); };
+    hooks.libraryArrived = [this] { m_tuner.libraryArrived(); };
     return hooks;
 }
 
@@ -107,6 +109,7 @@ Tuner::Hooks Radio::tunerHooks()
     hooks.refreshNowArtwork = [this](const QString& title, const QString& artist, bool force) {
         m_art.refreshNowArtwork(title, artist, force);
     };
+    hooks.libraryArrived = [this] { return m_list.hasLibrary(); };
     return hooks;
 }
 

@@ -442,6 +442,10 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         if (before != oldCounts.constEnd() && after != newCounts.constEnd() && *before != *after)
             queueStationLoad(id, MusicBridge::Priority::Low);
     }
+
+    m_hasLibrary = true;
+    if (m_hooks.libraryArrived)
+        m_hooks.libraryArrived();
 }
 
 void StationList::restoreStations(const QList<PlaylistInfo>& playlists)

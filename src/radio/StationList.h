@@ -50,6 +50,8 @@ public:
         // A station's songs arrived (or their load failed).
         std::function<void(const QString& id)> songsArrived;
         std::function<void(const MusicError& error)> showMusicError;
+        // A library load arrived and the dial is rebuilt from it.
+        std::function<void()> libraryArrived;
     };
 
     // Reads the stored selection, dials and current dial; starts nothing.
@@ -101,6 +103,8 @@ public:
     // since they were last read, or when forced. Whether the load is a first run is
     // decided when it arrives, from the stored station list.
     void refreshLibrary(bool forceAlbums = false);
+    // A library load has arrived in this run; until then the dial may hold only "Radio Off".
+    bool hasLibrary() const { return m_hasLibrary; }
     // Station id -> name: the playlists, then the albums (an album wins a shared id).
     const QHash<QString, QString>& libraryNames() const;
     QHash<QString, int> songCounts() const;
@@ -161,4 +165,5 @@ private:
     QHash<QString, Station> m_parked;
     // The library's track count when the albums were last read; -1 before.
     qint64 m_albumsSongCount = -1;
+    bool m_hasLibrary = false;
 };

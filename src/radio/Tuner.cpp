@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -186,8 +187,27 @@ void Tuner::togglePower()
         switchOn();
 }
 
+bool Tuner::holdPlayForLibrary()
+{
+    if (m_lineup.stations().size() > 1 || !m_hooks.libraryArrived || m_hooks.libraryArrived())
+        return false;
+    if (!m_playHeld)
+        debugLog([]() -> QString { return QStringLiteral("play held until the library arrives"); });
+    m_playHeld = true;
+    return true;
+}
+
+void Tuner::libraryArrived()
+{
+    if (!std::exchange(m_playHeld, false) || m_isOn)
+        return;
+    switchOn();
+}
+
 void Tuner::switchOn()
 {
+    if (holdPlayForLibrary())
+        return;
     // With nothing tuned no station counts as left, and the one under the needle is
     // tuned even when it was the last one.
     setSteppedAside(std::nullopt);
@@ -200,6 +220,7 @@ void Tuner::turnOff()
 {
     debugLog([]() -> QString { return QStringLiteral("stop"); });
     m_turns.advance();
+    m_playHeld = false;
     const std::optional<QString> was = m_isOn ? m_tunedID : std::nullopt;
     setSteppedAside(std::nullopt);
     setIsOn(false);

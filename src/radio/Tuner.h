@@ -40,6 +40,8 @@ public:
         std::function<void(const QString& id)> noteTuned;
         // Music names another song (or, forced, the same again).
         std::function<void(const QString& title, const QString& artist, bool force)> refreshNowArtwork;
+        // The music library has arrived at least once in this run; unset counts as arrived.
+        std::function<bool()> libraryArrived;
     };
 
     Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);
@@ -78,8 +80,17 @@ public:
     // --- Power and tuning ---------------------------------------------------------------
 
     void togglePower();
-    // Tunes the station under the needle, even when it was the last one tuned.
+    // Tunes the station under the needle, even when it was the last one tuned. Before
+    // the library arrives, with only "Radio Off" on the dial, the play is held instead.
     void switchOn();
+    // A play asked for before the library arrived, with only "Radio Off" on the dial,
+    // is held for it rather than tuning the placeholder, which would erase the station
+    // remembered for the next play and the alarm. True when the play is held; a stop
+    // drops it.
+    bool holdPlayForLibrary();
+    // The library arrived and the dial is rebuilt: a held play runs now.
+    void libraryArrived();
+    bool holdsPlay() const { return m_playHeld; }
     // Pauses Music (also when the radio was already off) and re-anchors the station
     // that was on the air to where Music stood.
     void turnOff();
@@ -218,6 +229,7 @@ private:
     qint64 m_musicEvents = 0;
     QHash<QString, int> m_lastTrack;
     std::optional<WaitingForSongs> m_waitingForSongs;
+    bool m_playHeld = false;
     // The last play queued, and the station it leaves.
     std::shared_ptr<PlayStart> m_lastPlay;
     std::optional<QString> m_lastPlayLeaving;

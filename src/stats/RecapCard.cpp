@@ -165,11 +165,44 @@ QPainterPath rounded(const QRectF& rect, double radius)
 // corner; returns its height.
 using Content = std::function<double(QPainter* p, QPointF topLeft)>;
 
+// More characters than the widest line of the card holds at its smallest type, times
+// the most lines a text may take there.
+constexpr qsizetype longestCardText = 600;
+
+QString cutForCard(const QString& text)
+{
+    if (text.size() <= longestCardText)
+        return text;
+    qsizetype end = longestCardText;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+// Only what the card shows, each text cut to what it can show: laying out a title of
+// a megabyte would take seconds, to draw the few words that fit.
+StatsSummary shownOnCard(const StatsSummary& summary)
+{
+    StatsSummary shown = summary;
+    const auto cut = [](QList<StatsSummary::Row>& rows, qsizetype keep) {
+        if (rows.size() > keep)
+            rows.resize(keep);
+        for (StatsSummary::Row& row : rows) {
+            row.name = cutForCard(row.name);
+            row.detail = cutForCard(row.detail);
+        }
+    };
+    cut(shown.stations, 1);
+    cut(shown.songs, Recap::maxSongs);
+    cut(shown.artists, Recap::maxArtists);
+    return shown;
+}
+
 class Card {
 public:
     Card(int year, const StatsSummary& summary, const QImage& cover, const QColor& ink)
         : m_year(year)
-        , m_summary(summary)
+        , m_summary(shownOnCard(summary))
         , m_cover(cover)
         , m_ink(ink)
     {
@@ -505,7 +538,7 @@ private:
     }
 
     int m_year;
-    const StatsSummary& m_summary;
+    const StatsSummary m_summary;  // only what the card shows
     const QImage& m_cover;
     QColor m_ink;
     Fit m_fit;

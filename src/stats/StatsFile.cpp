@@ -59,13 +59,19 @@ std::optional<ListenEntry> decode(QByteArrayView line)
     if (!station.isString() || !name.isString() || !title.isString() || !artist.isString() || !date.isDouble()
         || !seconds.isDouble())
         return std::nullopt;
+    // Impossible numbers are damage, as a torn line is: an endless or negative listen
+    // would make every total meaningless.
+    const double start = referenceDate + date.toDouble();
+    const double heard = seconds.toDouble();
+    if (!(heard >= 0 && heard <= longestListen) || !(start >= earliestStart && start <= latestStart))
+        return std::nullopt;
     ListenEntry entry;
     entry.station = station.toString();
     entry.stationName = name.toString();
     entry.title = title.toString();
     entry.artist = artist.toString();
-    entry.start = referenceDate + date.toDouble();
-    entry.seconds = seconds.toDouble();
+    entry.start = start;
+    entry.seconds = heard;
     return entry;
 }
 

@@ -17,11 +17,18 @@
 // most the line being written, never a year of listens.
 namespace StatsFile {
 
+// A listen longer than a day is not one listen; a start before 1970 or after 2200 was
+// never recorded by a running clock. Lines with such values are damaged lines.
+inline constexpr double longestListen = 24 * 60 * 60;
+inline constexpr EpochSeconds earliestStart = 0;
+inline constexpr EpochSeconds latestStart = 7258118400;  // 2200-01-01
+
 // The line for one listen, LF included; empty when it cannot be written (a number
 // that is not finite).
 QByteArray encode(const ListenEntry& entry);
 // One line without its LF. Absent unless it is a JSON object with all six keys of the
-// right types (texts for s, n, t, a; numbers for d and l); other keys are ignored.
+// right types (texts for s, n, t, a; numbers for d and l) and l and d in the ranges
+// above; other keys are ignored.
 std::optional<ListenEntry> decode(QByteArrayView line);
 // Every good line of a file's contents, in order; blank and bad lines are skipped.
 QList<ListenEntry> decodeAll(QByteArrayView contents);

@@ -84,7 +84,14 @@ QList<StatsSummary::Row> ranked(QList<StatsSummary::Row> rows)
     return rows;
 }
 
-QString wholeNumber(double value) { return QString::number(static_cast<qint64>(std::round(value))); }
+// Clamped before the conversion, which is undefined for a number beyond qint64 (and
+// printed the most negative one): a summary of many days' listens never nears the bound.
+QString wholeNumber(double value)
+{
+    constexpr double largest = 1e15;
+    const double clamped = std::isnan(value) ? 0 : std::clamp(value, -largest, largest);
+    return QString::number(static_cast<qint64>(std::round(clamped)));
+}
 
 } // namespace
 

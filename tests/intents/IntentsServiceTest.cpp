@@ -127,6 +127,56 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
     EXPECT_EQ(stationsIn(callService(QStringLiteral("SuggestedStations"))).size(), 6);
 }
 
+// Texts and id lists from any program on the bus are bounded before any work: a
+// station text or id up to 4096 characters is looked at, a longer one refused, and so
+// is an id list longer than the stations on all dials (nine here).
+TEST_F(IntentsServiceTest, LongTextsAndLongIdListsAreRefusedAsInvalid)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    startRadio();
+    makeAlarm();
+    published = true;
+    const QString longest(IntentsBus::longestText, u'k');
+    const QString tooLong = longest + u'k';
+    QStringList nine;
+    for (int i = 0; i < 9; ++i)
+        nine.append(kxr);
+    const QString& invalid = IntentsBus::invalidArgumentError;
+    const QString& longText = IntentsBus::longTextText;
+    const struct {
+        const char* name;
+        const char* method;
+        QVariantList arguments;
+        QString error;  // empty: answered
+        QString text;
+    } cases[] = {
+        {"longest id", "TuneStation", {longest}, IntentsBus::noStationError, IntentsBus::noStationText},
+        {"id too long", "TuneStation", {tooLong}, invalid, longText},
+        {"a megabyte id", "TuneStation", {QString(1 << 20, u'k')}, invalid, longText},
+        {"play, id too long", "PlayStation", {tooLong, QStringList{}, QString()}, invalid, longText},
+        {"play, attribute too long", "PlayStation", {kxr, QStringList{tooLong}, QString()}, invalid, longText},
+        {"play, queue too long", "PlayStation", {kxr, QStringList{}, tooLong}, invalid, longText},
+        {"longest text", "MatchStations", {longest}, {}, {}},
+        {"text too long", "MatchStations", {tooLong}, invalid, longText},
+        {"as many ids as stations", "StationsForIds", {nine}, {}, {}},
+        {"more ids than stations", "StationsForIds", {nine + QStringList{kxr}}, invalid, IntentsBus::longIdListText},
+        {"an id too long", "StationsForIds", {QStringList{kxr, tooLong}}, invalid, longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDBusMessage reply = callService(QString::fromUtf8(c.method), c.arguments);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+            continue;
+        }
+        expectError(reply, c.error, c.text);
+    }
+    EXPECT_EQ(stationsIn(callService(QStringLiteral("StationsForIds"), {nine})).size(), 1);
+    rest();
+    EXPECT_FALSE(radio->isOn());
+    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+}
+
 TEST_F(IntentsServiceTest, AWrongSignatureRunsNothing)
 {
     SKIP_WITHOUT_SESSION_BUS();

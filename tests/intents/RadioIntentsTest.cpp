@@ -73,11 +73,15 @@ TEST_F(RadioIntentsTest, AStationOnNoDialOrNamedByNothingTunesNothing)
     intents.tuneStation(lofi);
     arrive();
     const QString dial = radio->dialID();
-    // Unknown, on a dial but named by nothing, the empty id (the placeholder), a huge one.
-    for (const QString& id : {QStringLiteral("F00000000000000A"), gone, QString(), QString(1 << 20, u'F')}) {
+    // Unknown, on a dial but named by nothing, the empty id (the placeholder).
+    for (const QString& id : {QStringLiteral("F00000000000000A"), gone, QString()}) {
         EXPECT_EQ(intents.tuneStation(id).error, noStation);
         EXPECT_EQ(intents.playStation(id).error, noStation);
     }
+    // A huge one is no id at all: refused before it is looked for.
+    const ShortcutsError tooLong = ShortcutsError::invalidArgument(IntentsBus::longTextText);
+    EXPECT_EQ(intents.tuneStation(QString(1 << 20, u'F')).error, tooLong);
+    EXPECT_EQ(intents.playStation(QString(1 << 20, u'F')).error, tooLong);
     EXPECT_EQ(noStation.message, QStringLiteral("That station isn't on any of your dials."));
     arrive();
     EXPECT_EQ(radio->dialID(), dial);

@@ -8,6 +8,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +100,66 @@ TEST_F(RadioStart, TimersFallSilentWithTheRadio)
     radio.reset();
     time.advance(120);
     EXPECT_EQ(countOf<MusicScript::ListPlaylists>(), loads);
+}
+
+// A play before the library arrives finds only "Radio Off" on the dial. Tuning that
+// would write the empty id over the remembered station; the play waits for the
+// library instead, and a stop meanwhile drops it.
+TEST_F(RadioStart, APlayBeforeTheLibraryWaitsForItAndKeepsTheRememberedStation)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Radio&)> ask;
+        bool stopAfter;
+        std::optional<QString> tunedAfterArrival;
+    };
+    const Case cases[] = {
+        {"play", [](Radio& r) { r.play(); }, false, P2},
+        {"switch on", [](Radio& r) { r.switchOn(); }, false, P2},
+        {"power button", [](Radio& r) { r.togglePower(); }, false, P2},
+        {"play, then stop", [](Radio& r) { r.play(); }, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio.reset();
+        setLibrary(twoPlaylistsAndAnAlbum());
+        RadioDefaults::setTexts(RadioDefaults::stations, {P1, P2});
+        environment.defaults().setString(RadioDefaults::lastStation, P2);
+        Radio& r = makeRadio();
+        const int playsBefore = countOf<MusicScript::PlayTrack>();
+        holdQueue(2);  // the library load waits behind this
+        r.start();
+        for (int i = 0; i < 5; ++i) {  // asked again and again, as a script would
+            c.ask(r);
+            time.advance(0.2);
+        }
+        EXPECT_EQ(r.stations().size(), 1);
+        EXPECT_FALSE(r.isOn());
+        EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P2));
+        if (c.stopAfter)
+            r.turnOff();
+
+        time.advance(3);
+        ASSERT_EQ(r.stations().size(), 3);
+        EXPECT_EQ(r.isOn(), c.tunedAfterArrival.has_value());
+        EXPECT_EQ(r.isOn() ? r.tunedID() : std::nullopt, c.tunedAfterArrival);
+        EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P2));
+        time.advance(10);
+        EXPECT_EQ(countOf<MusicScript::PlayTrack>() - playsBefore, c.tunedAfterArrival ? 1 : 0);
+    }
+}
+
+// Once the library is in, "Radio Off" on an empty dial is what the user has: a play
+// tunes it at once, and the empty id is written as for any tune.
+TEST_F(RadioStart, APlayAfterAnEmptyLibraryTunesRadioOff)
+{
+    environment.defaults().setString(RadioDefaults::lastStation, P2);
+    Radio& r = startRadio();
+    ASSERT_EQ(r.stations().size(), 1);
+    r.switchOn();
+    EXPECT_TRUE(r.isOn());
+    EXPECT_EQ(r.tunedID(), std::optional<QString>(QString()));
+    EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(QString()));
 }
 
 // ---- The refresh ----

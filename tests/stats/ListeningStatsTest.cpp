@@ -1,5 +1,6 @@
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
+#include "stats/StatsSummary.h"
 
 #include "support/RadioFixture.h"
 #include "support/SkewedClock.h"
@@ -548,4 +549,40 @@ TEST(StatsFileLine, NumbersRoundTripInTheirShortestForm)
     // JSON has no infinity: such a listen is not written at all.
     EXPECT_TRUE(StatsFile::encode(listen("Blue", 1.7e9, std::numeric_limits<double>::infinity())).isEmpty());
     EXPECT_TRUE(StatsFile::encode(listen("Blue", std::nan(""), 5)).isEmpty());
+}
+
+// Numbers no clock and no listen can produce are damage: the line is skipped as a torn
+// one is, and what the good lines add up to stays a number the page can show.
+TEST(StatsFileLine, ImpossibleLengthsAndStartsAreDamagedLines)
+{
+    struct Case {
+        const char* numbers;  // d and l as written in the file
+        bool kept;
+    } const cases[] = {
+        {R"("d":788936395,"l":0)", true},
+        {R"("d":788936395,"l":86400)", true},
+        {R"("d":-978307200,"l":5)", true},  // 1970-01-01
+        {R"("d":788936395,"l":86400.5)", false},
+        {R"("d":788936395,"l":1e308)", false},
+        {R"("d":788936395,"l":-1e9)", false},
+        {R"("d":788936395,"l":-0.5)", false},
+        {R"("d":1e308,"l":5)", false},
+        {R"("d":-1e308,"l":5)", false},
+        {R"("d":-978307201,"l":5)", false},
+        {R"("d":6279811201,"l":5)", false},  // after 2200
+    };
+    QByteArray file;
+    int kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        const QByteArray line = QByteArray(R"({"s":"P1","n":"Jazz FM","t":"Blue","a":"",)") + c.numbers + "}";
+        EXPECT_EQ(StatsFile::decode(line).has_value(), c.kept);
+        file += line + "\n";
+        kept += c.kept ? 1 : 0;
+    }
+    const QList<ListenEntry> entries = StatsFile::decodeAll(file);
+    ASSERT_EQ(entries.size(), kept);
+    const StatsSummary summary = Stats::summarize(entries, QTimeZone::utc());
+    EXPECT_EQ(summary.seconds, 0 + 86400 + 5);
+    EXPECT_EQ(Stats::durationText(summary.seconds), "24 h");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -161,3 +162,14 @@ TEST(StatsText, DurationsAndHours)
     }
 }
 
+
+// Texts of numbers beyond any real total (a record summed to infinity) stay numbers:
+// the conversion to a whole number is clamped first, never wrapped to a negative.
+TEST(StatsText, HugeAndEndlessTotalsStayPositiveNumbers)
+{
+    for (const double seconds : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(Stats::durationText(seconds), "1000000000000000 h");
+        EXPECT_EQ(Stats::hoursText(seconds), "1000000000000000");
+    }
+}

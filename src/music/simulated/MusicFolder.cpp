@@ -13,6 +13,9 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -100,6 +103,26 @@ const QString tooDeep = QStringLiteral("skipped folders nested too deep");
 const QString emptyEntry = QStringLiteral("skipped playlist entries naming no audio file in the folder");
 const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
 const QString sameID = QStringLiteral("skipped files whose id another file has");
+const QString undecodableName = QStringLiteral("skipped files and folders whose names aren't UTF-8");
+
+// The names in a folder that are no UTF-8 (Latin-1 names of old collections, say):
+// a name read into a text loses those bytes and opens nothing, so such entries are
+// told apart here, by their bytes. Hidden ones are left out, as the walk leaves them.
+QList<QByteArray> undecodableNames(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (!name.startsWith('.') && !name.isValidUtf8())
+            names.append(name.toByteArray());
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A file's size and modification time, straight from the system: QFileInfo's time
 // goes through local time and back, which costs more than the stat itself.
@@ -217,6 +240,10 @@ struct MusicFolder::Private {
         const QDir dir(path);
         const QFileInfoList entries =
             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+        // Shown with the bad bytes replaced; the entry itself is listed above under a name
+        // that opens nothing, and goes no further.
+        for (const QByteArray& name : undecodableNames(path))
+            troubles.note(undecodableName, relative(path + QLatin1Char('/') + QString::fromUtf8(name)));
         for (const QFileInfo& entry : entries) {
             if (entry.isDir()) {
                 const QString canonical = entry.canonicalFilePath();

@@ -18,6 +18,9 @@
 
 #include <atomic>
 
+#include <cstdio>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -301,6 +304,29 @@ TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead
         << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("playlist files that can't be read × 1")).size(), 1);
     EXPECT_TRUE(QFileInfo(cacheFile()).isFile()) << "the cache is written whole";
+}
+
+// Names in Latin-1, as old collections have them, are bytes that no text holds: each
+// is told on the folder's one line for its cause, with the bad bytes replaced, never
+// dropped without a word.
+TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreToldOnTheirLine)
+{
+    const QByteArray base = QFile::encodeName(music());
+    const QByteArray folder = base + "/Bad \xff FM";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray wav = AudioFileMaker::wavBytes(1.0);
+    for (const QByteArray& path : {QByteArray(folder + "/song.wav"), QByteArray(base + "/\xe9t\xe9.wav")}) {
+        FILE* raw = ::fopen(path.constData(), "wb");
+        ASSERT_TRUE(raw);
+        ASSERT_EQ(::fwrite(wav.constData(), 1, size_t(wav.size()), raw), size_t(wav.size()));
+        ::fclose(raw);
+    }
+
+    const MusicLibrary library = scan();
+    EXPECT_EQ(library.tracks.size(), 4) << "the other files are read as before";
+    const QStringList told = lines.filter(QStringLiteral("names aren't UTF-8 × 2, the first"));
+    ASSERT_EQ(told.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Bad \uFFFD FM"))) << told.first().toStdString();
 }
 
 TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)
