@@ -108,7 +108,8 @@ def checks(item, items, W, H, k):
         text = next((o for o in items if o["path"] == item["path"] + "/pillText"), None)
         size("9.110 step 3: the pill's height", eh=52)
         if text:
-            rows.append(("9.110 steps 1, 3: 20 + symbol 20 + 12 + text + 24", "width", w, 76 * k + text["w"]))
+            # A 20-point symbol stands in a square 1.2 times its size (look/SystemSymbols).
+            rows.append(("9.110 steps 1, 3: 20 + symbol 24 + 12 + text + 24", "width", w, 80 * k + text["w"]))
     elif n == "done":
         size("9.103 header step 3: the Done key", eh=42)
     elif n == "widgetPanel":
