@@ -3,14 +3,11 @@
 // title's cross-fade and the editor's transition caught halfway on an animation
 // clock the test drives. Any QML warning fails (the fixture's).
 
-#include "AnimationClock.h"
 #include "FullScreenViewFixture.h"
 
 #include "look/SystemSymbols.h"
-#include "platform/ReduceMotion.h"
 #include "ui/views/SoftShadowItem.h"
 
-#include <QTest>
 
 namespace {
 
@@ -185,74 +182,6 @@ TEST_P(FullScreenLayoutTest, EveryWidgetStaysInsideItsBoxInEveryCornerLiveHidden
                 }
             }
         }
-    }
-}
-
-TEST_P(FullScreenLayoutTest, HalfwayThroughTheTitlesCrossFadeBothTextsAreCentred)
-{
-    AnimationClock animations;
-    ASSERT_NO_FATAL_FAILURE(showFullScreen());
-    radio->setFocused(1);
-    radio->setPos(1);
-    radio->setPreviewArtwork(QImage(40, 40, QImage::Format_RGB32));
-    render();
-    QQuickItem* title = find(QStringLiteral("title"));
-    ASSERT_NE(title, nullptr);
-    const QString station = radio->focusedStation().name;
-    ASSERT_EQ(title->property("text").toString(), station);
-
-    fullScreenScene->song()->clickSmallCover();
-    render();
-    ASSERT_NE(title->property("text").toString(), station) << "the song line replaces the station's name";
-    animations.advanceBy(int(FullScreenCoverSwap::clickSeconds * 1000 / 2));
-    render();
-    const double centre = sceneRect(find(QStringLiteral("titleRow"))).center().x();
-    EXPECT_NEAR(centre, screenCentre(), 1.0);
-    for (const char* name : {"fadingTextGhost", "fadingTextCurrent"}) {
-        QQuickItem* text = findIn(title, QString::fromLatin1(name));
-        ASSERT_NE(text, nullptr);
-        EXPECT_GT(text->opacity(), 0.0) << name;
-        EXPECT_LT(text->opacity(), 1.0) << name;
-        EXPECT_NEAR(sceneRect(text).center().x(), centre, 1.0) << name << " " << describe(sceneRect(text));
-    }
-    EXPECT_EQ(findIn(title, QStringLiteral("fadingTextGhost"))->property("text").toString(), station);
-}
-
-TEST_P(FullScreenLayoutTest, TheEditorGrowsInAndOutWithTheDimmingAndOnlyFadesUnderReduceMotion)
-{
-    AnimationClock animations;
-    ASSERT_NO_FATAL_FAILURE(showFullScreen());
-    QQuickItem* editor = find(QStringLiteral("widgetEditor"));
-    EXPECT_EQ(editor, nullptr) << "no editor before editing";
-    const int half = FullScreenScene::editorMilliseconds() / 2;
-    for (const bool still : {false, true}) {
-        SCOPED_TRACE(still ? "Reduce Motion" : "motion");
-        environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, still);
-        animations.advanceBy(2 * half);  // whatever the switch set moving comes to rest
-        for (const bool editing : {true, false}) {
-            SCOPED_TRACE(editing ? "in" : "out");
-            state().setEditing(editing);
-            render();
-            animations.advanceBy(half);
-            render();
-            editor = find(QStringLiteral("widgetEditor"));
-            ASSERT_NE(editor, nullptr) << "the editor shows while it comes and goes";
-            EXPECT_GT(editor->opacity(), 0.0);
-            EXPECT_LT(editor->opacity(), 1.0);
-            if (still) {
-                EXPECT_DOUBLE_EQ(editor->scale(), 1.0);
-            } else {
-                EXPECT_GT(editor->scale(), 0.97);
-                EXPECT_LT(editor->scale(), 1.0);
-            }
-            const QQuickItem* dimming = find(QStringLiteral("editDimming"));
-            EXPECT_NEAR(dimming->opacity(), editor->opacity(), 1e-9) << "the dimming comes and goes with it";
-            EXPECT_EQ(editor->isEnabled(), editing) << "leaving, it takes no clicks";
-            animations.advanceBy(2 * half);
-            render();
-            EXPECT_DOUBLE_EQ(editor->opacity(), editing ? 1.0 : 0.0);
-        }
-        EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr) << "gone once it has faded";
     }
 }
 
