@@ -1,32 +1,38 @@
 #!/usr/bin/env bash
 # Starts Mivaro as a new user under Xvfb with "fsWidgets" seeded, a session bus per
-# shot, opens the widget editor by its control signal (or full screen for the
+# run, opens the widget editor by its control signal (or full screen for the
 # widgets outside it), clicks where a user would and saves the screen:
 # tools/screenshots/fullscreen-widgets.sh [out-dir]
 #   editor-empty-SIZE.png            nothing placed
 #   editor-corner-selected-SIZE.png  the empty bottom right corner picked: PICK A WIDGET
-#   editor-widget-selected-SIZE.png  the clock top left picked: MOVE HERE everywhere free
-#   editor-full-SIZE.png             four widgets placed
-#   widgets-controls-up-SIZE.png     outside the editor, widgets in both bottom corners
-#   widgets-controls-hidden-SIZE.png the same once the controls hide
-#   six-widgets-controls-up-SIZE.png, six-widgets-controls-hidden-SIZE.png
-#                                    the six widgets over two shots, with an alarm
-#                                    and a year of listens seeded
-# at 1440x900 and 1920x1080. MIVARO_BUILD_DIR: the build to run (default build/).
-# Needs a build, xvfb and xdotool.
+#   editor-move-pending-SIZE.png     the clock top left picked: MOVE HERE everywhere free
+#   editor-full-SIZE.png             four widgets placed: 4 of 4
+#   widgets-A-up-SIZE.png, widgets-A-hidden-SIZE.png, and B, C: the six widgets, each
+#                                    in a leading and a trailing corner, with the
+#                                    controls up and once they hid; a sleep timer
+#                                    running, the alarm on, a year of listens seeded
+#   quiet-up-SIZE.png                no timer and the alarm off: the idle pills
+#   alarm-menu-SIZE.png              the "Alarm off" pill clicked: its menu open
+#   *-SIZE.txt                       beside each: the rectangle of every named item on
+#                                    show, read from the item tree, against the design
+#                                    numbers × k ("!!" over 2 px; fullscreen_rects.py)
+# at 1440x900, 1920x1080 and 1024x600. MIVARO_BUILD_DIR: the build to run (default
+# build/). Needs a build, xvfb, xdotool and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
 out=$(realpath -m "${1:-$root/build/screenshots/fullscreen-widgets}")
-for program in "$build/src/mivaro" "$build/tools/grab_screen" dbus-send xdotool; do
+for program in "$build/src/mivaro" "$build/src/mivaroctl" "$build/tools/grab_screen" dbus-send xdotool python3; do
   command -v "$program" > /dev/null || { echo "fullscreen-widgets.sh: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
-# One shot: name, size, the stored corner map, the signal, then the clicks:
-# "click CORNER" clicks a corner's cell, "wait S" waits, "move" moves the pointer.
+# One run: name, size, the stored corner map, the signal, then the steps: "click
+# CORNER" clicks a corner's cell, "press ITEM" the named item of the item tree, "wait
+# S" waits, "move" moves the pointer, "sleep M" starts a sleep timer of M minutes,
+# "shot NAME" saves the screen and its rectangles as NAME-SIZE.
 cat > "$world/shot.sh" <<INNER
 set -euo pipefail
 name=\$1 size=\$2 widgets=\$3 signal=\$4
@@ -51,7 +57,7 @@ if [ -n "\${LISTENS:-}" ]; then
     }
   }' > "\$XDG_DATA_HOME/Mivaro/Stats/\$year.jsonl"
 fi
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb MIVARO_ITEM_TREE="\$home/items.txt"
 "$build/src/mivaro" &
 app=\$!
 cleanup() { kill \$app 2> /dev/null || true; wait \$app 2> /dev/null || true; }
@@ -69,36 +75,46 @@ centre() {
 "$build/tools/grab_screen" --wait 60 "\$home/launched.png"
 dbus-send --session --type=signal / "com.tolvanhurst.mivaro.\$signal"
 sleep 1.5
+# Where the named item's centre stands now, from the item tree: "x y".
+item() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE"; }
 for step in "\$@"; do
   case "\$step" in
     click\ *) xdotool mousemove \$(centre "\${step#click }") click 1; sleep 0.6 ;;
+    press\ *) xdotool mousemove \$(item "\${step#press }") click 1; sleep 0.8 ;;
     move) xdotool mousemove 300 300 mousemove 320 310; sleep 0.6 ;;
     wait\ *) sleep "\${step#wait }" ;;
+    sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
+    shot\ *)
+      "$build/tools/grab_screen" "$out/\${step#shot }-\$size.png"
+      sleep 0.3
+      python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\${step#shot }-\$size.txt" ;;
   esac
 done
-"$build/tools/grab_screen" "$out/\$name-\$size.png"
 INNER
 
 full='"topLeading": "clock", "topTrailing": "stats", "bottomLeading": "upNext", "bottomTrailing": "alarm"'
-bottom='"bottomLeading": "clock", "bottomTrailing": "stats"'
-sixA='"topLeading": "clock", "topTrailing": "alarm", "bottomLeading": "upNext", "bottomTrailing": "stats"'
-sixB='"topLeading": "sleepTimer", "topTrailing": "playingOn"'
+# Each widget in a leading and a trailing corner over three runs.
+A='"topLeading": "upNext", "topTrailing": "clock", "bottomLeading": "sleepTimer", "bottomTrailing": "alarm"'
+B='"topLeading": "stats", "topTrailing": "playingOn", "bottomLeading": "clock", "bottomTrailing": "upNext"'
+C='"topLeading": "alarm", "topTrailing": "sleepTimer", "bottomLeading": "playingOn", "bottomTrailing": "stats"'
+quiet='"topLeading": "sleepTimer", "bottomTrailing": "alarm"'
 cat > "$world/all.sh" <<INNER
 set -euo pipefail
 size=\$1
 run() { dbus-run-session -- bash "$world/shot.sh" "\$@"; }
-run editor-empty \$size '' fullScreenWidgets
-run editor-corner-selected \$size '' fullScreenWidgets "click bottomTrailing"
-run editor-widget-selected \$size '"topLeading": "clock"' fullScreenWidgets "click topLeading"
-run editor-full \$size '$full' fullScreenWidgets
-run widgets-controls-up \$size '$bottom' fullScreen move
-run widgets-controls-hidden \$size '$bottom' fullScreen move "wait 4.5"
-# The six widgets over two shots, an alarm and a year of listens seeded.
-export SEED='"alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmDays": [2, 3, 4, 5, 6]' LISTENS=1
-run six-widgets-controls-up \$size '$sixA' fullScreen move
-run six-widgets-controls-hidden \$size '$sixB' fullScreen move "wait 4.5"
+run editor-empty \$size '' fullScreenWidgets "shot editor-empty"
+run editor-corner-selected \$size '' fullScreenWidgets "click bottomTrailing" "shot editor-corner-selected"
+run editor-move-pending \$size '"topLeading": "clock"' fullScreenWidgets "click topLeading" "shot editor-move-pending"
+run editor-full \$size '$full' fullScreenWidgets "shot editor-full"
+run quiet \$size '$quiet' fullScreen move "shot quiet-up" "press alarmPill" "shot alarm-menu"
+# An alarm and a year of listens seeded, a sleep timer started.
+export SEED='"alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmDays": [1, 2, 3, 4, 5, 6, 7]' LISTENS=1
+for set in A B C; do
+  case \$set in A) map='$A' ;; B) map='$B' ;; C) map='$C' ;; esac
+  run widgets-\$set \$size "\$map" fullScreen "sleep 45" move "shot widgets-\$set-up" "wait 4.5" "shot widgets-\$set-hidden"
+done
 INNER
-for size in 1440x900 1920x1080; do
+for size in 1440x900 1920x1080 1024x600; do
   xvfb-run -a -s "-screen 0 ${size}x24" bash "$world/all.sh" "$size"
 done
 ls "$out"/*.png

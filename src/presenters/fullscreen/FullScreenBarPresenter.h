@@ -50,12 +50,16 @@ class FullScreenBarPresenter : public QObject {
     Q_PROPERTY(QString previousHelp READ previousHelp CONSTANT)
     Q_PROPERTY(QString nextHelp READ nextHelp CONSTANT)
     Q_PROPERTY(QString volumeHelp READ volumeHelp CONSTANT)
+    Q_PROPERTY(double dialListWidth MEMBER dialListWidth CONSTANT)
 
 public:
     static constexpr double dialNameLimit = 340;      // points at 21 pt semibold, unscaled
     static constexpr double compactNameLimit = 240;   // with two dials: the widgets button shrinks
     static constexpr double dialNameSize = 21;
     static constexpr double sliderWidth = 150;
+    // The dial list is never wider than a corner's box, so the song block, which keeps
+    // clear of the boxes, keeps clear of the open list too: longer names are cut.
+    static constexpr double dialListWidth = 400;
     static constexpr double shownSeconds = 0.6;
     static constexpr double editingSeconds = 0.2;
 

@@ -34,6 +34,9 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,
             &FullScreenScene::hasLiveWidgetsChanged);
     connect(m_motion, &ReduceMotion::changed, this, &FullScreenScene::reduceMotionChanged);
+    for (const auto signal : {&FullScreenScene::hasLiveWidgetsChanged, &FullScreenScene::sizeChanged})
+        connect(this, signal, this, &FullScreenScene::songBlockWidthChanged);
+    connect(&controller.state(), &FullScreenState::dialsOpenChanged, this, &FullScreenScene::songBlockWidthChanged);
     m_corners->makeWidget = [&controller](FullScreenWidget kind, QObject* owner) -> QObject* {
         switch (kind) {
         case FullScreenWidget::UpNext:
@@ -71,6 +74,35 @@ bool FullScreenScene::hasLiveWidgets() const
 double FullScreenScene::centreTop() const
 {
     return hasLiveWidgets() ? centreTopWithWidgets : centreTopAlone;
+}
+
+void FullScreenScene::setSize(const QSizeF& size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    Q_EMIT sizeChanged();
+}
+
+bool FullScreenScene::lowerCornersTaken() const
+{
+    return hasLiveWidgets() || m_controller.state().dialsOpen();
+}
+
+double FullScreenScene::songBlockWidth() const
+{
+    const double k = scale(m_size.width(), m_size.height());
+    // The design canvas is as wide as the screen in points, 1440 or more.
+    const double width = k > 0 ? m_size.width() / k : designWidth;
+    if (!lowerCornersTaken())
+        return width - 2 * songBlockMargin;
+    const double corner = FullScreenCornersPresenter::sideInset + CornerCellPresenter::width + songBlockCornerGap;
+    return width - 2 * corner;
+}
+
+double FullScreenScene::editorScaleFrom() const
+{
+    return reduceMotion() ? 1 : editorScale;
 }
 
 bool FullScreenScene::reduceMotion() const

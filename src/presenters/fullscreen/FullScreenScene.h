@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
 class FullScreenController;
@@ -40,6 +41,10 @@ class FullScreenScene : public QObject {
     Q_PROPERTY(double centreTop READ centreTop NOTIFY hasLiveWidgetsChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QColor dimming READ dimming CONSTANT)
+    Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(double songBlockWidth READ songBlockWidth NOTIFY songBlockWidthChanged)
+    Q_PROPERTY(int editorMilliseconds READ editorMilliseconds CONSTANT)
+    Q_PROPERTY(double editorScaleFrom READ editorScaleFrom NOTIFY reduceMotionChanged)
 
 public:
     static constexpr double designWidth = 1440;
@@ -47,6 +52,13 @@ public:
     // The space above the covers, in design points: less while widgets live below.
     static constexpr double centreTopWithWidgets = 150;
     static constexpr double centreTopAlone = 206;
+    // The song block's margin on either side, and its gap to a lower corner's box.
+    static constexpr double songBlockMargin = 80;
+    static constexpr double songBlockCornerGap = 24;
+    // The widget editor comes and goes (with the dimming) eased out over 0.22 s,
+    // growing from 0.97 of its size about its centre.
+    static constexpr double editorSeconds = 0.22;
+    static constexpr double editorScale = 0.97;
 
     explicit FullScreenScene(FullScreenController& controller, QObject* parent = nullptr);
 
@@ -70,6 +82,18 @@ public:
     double centreTop() const;
     bool reduceMotion() const;
 
+    // The window's size in pixels, as the view lays it out.
+    QSizeF size() const { return m_size; }
+    void setSize(const QSizeF& size);
+    // The widest the song block may be, in design points, centred on the screen:
+    // within the side margins; while a lower corner is taken (widgets live at the
+    // bottom, or the dial list is open) only the room between the corners' boxes.
+    double songBlockWidth() const;
+    bool lowerCornersTaken() const;
+    static int editorMilliseconds() { return int(editorSeconds * 1000); }
+    // Under Reduce Motion the editor only fades.
+    double editorScaleFrom() const;
+
     // The edit dimming's colour, at its opacity.
     static QColor dimming();
     // A click on the edit dimming: the selected corner is let go.
@@ -80,6 +104,8 @@ public:
 Q_SIGNALS:
     void hasLiveWidgetsChanged();
     void reduceMotionChanged();
+    void sizeChanged();
+    void songBlockWidthChanged();
 
 private:
     FullScreenController& m_controller;
@@ -92,4 +118,5 @@ private:
     FullScreenSongPresenter* m_song;
     FullScreenBarPresenter* m_bar;
     StationCoverPresenter* m_covers;
+    QSizeF m_size;
 };

@@ -3,6 +3,8 @@
 #include "CornerWidgets.h"
 #include "FullScreenLook.h"
 
+#include <algorithm>
+
 namespace {
 
 QColor white(double alpha)
@@ -46,3 +48,13 @@ double WidgetLook::pillOpacity(bool dim) { return dim ? 0.78 : 0.92; }
 double WidgetLook::cardPadding(bool live) { return live ? 14 : 0; }
 QColor WidgetLook::cardFill(bool live) { return white(live ? 0.08 : 0); }
 QColor WidgetLook::cardBorder(bool live) { return white(live ? 0.24 : 0); }
+
+double WidgetLook::fitScale(double width, double height, double boxWidth, double boxHeight)
+{
+    double scale = 1;
+    if (width > boxWidth && width > 0)
+        scale = std::min(scale, std::max(0.0, boxWidth) / width);
+    if (height > boxHeight && height > 0)
+        scale = std::min(scale, std::max(0.0, boxHeight) / height);
+    return scale;
+}

@@ -65,4 +65,7 @@ public:
     Q_INVOKABLE static double cardPadding(bool live);
     Q_INVOKABLE static QColor cardFill(bool live);
     Q_INVOKABLE static QColor cardBorder(bool live);
+    // The one scale that fits a widget of this size into its corner's box: 1 when it
+    // fits as drawn, else the largest that keeps both sides inside (never above 1).
+    Q_INVOKABLE static double fitScale(double width, double height, double boxWidth, double boxHeight);
 };

@@ -5,6 +5,7 @@
 #include "look/AppIcon.h"
 #include "platform/Defaults.h"
 #include "presenters/fullscreen/FullScreenScene.h"
+#include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
 
 #include <QGuiApplication>
@@ -115,6 +116,7 @@ void FullScreenWindows::showWindow(const QString& screen)
         m_window->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}});
         m_window->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
         m_window->setOpacity(0);
+        ItemTreeReport::attachIfAsked(m_window);
     }
     // Outside the taskbar the application shows its icon only while full screen shows.
     if (!Presence::showInDock(Defaults::standard()))

@@ -95,7 +95,11 @@ TEST_P(FullScreenWidgetsTest, ClicksAddMoveAndRemoveWidgetsAndDoneLeaves)
 
     clickOn(find(QStringLiteral("done")));
     EXPECT_FALSE(state().editing());
-    EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr);
+    // The editor goes once its fade ends (however slowly the machine draws).
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        render();
+        return find(QStringLiteral("widgetEditor")) == nullptr;
+    }, 10000));
     EXPECT_TRUE(within(cell("bottomLeading"), "widget")->isVisible()) << "the widget shows outside the editor";
 }
 

@@ -1,13 +1,18 @@
 import QtQuick
 
 // One line of plain text whose identity is its content: a new text replaces the old
-// with a cross-fade of `duration` milliseconds, or at once when it is 0.
+// with a cross-fade of `duration` milliseconds, or at once when it is 0. Each text
+// keeps its own width during the fade (cut at `maxWidth`), aligned to the box's
+// leading edge or, `centred`, to its centre, so neither jumps when the fade ends.
 Item {
     id: box
     property string text
     property font font
     property color color: "white"
     property int duration: 0
+    property bool centred: false
+    // The widest either text may be; the box itself is as wide as the new one.
+    property real maxWidth: box.width
     property string previous
 
     implicitWidth: current.implicitWidth
@@ -16,6 +21,9 @@ Item {
     onTextChanged: {
         if (box.duration > 0 && box.previous !== box.text) {
             ghost.text = box.previous
+            // The duration this change came with: the next change may carry another.
+            fadeOut.duration = box.duration
+            fadeIn.duration = box.duration
             fade.restart()
         }
         box.previous = box.text
@@ -24,7 +32,9 @@ Item {
 
     Text {
         id: ghost
-        width: box.width
+        objectName: "fadingTextGhost"
+        width: Math.min(implicitWidth, box.maxWidth)
+        x: box.centred ? (box.width - width) / 2 : 0
         anchors.verticalCenter: parent.verticalCenter
         font: box.font
         color: box.color
@@ -36,7 +46,8 @@ Item {
     Text {
         id: current
         objectName: "fadingTextCurrent"
-        width: box.width
+        width: Math.min(implicitWidth, box.maxWidth)
+        x: box.centred ? (box.width - width) / 2 : 0
         anchors.verticalCenter: parent.verticalCenter
         text: box.text
         font: box.font
@@ -47,8 +58,8 @@ Item {
     }
     ParallelAnimation {
         id: fade
-        NumberAnimation { target: ghost; property: "opacity"; from: 1; to: 0; duration: box.duration; easing.type: Easing.InOutQuad }
-        NumberAnimation { target: current; property: "opacity"; from: 0; to: 1; duration: box.duration; easing.type: Easing.InOutQuad }
+        NumberAnimation { id: fadeOut; target: ghost; property: "opacity"; from: 1; to: 0; easing.type: Easing.InOutQuad }
+        NumberAnimation { id: fadeIn; target: current; property: "opacity"; from: 0; to: 1; easing.type: Easing.InOutQuad }
         onStopped: current.opacity = 1
     }
 }

@@ -248,7 +248,8 @@ Item {
                     id: dialRow
                     required property var modelData
                     objectName: "dialRow_" + dialRow.modelData.id
-                    width: Math.max(220 * bottomBar.k, rowContent.implicitWidth + 36 * bottomBar.k)
+                    width: Math.min((bottomBar.bar.dialListWidth - 16) * bottomBar.k,
+                                    Math.max(220 * bottomBar.k, rowContent.implicitWidth + 36 * bottomBar.k))
                     height: Math.max(46 * bottomBar.k, rowContent.implicitHeight)
                     radius: 14 * bottomBar.k
                     color: Qt.rgba(1, 1, 1, rowMouse.pressed ? 0.22 : rowMouse.containsMouse ? 0.14 : 0)
@@ -267,8 +268,11 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            // Within the list's width: the check mark, the gaps and the margins.
+                            width: Math.min(implicitWidth, (bottomBar.bar.dialListWidth - 16 - 36 - 17 - 12) * bottomBar.k)
                             text: dialRow.modelData.name
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Fonts.system(21 * bottomBar.k, dialRow.modelData.current ? SystemFont.Bold : SystemFont.Medium)
                             color: "white"

@@ -36,6 +36,7 @@ Item {
         Item { width: 1; height: 24 * centre.k }
         FullScreenSong {
             width: centre.width
+            maxWidth: centre.scene.songBlockWidth * centre.k
             song: centre.scene.song
             covers: centre.scene.covers
             swap: centre.scene.coverSwap

@@ -10,7 +10,7 @@ Rectangle {
     color: dimming.scene.dimming
     opacity: dimming.scene.state.editing ? 1 : 0
     visible: dimming.scene.state.editing || opacity > 0
-    Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+    Behavior on opacity { NumberAnimation { duration: dimming.scene.editorMilliseconds; easing.type: Easing.OutQuad } }
 
     MouseArea {
         anchors.fill: parent

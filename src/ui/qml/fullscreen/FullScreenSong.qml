@@ -10,14 +10,18 @@ Item {
     required property StationCoverPresenter covers
     required property FullScreenCoverSwap swap
     required property real k
+    // The widest the block may be, centred on the screen: its texts are cut at
+    // their end to fit.
+    required property real maxWidth
     readonly property bool showsLines: block.song.block === "schedule" || block.song.block === "live"
 
     objectName: "songBlock"
     height: 70 * block.k
 
     Row {
-        x: 80 * block.k
-        width: block.width - 160 * block.k
+        id: row
+        objectName: "songBlockRow"
+        anchors.horizontalCenter: parent.horizontalCenter
         height: parent.height
         spacing: 18 * block.k
 
@@ -74,10 +78,16 @@ Item {
         Column {
             id: texts
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - cover.width - parent.spacing
+            // As wide as its widest shown line, within the block's room.
+            width: Math.max(0, Math.min(block.maxWidth - cover.width - row.spacing,
+                                        Math.max(blockText.visible ? blockText.implicitWidth : 0,
+                                                 tuningScale.visible ? 460 * block.k : 0,
+                                                 firstLine.visible ? firstLine.implicitWidth : 0,
+                                                 artistLine.visible ? artistLine.implicitWidth : 0)))
             spacing: 6 * block.k
 
             Text {
+                id: blockText
                 objectName: "blockText"
                 visible: !block.showsLines
                 width: texts.width
@@ -89,24 +99,28 @@ Item {
                 opacity: block.song.blockTextOpacity
             }
             TuningScale {
+                id: tuningScale
                 objectName: "fullScreenTuningScale"
                 visible: block.song.block === "tuning"
-                width: 460 * block.k
+                width: Math.min(460 * block.k, texts.width)
                 height: 54 * block.k
                 numbers: true
                 ink: Qt.rgba(1, 1, 1, 0.8)
                 needle: block.song.accent
             }
             FadingText {
+                id: firstLine
                 objectName: "firstLine"
                 visible: block.showsLines && block.song.firstLine !== ""
                 width: texts.width
+                maxWidth: block.maxWidth - cover.width - row.spacing
                 text: block.song.firstLine
                 font: Fonts.system(30 * block.k, SystemFont.Bold)
                 duration: block.swap.milliseconds
                 opacity: block.song.linesOpacity
             }
             Text {
+                id: artistLine
                 objectName: "artistLine"
                 visible: block.showsLines && text !== ""
                 width: texts.width

@@ -36,7 +36,9 @@ Item {
             objectName: "title"
             visible: !row.song.titleScrolls
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.width - 160 * row.k - (row.song.onAir ? 42 * row.k : 0))
+            maxWidth: row.width - 160 * row.k - (row.song.onAir ? 42 * row.k : 0)
+            width: Math.min(title.implicitWidth, title.maxWidth)
+            centred: true
             text: row.song.title
             font: Fonts.system(56 * row.k, SystemFont.Black)
             duration: row.swap.milliseconds

@@ -12,6 +12,13 @@ Rectangle {
 
     color: "black"
 
+    // The scene lays out what depends on the screen's size (the song block's room).
+    Binding {
+        target: root.scene
+        property: "size"
+        value: Qt.size(root.width, root.height)
+    }
+
     // The swap of the covers runs while the view exists.
     Component.onCompleted: root.scene.coverSwap.running = true
     Component.onDestruction: root.scene.coverSwap.running = false
@@ -47,12 +54,22 @@ Rectangle {
         presenter: root.scene.corners
         k: root.k
     }
-    // 5. The widget editor, while widgets are edited.
+    // 5. The widget editor, while widgets are edited: it comes and goes with the
+    // dimming, growing from a little smaller about its centre (only fading under
+    // Reduce Motion); leaving, it takes no more clicks.
     FullScreenWidgetEditor {
         anchors.fill: parent
-        visible: root.scene.state.editing
+        opacity: root.scene.state.editing ? 1 : 0
+        scale: root.scene.state.editing ? 1 : root.scene.editorScaleFrom
+        visible: root.scene.state.editing || opacity > 0
+        enabled: root.scene.state.editing
         presenter: root.scene.widgetEditor
         k: root.k
+        Behavior on opacity { NumberAnimation { duration: root.scene.editorMilliseconds; easing.type: Easing.OutQuad } }
+        Behavior on scale {
+            enabled: !root.scene.reduceMotion
+            NumberAnimation { duration: root.scene.editorMilliseconds; easing.type: Easing.OutQuad }
+        }
     }
     // 6. The controls: the exit dot and the bottom bar.
     FullScreenControls {

@@ -17,7 +17,7 @@ Item {
 
     objectName: "alarmWidget"
     implicitWidth: card.visible ? card.implicitWidth : pill.visible ? pill.implicitWidth
-                   : (shown.count > 0 ? shown.itemAt(0).implicitWidth : 0)
+                   : (shown.count > 0 ? shown.itemAt(0).width : 0)
     implicitHeight: card.visible ? card.implicitHeight : pill.visible ? pill.implicitHeight
                     : (shown.count > 0 ? shown.itemAt(0).implicitHeight : 0)
 
@@ -63,7 +63,7 @@ Item {
             Text {
                 objectName: "alarmDetail"
                 x: root.trailing ? stack.width - width : 0
-                width: Math.min(implicitWidth, root.maxWidth)
+                width: Math.min(implicitWidth, root.maxWidth - 2 * card.padding)
                 text: root.presenter.detail
                 textFormat: Text.PlainText
                 font: Fonts.system(17 * root.k, SystemFont.Medium)
@@ -83,6 +83,7 @@ Item {
         width: implicitWidth
         height: implicitHeight
         k: root.k
+        maxWidth: root.maxWidth
         symbol: "alarm"
         text: "Alarm off"
         dim: true

@@ -17,8 +17,16 @@ Item {
     readonly property bool atTop: WidgetLook.top(root.corner)
     readonly property bool atTrailing: WidgetLook.trailing(root.corner)
 
+    // The widget at its own size in the corner; when the Parts' sizes do not fit the
+    // box, it shrinks evenly about the corner rather than spill out.
     Loader {
-        anchors.fill: parent
+        id: placed
+        objectName: "placedWidget"
+        x: root.atTrailing ? root.width - width : 0
+        y: root.atTop ? 0 : root.height - height
+        transformOrigin: root.atTop ? (root.atTrailing ? Item.TopRight : Item.TopLeft)
+                                    : (root.atTrailing ? Item.BottomRight : Item.BottomLeft)
+        scale: WidgetLook.fitScale(width, height, root.width, root.height)
         sourceComponent: ({
             "upNext": upNext,
             "clock": clock,
@@ -35,7 +43,7 @@ Item {
     Component {
         id: placeholderView
         WidgetPlaceholder {
-            width: 400 * root.k
+            width: root.width
             widget: root.kind
             corner: root.corner
             k: root.k
@@ -43,90 +51,72 @@ Item {
     }
     Component {
         id: upNext
-        Item {
-            UpNextWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("upNext", view)
-                k: root.k
-                trailing: root.atTrailing
-                editing: root.editing
-                placeholder: placeholderView
-            }
+        UpNextWidget {
+            id: view
+            presenter: root.look.widgetPresenter("upNext", view)
+            k: root.k
+            maxWidth: root.width
+            trailing: root.atTrailing
+            editing: root.editing
+            placeholder: placeholderView
         }
     }
     Component {
         id: clock
-        Item {
-            ClockWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("clock", view)
-                k: root.k
-                trailing: root.atTrailing
-            }
+        ClockWidget {
+            id: view
+            presenter: root.look.widgetPresenter("clock", view)
+            k: root.k
+            trailing: root.atTrailing
         }
     }
     Component {
         id: sleepTimer
-        Item {
-            SleepWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("sleepTimer", view)
-                k: root.k
-                trailing: root.atTrailing
-                editing: root.editing
-                live: root.live
-            }
+        SleepWidget {
+            id: view
+            presenter: root.look.widgetPresenter("sleepTimer", view)
+            k: root.k
+            maxWidth: root.width
+            trailing: root.atTrailing
+            editing: root.editing
+            live: root.live
+            placeholder: placeholderView
         }
     }
     Component {
         id: alarm
-        Item {
-            AlarmWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("alarm", view)
-                k: root.k
-                trailing: root.atTrailing
-                editing: root.editing
-                live: root.live
-                placeholder: placeholderView
-            }
+        AlarmWidget {
+            id: view
+            presenter: root.look.widgetPresenter("alarm", view)
+            k: root.k
+            maxWidth: root.width
+            trailing: root.atTrailing
+            editing: root.editing
+            live: root.live
+            placeholder: placeholderView
         }
     }
     Component {
         id: playingOn
-        Item {
-            PlayingOnWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("playingOn", view)
-                k: root.k
-                trailing: root.atTrailing
-                editing: root.editing
-                live: root.live
-            }
+        PlayingOnWidget {
+            id: view
+            presenter: root.look.widgetPresenter("playingOn", view)
+            k: root.k
+            maxWidth: root.width
+            trailing: root.atTrailing
+            editing: root.editing
+            live: root.live
         }
     }
     Component {
         id: stats
-        Item {
-            StatsWidget {
-                id: view
-                x: root.atTrailing ? parent.width - width : 0
-                y: root.atTop ? 0 : parent.height - height
-                presenter: root.look.widgetPresenter("stats", view)
-                k: root.k
-                trailing: root.atTrailing
-                live: root.live
-            }
+        StatsWidget {
+            id: view
+            presenter: root.look.widgetPresenter("stats", view)
+            k: root.k
+            maxWidth: root.width
+            trailing: root.atTrailing
+            live: root.live
         }
     }
     // qmllint enable unqualified

@@ -40,8 +40,8 @@ WidgetCard {
         }
         Row {
             x: root.trailing ? stack.width - width : 0
+            // The symbol first in every corner; the row keeps to the corner's side.
             spacing: 12 * root.k
-            layoutDirection: root.trailing ? Qt.RightToLeft : Qt.LeftToRight
 
             Symbol {
                 objectName: "speakerSymbol"
@@ -56,7 +56,7 @@ WidgetCard {
             Text {
                 objectName: "speakerNames"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.maxWidth - 46 * root.k)
+                width: Math.min(implicitWidth, root.maxWidth - 2 * root.padding - 46 * root.k)
                 text: root.presenter.speakerNames
                 textFormat: Text.PlainText
                 font: Fonts.system(34 * root.k, SystemFont.Bold)

@@ -13,9 +13,11 @@ Item {
     required property bool editing
     required property bool live
     property Component placeholder: null
+    // The corner's box: the pill never grows wider.
+    property real maxWidth: 400 * k
 
     objectName: "sleepWidget"
-    implicitWidth: pill.visible ? pill.implicitWidth : (shown.count > 0 ? shown.itemAt(0).implicitWidth : 0)
+    implicitWidth: pill.visible ? pill.implicitWidth : (shown.count > 0 ? shown.itemAt(0).width : 0)
     implicitHeight: pill.visible ? pill.implicitHeight : (shown.count > 0 ? shown.itemAt(0).implicitHeight : 0)
 
     Binding {
@@ -37,6 +39,7 @@ Item {
         width: implicitWidth
         height: implicitHeight
         k: root.k
+        maxWidth: root.maxWidth
         symbol: root.presenter.symbol
         text: root.presenter.text
         dim: root.presenter.dim

@@ -106,7 +106,7 @@ WidgetCard {
         Text {
             objectName: "statsSubtitle"
             x: root.trailing ? stack.width - width : 0
-            width: Math.min(implicitWidth, root.maxWidth)
+            width: Math.min(implicitWidth, root.maxWidth - 2 * root.padding)
             text: root.presenter.subtitle
             textFormat: Text.PlainText
             font: Fonts.system(17 * root.k, SystemFont.Medium)

@@ -10,11 +10,17 @@ Item {
     required property string text
     required property real k
     property bool dim: false
+    // The widest the capsule may grow (its corner's box): a longer text is cut at
+    // its end. Otherwise the capsule fits its symbol and text.
+    property real maxWidth: Infinity
+    // Everything but the text: the paddings, the symbol and the gap after it.
+    readonly property real frame: (WidgetLook.pillLeading + WidgetLook.pillSpacing + WidgetLook.pillTrailing) * pill.k
+                                  + symbol.implicitWidth
     // The click, at its point on the screen (where a menu pops up).
     signal clicked(point screenPoint)
 
     implicitHeight: WidgetLook.pillHeight * pill.k
-    implicitWidth: row.implicitWidth + (WidgetLook.pillLeading + WidgetLook.pillTrailing) * pill.k
+    implicitWidth: Math.min(pill.frame + label.implicitWidth, pill.maxWidth)
 
     GlassPill {
         anchors.fill: parent
@@ -37,11 +43,10 @@ Item {
             color: "white"
         }
         Text {
+            id: label
             objectName: "pillText"
             anchors.verticalCenter: parent.verticalCenter
-            // One line: shortened when the capsule is narrower than the text.
-            width: Math.max(0, Math.min(implicitWidth, pill.width - row.x - symbol.width - row.spacing
-                                                      - WidgetLook.pillTrailing * pill.k))
+            width: Math.max(0, Math.min(implicitWidth, pill.maxWidth - pill.frame))
             text: pill.text
             textFormat: Text.PlainText
             font: Fonts.system(WidgetLook.pillTextSize * pill.k, SystemFont.Semibold)

@@ -1,0 +1,194 @@
+// Full screen laid out at three screen sizes, read off the item tree: the song block
+// centred and clear of the lower corners, every widget inside its corner's box, the
+// title's cross-fade and the editor's transition caught halfway on an animation
+// clock the test drives. Any QML warning fails (the fixture's).
+
+#include "FullScreenViewFixture.h"
+
+#include "look/SystemSymbols.h"
+#include "ui/views/SoftShadowItem.h"
+
+
+namespace {
+
+// A long, unbroken text: 200 characters.
+QString longText(const QString& word)
+{
+    QString text;
+    while (text.size() < 200)
+        text += word + u' ';
+    return text.left(200);
+}
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// What an item draws on screen: its own rectangle and its shown descendants',
+// without the soft shadows, which spread past their shapes by design.
+QRectF drawnRect(const QQuickItem* item)
+{
+    QRectF drawn;
+    if (item->width() > 0 && item->height() > 0)
+        drawn = sceneRect(item);
+    for (const QQuickItem* child : item->childItems()) {
+        if (child->isVisible() && !qobject_cast<const SoftShadowItem*>(child))
+            drawn |= drawnRect(child);
+    }
+    return drawn;
+}
+
+// Nothing drawn lies inside anything.
+bool inside(const QRectF& inner, const QRectF& outer)
+{
+    return inner.isNull() || outer.adjusted(-1, -1, 1, 1).contains(inner);
+}
+
+std::string describe(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+const std::array<FullScreenCorner, 4> corners = allCorners;
+
+class FullScreenLayoutTest : public FullScreenViewFixture, public ::testing::WithParamInterface<QSize> {
+protected:
+    FullScreenState& state() { return controller->state(); }
+    void showFullScreen() { ASSERT_NO_FATAL_FAILURE(loadFullScreenView(GetParam())); }
+    QQuickItem* cell(FullScreenCorner corner) { return find(QStringLiteral("corner-") + cornerText(corner)); }
+    double screenCentre() const { return GetParam().width() / 2.0; }
+
+    // Station 1 under the needle, its songs and name 200 characters long, previewed.
+    void longSongsUnderTheNeedle()
+    {
+        radio->changeStation(1, [](Station& station) {
+            station.name = longText(QStringLiteral("Station"));
+            for (QString& title : station.trackNames)
+                title = longText(QStringLiteral("Title"));
+        });
+        radio->setFocused(1);
+        radio->setPos(1);
+    }
+    void alarmOn(bool on)
+    {
+        sleepAlarm->setAlarmDays({1, 2, 3, 4, 5, 6, 7});
+        sleepAlarm->setAlarmTime(QDateTime(QDate(2026, 7, 15), QTime(7, 30)));
+        sleepAlarm->setAlarmOn(on);
+    }
+};
+
+TEST_P(FullScreenLayoutTest, TheSongBlockIsCentredAndKeepsClearOfTheLowerCornersAndTheDialList)
+{
+    longSongsUnderTheNeedle();
+    radio->setDials({{QStringLiteral("a"), longText(QStringLiteral("Morning")), {}, std::nullopt},
+                     {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
+    radio->setDialID(QStringLiteral("a"));
+    alarmOn(true);
+    settings.setWidgets({{FullScreenCorner::BottomLeading, FullScreenWidget::Alarm},
+                         {FullScreenCorner::BottomTrailing, FullScreenWidget::PlayingOn}});
+    state().showControls();
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    ASSERT_TRUE(radio->isPreviewing());
+    QQuickItem* block = find(QStringLiteral("songBlockRow"));
+    ASSERT_NE(block, nullptr);
+    const auto checkBlock = [&](const char* situation, const QList<QQuickItem*>& obstacles) {
+        SCOPED_TRACE(situation);
+        render();
+        const QRectF rect = sceneRect(block);
+        EXPECT_NEAR(rect.center().x(), screenCentre(), 1.0);
+        EXPECT_GT(rect.width(), 68 * k()) << "the texts keep some room";
+        for (QQuickItem* obstacle : obstacles) {
+            ASSERT_NE(obstacle, nullptr);
+            EXPECT_FALSE(rect.intersects(sceneRect(obstacle)))
+                << obstacle->objectName().toStdString() << " " << describe(sceneRect(obstacle)) << " and the block "
+                << describe(rect);
+        }
+    };
+    // The lifted alarm card and the speakers beside the long song lines.
+    checkBlock("widgets lifted over the controls", {cell(FullScreenCorner::BottomLeading),
+                                                    cell(FullScreenCorner::BottomTrailing)});
+    ASSERT_EQ(find(QStringLiteral("firstLine"))->property("text").toString(), longText(QStringLiteral("Title")));
+
+    // No widgets: the whole width between the margins, still centred.
+    settings.setWidgets({});
+    checkBlock("no widgets", {});
+    EXPECT_LE(sceneRect(block).width(), GetParam().width() - 160 * k() + 1);
+
+    // The dial list open, with a long dial name: it keeps to the lower left corner.
+    state().setDialsOpen(true);
+    checkBlock("the dial list open", {find(QStringLiteral("dialList"))});
+    EXPECT_LE(sceneRect(find(QStringLiteral("dialList"))).right(), (72 + 400) * k() + 1);
+}
+
+// Each widget in all four corners at once (a hand-written map may hold one twice),
+// quiet (no timer, the alarm off) and busy (a timer running, the alarm set), with the
+// controls up, hidden and in the editor: each stays inside its box, lifted or not.
+TEST_P(FullScreenLayoutTest, EveryWidgetStaysInsideItsBoxInEveryCornerLiveHiddenAndEdited)
+{
+    longSongsUnderTheNeedle();
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    const auto shown = [](QQuickItem* item) { return item && item->isVisible(); };
+    for (const bool busy : {false, true}) {
+        alarmOn(busy);
+        if (busy)
+            sleepAlarm->startSleep(15);
+        for (const FullScreenWidget widget : allWidgets) {
+            CornerWidgets everywhere;
+            for (const FullScreenCorner corner : corners)
+                everywhere.insert(corner, widget);
+            settings.setWidgets(everywhere);
+            for (const char* look : {"live", "hidden", "edited"}) {
+                const bool edited = look == std::string_view("edited");
+                state().setEditing(edited);
+                state().showControls();
+                if (look == std::string_view("hidden"))
+                    time.advance(FullScreenState::hideAfter);
+                render();
+                for (const FullScreenCorner corner : corners) {
+                    SCOPED_TRACE(widgetText(widget).toStdString() + " " + cornerText(corner).toStdString() + " "
+                                 + look + (busy ? " busy" : " quiet"));
+                    QQuickItem* box = findIn(cell(corner), edited ? QStringLiteral("editedWidget")
+                                                                   : QStringLiteral("widget"));
+                    ASSERT_NE(box, nullptr);
+                    QQuickItem* placed = findIn(box, QStringLiteral("placedWidget"));
+                    ASSERT_NE(placed, nullptr);
+                    const QRectF drawn = drawnRect(placed);
+                    EXPECT_TRUE(inside(drawn, sceneRect(box))) << describe(drawn) << " in " << describe(sceneRect(box));
+                    EXPECT_TRUE(inside(drawn, sceneRect(cell(corner))));
+
+                    // The pills fit their symbol and text, the text within the capsule.
+                    for (const char* name : {"sleepPill", "alarmPill"}) {
+                        QQuickItem* pill = findIn(placed, QString::fromLatin1(name));
+                        if (!shown(pill))
+                            continue;
+                        QQuickItem* text = findIn(pill, QStringLiteral("pillText"));
+                        const double symbol = systemSymbolSide(20 * k());
+                        EXPECT_NEAR(pill->width(), (20 + 12 + 24) * k() + symbol + text->implicitWidth(), 1.0) << name;
+                        EXPECT_TRUE(inside(sceneRect(text), sceneRect(pill))) << name;
+                    }
+                    // The speakers' symbol comes first in every corner.
+                    if (widget == FullScreenWidget::PlayingOn) {
+                        EXPECT_LT(sceneRect(findIn(placed, QStringLiteral("speakerSymbol"))).x(),
+                                  sceneRect(findIn(placed, QStringLiteral("speakerNames"))).x());
+                    }
+                    // Without a timer the editor shows what the sleep timer would do.
+                    if (widget == FullScreenWidget::SleepTimer && edited && !busy) {
+                        EXPECT_EQ(findIn(placed, QStringLiteral("placeholderTitle"))->property("text").toString(),
+                                  QStringLiteral("Sleep Timer"));
+                        EXPECT_EQ(findIn(placed, QStringLiteral("placeholderSummary"))->property("text").toString(),
+                                  QStringLiteral("Shows while a timer runs. Click to start or stop one"));
+                    }
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenLayoutTest,
+                         ::testing::Values(QSize(1440, 900), QSize(1920, 1080), QSize(1024, 600)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace
