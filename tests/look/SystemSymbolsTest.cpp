@@ -244,7 +244,9 @@ QMap<QString, QString> symbolNamesInSources()
     auto isDomainOrFile = [&mime](const QString& name) {
         static const QStringList domains{QStringLiteral("com"), QStringLiteral("org"), QStringLiteral("local"),
                                          QStringLiteral("mivaro")};
-        return domains.contains(name.section(u'.', 0, 0)) || !mime.mimeTypesForFileName(name).isEmpty();
+        // Lock files have no MIME type of their own.
+        return domains.contains(name.section(u'.', 0, 0)) || name.endsWith(QLatin1String(".lock"))
+               || !mime.mimeTypesForFileName(name).isEmpty();
     };
 
     QMap<QString, QString> names;

@@ -174,8 +174,16 @@ TEST_F(DesktopSettingsTest, TheAppearanceAndReduceMotionFollowTheDesktopLiveUnde
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         QSignalSpy heard(settings.get(), &DesktopSettings::changed);
-        portal->set(step.group, step.key, step.value);
-        ASSERT_TRUE(heard.wait(10'000));
+        // The bus may still be settling who sends the portal's signals when the first
+        // one goes out: the desktop says it again until it is heard.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!heard.isEmpty())
+                    return true;
+                portal->set(step.group, step.key, step.value);
+                return false;
+            },
+            20'000));
         EXPECT_EQ(systemAppearance.isDark(), step.dark);
         EXPECT_EQ(reduceMotion.enabled(), step.reduced);
         EXPECT_EQ(ReduceMotion::isEnabled(defaults), step.reduced);

@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // The full-screen view at a size of the parameter's, over a controller of its own,
@@ -164,7 +166,8 @@ TEST_P(FullScreenWidgetsTest, OverTheControlsBottomWidgetsRiseOrHideAndWithThemH
     state().showControls();
     render();
     EXPECT_GT(stats->y(), bottom - 84 * k()) << "the lift eases in";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stats->y() == bottom - 84 * k() && clock->opacity() == 0.0; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(stats->y() - (bottom - 84 * k())) < 1e-6 && clock->opacity() == 0.0; }, 20000))
         << stats->y() << " " << clock->opacity();
 }
 

@@ -74,7 +74,13 @@ protected:
         }
         return shown;
     }
-    QQuickItem* find(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
+    // An item by its name: an object child, else one of the visual tree (a page is
+    // made by a repeater, so its items have no object parent).
+    QQuickItem* find(const QString& name) const
+    {
+        QQuickItem* item = root()->findChild<QQuickItem*>(name);
+        return item ? item : shown(name);
+    }
     // An item of the visual tree by its name, also one a repeater made.
     QQuickItem* shown(const QString& name) const
     {
