@@ -35,6 +35,8 @@ DesktopSettings::DesktopSettings(const QDBusConnection& connection, QObject* par
     if (!m_connection.isConnected())
         return;
     qDBusRegisterMetaType<SettingGroups>();
+    // The slot's argument types must be known before the bus can match the signal to it.
+    qRegisterMetaType<QDBusVariant>();
     m_connection.connect(DesktopBus::portalService, DesktopBus::portalPath, DesktopBus::portalSettings,
                          QStringLiteral("SettingChanged"), this,
                          SLOT(settingChanged(QString, QString, QDBusVariant)));

@@ -41,6 +41,9 @@ TrackOutput& SharedInstance<TrackOutput>::fallback()
         auto* made = new MediaPlayerOutput;
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->close(); });
+        // Also where no event loop quits (a program that ends without one): the
+        // players' thread must end while Qt and the media framework still stand.
+        qAddPostRoutine([] { output->close(); });
         return made;
     }();
     return *output;
