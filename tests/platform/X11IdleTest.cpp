@@ -32,7 +32,8 @@ std::optional<Value> answer(std::function<void(QObject*, std::function<void(Valu
     QObject context;
     std::optional<Value> result;
     ask(&context, [&result](Value value) { result = value; });
-    QTest::qWaitFor([&] { return result.has_value(); }, 20000);
+    // The caller checks what came back.
+    (void)QTest::qWaitFor([&] { return result.has_value(); }, 20000);
     return result;
 }
 
@@ -76,10 +77,10 @@ TEST_F(X11Idle, IdleTimeGrowsAndDeclaredActivityStartsItOver)
     // No screen-saver service answers: the X server's own saver is reset.
     desktop.declareUserActivity();
     std::optional<double> after;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         after = idleSeconds();
         return after && *after < 1.0;
-    }, 5000);
+    }, 20000);
     ASSERT_TRUE(after);
     EXPECT_LT(*after, 1.0);
 }

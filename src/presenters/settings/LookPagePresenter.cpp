@@ -70,9 +70,9 @@ void call(const std::function<void()>& action)
 
 LookPagePresenter::LookPagePresenter(Appearance& look, SettingsActions actions, QObject* parent)
     : QObject(parent)
+    , applyIcon([&look] { AppIcon::apply(false, look); })
     , m_look(look)
     , m_actions(std::move(actions))
-    , applyIcon([&look] { AppIcon::apply(false, look); })
 {
     connect(&look, &Appearance::changed, this, &LookPagePresenter::changed);
     connect(&look, &Appearance::glassIsLightChanged, this, &LookPagePresenter::changed);

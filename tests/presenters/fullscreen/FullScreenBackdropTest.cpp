@@ -185,8 +185,9 @@ TEST_F(BackdropSequence, OffWaitsHalfASecondAndOnlyANewRequestThatIsNoHoldCancel
         time.advance(0.19);
         time.advance(0.02);
         EXPECT_EQ(seen, c.shown);
-        if (c.shown.first().startsWith(u"off"))
+        if (c.shown.first().startsWith(u"off")) {
             EXPECT_TRUE(fresh.over().isNull()) << "the paper gradient";
+        }
     }
 }
 
