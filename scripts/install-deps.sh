@@ -49,8 +49,9 @@ if [ "${1:-run}" = test ]; then
     flac lame
     # Scans GStreamer's plugins once before the tests, not in every test at once.
     gstreamer1.0-tools
-    # The install test validates the launcher's entry and the software centres' description.
-    desktop-file-utils appstream
+    # The install test validates the launcher's entry and the software centres' description,
+    # and reads the icons' sizes.
+    desktop-file-utils appstream file
     # tools/measure/flood.sh sends its signals from Python.
     python3-dbus)
 fi
