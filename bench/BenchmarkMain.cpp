@@ -1,6 +1,6 @@
 #include "BenchmarkMain.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -13,8 +13,8 @@
 #include "music/MusicQueue.h"
 #include "music/MusicScripts.h"
 #include "music/simulated/SimulatedMusicApp.h"
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QCoreApplication>
 

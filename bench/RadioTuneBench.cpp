@@ -8,8 +8,8 @@
 #include "music/MusicQueue.h"
 #include "music/simulated/MusicLibrary.h"
 #include "music/simulated/SimulatedMusicApp.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 

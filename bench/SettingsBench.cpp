@@ -3,8 +3,8 @@
 // and the General page drawn once) and a switch between two built pages, drawn.
 // Aims: under 1 ms, 300 ms and 50 ms.
 
-#include "platform/LoginItem.h"
-#include "platform/Defaults.h"
+#include "platform/desktop/LoginItem.h"
+#include "platform/files/Defaults.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"

@@ -3,7 +3,7 @@
 //
 // Arguments: track count, shuffle (0 off, 1 on).
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/Station.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 // covers reaching the add list's rows, and the page opened in the settings
 // window and drawn once. Aims: under 5 ms, 2 ms and 150 ms.
 
-#include "platform/Defaults.h"
-#include "platform/LoginItem.h"
+#include "platform/files/Defaults.h"
+#include "platform/desktop/LoginItem.h"
 #include "music/MusicBridge.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/settings/AddListModel.h"
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"

@@ -5,7 +5,7 @@
 // listens and ranks the rows (a view showing one asks every 5 s while music plays);
 // the Stats page's refresh does that and draws the recap's preview.
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "presenters/fullscreen/StatsWidgetPresenter.h"
 #include "presenters/settings/StatsPagePresenter.h"
 #include "radio/Radio.h"

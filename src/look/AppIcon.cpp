@@ -3,9 +3,9 @@
 #include "look/Appearance.h"
 #include "look/AppIconArtwork.h"
 #include "look/RGB.h"
-#include "platform/ApplicationIcon.h"
-#include "platform/DebugLog.h"
-#include "platform/Scheduler.h"
+#include "platform/screen/ApplicationIcon.h"
+#include "platform/process/DebugLog.h"
+#include "platform/time/Scheduler.h"
 
 #include <QLinearGradient>
 #include <QPainter>

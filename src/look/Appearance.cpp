@@ -1,6 +1,6 @@
 #include "Appearance.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

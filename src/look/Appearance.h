@@ -2,7 +2,7 @@
 
 #include "look/CoverStyle.h"
 #include "look/RGB.h"
-#include "platform/SharedInstance.h"
+#include "platform/process/SharedInstance.h"
 
 #include <QObject>
 #include <QString>

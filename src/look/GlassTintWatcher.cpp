@@ -1,8 +1,8 @@
 #include "GlassTintWatcher.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 
 GlassTintWatcher::GlassTintWatcher(Appearance& look, Defaults& defaults, QObject* parent)
     : QObject(parent)

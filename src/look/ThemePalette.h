@@ -2,7 +2,7 @@
 
 #include "look/Appearance.h"
 #include "look/RGB.h"
-#include "platform/SystemVersion.h"
+#include "platform/process/SystemVersion.h"
 
 #include <QColor>
 #include <QImage>

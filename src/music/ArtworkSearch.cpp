@@ -1,8 +1,8 @@
 #include "ArtworkSearch.h"
 
-#include "platform/BackgroundWork.h"
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 #include "WebFetch.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ImageFile.h"
+#include "platform/files/ImageFile.h"
 
 #include <QByteArray>
 #include <QImage>

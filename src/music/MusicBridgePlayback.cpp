@@ -4,8 +4,8 @@
 
 #include "MusicScripts.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "MusicKitLibrary.h"
 
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 namespace {
 

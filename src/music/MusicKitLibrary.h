@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SharedInstance.h"
+#include "platform/process/SharedInstance.h"
 
 #include <QList>
 #include <QString>

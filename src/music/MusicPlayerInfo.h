@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "platform/process/NotificationCenter.h"
 
 #include <QObject>
 #include <QString>

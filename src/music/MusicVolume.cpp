@@ -2,8 +2,8 @@
 
 #include "MusicBridge.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "CoverImage.h"
 #include "MusicKitLibrary.h"
-#include "platform/BackgroundWork.h"
-#include "platform/DebugLog.h"
-#include "platform/Scheduler.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/process/DebugLog.h"
+#include "platform/time/Scheduler.h"
 #include "WebFetch.h"
 
 #include <QList>

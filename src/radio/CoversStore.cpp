@@ -1,11 +1,11 @@
 #include "CoversStore.h"
 
-#include "platform/ImageFile.h"
+#include "platform/files/ImageFile.h"
 
 #include "music/MusicBridge.h"
-#include "platform/AppFolders.h"
-#include "platform/Defaults.h"
-#include "platform/SaveFile.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>

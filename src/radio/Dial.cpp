@@ -2,7 +2,7 @@
 
 #include "RadioDefaults.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -10,11 +10,11 @@
 #include "DialMotion.h"
 
 #include "Changed.h"
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "TickSound.h"
 
-#include "platform/Clock.h"
-#include "platform/ReduceMotion.h"
+#include "platform/time/Clock.h"
+#include "platform/screen/ReduceMotion.h"
 
 #include <algorithm>
 #include <cmath>

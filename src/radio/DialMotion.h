@@ -2,8 +2,8 @@
 
 #include "Lineup.h"
 
-#include "platform/Scheduler.h"
-#include "platform/ScrollInput.h"
+#include "platform/time/Scheduler.h"
+#include "platform/screen/ScrollInput.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "Lineup.h"
 
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BackgroundWork.h"
+#include "platform/time/BackgroundWork.h"
 
 #include <QObject>
 #include <QThreadPool>

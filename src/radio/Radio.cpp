@@ -1,10 +1,10 @@
 #include "Radio.h"
 
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)

@@ -18,8 +18,8 @@
 #include "music/MusicError.h"
 #include "music/NowPlaying.h"
 #include "music/PlaylistInfo.h"
-#include "platform/Scheduler.h"
-#include "platform/ScrollInput.h"
+#include "platform/time/Scheduler.h"
+#include "platform/screen/ScrollInput.h"
 
 #include <QHash>
 #include <QImage>

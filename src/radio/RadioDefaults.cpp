@@ -1,6 +1,6 @@
 #include "RadioDefaults.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QVariantMap>
 

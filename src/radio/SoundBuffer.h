@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioOutput.h"
+#include "platform/sound/AudioOutput.h"
 
 #include <QPointer>
 #include <QString>

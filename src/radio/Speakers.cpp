@@ -3,7 +3,7 @@
 #include "Speakers.h"
 
 #include "Changed.h"
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "look/Appearance.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "RadioDefaults.h"
 
 #include <QTextBoundaryFinder>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/CoverStyle.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QImage>
 #include <QList>

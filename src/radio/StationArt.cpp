@@ -7,15 +7,15 @@
 
 #include "Changed.h"
 #include "CoversStore.h"
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
 #include "music/CoverImage.h"
 #include "music/MusicScripts.h"
 #include "music/PlaylistArtwork.h"
-#include "platform/Clock.h"
-#include "platform/OpenFilePanel.h"
+#include "platform/time/Clock.h"
+#include "platform/screen/OpenFilePanel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

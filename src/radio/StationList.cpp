@@ -6,12 +6,12 @@
 
 #include "Changed.h"
 #include "CoversStore.h"
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
 #include "music/MusicScripts.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "SwitchSound.h"
 
-#include "platform/AppFolders.h"
-#include "platform/Defaults.h"
-#include "platform/RegularFile.h"
-#include "platform/SaveFile.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/Defaults.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SaveFile.h"
 #include "radio/TickSound.h"
 
 #include <QFile>

@@ -11,14 +11,14 @@
 #include "Tuner.h"
 
 #include "Changed.h"
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 #include "SwitchSound.h"
 
 #include "music/MusicPlayerInfo.h"
 #include "music/MusicScripts.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 
 #include <algorithm>
 #include <cmath>

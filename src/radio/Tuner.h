@@ -8,7 +8,7 @@
 #include "music/MusicPlayerInfo.h"
 #include "music/NowPlaying.h"
 #include "music/StationSource.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 #include <QHash>
 #include <QList>

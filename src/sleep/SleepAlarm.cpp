@@ -1,6 +1,6 @@
 #include "SleepAlarm.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "music/MusicBridge.h"
-#include "platform/Clock.h"
-#include "platform/ClockText.h"
-#include "platform/LocalTime.h"
-#include "platform/PowerEvents.h"
-#include "platform/Scheduler.h"
-#include "platform/SleepInhibitor.h"
+#include "platform/time/Clock.h"
+#include "platform/time/ClockText.h"
+#include "platform/time/LocalTime.h"
+#include "platform/desktop/PowerEvents.h"
+#include "platform/time/Scheduler.h"
+#include "platform/desktop/SleepInhibitor.h"
 
 #include <QDateTime>
 #include <QList>

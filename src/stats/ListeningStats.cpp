@@ -2,9 +2,9 @@
 
 #include "StatsFile.h"
 
-#include "platform/AppFolders.h"
-#include "platform/DebugLog.h"
-#include "platform/LocalTime.h"
+#include "platform/files/AppFolders.h"
+#include "platform/process/DebugLog.h"
+#include "platform/time/LocalTime.h"
 #include "radio/Radio.h"
 
 #include <QDir>

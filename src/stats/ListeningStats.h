@@ -3,8 +3,8 @@
 #include "stats/ListenEntry.h"
 #include "stats/StatsSummary.h"
 
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 
 #include <QList>
 #include <QObject>

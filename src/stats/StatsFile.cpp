@@ -1,7 +1,7 @@
 #include "StatsFile.h"
 
-#include "platform/AppFolders.h"
-#include "platform/LocalTime.h"
+#include "platform/files/AppFolders.h"
+#include "platform/time/LocalTime.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "StatsSummary.h"
 
-#include "platform/DebugLog.h"
-#include "platform/LocalTime.h"
+#include "platform/process/DebugLog.h"
+#include "platform/time/LocalTime.h"
 
 #include <QDateTime>
 #include <QHash>

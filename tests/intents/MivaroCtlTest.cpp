@@ -4,7 +4,7 @@
 // demand by the bus, as where it is installed.
 
 #include "intents/IntentsBus.h"
-#include "platform/AppVersion.h"
+#include "platform/process/AppVersion.h"
 
 #include "support/PrivateBus.h"
 

@@ -2,9 +2,9 @@
 #include "look/AppIcon.h"
 #include "look/AppIconArtwork.h"
 #include "look/RGB.h"
-#include "platform/ApplicationIcon.h"
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/screen/ApplicationIcon.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>

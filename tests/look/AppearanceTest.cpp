@@ -1,6 +1,6 @@
 #include "look/Appearance.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

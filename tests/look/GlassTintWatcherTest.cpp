@@ -1,8 +1,8 @@
 #include "look/GlassTintWatcher.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

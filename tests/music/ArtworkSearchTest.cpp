@@ -4,7 +4,7 @@
 
 #include "music/CoverImage.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/LocalHttpServer.h"
 #include "support/PictureBytes.h"
 #include "support/TestEnvironment.h"

@@ -6,7 +6,7 @@
 
 #include "music/Descriptor.h"
 #include "music/ScriptHost.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <atomic>
 #include <QBuffer>
@@ -133,7 +133,7 @@ inline QByteArray pngBytes(const QColor& colour, int side = 4)
 }
 
 #include "music/MusicQueue.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 // A bridge on the fake Music, its own queue, virtual time and fresh defaults.

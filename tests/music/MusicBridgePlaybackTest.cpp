@@ -4,7 +4,7 @@
 
 #include "music/MusicScripts.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <atomic>
 #include <cmath>

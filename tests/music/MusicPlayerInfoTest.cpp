@@ -1,6 +1,6 @@
 #include "music/MusicPlayerInfo.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QStringList>
 

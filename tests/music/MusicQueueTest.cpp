@@ -1,5 +1,5 @@
 #include "music/MusicQueue.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QThread>
 

@@ -7,7 +7,7 @@
 #include "music/MusicScripts.h"
 #include "music/MusicVolume.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QColor>
 #include <QSet>

@@ -8,8 +8,8 @@
 #include "music/MusicPlayerInfo.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusicApp.h"
-#include "platform/NotificationCenter.h"
-#include "platform/VirtualTime.h"
+#include "platform/process/NotificationCenter.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QVariantMap>

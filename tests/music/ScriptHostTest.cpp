@@ -3,7 +3,7 @@
 
 #include "music/MusicKitLibrary.h"
 #include "music/ScriptHost.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/AppFolders.h"
+#include "platform/files/AppFolders.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ApplicationIcon.h"
+#include "platform/screen/ApplicationIcon.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 #include "support/PlainSpaces.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/DefaultsCodec.h"
+#include "platform/files/DefaultsCodec.h"
 #include "support/ValueDescription.h"
 
 #include <QDate>

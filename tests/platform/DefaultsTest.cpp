@@ -1,4 +1,4 @@
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/TestEnvironment.h"
 #include "support/ValueDescription.h"
 

@@ -2,12 +2,12 @@
 // on a private bus: read at start, followed live, and what Mivaro makes of them
 // (SystemAppearance, ReduceMotion), the global values staying the user's override.
 
-#include "platform/DesktopSettings.h"
+#include "platform/desktop/DesktopSettings.h"
 
-#include "platform/DesktopBus.h"
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
-#include "platform/SystemAppearance.h"
+#include "platform/desktop/DesktopBus.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
+#include "platform/screen/SystemAppearance.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "platform/DesktopIdle.h"
-#include "platform/ScreenSaverInhibitor.h"
+#include "platform/desktop/DesktopIdle.h"
+#include "platform/desktop/ScreenSaverInhibitor.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

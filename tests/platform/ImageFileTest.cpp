@@ -1,8 +1,8 @@
 // Outside pictures and files: only regular files within a size, pictures decoded
 // to the size they are drawn at.
 
-#include "platform/ImageFile.h"
-#include "platform/RegularFile.h"
+#include "platform/files/ImageFile.h"
+#include "platform/files/RegularFile.h"
 
 #include "support/FifoFile.h"
 #include "support/PictureBytes.h"

@@ -1,5 +1,5 @@
-#include "platform/PowerEvents.h"
-#include "platform/SleepInhibitor.h"
+#include "platform/desktop/PowerEvents.h"
+#include "platform/desktop/SleepInhibitor.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "platform/Defaults.h"
-#include "platform/DesktopSettings.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/desktop/DesktopSettings.h"
+#include "platform/screen/ReduceMotion.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "music/MusicQueue.h"
-#include "platform/QtScheduler.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/QtScheduler.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

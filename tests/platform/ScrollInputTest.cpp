@@ -1,4 +1,4 @@
-#include "platform/ScrollInput.h"
+#include "platform/screen/ScrollInput.h"
 
 #include <QWheelEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/SharedInstance.h"
+#include "platform/process/SharedInstance.h"
 
 #include <gtest/gtest.h>
 

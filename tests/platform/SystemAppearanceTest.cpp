@@ -1,7 +1,7 @@
-#include "platform/SystemAppearance.h"
+#include "platform/screen/SystemAppearance.h"
 
-#include "platform/Defaults.h"
-#include "platform/DesktopSettings.h"
+#include "platform/files/Defaults.h"
+#include "platform/desktop/DesktopSettings.h"
 #include "support/TestEnvironment.h"
 
 #include <QGuiApplication>

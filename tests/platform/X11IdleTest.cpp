@@ -2,7 +2,7 @@
 // has no DPMS, so the display's power-off reads 0 there), its saver set with xset.
 // Defined here, the main takes the place of the support library's.
 
-#include "platform/DesktopIdle.h"
+#include "platform/desktop/DesktopIdle.h"
 
 #include <QGuiApplication>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "music/CoverImage.h"
 #include "radio/CoversStore.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/FifoFile.h"
 #include "support/TestEnvironment.h"
 

@@ -5,9 +5,9 @@
 #include "radio/DialMotion.h"
 #include "radio/Radio.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 

@@ -3,9 +3,9 @@
 
 #include "radio/Radio.h"
 
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "radio/Lineup.h"
 
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 #include "support/TestEnvironment.h"

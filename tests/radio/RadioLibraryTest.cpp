@@ -1,7 +1,7 @@
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"

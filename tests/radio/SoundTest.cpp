@@ -1,9 +1,9 @@
 #include "radio/SwitchSound.h"
 #include "radio/TickSound.h"
 
-#include "platform/AppFolders.h"
-#include "platform/AudioOutput.h"
-#include "platform/Defaults.h"
+#include "platform/files/AppFolders.h"
+#include "platform/sound/AudioOutput.h"
+#include "platform/files/Defaults.h"
 #include "support/FifoFile.h"
 #include "support/TestEnvironment.h"
 

@@ -4,7 +4,7 @@
 #include "radio/Radio.h"
 
 #include "music/ArtworkSearch.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "radio/RadioDefaults.h"
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"

@@ -1,6 +1,6 @@
 #include "radio/Radio.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 

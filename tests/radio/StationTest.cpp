@@ -1,6 +1,6 @@
 #include "radio/Station.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

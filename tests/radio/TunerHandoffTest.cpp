@@ -4,8 +4,8 @@
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
 

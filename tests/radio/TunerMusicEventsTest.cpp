@@ -4,9 +4,9 @@
 #include "radio/Radio.h"
 
 #include "music/MusicPlayerInfo.h"
-#include "platform/Clock.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
+#include "platform/time/Clock.h"
+#include "platform/files/Defaults.h"
+#include "platform/process/NotificationCenter.h"
 #include "support/RadioFixture.h"
 
 #include <QImage>

@@ -6,9 +6,9 @@
 
 #include "support/RadioFixture.h"
 
-#include "platform/Defaults.h"
-#include "platform/PowerEvents.h"
-#include "platform/SleepInhibitor.h"
+#include "platform/files/Defaults.h"
+#include "platform/desktop/PowerEvents.h"
+#include "platform/desktop/SleepInhibitor.h"
 #include "sleep/SleepAlarm.h"
 
 #include <QDateTime>

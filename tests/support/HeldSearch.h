@@ -1,7 +1,7 @@
 #pragma once
 
 #include "music/ArtworkSearch.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "RadioFixture.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "radio/RadioDefaults.h"
 
 #include <cmath>

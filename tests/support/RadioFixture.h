@@ -12,7 +12,7 @@
 #include "music/simulated/MusicScript.h"
 #include "music/ScriptHost.h"
 #include "music/simulated/SimulatedMusicApp.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "radio/Radio.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/Clock.h"
+#include "platform/time/VirtualTime.h"
 
 // The virtual clock, moved by `skew`: a wall clock that jumps (set back, or a long
 // gap between two ticks) while the timers keep their virtual schedule.

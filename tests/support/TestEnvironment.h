@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QByteArray>
 #include <QString>

@@ -27,7 +27,7 @@ export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME=
 mkdir -p "$XDG_CONFIG_HOME/Mivaro" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 learned=false
 [ "$state" = tip ] || learned=true
-# The settings file's format: src/platform/Defaults.cpp.
+# The settings file's format: src/platform/files/Defaults.cpp.
 printf '{ "swipeLearned": %s }\n' "$learned" > "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
 "$build/src/mivaro" >/dev/null 2>&1 &
 app=$!

@@ -40,7 +40,7 @@ shift 4
 home="$world/\$name-\$size"
 export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_DIR="\$home/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" "\$XDG_CONFIG_HOME/Mivaro" && chmod 700 "\$XDG_RUNTIME_DIR"
-# The settings file's format: src/platform/Defaults.cpp (a dictionary is {"dictionary": {...}}).
+# The settings file's format: src/platform/files/Defaults.cpp (a dictionary is {"dictionary": {...}}).
 printf '{ %s"fsWidgets": {"dictionary": {%s}} }\n' "\${SEED:+\$SEED, }" "\$widgets" > "\$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
 # With LISTENS set: about 2,000 listens from the first of January until yesterday
 # ("d" counts from 2001), for the stats widget.

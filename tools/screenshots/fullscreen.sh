@@ -24,7 +24,7 @@ mkdir -p "$out"
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 # What every run shares: launch RUN SIZE [SETTINGS] starts Mivaro as a new user (the
-# settings file's format: src/platform/Defaults.cpp) and waits for the player;
+# settings file's format: src/platform/files/Defaults.cpp) and waits for the player;
 # grab NAME SIZE saves the screen and, beside it, the item tree's rectangles against
 # the design (the program writes its item tree to $MIVARO_ITEM_TREE); centre NAME
 # says where the named item's centre stands now: "x y".

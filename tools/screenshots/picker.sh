@@ -17,7 +17,7 @@ mkdir -p "$out"
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
-# name|signal|settings (the settings file's format: src/platform/Defaults.cpp).
+# name|signal|settings (the settings file's format: src/platform/files/Defaults.cpp).
 shots=(
   'custom|colorPicker|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customRampOn": true, "customRampColor": "F2B36B", "customRampStart": {"real": 0.15}, "customRampEnd": {"real": 0.8}, "customNoise": {"real": 0.6}'
   'glass-accent|accentPicker|"theme": "glass", "nightTheme": "glass", "glassMode": "dark", "glassAccent": "7FD1FF"'

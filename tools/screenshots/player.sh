@@ -33,7 +33,7 @@ for look in "${looks[@]}"; do
     mini=false
     [ "$form" = mini ] && mini=true
     mkdir -p "$world/$name/config/Mivaro"
-    # The settings file's format: src/platform/Defaults.cpp (a double is {"real": x}).
+    # The settings file's format: src/platform/files/Defaults.cpp (a double is {"real": x}).
     printf '{ "nightSwitch": false, %s, "mini": %s }\n' "${look#*|}" "$mini" \
       > "$world/$name/config/Mivaro/com.tolvanhurst.mivaro.json"
     names+=("$name")

@@ -1,7 +1,7 @@
 #include "MivaroCtl.h"
 
 #include "intents/IntentsBus.h"
-#include "platform/AppVersion.h"
+#include "platform/process/AppVersion.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

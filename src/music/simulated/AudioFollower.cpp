@@ -1,6 +1,6 @@
 #include "TrackOutput.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "MusicLibrary.h"
 
-#include "platform/AudioOutput.h"
-#include "platform/Clock.h"
+#include "platform/sound/AudioOutput.h"
+#include "platform/time/Clock.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "MusicFolder.h"
 
-#include "platform/AppFolders.h"
-#include "platform/RegularFile.h"
-#include "platform/SaveFile.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

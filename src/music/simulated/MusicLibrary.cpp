@@ -1,7 +1,7 @@
 #include "MusicLibrary.h"
 
 #include "music/Descriptor.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "MusicFolder.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <numeric>

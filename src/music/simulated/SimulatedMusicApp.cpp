@@ -4,9 +4,9 @@
 #include "ScriptCommands.h"
 #include "TrackOutput.h"
 
-#include "platform/BackgroundWork.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QObject>

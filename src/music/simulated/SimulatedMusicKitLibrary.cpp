@@ -3,8 +3,8 @@
 #include "SimulatedMusicApp.h"
 
 #include "music/ScriptHost.h"
-#include "platform/SaveFile.h"
-#include "platform/Scheduler.h"
+#include "platform/files/SaveFile.h"
+#include "platform/time/Scheduler.h"
 
 #include <QCryptographicHash>
 #include <QDir>

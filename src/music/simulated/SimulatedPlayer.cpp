@@ -1,8 +1,8 @@
 #include "SimulatedPlayer.h"
 
 #include "music/MusicPlayerInfo.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QObject>

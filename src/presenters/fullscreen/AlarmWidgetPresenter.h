@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ClockText.h"
-#include "platform/LocalTime.h"
-#include "platform/Scheduler.h"
+#include "platform/time/ClockText.h"
+#include "platform/time/LocalTime.h"
+#include "platform/time/Scheduler.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "look/ImageEffects.h"
 #include "look/ThemePalette.h"
-#include "platform/BackgroundWork.h"
+#include "platform/time/BackgroundWork.h"
 
 #include <QThreadPool>
 

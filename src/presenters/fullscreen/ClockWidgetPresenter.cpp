@@ -1,6 +1,6 @@
 #include "ClockWidgetPresenter.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ClockText.h"
-#include "platform/Scheduler.h"
+#include "platform/time/ClockText.h"
+#include "platform/time/Scheduler.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "CornerWidgets.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 #include <array>
 

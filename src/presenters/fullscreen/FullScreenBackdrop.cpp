@@ -1,6 +1,6 @@
 #include "presenters/fullscreen/FullScreenBackdrop.h"
 
-#include "platform/DebugLog.h"
+#include "platform/process/DebugLog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "FullScreenController.h"
 
 #include "music/MusicVolume.h"
-#include "platform/DebugLog.h"
-#include "platform/ScreenSaverInhibitor.h"
+#include "platform/process/DebugLog.h"
+#include "platform/desktop/ScreenSaverInhibitor.h"
 #include "radio/Radio.h"
 
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "FullScreenSettings.h"
 #include "FullScreenState.h"
 
-#include "platform/IdleDesktop.h"
-#include "platform/Scheduler.h"
-#include "platform/SleepInhibitor.h"
+#include "platform/desktop/IdleDesktop.h"
+#include "platform/time/Scheduler.h"
+#include "platform/desktop/SleepInhibitor.h"
 #include "presenters/settings/SettingsPage.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "FullScreenLook.h"
 #include "FullScreenState.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 
 FullScreenCornersPresenter::FullScreenCornersPresenter(FullScreenSettings& settings, FullScreenState& state,
                                                        ReduceMotion& motion, Appearance& look, QObject* parent)

@@ -1,7 +1,7 @@
 #include "FullScreenLook.h"
 
 #include "look/ThemePalette.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "presenters/player/BackdropPresenter.h"
 #include "radio/Radio.h"
 

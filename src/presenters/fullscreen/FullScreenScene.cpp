@@ -9,7 +9,7 @@
 #include "StatsWidgetPresenter.h"
 #include "UpNextWidgetPresenter.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 
 #include <algorithm>
 

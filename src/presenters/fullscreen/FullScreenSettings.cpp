@@ -1,6 +1,6 @@
 #include "FullScreenSettings.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/Changed.h"
 
 #include <algorithm>

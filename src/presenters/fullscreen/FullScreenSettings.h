@@ -2,8 +2,8 @@
 
 #include "CornerWidgets.h"
 
-#include "platform/IdleDesktop.h"
-#include "platform/SharedInstance.h"
+#include "platform/desktop/IdleDesktop.h"
+#include "platform/process/SharedInstance.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QColor>
 #include <QImage>

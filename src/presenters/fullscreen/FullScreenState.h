@@ -2,7 +2,7 @@
 
 #include "CornerWidgets.h"
 
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/settings/SettingsPage.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "music/AirPlayDevice.h"
 #include "presenters/player/TitleBarPresenter.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 #include <QList>
 #include <QLocale>

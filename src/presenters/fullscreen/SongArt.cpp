@@ -1,7 +1,7 @@
 #include "SongArt.h"
 
 #include "music/ArtworkSearch.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
 

@@ -3,8 +3,8 @@
 #include "FullScreenLook.h"
 #include "FullScreenState.h"
 
-#include "platform/BackgroundWork.h"
-#include "platform/Defaults.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/files/Defaults.h"
 #include "stats/ListeningStats.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "stats/StatsSummary.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QColor>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "PanelController.h"
 
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
-#include "platform/Scheduler.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/panel/PanelGeometry.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "look/Appearance.h"
 #include "look/RGB.h"
-#include "platform/ColorSampler.h"
+#include "platform/screen/ColorSampler.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "look/Appearance.h"
 #include "look/ImageEffects.h"
 #include "look/ThemePalette.h"
-#include "platform/SystemVersion.h"
+#include "platform/process/SystemVersion.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "FramePacer.h"
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/SystemVersion.h"
+#include "platform/process/SystemVersion.h"
 #include "presenters/player/KeyStyle.h"
 
 #include <QColor>

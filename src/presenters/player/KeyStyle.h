@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/SystemVersion.h"
+#include "platform/process/SystemVersion.h"
 
 #include <QColor>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "presenters/player/TitleBarPresenter.h"
 
 #include "look/ThemePalette.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Scheduler.h"
-#include "platform/SystemVersion.h"
+#include "platform/time/Scheduler.h"
+#include "platform/process/SystemVersion.h"
 #include "radio/Radio.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "SwipeDemo.h"
 
 #include "look/ThemePalette.h"
-#include "platform/SystemVersion.h"
+#include "platform/process/SystemVersion.h"
 #include "radio/Radio.h"
 
 #include <QMetaMethod>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 #include "radio/Station.h"
 
 #include <QColor>

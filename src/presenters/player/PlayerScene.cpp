@@ -3,8 +3,8 @@
 #include "SwipeDemo.h"
 
 #include "look/ThemePalette.h"
-#include "platform/Clock.h"
-#include "platform/ReduceMotion.h"
+#include "platform/time/Clock.h"
+#include "platform/screen/ReduceMotion.h"
 #include "radio/Radio.h"
 
 #include <algorithm>

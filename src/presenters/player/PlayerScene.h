@@ -1,8 +1,8 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Scheduler.h"
-#include "platform/SystemVersion.h"
+#include "platform/time/Scheduler.h"
+#include "platform/process/SystemVersion.h"
 // QML reads the presenters through typed properties: their types must be complete.
 #include "presenters/player/BackdropPresenter.h"
 #include "presenters/player/DialSwitchPresenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "look/Appearance.h"
 #include "look/CoverStyle.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "SwipeDemo.h"
 
-#include "platform/Defaults.h"
-#include "platform/Scheduler.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>

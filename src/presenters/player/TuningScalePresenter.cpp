@@ -1,7 +1,7 @@
 #include "presenters/player/TuningScalePresenter.h"
 
 #include "look/ThemePalette.h"
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

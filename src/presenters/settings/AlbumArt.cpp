@@ -1,8 +1,8 @@
 #include "AlbumArt.h"
 
 #include "music/MusicBridge.h"
-#include "platform/DebugLog.h"
-#include "platform/Scheduler.h"
+#include "platform/process/DebugLog.h"
+#include "platform/time/Scheduler.h"
 #include "radio/CoversStore.h"
 
 AlbumArt::AlbumArt(MusicBridge& music, Scheduler& scheduler, QObject* parent)

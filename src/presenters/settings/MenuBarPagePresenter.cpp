@@ -1,7 +1,7 @@
 #include "MenuBarPagePresenter.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 
 MenuBarPagePresenter::MenuBarPagePresenter(Appearance& appearance, Defaults& defaults, QObject* parent)
     : QObject(parent)

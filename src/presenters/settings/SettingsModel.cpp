@@ -1,8 +1,8 @@
 #include "SettingsModel.h"
 
-#include "platform/Defaults.h"
-#include "platform/LoginItem.h"
-#include "platform/Scheduler.h"
+#include "platform/files/Defaults.h"
+#include "platform/desktop/LoginItem.h"
+#include "platform/time/Scheduler.h"
 
 #include <QTextLayout>
 #include <QVariantMap>

@@ -3,9 +3,9 @@
 #include "PickerOptions.h"
 
 #include "look/Appearance.h"
-#include "platform/BackgroundWork.h"
-#include "platform/Defaults.h"
-#include "platform/OpenFilePanel.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/OpenFilePanel.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
 

@@ -3,9 +3,9 @@
 #include "PickerOptions.h"
 
 #include "look/ThemePalette.h"
-#include "platform/BackgroundWork.h"
-#include "platform/Clock.h"
-#include "platform/SaveFile.h"
+#include "platform/time/BackgroundWork.h"
+#include "platform/time/Clock.h"
+#include "platform/files/SaveFile.h"
 #include "radio/CoversStore.h"
 #include "radio/Radio.h"
 #include "stats/RecapCard.h"

@@ -3,10 +3,10 @@
 #include "LivePill.h"
 
 #include "look/Appearance.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
-#include "platform/ReduceMotion.h"
-#include "platform/Scheduler.h"
+#include "platform/screen/ReduceMotion.h"
+#include "platform/time/Scheduler.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 

@@ -3,8 +3,8 @@
 #include "PillMotion.h"
 #include "TrayMenuItem.h"
 
-#include "platform/Scheduler.h"
-#include "platform/SystemVersion.h"
+#include "platform/time/Scheduler.h"
+#include "platform/process/SystemVersion.h"
 #include "presenters/settings/SettingsPage.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "platform/AppVersion.h"
+#include "platform/process/AppVersion.h"
 
 #include <QCommandLineParser>
 

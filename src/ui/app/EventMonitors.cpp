@@ -1,7 +1,7 @@
 #include "EventMonitors.h"
 
 #include "music/MusicVolume.h"
-#include "platform/ScrollInput.h"
+#include "platform/screen/ScrollInput.h"
 #include "radio/Radio.h"
 
 #include <QCoreApplication>

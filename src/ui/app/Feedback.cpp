@@ -1,6 +1,6 @@
 #include "Feedback.h"
 
-#include "platform/AppVersion.h"
+#include "platform/process/AppVersion.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "FirstLaunch.h"
 
-#include "platform/AppFolders.h"
-#include "platform/Defaults.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/Defaults.h"
 
 #include <QDir>
 #include <QFileInfo>

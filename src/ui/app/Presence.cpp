@@ -1,6 +1,6 @@
 #include "Presence.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "presenters/panel/PanelController.h"
 
 bool Presence::showInDock(const Defaults& defaults)

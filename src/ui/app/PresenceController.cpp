@@ -6,7 +6,7 @@
 #include "ui/windows/FloatingPanel.h"
 
 #include "look/AppIcon.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "presenters/panel/PanelController.h"
 
 PresenceController::PresenceController(Defaults& defaults, WindowController& windows, QObject* parent)

@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "platform/AppFolders.h"
+#include "platform/files/AppFolders.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>

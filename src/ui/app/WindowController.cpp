@@ -5,9 +5,9 @@
 #include "ui/windows/SettingsWindow.h"
 
 #include "look/Appearance.h"
-#include "platform/ColorSampler.h"
-#include "platform/Scheduler.h"
-#include "platform/SystemVersion.h"
+#include "platform/screen/ColorSampler.h"
+#include "platform/time/Scheduler.h"
+#include "platform/process/SystemVersion.h"
 #include "presenters/fullscreen/FullScreenController.h"
 #include "presenters/panel/PanelController.h"
 #include "presenters/picker/ColorPickerPresenter.h"

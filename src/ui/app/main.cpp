@@ -1,4 +1,4 @@
-#include "platform/UnixSignals.h"
+#include "platform/process/UnixSignals.h"
 #include "ui/app/Program.h"
 
 #include <QtQml/qqmlextensionplugin.h>

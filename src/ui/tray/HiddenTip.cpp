@@ -3,7 +3,7 @@
 #include "ui/windows/FloatingPanel.h"
 
 #include "look/Appearance.h"
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelGeometry.h"
 #include "ui/views/QmlModules.h"

@@ -5,7 +5,7 @@
 
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 #include "radio/Radio.h"
 
 #include <QPainter>

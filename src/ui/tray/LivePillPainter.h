@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/SystemFont.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "ui/views/MarqueeLayout.h"
 
 #include <QImage>

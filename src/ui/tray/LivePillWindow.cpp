@@ -3,7 +3,7 @@
 #include "presenters/tray/PillMotion.h"
 
 #include "look/Appearance.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "radio/Radio.h"
 
 #include <QMouseEvent>

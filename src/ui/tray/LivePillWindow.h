@@ -2,7 +2,7 @@
 
 #include "LivePillPainter.h"
 
-#include "platform/Scheduler.h"
+#include "platform/time/Scheduler.h"
 
 #include <QRasterWindow>
 #include <QRegion>

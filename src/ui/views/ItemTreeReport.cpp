@@ -1,6 +1,6 @@
 #include "ItemTreeReport.h"
 
-#include "platform/SaveFile.h"
+#include "platform/files/SaveFile.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

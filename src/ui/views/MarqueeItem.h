@@ -3,8 +3,8 @@
 #include "MarqueeLayout.h"
 
 #include "look/SystemFont.h"
-#include "platform/ReduceMotion.h"
-#include "platform/Scheduler.h"
+#include "platform/screen/ReduceMotion.h"
+#include "platform/time/Scheduler.h"
 
 #include <QColor>
 #include <QQuickPaintedItem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OpenFilePanel.h"
+#include "platform/screen/OpenFilePanel.h"
 
 // The open panel as a file dialog: files of the asked types only (one filter of
 // all their name patterns), the message as its title, brought to the front.

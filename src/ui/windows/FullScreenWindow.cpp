@@ -3,7 +3,7 @@
 #include "ui/app/Presence.h"
 
 #include "look/AppIcon.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"

@@ -3,7 +3,7 @@
 #include "ui/app/Feedback.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "presenters/settings/SettingsScene.h"
 #include "ui/views/QmlModules.h"
 

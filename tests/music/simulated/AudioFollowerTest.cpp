@@ -2,8 +2,8 @@
 #include "music/simulated/MusicFolder.h"
 #include "music/simulated/SimulatedPlayer.h"
 #include "music/simulated/TrackOutput.h"
-#include "platform/AudioOutput.h"
-#include "platform/VirtualTime.h"
+#include "platform/sound/AudioOutput.h"
+#include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 
 #include "RecordingOutput.h"

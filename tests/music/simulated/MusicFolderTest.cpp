@@ -1,7 +1,7 @@
 #include "music/MusicScripts.h"
 #include "music/simulated/MusicFolder.h"
 #include "music/simulated/SimulatedMusicApp.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include "RecordingOutput.h"
 

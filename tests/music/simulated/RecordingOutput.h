@@ -1,7 +1,7 @@
 #pragma once
 
 #include "music/simulated/TrackOutput.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 #include <QFileInfo>
 #include <QStringList>

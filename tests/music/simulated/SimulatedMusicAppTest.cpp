@@ -5,8 +5,8 @@
 #include "music/simulated/SimulatedMusic.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "music/simulated/SimulatedMusicKitLibrary.h"
-#include "platform/NotificationCenter.h"
-#include "platform/VirtualTime.h"
+#include "platform/process/NotificationCenter.h"
+#include "platform/time/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "music/simulated/SimulatedPlayer.h"
 
 #include "music/MusicPlayerInfo.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

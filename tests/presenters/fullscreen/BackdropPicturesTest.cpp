@@ -4,7 +4,7 @@
 #include "presenters/fullscreen/BackdropPictures.h"
 
 #include "look/ImageEffects.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "presenters/fullscreen/ClockWidgetPresenter.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "support/PlainSpaces.h"
 #include "support/TestEnvironment.h"
 

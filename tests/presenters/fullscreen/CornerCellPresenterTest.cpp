@@ -1,7 +1,7 @@
 #include "presenters/fullscreen/CornerCellPresenter.h"
 
 #include "WidgetEditorFixture.h"
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 #include "presenters/fullscreen/FullScreenCornersPresenter.h"
 #include "presenters/fullscreen/FullScreenLook.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/IdleDesktop.h"
-#include "platform/Scheduler.h"
+#include "platform/desktop/IdleDesktop.h"
+#include "platform/time/Scheduler.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 
 #include "presenters/fullscreen/FullScreenBackdrop.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "presenters/fullscreen/FullScreenLook.h"
 
 #include "look/ThemePalette.h"
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
 

@@ -1,7 +1,7 @@
 #include "presenters/fullscreen/FullScreenSettings.h"
 
 #include "FakeIdleDesktop.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "presenters/fullscreen/FullScreenState.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <QSignalSpy>
 

@@ -3,7 +3,7 @@
 
 #include "support/RadioFixture.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
 

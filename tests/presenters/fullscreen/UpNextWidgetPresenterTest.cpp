@@ -4,7 +4,7 @@
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/Station.h"
 
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 // "tile clock", "remove topLeading".
 
 #include "FakeIdleDesktop.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
 #include "presenters/fullscreen/FullScreenState.h"
 #include "presenters/fullscreen/WidgetEditorActions.h"

@@ -1,7 +1,7 @@
 #include "presenters/panel/PanelController.h"
 
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "presenters/panel/PanelGeometry.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"

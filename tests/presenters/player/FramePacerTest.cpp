@@ -1,6 +1,6 @@
 #include "presenters/player/FramePacer.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "look/ThemePalette.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"

@@ -1,7 +1,7 @@
 #include "presenters/player/SwipeDemo.h"
 
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

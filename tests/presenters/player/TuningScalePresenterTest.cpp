@@ -1,6 +1,6 @@
 #include "look/ThemePalette.h"
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "presenters/player/TuningScalePresenter.h"
 #include "support/RadioFixture.h"
 

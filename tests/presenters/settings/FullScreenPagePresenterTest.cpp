@@ -2,7 +2,7 @@
 
 #include "../fullscreen/FakeIdleDesktop.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

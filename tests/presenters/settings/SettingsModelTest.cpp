@@ -2,7 +2,7 @@
 
 #include "presenters/settings/SettingsModel.h"
 
-#include "platform/VirtualTime.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>

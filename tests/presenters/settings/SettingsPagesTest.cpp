@@ -11,7 +11,7 @@
 #include "stats/ListeningStats.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "support/RadioFixture.h"
 
 #include <QProcess>

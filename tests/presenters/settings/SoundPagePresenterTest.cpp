@@ -1,9 +1,9 @@
 #include "presenters/settings/SoundPagePresenter.h"
 
 #include "look/Appearance.h"
-#include "platform/AppFolders.h"
-#include "platform/Defaults.h"
-#include "platform/OpenFilePanel.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/OpenFilePanel.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
 #include "support/TestEnvironment.h"

@@ -8,8 +8,8 @@
 #include "presenters/tray/TrayPresenter.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "ui/app/CommandLine.h"
 
-#include "platform/AppVersion.h"
+#include "platform/process/AppVersion.h"
 
 #include <gtest/gtest.h>
 

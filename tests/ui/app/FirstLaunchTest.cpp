@@ -1,5 +1,5 @@
-#include "platform/AppFolders.h"
-#include "platform/Defaults.h"
+#include "platform/files/AppFolders.h"
+#include "platform/files/Defaults.h"
 #include "support/TestEnvironment.h"
 #include "ui/app/FirstLaunch.h"
 

@@ -4,8 +4,8 @@
 
 #include "ui/tray/LivePillPainter.h"
 
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>

@@ -10,8 +10,8 @@
 #include "ui/menus/MenuParts.h"
 
 #include "look/Appearance.h"
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
 

@@ -1,6 +1,6 @@
 #include "FullScreenViewFixture.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/screen/ReduceMotion.h"
 
 #include <QQmlEngine>
 #include <QTest>

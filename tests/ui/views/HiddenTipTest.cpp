@@ -7,9 +7,9 @@
 #include "ui/windows/FloatingPanel.h"
 #include "ui/tray/HiddenTip.h"
 
-#include "platform/Defaults.h"
-#include "platform/ReduceMotion.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/screen/ReduceMotion.h"
+#include "platform/time/VirtualTime.h"
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "support/TestEnvironment.h"
 

@@ -5,8 +5,8 @@
 #include "ui/views/MarqueeItem.h"
 #include "ui/views/MarqueeLayout.h"
 
-#include "platform/Defaults.h"
-#include "platform/VirtualTime.h"
+#include "platform/files/Defaults.h"
+#include "platform/time/VirtualTime.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>

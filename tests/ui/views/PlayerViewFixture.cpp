@@ -1,6 +1,6 @@
 #include "PlayerViewFixture.h"
 
-#include "platform/Defaults.h"
+#include "platform/files/Defaults.h"
 #include "radio/RadioDefaults.h"
 #include "ui/views/QmlModules.h"
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/time/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// Costly steps that take plain values (decoding, parsing, reading files) run on a
+// thread pool; their result comes back to the main thread through the scheduler,
+// which knows meanwhile that work is in hand (so a virtual clock lets it settle
+// before it moves on).
+namespace BackgroundWork {
+
+namespace detail {
+
+// Tells the scheduler that work is in hand for as long as it lives: until its job
+// has run and posted its result, or was dropped from the pool unrun.
+class InHand {
+public:
+    explicit InHand(Scheduler& scheduler) : m_scheduler(scheduler) { m_scheduler.workBegan(); }
+    ~InHand() { m_scheduler.workEnded(); }
+    InHand(const InHand&) = delete;
+    InHand& operator=(const InHand&) = delete;
+
+private:
+    Scheduler& m_scheduler;
+};
+
+} // namespace detail
+
+// Runs work on pool, then done(result) on the main thread, unless context (an object
+// of the main thread; none for no condition) is gone by then. Any thread.
+template <typename Work, typename Done>
+void runOn(QThreadPool& pool, QObject* context, Work work, Done done)
+{
+    using Result = std::invoke_result_t<Work&>;
+    Scheduler& scheduler = Scheduler::shared();
+    auto inHand = std::make_shared<detail::InHand>(scheduler);
+    pool.start([&scheduler, inHand, bound = context != nullptr, guard = QPointer<QObject>(context),
+                work = std::move(work), done = std::move(done)]() mutable {
+        Result result = work();
+        scheduler.post(nullptr, [bound, guard, done = std::move(done), result = std::move(result)]() mutable {
+            if (!bound || guard)
+                done(std::move(result));
+        });
+    });
+}
+
+// runOn Qt's global pool, unconditionally: then runs later on the main thread,
+// exactly once, with work's result. Any thread.
+template <typename Result>
+void run(std::function<Result()> work, std::function<void(Result)> then)
+{
+    runOn(*QThreadPool::globalInstance(), nullptr, std::move(work), std::move(then));
+}
+
+} // namespace BackgroundWork
