@@ -25,7 +25,7 @@ fi
 
 packages=(
   "${runtime[@]}"
-  cmake ninja-build g++ ccache
+  cmake ninja-build g++ ccache lld
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
   # Album ids lower-case text as Unicode does, in every locale; station names
   # with numbers are spelled out for matching (ICU).
