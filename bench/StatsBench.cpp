@@ -10,6 +10,7 @@
 #include "presenters/settings/StatsPagePresenter.h"
 #include "radio/Radio.h"
 #include "stats/ListeningStats.h"
+#include "stats/RecapCard.h"
 #include "stats/StatsFile.h"
 
 #include <QCoreApplication>
@@ -118,9 +119,32 @@ void BM_StatsWidget(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * world->stats->entries().size());
 }
 
+// The recap card with a top song whose title is this many characters, at the
+// preview's scale (1) or the export's (3): a record may hold any title, and the card
+// must cost the same whatever it holds. Arguments: the title's length, the scale.
+void BM_RecapCardLongTitle(benchmark::State& state)
+{
+    StatsSummary summary;
+    summary.seconds = 7200;
+    summary.plays = 40;
+    summary.days = 3;
+    const QString title(qsizetype(state.range(0)), QLatin1Char('x'));
+    summary.stations = {{QStringLiteral("P1"), QStringLiteral("Jazz FM"), QString(), 7200, 40}};
+    summary.songs = {{title, title, QStringLiteral("Ann"), 7200, 40}};
+    summary.artists = {{QStringLiteral("Ann"), QStringLiteral("Ann"), QString(), 7200, 40}};
+    const StatsPagePresenter::RecapCardValue card{2026, summary, QImage()};
+    for (auto _ : state) {
+        const QImage picture = state.range(1) == 3
+            ? StatsPagePresenter::renderExport(card)
+            : renderRecapCard(card.year, card.summary, card.topCover, Qt::black, StatsPagePresenter::previewScale);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
 // What the Stats page costs the main thread at a statistics tick: taking the record's
 // snapshot, then, once the summaries come back from the worker (not timed), the
-// rows and the recap's preview. Argument: the period (0 month, 1 year, 2 all).
+// rows (the recap's preview is drawn on a worker). Argument: the period (0 month,
+// 1 year, 2 all).
 void BM_StatsPageRefresh(benchmark::State& state)
 {
     StatsPagePresenter page(world->radio, *world->stats);
@@ -149,6 +173,11 @@ void BM_StatsPageRefresh(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StatsPageRefresh)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_RecapCardLongTitle)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({64 * 1024, 1})
+    ->Args({1024 * 1024, 1})
+    ->Args({1024 * 1024, 3});
 BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
 // Each round also waits (untimed) for the load it started: few rounds.
 BENCHMARK(BM_Create)->Unit(benchmark::kMicrosecond)->Iterations(10);

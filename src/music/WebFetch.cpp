@@ -7,19 +7,29 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+
 namespace WebFetch {
 
 namespace {
 
+// What Qt's network thread may read ahead of Mivaro for one answer.
+constexpr qint64 readAhead = 256 * 1024;
+
 // A server's error page is still a body to read; only a transfer that failed (no
 // connection, reset, time-out, abandoned) has none.
-std::optional<QByteArray> bodyOf(QNetworkReply* reply)
+std::optional<QByteArray> bodyOf(QNetworkReply* reply, QByteArray received, qint64 maxBytes)
 {
     const QNetworkReply::NetworkError error = reply->error();
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (error != QNetworkReply::NoError && (!answered || error < QNetworkReply::ContentAccessDenied))
         return std::nullopt;
-    return reply->readAll();
+    // The last bytes may come with the end, without a readyRead of their own.
+    received += reply->readAll();
+    if (received.size() > maxBytes)
+        return std::nullopt;
+    return received;
 }
 
 } // namespace
@@ -43,30 +53,38 @@ void get(const QUrl& url, const Limits& limits, Done done)
     // Silence ends a request too, not only the deadline.
     request.setTransferTimeout(limits.deadlineMs);
     QNetworkReply* reply = client->get(request);
-    const qint64 maxBytes = limits.maxBytes;
-    // Aborting finishes the reply with an error, so done sees none.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+    const qint64 maxBytes = std::max<qint64>(0, limits.maxBytes);
+    // Qt's network thread stops reading from the socket while this much waits
+    // unread, so a server sending without end fills no more than this: the body is
+    // taken out as it arrives and counted here.
+    reply->setReadBufferSize(std::min(maxBytes + 1, readAhead));
+    auto body = std::make_shared<QByteArray>();
+    // Aborting finishes the reply with an error, so done sees none; what was kept
+    // goes at once.
+    const auto giveUp = [reply, body] {
+        *body = QByteArray();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, giveUp] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBytes)
-            reply->abort();
+            giveUp();
     });
-    // The announced length comes with the progress; an answer without one is
-    // only counted as it arrives (no progress is reported for it meanwhile).
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
-        if (reply->bytesAvailable() > maxBytes)
-            reply->abort();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, body, giveUp] {
+        // One byte past the bound is enough to know the answer is too long.
+        const QByteArray arrived = reply->read(maxBytes - body->size() + 1);
+        if (body->size() + arrived.size() > maxBytes)
+            giveUp();
+        else
+            body->append(arrived);
     });
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(limits.deadlineMs);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, maxBytes, done = std::move(done)] {
         reply->deleteLater();
-        done(bodyOf(reply));
+        done(bodyOf(reply, std::move(*body), maxBytes));
     });
 }
 

@@ -13,7 +13,8 @@ class QNetworkAccessManager;
 namespace WebFetch {
 
 struct Limits {
-    // An answer announced or received beyond this is abandoned at once.
+    // An answer announced or received beyond this is abandoned at once: no more
+    // than a few hundred KB past it is ever read.
     qint64 maxBytes = 0;
     // The whole request's time, also for a server that trickles.
     int deadlineMs = 0;

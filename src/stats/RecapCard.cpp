@@ -165,20 +165,6 @@ QPainterPath rounded(const QRectF& rect, double radius)
 // corner; returns its height.
 using Content = std::function<double(QPainter* p, QPointF topLeft)>;
 
-// More characters than the widest line of the card holds at its smallest type, times
-// the most lines a text may take there.
-constexpr qsizetype longestCardText = 600;
-
-QString cutForCard(const QString& text)
-{
-    if (text.size() <= longestCardText)
-        return text;
-    qsizetype end = longestCardText;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end);
-}
-
 // Only what the card shows, each text cut to what it can show: laying out a title of
 // a megabyte would take seconds, to draw the few words that fit.
 StatsSummary shownOnCard(const StatsSummary& summary)
@@ -188,8 +174,8 @@ StatsSummary shownOnCard(const StatsSummary& summary)
         if (rows.size() > keep)
             rows.resize(keep);
         for (StatsSummary::Row& row : rows) {
-            row.name = cutForCard(row.name);
-            row.detail = cutForCard(row.detail);
+            row.name = Stats::shownText(row.name);
+            row.detail = Stats::shownText(row.detail);
         }
     };
     cut(shown.stations, 1);

@@ -117,22 +117,22 @@ StatsSummary summarize(const QList<ListenEntry>& entries, const QTimeZone& zone)
         days.insert(local.date);
 
         StatsSummary::Row& station = stations.at(entry.station, [&] {
-            return StatsSummary::Row{entry.station, entry.stationName, QString(), 0, 0};
+            return StatsSummary::Row{entry.station, QString(), QString(), 0, 0};
         });
         station.seconds += s;
-        station.name = entry.stationName;  // the latest name wins
+        station.name = shownText(entry.stationName);  // the latest name wins
         if (counted)
             ++station.plays;
 
         add(songs.at(std::pair(entry.title, entry.artist),
                      [&] {
                          const QString id = entry.title + separator + entry.artist;
-                         return StatsSummary::Row{id, entry.title, entry.artist, 0, 0};
+                         return StatsSummary::Row{id, shownText(entry.title), shownText(entry.artist), 0, 0};
                      }),
             s, counted);
         if (!entry.artist.isEmpty()) {
             add(artists.at(entry.artist,
-                           [&] { return StatsSummary::Row{entry.artist, entry.artist, QString(), 0, 0}; }),
+                           [&] { return StatsSummary::Row{entry.artist, shownText(entry.artist), QString(), 0, 0}; }),
                 s, counted);
         }
 
@@ -157,6 +157,16 @@ StatsSummary summarize(const QList<ListenEntry>& entries, const QTimeZone& zone)
         summary.favoriteTime = bucketLabel(static_cast<Bucket>(best));
     }
     return summary;
+}
+
+QString shownText(const QString& text)
+{
+    if (text.size() <= longestShownText)
+        return text;
+    qsizetype end = longestShownText;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
 }
 
 QString hoursText(double seconds)

@@ -36,7 +36,15 @@ namespace Stats {
 // A listen of at least this long counts as a play.
 inline constexpr double playSeconds = 30;
 
+// More characters than any view of the record shows: the widest line of the recap
+// card at its smallest type, times the most lines a text takes there.
+inline constexpr qsizetype longestShownText = 600;
+// The text cut to longestShownText (never inside a surrogate pair): laying out a
+// title of a megabyte takes seconds, to draw the few words that fit.
+QString shownText(const QString& text);
+
 // The summary of these listens, in their order; days and hours are read in `zone`.
+// Its names and details are shownText's.
 StatsSummary summarize(const QList<ListenEntry>& entries, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // Hours with one decimal below ten, whole hours from ten on; no unit.

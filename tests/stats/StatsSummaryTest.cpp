@@ -143,6 +143,37 @@ TEST(StatsSummary, ATieOfTimesOfDayGoesToTheEarlierOne)
     }
 }
 
+// A name of a megabyte is kept only as far as any view shows it, so that no view
+// lays the rest out; a cut never splits a character, and songs still group whole.
+TEST(StatsSummary, NamesAreKeptOnlyAsFarAsTheyAreShown)
+{
+    const qsizetype kept = Stats::longestShownText;
+    const QString megabyte(1024 * 1024, QLatin1Char('x'));
+    // A note (two UTF-16 units) straddling the cut: it goes whole.
+    const QString note = QString(kept - 1, QLatin1Char('a')) + QString::fromUtf8("\U0001F3B5") + QStringLiteral("tail");
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Blue"), QStringLiteral("Blue")},
+        {"exactly the most", QString(kept, QLatin1Char('y')), QString(kept, QLatin1Char('y'))},
+        {"a megabyte", megabyte, QString(kept, QLatin1Char('x'))},
+        {"a pair across the cut", note, QString(kept - 1, QLatin1Char('a'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Stats::shownText(c.text), c.shown);
+        const StatsSummary summary =
+            Stats::summarize({listen(c.text, c.text, 40, at(2, 9), "P1", c.text),
+                              listen(c.text, c.text, 40, at(2, 10), "P1", c.text)}, zone);
+        EXPECT_EQ(summary.stations, QList{row("P1", c.shown, "", 80, 2)});
+        EXPECT_EQ(summary.songs, QList{row(songID(c.text, c.text), c.shown, c.shown, 80, 2)});
+        EXPECT_EQ(summary.artists, QList{row(c.text, c.shown, "", 80, 2)});
+    }
+}
+
 TEST(StatsText, DurationsAndHours)
 {
     struct Case {

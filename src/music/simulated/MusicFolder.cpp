@@ -15,8 +15,13 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,25 +108,57 @@ const QString tooDeep = QStringLiteral("skipped folders nested too deep");
 const QString emptyEntry = QStringLiteral("skipped playlist entries naming no audio file in the folder");
 const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
 const QString sameID = QStringLiteral("skipped files whose id another file has");
-const QString undecodableName = QStringLiteral("skipped files and folders whose names aren't UTF-8");
+const QString undecodableName = QStringLiteral("skipped playlist files and links for files whose names aren't UTF-8");
 
-// The names in a folder that are no UTF-8 (Latin-1 names of old collections, say):
-// a name read into a text loses those bytes and opens nothing, so such entries are
-// told apart here, by their bytes. Hidden ones are left out, as the walk leaves them.
-QList<QByteArray> undecodableNames(const QString& folder)
+// The names in a folder, as bytes, in byte order; all of them, or only those that
+// are no UTF-8. Hidden ones are left out, as the walk leaves them.
+QList<QByteArray> namesIn(const QByteArray& folder, bool onlyUndecodable)
 {
     QList<QByteArray> names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArrayView name(entry->d_name);
-        if (!name.startsWith('.') && !name.isValidUtf8())
+        if (!name.startsWith('.') && (!onlyUndecodable || !name.isValidUtf8()))
             names.append(name.toByteArray());
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+QByteArray canonicalBytes(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    QByteArray canonical(resolved);
+    std::free(resolved);
+    return canonical;
+}
+
+// A link of ours at link, leading to target (bytes): made, or kept when it leads
+// there already. Only a link is ever replaced.
+bool linkTo(const QString& link, const QByteArray& target)
+{
+    const QByteArray name = QFile::encodeName(link);
+    char current[PATH_MAX];
+    const ssize_t length = ::readlink(name.constData(), current, sizeof current);
+    if (length >= 0 && QByteArrayView(current, length) == target)
+        return true;
+    if (length >= 0)
+        ::unlink(name.constData());
+    return ::symlink(target.constData(), name.constData()) == 0;
+}
+
+QString idFromBytes(const char* kind, const QByteArray& relativePath)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray(kind));
+    hash.addData(QByteArrayView("\n", 1));
+    hash.addData(relativePath);
+    return QString::fromLatin1(hash.result().left(8).toHex()).toUpper();
 }
 
 // A file's size and modification time, straight from the system: QFileInfo's time
@@ -164,7 +201,24 @@ struct MusicFolder::Private {
     QList<QFileInfo> audioFiles;   // in the order met
     QList<int> audioTopFolder;     // for each, the top-level folder it lies in, or -1
     QStringList playlistFiles;
-    QStringList topFolders;        // absolute
+    struct TopFolder {
+        QString id;
+        QString name;
+    };
+    QList<TopFolder> topFolders;
+
+    // A name that is no UTF-8 (Latin-1 names of old collections, say) is bytes no
+    // text holds: read into a text it opens nothing. Such folders are walked by
+    // their bytes, and each audio file below one is opened through a link of
+    // Mivaro's own in aliasFolder, named by the file's id, which the tags, the
+    // artwork and the player read as any other file.
+    struct RawFile {
+        QByteArray relative;  // the path below the folder, as bytes
+        QString shown;        // the same with the bad bytes replaced
+    };
+    QString aliasFolder;
+    QHash<QString, RawFile> rawFiles;    // by the link's path; one scan
+    QSet<QByteArray> visitedRawFolders;  // canonical paths that are no UTF-8
 
     void readCache()
     {
@@ -216,12 +270,12 @@ struct MusicFolder::Private {
         if (known != cache.cend() && known->size == now.size && known->modified == now.modified) {
             seen.insert(path, *known);
             if (!known->tags && noteUnreadable)
-                troubles.note(unreadableFile, relative(path));
+                troubles.note(unreadableFile, shownPath(path));
             return known->tags;
         }
         now.tags = now.size > 0 ? reader->read(path) : std::nullopt;
         if (!now.tags && noteUnreadable)
-            troubles.note(unreadableFile, relative(path));
+            troubles.note(unreadableFile, shownPath(path));
         seen.insert(path, now);
         cacheChanged = true;
         return now.tags;
@@ -235,15 +289,100 @@ struct MusicFolder::Private {
         return folderDir.relativeFilePath(path);
     }
 
+    // A file's path within the folder as the report shows it: a linked file's own.
+    QString shownPath(const QString& path) const
+    {
+        const auto raw = rawFiles.constFind(path);
+        return raw != rawFiles.cend() ? raw->shown : relative(path);
+    }
+
+    QByteArray relativeBytes(const QByteArray& path) const
+    {
+        const QByteArray base = QFile::encodeName(folder) + '/';
+        return path.startsWith(base) ? path.mid(base.size()) : path;
+    }
+
+    // An entry whose path is no UTF-8, met at depth below the top folder `top`, as
+    // walk takes an entry.
+    void walkRaw(const QByteArray& path, int depth, int top)
+    {
+        const QString shown = relative(QString::fromUtf8(path));
+        struct stat status {};
+        if (::stat(path.constData(), &status) != 0)
+            return;  // gone meanwhile, or a link to nothing
+        if (S_ISREG(status.st_mode)) {
+            addRawFile(path, shown, top);
+            return;
+        }
+        if (!S_ISDIR(status.st_mode))
+            return;  // never a FIFO or device
+        const QByteArray canonical = canonicalBytes(path);
+        if (canonical.isEmpty())
+            return;
+        const bool text = canonical.isValidUtf8();
+        if (text ? visitedFolders.contains(QString::fromUtf8(canonical)) : visitedRawFolders.contains(canonical)) {
+            troubles.note(loopingLink, shown);
+            return;
+        }
+        if (::access(path.constData(), R_OK | X_OK) != 0) {
+            troubles.note(unreadableFolder, shown);
+            return;
+        }
+        if (depth >= deepestFolder) {
+            troubles.note(tooDeep, shown);
+            return;
+        }
+        if (text)
+            visitedFolders.insert(QString::fromUtf8(canonical));
+        else
+            visitedRawFolders.insert(canonical);
+        if (depth == 0) {
+            topFolders.append({idFromBytes("folder", relativeBytes(path)), QFileInfo(shown).fileName()});
+            top = int(topFolders.size()) - 1;
+        }
+        for (const QByteArray& name : namesIn(path, false))
+            walkRaw(path + '/' + name, depth + 1, top);
+    }
+
+    void addRawFile(const QByteArray& path, const QString& shown, int top)
+    {
+        const QString suffix = QFileInfo(shown).suffix().toLower();
+        if (suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8")) {
+            // Its entries are read relative to its own folder, which no text names.
+            troubles.note(undecodableName, shown);
+            return;
+        }
+        if (!extensions.contains(suffix))
+            return;
+        const QByteArray relativePath = relativeBytes(path);
+        const QString link = aliasFolder + QLatin1Char('/') + idFromBytes("track", relativePath) + QLatin1Char('.') + suffix;
+        if (!AppFolders::ensureFolder(aliasFolder) || !linkTo(link, path)) {
+            troubles.note(undecodableName, shown);
+            return;
+        }
+        rawFiles.insert(link, RawFile{relativePath, shown});
+        audioFiles.append(QFileInfo(link));
+        audioTopFolder.append(top);
+    }
+
+    // Links of earlier scans to files no longer met go.
+    void removeStaleLinks() const
+    {
+        const QDir links(aliasFolder);
+        for (const QFileInfo& entry : links.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isSymLink() && !rawFiles.contains(entry.absoluteFilePath()))
+                QFile::remove(entry.absoluteFilePath());
+        }
+    }
+
     void walk(const QString& path, int depth, int top = -1)
     {
         const QDir dir(path);
         const QFileInfoList entries =
             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-        // Shown with the bad bytes replaced; the entry itself is listed above under a name
-        // that opens nothing, and goes no further.
-        for (const QByteArray& name : undecodableNames(path))
-            troubles.note(undecodableName, relative(path + QLatin1Char('/') + QString::fromUtf8(name)));
+        // Those are listed above too, under names that open nothing, and go no further there.
+        for (const QByteArray& name : namesIn(QFile::encodeName(path), true))
+            walkRaw(QFile::encodeName(path) + '/' + name, depth, top);
         for (const QFileInfo& entry : entries) {
             if (entry.isDir()) {
                 const QString canonical = entry.canonicalFilePath();
@@ -263,7 +402,8 @@ struct MusicFolder::Private {
                 }
                 visitedFolders.insert(canonical);
                 if (depth == 0)
-                    topFolders.append(entry.absoluteFilePath());
+                    topFolders.append({MusicFolder::persistentID("folder", relative(entry.absoluteFilePath())),
+                                       entry.fileName()});
                 walk(entry.absoluteFilePath(), depth + 1, depth == 0 ? int(topFolders.size()) - 1 : top);
             } else if (entry.isFile()) {  // regular files and links to them: never a FIFO or device
                 if (isPlaylistFile(entry))
@@ -284,14 +424,18 @@ struct MusicFolder::Private {
         const std::optional<TrackTags> tags = tagsOf(info, inFolder);
         if (!tags)
             return std::nullopt;
-        const QString relativePath = relative(path);
+        const auto raw = rawFiles.constFind(path);
+        const bool linked = raw != rawFiles.cend();
+        const QString relativePath = linked ? raw->shown : relative(path);
         MusicTrack track;
-        track.id = MusicFolder::persistentID("track", relativePath);
+        track.id = linked ? idFromBytes("track", raw->relative) : MusicFolder::persistentID("track", relativePath);
         if (ids.contains(track.id)) {
             troubles.note(sameID, relativePath);
             return std::nullopt;
         }
-        track.name = tags->title.isEmpty() ? info.completeBaseName() : tags->title;
+        track.name = !tags->title.isEmpty() ? tags->title
+            : linked                        ? QFileInfo(raw->shown).completeBaseName()
+                                            : info.completeBaseName();
         track.artist = tags->artist;
         track.album = tags->album;
         track.albumArtist = tags->albumArtist;
@@ -310,8 +454,8 @@ struct MusicFolder::Private {
     {
         QList<MusicPlaylist> playlists(topFolders.size());
         for (int i = 0; i < topFolders.size(); ++i) {
-            playlists[i].id = MusicFolder::persistentID("folder", relative(topFolders[i]));
-            playlists[i].name = QFileInfo(topFolders[i]).fileName();
+            playlists[i].id = topFolders[i].id;
+            playlists[i].name = topFolders[i].name;
         }
         for (int i = 0; i < audioFiles.size(); ++i) {
             const auto id = idByPath.constFind(audioFiles[i].absoluteFilePath());
@@ -377,6 +521,8 @@ struct MusicFolder::Private {
         audioTopFolder.clear();
         playlistFiles.clear();
         topFolders.clear();
+        rawFiles.clear();
+        visitedRawFolders.clear();
 
         walk(folder, 0);
         MusicLibrary library;
@@ -392,6 +538,8 @@ struct MusicFolder::Private {
         for (const QString& file : std::as_const(playlistFiles))
             addPlaylistFile(file, library, idByPath, ids);
 
+        if (!rawFiles.isEmpty() || QFileInfo::exists(aliasFolder))
+            removeStaleLinks();
         // What was not met this time is gone: the cache keeps only what the folder holds.
         if (cacheChanged || seen.size() != cache.size()) {
             cache.swap(seen);
@@ -408,6 +556,7 @@ MusicFolder::MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagR
 {
     d->folder = QDir::cleanPath(QDir(folder).absolutePath());
     d->folderDir = QDir(d->folder);
+    d->aliasFolder = QFileInfo(cacheFile).absolutePath() + QStringLiteral("/Music Folder Names");
     d->cacheFile = std::move(cacheFile);
     d->reader = std::move(reader);
     d->report = report ? std::move(report) : Report(reportMusicLibraryLine);
@@ -424,11 +573,7 @@ MusicLibrary MusicFolder::scan()
 
 QString MusicFolder::persistentID(const char* kind, const QString& relativePath)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArray(kind));
-    hash.addData(QByteArrayView("\n", 1));
-    hash.addData(relativePath.toUtf8());
-    return QString::fromLatin1(hash.result().left(8).toHex()).toUpper();
+    return idFromBytes(kind, relativePath.toUtf8());
 }
 
 QString MusicFolder::defaultCacheFile()

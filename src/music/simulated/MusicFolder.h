@@ -13,7 +13,10 @@
 // name without extension); every top-level subfolder is a playlist of the tracks
 // below it, and every .m3u/.m3u8 file a playlist named after the file. Ids are
 // derived from paths relative to the folder, so they stay the same across runs
-// and rescans. The folder is only ever read.
+// and rescans. The folder is only ever read. A file below a name that is no UTF-8
+// (Latin-1, say) is read through a link beside the cache file, in "Music Folder
+// Names", named by its id (its title: the tag's, else its name with the bad bytes
+// replaced); the links of files gone go at the next scan.
 //
 // Tags are kept in a cache file by path, size and modification time: a rescan
 // opens only new and changed files. Each cause of trouble (files that can't be

@@ -137,9 +137,26 @@ void StatsPagePresenter::refresh()
 void StatsPagePresenter::refreshRows()
 {
     m_card.topCover = m_card.summary.stations.isEmpty() ? QImage() : coverImage(m_card.summary.stations.first().id);
-    m_preview = renderRecapCard(m_card.year, m_card.summary, m_card.topCover, Palette::classicInk().color(),
-                                previewScale);
     Q_EMIT changed();
+    drawPreview();
+}
+
+void StatsPagePresenter::drawPreview()
+{
+    // Drawing the card lays out text: far longer than a frame, so never on the main thread.
+    const quint64 ticket = ++m_previewTicket;
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this,
+        [card = m_card] {
+            return renderRecapCard(card.year, card.summary, card.topCover, Palette::classicInk().color(),
+                                   previewScale);
+        },
+        [this, ticket](const QImage& preview) {
+            if (ticket != m_previewTicket)
+                return;
+            m_preview = preview;
+            Q_EMIT recapPreviewChanged();
+        });
 }
 
 QVariantList StatsPagePresenter::tiles() const
@@ -273,13 +290,15 @@ void StatsPagePresenter::copyRecapImage()
 {
     if (!recapEnabled())
         return;
-    const QImage image = renderExport(m_card);
-    if (image.isNull())
-        return;
-    if (copyImage)
-        copyImage(image);
-    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::clipboard()->setImage(image);
+    BackgroundWork::runOn(*QThreadPool::globalInstance(), this, [card = m_card] { return renderExport(card); },
+                          [this](const QImage& image) {
+                              if (image.isNull())
+                                  return;
+                              if (copyImage)
+                                  copyImage(image);
+                              else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                                  QGuiApplication::clipboard()->setImage(image);
+                          });
 }
 
 void StatsPagePresenter::saveRecapImage()
@@ -295,12 +314,11 @@ void StatsPagePresenter::saveRecapImage()
             Q_EMIT self->saved(false);
             return;
         }
-        const QImage image = renderExport(card);
-        // Encoding and writing take a while: on a worker. The file stays whole on failure.
+        // Drawing, encoding and writing take a while: on a worker. The file stays whole on failure.
         BackgroundWork::runOn(
             *QThreadPool::globalInstance(), self.data(),
-            [image, path = *path]() -> std::optional<QString> {
-                const std::optional<QByteArray> png = recapPNGData(image);
+            [card, path = *path]() -> std::optional<QString> {
+                const std::optional<QByteArray> png = recapPNGData(renderExport(card));
                 if (!png)
                     return QStringLiteral("The picture couldn't be made.");
                 return saveFile(path, *png);

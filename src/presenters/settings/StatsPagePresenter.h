@@ -38,8 +38,9 @@ class StatsPagePresenter : public QObject {
     Q_PROPERTY(QVariantList artistRows READ artistRows NOTIFY changed)
     Q_PROPERTY(QString recapTitle READ recapTitle NOTIFY changed)
     Q_PROPERTY(bool recapEnabled READ recapEnabled NOTIFY changed)
-    // The card at the preview's size, drawn once per change.
-    Q_PROPERTY(QImage recapPreview READ recapPreview NOTIFY changed)
+    // The card at the preview's size, drawn on a worker once per change: the last
+    // one stays until the next is ready.
+    Q_PROPERTY(QImage recapPreview READ recapPreview NOTIFY recapPreviewChanged)
 
 public:
     // The card the preview shows and both buttons export.
@@ -86,7 +87,8 @@ public:
     Q_INVOKABLE void copyRecapImage();
     Q_INVOKABLE void saveRecapImage();
 
-    // The picture as the export makes it: 1080 × 1920 pixels.
+    // The picture as the export makes it: 1080 × 1920 pixels. Any thread: copy and
+    // save draw it on a worker.
     static QImage renderExport(const RecapCardValue& card);
     // "Mivaro Recap 2026.png", the year of the card.
     static QString suggestedFileName(const RecapCardValue& card);
@@ -95,7 +97,7 @@ public:
     // Asks to clear: message, informative text, the destructive button's title;
     // runs the last argument only when that button was chosen.
     std::function<void(const QString&, const QString&, const QString&, std::function<void()>)> confirm;
-    // Puts a picture on the clipboard.
+    // Puts a picture on the clipboard (once it is drawn, a moment after the click).
     std::function<void(const QImage&)> copyImage;
     // The save dialog: the suggested name; the chosen path later, none when cancelled.
     std::function<void(const QString&, std::function<void(std::optional<QString>)>)> chooseSavePath;
@@ -105,11 +107,13 @@ public:
 Q_SIGNALS:
     void changed();
     void periodChanged();
+    void recapPreviewChanged();
     // A save ended: written, or not (cancelled or failed).
     void saved(bool ok);
 
 private:
     void refreshRows();
+    void drawPreview();
 
     Radio& m_radio;
     ListeningStats& m_stats;
@@ -117,6 +121,8 @@ private:
     StatsSummary m_summary;
     RecapCardValue m_card;
     QImage m_preview;
+    // The last preview asked for: a picture drawn for an earlier card is dropped.
+    quint64 m_previewTicket = 0;
     bool m_summing = false;
     bool m_again = false;
     // Cover files of this showing, by station id; requested ones wait for their answer.

@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstdio>
@@ -306,27 +308,76 @@ TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead
     EXPECT_TRUE(QFileInfo(cacheFile()).isFile()) << "the cache is written whole";
 }
 
-// Names in Latin-1, as old collections have them, are bytes that no text holds: each
-// is told on the folder's one line for its cause, with the bad bytes replaced, never
-// dropped without a word.
-TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreToldOnTheirLine)
+// Names in Latin-1, as old collections have them, are bytes that no text holds: such
+// files are read through links of Mivaro's own, with a readable title and an id of
+// their own; only a playlist file under such a name can't be used, and is told.
+TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreReadThroughLinksOfTheirOwn)
 {
     const QByteArray base = QFile::encodeName(music());
-    const QByteArray folder = base + "/Bad \xff FM";
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const auto at = [&base](const char* name) { return QByteArray(base + '/' + name); };
     const QByteArray wav = AudioFileMaker::wavBytes(1.0);
-    for (const QByteArray& path : {QByteArray(folder + "/song.wav"), QByteArray(base + "/\xe9t\xe9.wav")}) {
+    const auto writeRaw = [](const QByteArray& path, const QByteArray& bytes) {
         FILE* raw = ::fopen(path.constData(), "wb");
-        ASSERT_TRUE(raw);
-        ASSERT_EQ(::fwrite(wav.constData(), 1, size_t(wav.size()), raw), size_t(wav.size()));
-        ::fclose(raw);
-    }
+        const bool written = raw && ::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw) == size_t(bytes.size());
+        return raw && ::fclose(raw) == 0 && written;
+    };
+    ASSERT_EQ(::mkdir(at("Bad \xff FM").constData(), 0755), 0);
+    ASSERT_TRUE(writeRaw(at("Bad \xff FM/song.wav"), wav));
+    ASSERT_TRUE(writeRaw(at("\xe9t\xe9.wav"), wav));
+    ASSERT_TRUE(writeRaw(at("\xe8t\xe8.wav"), wav));
+    ASSERT_TRUE(writeRaw(at("Old \xe9.m3u"), "song.wav\n"));
+    // Tagged under a name of text, then given its Latin-1 name.
+    const QString tagged = music(QStringLiteral("tagged.wav"));
+    ASSERT_TRUE(writeFile(tagged, wav));
+    ASSERT_TRUE(AudioFileMaker::writeTags(tagged, {{QStringLiteral("TITLE"), QStringLiteral("Caf\u00e9")}}));
+    ASSERT_EQ(::rename(QFile::encodeName(tagged).constData(), at("Caf\xe9.wav").constData()), 0);
 
     const MusicLibrary library = scan();
-    EXPECT_EQ(library.tracks.size(), 4) << "the other files are read as before";
-    const QStringList told = lines.filter(QStringLiteral("names aren't UTF-8 × 2, the first"));
+    EXPECT_EQ(library.tracks.size(), 4 + 4) << "the other files are read as before";
+    struct Case {
+        const char* name;
+        QString title;
+        int count;  // tracks of that title
+    };
+    const Case cases[] = {
+        {"untagged, in a folder whose name is no UTF-8", QStringLiteral("song"), 1},
+        {"tagged", QStringLiteral("Caf\u00e9"), 1},
+        {"untagged: the name with its bad bytes replaced, twice", QStringLiteral("\uFFFDt\uFFFD"), 2},
+    };
+    QSet<QString> ids;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = 0;
+        for (const MusicTrack& track : library.tracks) {
+            if (track.name != c.title)
+                continue;
+            ++count;
+            ids.insert(track.id);
+            QFile file(track.file);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << track.file.toStdString();
+            EXPECT_GE(file.size(), wav.size());
+            EXPECT_NEAR(track.duration, 1.0, 0.01);
+        }
+        EXPECT_EQ(count, c.count);
+    }
+    EXPECT_EQ(ids.size(), 4) << "names told apart by their bytes have ids of their own";
+    const auto playlist = std::find_if(library.playlists.cbegin(), library.playlists.cend(),
+                                       [](const MusicPlaylist& p) { return p.name == QStringLiteral("Bad \uFFFD FM"); });
+    ASSERT_NE(playlist, library.playlists.cend());
+    EXPECT_EQ(names(library, playlist->trackIDs), QStringList{"song"});
+    const QStringList told = lines.filter(QStringLiteral("names aren't UTF-8 × 1, the first"));
     ASSERT_EQ(told.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("Bad \uFFFD FM"))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Old \uFFFD.m3u"))) << told.first().toStdString();
+
+    // The next scan finds the same ids; the link of a file gone goes with it.
+    ASSERT_EQ(::unlink(at("\xe8t\xe8.wav").constData()), 0);
+    const MusicLibrary again = scan();
+    QSet<QString> idsAgain;
+    for (const MusicTrack& track : again.tracks)
+        idsAgain.insert(track.id);
+    EXPECT_EQ(idsAgain.size(), 4 + 3);
+    EXPECT_EQ(QSet<QString>(ids).intersect(idsAgain).size(), 3);
+    EXPECT_EQ(QDir(root.filePath(QStringLiteral("data/Music Folder Names"))).entryList(QDir::Files | QDir::System).size(), 3);
 }
 
 TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)

@@ -223,6 +223,8 @@ TEST_F(StatsPagePresenterTest, TheRecapIsCopiedAndSavedAsA1080By1920Png)
     write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
     StatsPagePresenter& p = make();
     p.copyRecapImage();
+    EXPECT_TRUE(copied.isEmpty());  // drawn on a worker first
+    settle();
     ASSERT_EQ(copied.size(), 1);
     EXPECT_EQ(copied.first().size(), QSize(1080, 1920));
 
@@ -244,6 +246,29 @@ TEST_F(StatsPagePresenterTest, TheRecapIsCopiedAndSavedAsA1080By1920Png)
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0], QStringLiteral("Couldn't save the recap"));
     EXPECT_FALSE(alerts[1].isEmpty());
+}
+
+TEST_F(StatsPagePresenterTest, ThePreviewIsDrawnOnAWorkerAndTheLastOneStaysUntilTheNextIsReady)
+{
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
+    StatsPagePresenter& p = make();
+    const QImage placeholderCover = p.recapPreview();
+    ASSERT_EQ(placeholderCover.size(), QSize(360, 640));
+
+    // The top station gets a cover: the rows change at once, the card a moment later.
+    QList<QImage> previewsAtChange;
+    QObject::connect(&p, &StatsPagePresenter::changed, [&] { previewsAtChange.append(p.recapPreview()); });
+    QSignalSpy drawn(&p, &StatsPagePresenter::recapPreviewChanged);
+    Station withCover = makeStation("A1", "Jazz FM");
+    withCover.customCover = filled(Qt::red);
+    radio->setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
+    settle();
+    ASSERT_FALSE(previewsAtChange.isEmpty());
+    for (const QImage& shown : previewsAtChange)
+        EXPECT_EQ(shown, placeholderCover);
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_NE(p.recapPreview(), placeholderCover);
+    EXPECT_EQ(p.recapPreview().size(), QSize(360, 640));
 }
 
 TEST_F(StatsPagePresenterTest, JustAfterNewYearsMidnightTheCardKeepsTheYearItWasDrawnFor)
