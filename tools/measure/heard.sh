@@ -10,8 +10,8 @@
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall. GStreamer starts with no plugin registry, as at a new
 # user's first start, unless --warm. MIVARO_BIN runs another build.
-# Needs pulseaudio and pulseaudio-utils, and the encoders of gstreamer1.0-plugins-good
-# and gstreamer1.0-libav.
+# Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
+# gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=240
@@ -25,7 +25,7 @@ done
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 command -v pulseaudio >/dev/null && command -v parec >/dev/null \
-  || { echo "heard.sh needs pulseaudio and pulseaudio-utils" >&2; exit 1; }
+  || { echo "heard.sh needs pulseaudio and pulseaudio-utils: scripts/install-deps.sh measure" >&2; exit 1; }
 work=$(mktemp -d)
 pulse=
 cleanup() {
