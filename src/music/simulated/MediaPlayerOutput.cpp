@@ -273,12 +273,14 @@ MediaPlayerOutput::~MediaPlayerOutput()
     close();
 }
 
-void MediaPlayerOutput::close()
+bool MediaPlayerOutput::close()
 {
     if (!m_decks)
-        return;
-    // The players go on their own thread, which then ends.
-    QMetaObject::invokeMethod(m_decks, [decks = std::exchange(m_decks, nullptr)] {
+        return m_thread == nullptr;
+    // The players go on their own thread, which then ends. The pointer is taken
+    // first: read in the same call as it is cleared, the call could go to no one.
+    Decks* const decks = std::exchange(m_decks, nullptr);
+    QMetaObject::invokeMethod(decks, [decks] {
         delete decks;
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
@@ -288,12 +290,12 @@ void MediaPlayerOutput::close()
         if (deadline.hasExpired()) {
             // A thread still running must not be destroyed: it is left to the process's end.
             reportMusicLibraryLine(QStringLiteral("Mivaro: the sound output did not end in time"));
-            m_thread = nullptr;
-            return;
+            return false;
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     delete std::exchange(m_thread, nullptr);
+    return true;
 }
 
 template <typename Work>

@@ -42,13 +42,14 @@ public:
     bool isPlaying() const;
 
     // Lets the players go and ends the thread; the output is silent from then on.
-    void close();
+    // False when the thread did not end in time: it is left to the process's end.
+    bool close();
 
 private:
     class Decks;
     template <typename Work>
     void post(Work work);
 
-    QThread* m_thread;  // deleted once it ended
+    QThread* m_thread;  // deleted once it ended; kept when it did not end in time
     Decks* m_decks;     // lives on m_thread; null once closed
 };

@@ -283,4 +283,23 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     EXPECT_FALSE(output.isPlaying());
 }
 
+// At quit the output's thread ends, used or not, and the players go with it.
+TEST(MediaPlayerOutputTest, ClosingEndsItsThread)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(2)));
+    for (const bool used : {false, true}) {
+        SCOPED_TRACE(used ? "after a play" : "never used");
+        MediaPlayerOutput output;
+        if (used) {
+            output.load(file);
+            output.play();
+            output.isPlaying();  // waits for the thread to have taken the calls
+        }
+        EXPECT_TRUE(output.close());
+        EXPECT_TRUE(output.close()) << "a second close finds it ended";
+    }
+}
+
 } // namespace
