@@ -147,6 +147,9 @@ TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
             time.advance(0.05);
         }
         EXPECT_EQ(output.take(), c.calls);
+        if (c.calls.first().startsWith(QLatin1String("prepare"))) {
+            EXPECT_NEAR(output.preparedStartsAt - start, 10, 1e-6) << "the output starts it on its own as a.wav ends";
+        }
         EXPECT_NEAR(playsFrom, c.playsFrom, 0.051);
         if (c.playsFrom >= 0) {
             EXPECT_NEAR(seekAt, c.playsFrom, 1e-6) << "heard from its start when the player starts it";
@@ -156,6 +159,7 @@ TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
         time.advance(1);
         output.take();
         output.lastSeekAt = 0;
+        output.preparedStartsAt = -1;
     }
 }
 
