@@ -225,9 +225,11 @@ private:
         if (!m_playing || spare().file.isEmpty())
             return;
         debugLog([&]() -> QString {
-            return QStringLiteral("sound: the next song starts %1 ms after it was loaded; status %2")
+            const QMediaPlayer::MediaStatus status = spare().player->mediaStatus();
+            const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+            return QStringLiteral("sound: the next song starts %1 ms after its file was asked for, %2")
                 .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000))
-                .arg(int(spare().player->mediaStatus()));
+                .arg(ready ? QStringLiteral("ready") : QStringLiteral("still loading"));
         });
         switchTo(spare().file, true);
         m_playing = true;
