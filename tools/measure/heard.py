@@ -163,8 +163,11 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
         values = sorted(values)
         return values[len(values) // 2]
 
-    # The station's clock: the first song's start as heard, then song after song on.
-    scheduled = median(runs[0]["points"])
+    # The station's clock: the first song's start as heard (from its second half: a
+    # tune may be heard from the file's start for a moment before its seek), then
+    # song after song on.
+    first = runs[0]["points"]
+    scheduled = median(first[len(first) // 2:])
     worst = 0.0
     print("song  heard from   gap before  start heard-clock  worst heard-clock")
     for i, run in enumerate(runs):

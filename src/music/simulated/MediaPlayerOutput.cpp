@@ -248,7 +248,10 @@ private:
     {
         if (std::abs(seconds - deck.player->position() / 1000.0) < smallestSeek)
             return;
-        deck.player->setPosition(qint64(std::max(0.0, seconds) * 1000));
+        // Past a file shorter than its song it goes to the end: GStreamer refuses a seek beyond it.
+        const qint64 end = deck.player->duration();
+        const qint64 to = qint64(std::max(0.0, seconds) * 1000);
+        deck.player->setPosition(end > 0 ? std::min(to, end) : to);
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
