@@ -103,8 +103,10 @@ public:
     {
         makeDecks();
         // The same file again starts over with the seek that comes with the change.
-        if (current().file == file)
+        if (current().file == file) {
+            m_startTimer->stop();
             return;
+        }
         if (spare().file != file)
             loadInto(spare(), file);
         m_preparedAt = Clock::shared().monotonic();
