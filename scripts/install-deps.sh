@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running, testing and packaging
 # Mivaro need, and only those that are missing.
-# Usage: install-deps.sh [run|test|package]; install-deps.sh runtime prints, comma
+# Usage: install-deps.sh [run|test|package|measure]; install-deps.sh runtime prints, comma
 # separated, the packages Mivaro loads at run time without linking them (the Debian
 # package depends on them beside the libraries it links).
 set -euo pipefail
@@ -54,6 +54,12 @@ if [ "${1:-run}" = test ]; then
     desktop-file-utils appstream file
     # tools/measure/flood.sh sends its signals from Python.
     python3-dbus)
+fi
+if [ "${1:-run}" = measure ]; then
+  # The measurements in tools/measure: Mivaro under its own Xvfb and session bus;
+  # flood.sh's signals from Python; heard.sh encodes its songs with GStreamer and
+  # records what is heard from a private PulseAudio's null sink (never a device).
+  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries.

@@ -2,11 +2,14 @@
 """What a station sounds like, from a recording: tools/measure/heard.sh drives it.
 
   heard.py make FOLDER            writes the chirp songs into FOLDER as WAV files
-  heard.py analyse RAW TUNE_AT START_AT
+  heard.py analyse RAW TUNE_AT START_AT [FOLDER]
                                    reads a recording (s16le mono, 16 kHz) and tells
                                    which song and second is heard when, the gaps at
                                    song changes and how far the sound is from the
-                                   station's clock
+                                   station's clock; with the folder of the encoded
+                                   songs, the clock counts the lengths their headers
+                                   give, as Mivaro's does (an encoder's padding
+                                   makes an MP3 or M4A some milliseconds longer)
 
 Every song is a chirp in a band of its own that rises evenly from its first second
 to its last, so one frequency names the song and the second in it. Plain Python: no
@@ -15,6 +18,9 @@ numpy on the machines we measure on.
 
 import array
 import math
+import os
+import re
+import struct
 import sys
 import wave
 
@@ -45,6 +51,54 @@ def make(folder):
             out.setsampwidth(2)
             out.setframerate(FILE_RATE)
             out.writeframes(samples.tobytes())
+
+
+def header_length(path):
+    """The length in seconds that the file's header gives, as a tag reader reads it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    ext = os.path.splitext(path)[1].lower()
+    if ext == ".flac":
+        info = data[8 + 10:8 + 18]  # STREAMINFO after the marker and the block header
+        bits = int.from_bytes(info, "big")
+        rate = bits >> 44
+        return (bits & ((1 << 36) - 1)) / rate
+    if ext == ".ogg":
+        rate = struct.unpack_from("<I", data, data.index(b"\x01vorbis") + 12)[0]
+        granule = struct.unpack_from("<q", data, data.rindex(b"OggS") + 6)[0]
+        return granule / rate
+    if ext == ".m4a":
+        at = data.index(b"mdhd") + 4
+        if data[at] == 1:
+            scale, duration = struct.unpack_from(">IQ", data, at + 20)
+        else:
+            scale, duration = struct.unpack_from(">II", data, at + 12)
+        return duration / scale
+    if ext == ".mp3":
+        start = 0
+        if data[:3] == b"ID3":
+            size = data[6:10]
+            start = 10 + ((size[0] << 21) | (size[1] << 14) | (size[2] << 7) | size[3])
+        rates = {0: 44100, 1: 48000, 2: 32000}
+        rate = rates[(data[start + 2] >> 2) & 3]
+        for tag in (b"Xing", b"Info"):
+            at = data.find(tag, start, start + 64)
+            if at >= 0 and struct.unpack_from(">I", data, at + 4)[0] & 1:
+                return struct.unpack_from(">I", data, at + 8)[0] * 1152 / rate
+        bitrate = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320][data[start + 2] >> 4] * 1000
+        return (len(data) - start) * 8 / bitrate
+    return None
+
+
+def song_lengths(folder):
+    """The header lengths of the songs in the folder, by song, else the made ones."""
+    lengths = list(DURATIONS)
+    for name in os.listdir(folder):
+        number = re.match(r"(\d+) chirp", name)
+        length = header_length(os.path.join(folder, name)) if number else None
+        if length:
+            lengths[int(number.group(1)) - 1] = length
+    return lengths
 
 
 def windows(raw):
@@ -80,7 +134,7 @@ def windows(raw):
         yield t, song, second
 
 
-def analyse(raw_path, tune_at, start_at):
+def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
     with open(raw_path, "rb") as f:
         heard = list(windows(f.read()))
     tune = tune_at - start_at  # the tune, in recording time
@@ -109,14 +163,17 @@ def analyse(raw_path, tune_at, start_at):
         values = sorted(values)
         return values[len(values) // 2]
 
-    # The station's clock: the first song's start as heard, then song after song on.
-    scheduled = median(runs[0]["points"])
+    # The station's clock: the first song's start as heard (from its second half: a
+    # tune may be heard from the file's start for a moment before its seek), then
+    # song after song on.
+    first = runs[0]["points"]
+    scheduled = median(first[len(first) // 2:])
     worst = 0.0
     print("song  heard from   gap before  start heard-clock  worst heard-clock")
     for i, run in enumerate(runs):
         if i > 0:
             previous = runs[i - 1]
-            scheduled += DURATIONS[previous["song"]]
+            scheduled += lengths[previous["song"]]
             gap_windows = [w for w in heard if previous["last"][0] < w[0] < run["first"][0]]
             silent = sum(HOP for w in gap_windows if w[1] is None)
             mixed = sum(HOP for w in gap_windows if w[1] == -1)
@@ -135,7 +192,8 @@ def analyse(raw_path, tune_at, start_at):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "make":
         make(sys.argv[2])
-    elif len(sys.argv) == 5 and sys.argv[1] == "analyse":
-        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+    elif len(sys.argv) in (5, 6) and sys.argv[1] == "analyse":
+        lengths = song_lengths(sys.argv[5]) if len(sys.argv) == 6 else DURATIONS
+        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), lengths)
     else:
         sys.exit(__doc__)

@@ -10,8 +10,8 @@
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall. GStreamer starts with no plugin registry, as at a new
 # user's first start, unless --warm. MIVARO_BIN runs another build.
-# Needs pulseaudio and pulseaudio-utils, and the encoders of gstreamer1.0-plugins-good
-# and gstreamer1.0-libav.
+# Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
+# gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=240
@@ -25,7 +25,7 @@ done
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 command -v pulseaudio >/dev/null && command -v parec >/dev/null \
-  || { echo "heard.sh needs pulseaudio and pulseaudio-utils" >&2; exit 1; }
+  || { echo "heard.sh needs pulseaudio and pulseaudio-utils: scripts/install-deps.sh measure" >&2; exit 1; }
 work=$(mktemp -d)
 pulse=
 cleanup() {
@@ -85,6 +85,8 @@ kill \$app
 wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
-python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")"
+python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
+grep -o 'longest [0-9.]* ms' "$work/stderr" \
+  | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'
 grep -v 'stall probe' "$work/stderr" | sed 's/^/stderr: /' | head -20

@@ -51,7 +51,7 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
             output.pause();
     }
     if (!silent && !sound.nextFile.isEmpty() && sound.nextFile != m_next)
-        output.prepare(sound.nextFile);
+        output.prepare(sound.nextFile, sound.nextAt);
     m_next = silent ? QString() : sound.nextFile;
     m_state = sound.state;
     m_starts = sound.starts;

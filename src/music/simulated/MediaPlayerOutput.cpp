@@ -2,6 +2,7 @@
 
 #include "MusicLibrary.h"
 
+#include "platform/process/DebugLog.h"
 #include "platform/sound/AudioOutput.h"
 #include "platform/time/Clock.h"
 
@@ -16,17 +17,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 namespace {
 
+// A file started or sought now is heard this much later: GStreamer's sink keeps the
+// sound server's buffer this full ahead of the speakers. Songs are started and
+// sought this much ahead while playing, so that they are heard on the clock.
+constexpr double heardLatency = 0.2;
 // A song that follows another lets the one before play out this long: what it
 // still has in the sound server's buffer is heard, not cut.
-constexpr int drainMilliseconds = 250;
-// A jump this close to where a file starts is not made: GStreamer's seek flushes
-// what is buffered, which costs more than it corrects.
-constexpr double smallestSeek = 0.05;
+constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
+// A jump this close to where the file stands is not made: GStreamer's seek flushes
+// what is buffered, a gap that costs more than it corrects.
+constexpr double smallestSeek = 0.25;
 // The quit waits this long for the audio system to let go.
 constexpr unsigned long quitWaitMilliseconds = 3000;
 
@@ -68,6 +74,10 @@ public:
         if (m_made)
             return;
         m_made = true;
+        m_startTimer = new QTimer(this);
+        m_startTimer->setSingleShot(true);
+        m_startTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_startTimer, &QTimer::timeout, this, [this] { startPrepared(); });
         for (Deck& deck : m_decks) {
             deck.player = new QMediaPlayer(this);
             deck.audio = new QAudioOutput(this);
@@ -89,32 +99,29 @@ public:
         }
     }
 
-    void prepare(const QString& file)
+    void prepare(const QString& file, double startsAt)
     {
         makeDecks();
-        if (current().file == file || spare().file == file)
+        // The same file again starts over with the seek that comes with the change.
+        if (current().file == file) {
+            m_startTimer->stop();
             return;
-        loadInto(spare(), file);
+        }
+        if (spare().file != file)
+            loadInto(spare(), file);
+        m_preparedAt = Clock::shared().monotonic();
+        // Started here when due, heard when the player starts it: not when word of the
+        // change reaches this thread by way of the main one.
+        const double wait = startsAt - heardLatency - Clock::shared().monotonic();
+        m_startTimer->start(std::max(0, int(std::ceil(wait * 1000))));
     }
 
     void load(const QString& file, bool following)
     {
         makeDecks();
-        m_pendingSeek.reset();
-        m_playing = false;
-        Deck& old = current();
-        if (spare().file != file)
-            loadInto(spare(), file);
-        m_current = 1 - m_current;
-        if (following && old.player->playbackState() == QMediaPlayer::PlayingState) {
-            // Unless it was taken for the next song meanwhile.
-            QTimer::singleShot(drainMilliseconds, old.player, [this, player = old.player] {
-                if (spare().player == player && !m_preparing.contains(player))
-                    unload(spare());
-            });
-        } else {
-            unload(old);
-        }
+        if (following && m_startedAhead && current().file == file)
+            return;  // under way on time already
+        switchTo(file, following);
     }
 
     void seek(double seconds, double at)
@@ -123,8 +130,8 @@ public:
             return;
         Deck& deck = current();
         if (seekable(deck)) {
-            const double late = m_playing ? Clock::shared().monotonic() - at : 0;
-            deck.player->setPosition(qint64((seconds + late) * 1000));
+            const double late = m_playing ? Clock::shared().monotonic() - at + heardLatency : 0;
+            seekTo(deck, seconds + late);
             return;
         }
         m_pendingSeek = seconds;
@@ -150,6 +157,7 @@ public:
     {
         if (!m_made)
             return;
+        callOffStart();
         if (m_pendingSeek && m_playing)
             *m_pendingSeek += at - m_pendingSince;
         m_playing = false;
@@ -160,6 +168,7 @@ public:
     {
         if (!m_made)
             return;
+        callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
         unload(current());
@@ -189,6 +198,63 @@ private:
 
     Deck& current() { return m_decks[m_current]; }
     Deck& spare() { return m_decks[1 - m_current]; }
+
+    // The file becomes the current one; the one before is let go, or heard out
+    // when the file follows it.
+    void switchTo(const QString& file, bool following)
+    {
+        callOffStart();
+        m_pendingSeek.reset();
+        m_playing = false;
+        Deck& old = current();
+        if (spare().file != file)
+            loadInto(spare(), file);
+        m_current = 1 - m_current;
+        if (following && old.player->playbackState() == QMediaPlayer::PlayingState) {
+            // Unless it was taken for the next song meanwhile.
+            QTimer::singleShot(drainMilliseconds, old.player, [this, player = old.player] {
+                if (spare().player == player && !m_preparing.contains(player))
+                    unload(spare());
+            });
+        } else {
+            unload(old);
+        }
+    }
+
+    // The prepared file's time has come: it follows the one playing from its start.
+    void startPrepared()
+    {
+        if (!m_playing || spare().file.isEmpty())
+            return;
+        debugLog([&]() -> QString {
+            const QMediaPlayer::MediaStatus status = spare().player->mediaStatus();
+            const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
+            return QStringLiteral("sound: the next song starts %1 ms after its file was asked for, %2")
+                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000))
+                .arg(ready ? QStringLiteral("ready") : QStringLiteral("still loading"));
+        });
+        switchTo(spare().file, true);
+        m_playing = true;
+        m_startedAhead = true;
+        m_preparing.remove(current().player);
+        current().player->play();
+    }
+
+    void callOffStart()
+    {
+        m_startTimer->stop();
+        m_startedAhead = false;
+    }
+
+    void seekTo(Deck& deck, double seconds)
+    {
+        if (std::abs(seconds - deck.player->position() / 1000.0) < smallestSeek)
+            return;
+        // Past a file shorter than its song it goes to the end: GStreamer refuses a seek beyond it.
+        const qint64 end = deck.player->duration();
+        const qint64 to = qint64(std::max(0.0, seconds) * 1000);
+        deck.player->setPosition(end > 0 ? std::min(to, end) : to);
+    }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
     void loadInto(Deck& deck, const QString& file)
@@ -228,12 +294,10 @@ private:
         Deck& deck = current();
         if (!m_pendingSeek || !seekable(deck))
             return;
-        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince : 0;
+        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
         const double seconds = *m_pendingSeek + late;
         m_pendingSeek.reset();
-        if (seconds < smallestSeek && deck.player->position() / 1000.0 < smallestSeek)
-            return;
-        deck.player->setPosition(qint64(seconds * 1000));
+        seekTo(deck, seconds);
     }
 
     void report(QMediaPlayer* player, const QString& why)
@@ -251,6 +315,9 @@ private:
     int m_current = 0;
     bool m_made = false;
     bool m_playing = false;
+    bool m_startedAhead = false;
+    double m_preparedAt = 0;  // the current file was started here, on time
+    QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
     float m_volume = 1;
     std::optional<double> m_pendingSeek;
     double m_pendingSince = 0;        // monotonic seconds
@@ -273,12 +340,14 @@ MediaPlayerOutput::~MediaPlayerOutput()
     close();
 }
 
-void MediaPlayerOutput::close()
+bool MediaPlayerOutput::close()
 {
     if (!m_decks)
-        return;
-    // The players go on their own thread, which then ends.
-    QMetaObject::invokeMethod(m_decks, [decks = std::exchange(m_decks, nullptr)] {
+        return m_thread == nullptr;
+    // The players go on their own thread, which then ends. The pointer is taken
+    // first: read in the same call as it is cleared, the call could go to no one.
+    Decks* const decks = std::exchange(m_decks, nullptr);
+    QMetaObject::invokeMethod(decks, [decks] {
         delete decks;
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
@@ -288,12 +357,12 @@ void MediaPlayerOutput::close()
         if (deadline.hasExpired()) {
             // A thread still running must not be destroyed: it is left to the process's end.
             reportMusicLibraryLine(QStringLiteral("Mivaro: the sound output did not end in time"));
-            m_thread = nullptr;
-            return;
+            return false;
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     delete std::exchange(m_thread, nullptr);
+    return true;
 }
 
 template <typename Work>
@@ -309,9 +378,9 @@ void MediaPlayerOutput::warmUp()
     post([](Decks& decks) { decks.makeDecks(); });
 }
 
-void MediaPlayerOutput::prepare(const QString& file)
+void MediaPlayerOutput::prepare(const QString& file, double startsAt)
 {
-    post([file](Decks& decks) { decks.prepare(file); });
+    post([file, startsAt](Decks& decks) { decks.prepare(file, startsAt); });
 }
 
 void MediaPlayerOutput::load(const QString& file)

@@ -11,10 +11,13 @@ class QThread;
 // so that neither the audio system's start (GStreamer reads its plugin registry,
 // the device may take seconds to answer or not be there at all) nor a file's
 // loading ever holds up the caller. One plays; the other loads the file due next
-// (prepare), so that a song following another starts at once.
+// (prepare) and starts it on its own timer when it is due, so that a song
+// following another starts on time without waiting for word of the change.
 //
 // A seek asked for while the file still loads (or before it plays) is made once
-// it is loaded and under way, moved on by the time that took while playing. A file
+// it is loaded and under way, moved on by the time that took while playing. A seek
+// to within a quarter second of where the file stands is not made: GStreamer's
+// seek flushes what is buffered, a gap that costs more than it corrects. A file
 // that can't be decoded or played gives one line on standard error, once per
 // file, and silence.
 //
@@ -27,7 +30,7 @@ public:
     MediaPlayerOutput& operator=(const MediaPlayerOutput&) = delete;
 
     void warmUp() override;
-    void prepare(const QString& file) override;
+    void prepare(const QString& file, double startsAt) override;
     void load(const QString& file) override;
     void loadFollowing(const QString& file) override;
     void seek(double seconds) override;
@@ -42,13 +45,14 @@ public:
     bool isPlaying() const;
 
     // Lets the players go and ends the thread; the output is silent from then on.
-    void close();
+    // False when the thread did not end in time: it is left to the process's end.
+    bool close();
 
 private:
     class Decks;
     template <typename Work>
     void post(Work work);
 
-    QThread* m_thread;  // deleted once it ended
+    QThread* m_thread;  // deleted once it ended; kept when it did not end in time
     Decks* m_decks;     // lives on m_thread; null once closed
 };

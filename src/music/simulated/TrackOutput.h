@@ -18,12 +18,16 @@ public:
     virtual ~TrackOutput() = default;
     // Starts the sound system ahead of the first sound, without waiting for it.
     virtual void warmUp() = 0;
-    // Makes the file ready to start at once, while the one loaded plays on.
-    virtual void prepare(const QString& file) = 0;
+    // Makes the file ready while the one loaded plays on, and starts it from its
+    // beginning at `startsAt` (a monotonic clock reading) on the output's own time,
+    // so the change is heard when it is due, not when word of it arrives. A load,
+    // pause or stop before then calls that start off.
+    virtual void prepare(const QString& file, double startsAt) = 0;
     // Stops what plays and loads the file, paused at its start.
     virtual void load(const QString& file) = 0;
     // The same as the file loaded plays to its end: what it still has on its way
-    // to the speakers is heard out, so the two join without a gap.
+    // to the speakers is heard out, so the two join without a gap. Nothing when the
+    // file prepared has already started on time.
     virtual void loadFollowing(const QString& file) = 0;
     virtual void seek(double seconds) = 0;
     virtual void play() = 0;

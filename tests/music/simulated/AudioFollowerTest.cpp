@@ -147,6 +147,9 @@ TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
             time.advance(0.05);
         }
         EXPECT_EQ(output.take(), c.calls);
+        if (c.calls.first().startsWith(QLatin1String("prepare"))) {
+            EXPECT_NEAR(output.preparedStartsAt - start, 10, 1e-6) << "the output starts it on its own as a.wav ends";
+        }
         EXPECT_NEAR(playsFrom, c.playsFrom, 0.051);
         if (c.playsFrom >= 0) {
             EXPECT_NEAR(seekAt, c.playsFrom, 1e-6) << "heard from its start when the player starts it";
@@ -156,6 +159,7 @@ TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
         time.advance(1);
         output.take();
         output.lastSeekAt = 0;
+        output.preparedStartsAt = -1;
     }
 }
 
@@ -281,6 +285,25 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     EXPECT_LT(output.position(), 2.5);
     output.stop();
     EXPECT_FALSE(output.isPlaying());
+}
+
+// At quit the output's thread ends, used or not, and the players go with it.
+TEST(MediaPlayerOutputTest, ClosingEndsItsThread)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(2)));
+    for (const bool used : {false, true}) {
+        SCOPED_TRACE(used ? "after a play" : "never used");
+        MediaPlayerOutput output;
+        if (used) {
+            output.load(file);
+            output.play();
+            output.isPlaying();  // waits for the thread to have taken the calls
+        }
+        EXPECT_TRUE(output.close());
+        EXPECT_TRUE(output.close()) << "a second close finds it ended";
+    }
 }
 
 } // namespace

@@ -13,7 +13,11 @@
 class RecordingOutput final : public TrackOutput {
 public:
     void warmUp() override { calls.append(QStringLiteral("warm up")); }
-    void prepare(const QString& file) override { calls.append(QStringLiteral("prepare ") + QFileInfo(file).fileName()); }
+    void prepare(const QString& file, double startsAt) override
+    {
+        calls.append(QStringLiteral("prepare ") + QFileInfo(file).fileName());
+        preparedStartsAt = startsAt;
+    }
     void load(const QString& file) override
     {
         calls.append(QStringLiteral("load ") + QFileInfo(file).fileName());
@@ -57,4 +61,5 @@ public:
     bool playing = false;
     double lastSeek = -1;
     double lastSeekAt = 0;
+    double preparedStartsAt = -1;  // monotonic
 };
