@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the colour picker, each opened by its control signal beside the
 # player: tools/screenshots/picker.sh [out-dir]
-# Writes custom.png (the Custom theme with two colours and grain) and
-# glass-accent.png (the Glass accent), each cropped to the windows on screen.
+# Writes custom.png (the Custom theme with two colours and grain),
+# noise-0.png and noise-1.png (the grain at its ends: the knob beside the label "Noise",
+# never over it) and glass-accent.png (the Glass accent), each cropped to the windows on screen.
 # MIVARO_SCREENSHOT_TIMEOUT: the seconds a shot may take (default 60);
 # MIVARO_BUILD_DIR: the build to run (default build/).
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
@@ -20,6 +21,8 @@ trap 'rm -rf "$world"' EXIT
 # name|signal|settings (the settings file's format: src/platform/files/Defaults.cpp).
 shots=(
   'custom|colorPicker|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customRampOn": true, "customRampColor": "F2B36B", "customRampStart": {"real": 0.15}, "customRampEnd": {"real": 0.8}, "customNoise": {"real": 0.6}'
+  'noise-0|colorPicker|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customNoise": {"real": 0}'
+  'noise-1|colorPicker|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customNoise": {"real": 1}'
   'glass-accent|accentPicker|"theme": "glass", "nightTheme": "glass", "glassMode": "dark", "glassAccent": "7FD1FF"'
 )
 names=()

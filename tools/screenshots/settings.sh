@@ -12,6 +12,11 @@
 #   own, three corner widgets and a sleep timer started by mivaroctl:
 #   sleep-timer-<mode>.png, sound-own-<mode>.png, stats-year-<mode>.png,
 #   fullScreen-widgets-<mode>.png, and recap-export.png (the recap as saved, light run)
+#   then, as a user with Mivaro in the taskbar and the switch sound at 0:
+#   general-taskbar-<mode>.png (the tray switch enabled, no tray running), sound-muted-<mode>.png
+#   (the muted speaker, the play key disabled) and no-results-<mode>.png (400 letters
+#   typed into the search: "No Results" on two lines, the query cut in its middle),
+#   look-glass-<mode>.png (Themes with Glass on, scrolled to the Glass mode picker)
 # MIVARO_BUILD_DIR: the build to run (default build/). Needs a build, xvfb,
 # xdotool and ImageMagick's import (apt-get).
 set -euo pipefail
@@ -139,6 +144,29 @@ if [ "$mode" = light ]; then
     echo "settings.sh: Save Image… not found; set MIVARO_RECAP_SAVE_X and _Y to its place" >&2
   fi
 fi
+INNER
+  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
+  rm -rf "$world"
+
+  # In the taskbar, the switch sound at 0.
+  world=$(mktemp -d)
+  mkdir -p "$world/config/Mivaro"
+  printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$world/config/Mivaro/NSGlobalDomain.json"
+  printf '{"showInDock": true, "switchVolume": 0, "theme": "glass", "nightSwitch": false}\n' \
+    > "$world/config/Mivaro/com.tolvanhurst.mivaro.json"
+  session > "$world/session.sh"
+  cat >> "$world/session.sh" <<INNER
+send general; shot general-taskbar-$mode.png
+send sound; shot sound-muted-$mode.png
+window=\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)
+eval "\$(xdotool getwindowgeometry --shell \$window)"
+xdotool windowfocus --sync \$window; xdotool mousemove \$((X + 100)) \$((Y + 42)) click 1; sleep 0.5
+xdotool type --delay 1 "\$(head -c 400 /dev/zero | tr '\\0' a)"; sleep 1.5
+shot no-results-$mode.png
+xdotool key ctrl+a BackSpace; sleep 0.5
+send look
+xdotool mousemove \$((X + 500)) \$((Y + 300)); for i in \$(seq 8); do xdotool click 5; done; sleep 1
+shot look-glass-$mode.png
 INNER
   xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
   rm -rf "$world"

@@ -1,6 +1,5 @@
 #include "StatsPagePresenter.h"
 
-#include "PickerOptions.h"
 
 #include "look/ThemePalette.h"
 #include "platform/time/BackgroundWork.h"
@@ -62,12 +61,12 @@ void StatsPagePresenter::setPeriod(ListeningStats::Period period)
     refresh();
 }
 
-QVariantList StatsPagePresenter::periodOptions()
+QStringList StatsPagePresenter::periodLabels()
 {
-    QVariantList options;
+    QStringList labels;
     for (ListeningStats::Period period : ListeningStats::periods())
-        options.append(PickerOptions::option(periodLabel(period), ListeningStats::periodText(period)));
-    return options;
+        labels.append(periodLabel(period));
+    return labels;
 }
 
 QString StatsPagePresenter::periodLabel(ListeningStats::Period period)

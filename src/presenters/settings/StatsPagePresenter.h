@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,8 +25,8 @@ class StatsPagePresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings scene")
-    // Entries {label, value (the period's text)}.
-    Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
+    // The periods' labels, in the segmented picker's order.
+    Q_PROPERTY(QStringList periodLabels READ periodLabels CONSTANT)
     Q_PROPERTY(int periodIndex READ periodIndex NOTIFY periodChanged)
     // Entries {value, label}: listened, songs, days.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
@@ -54,7 +55,7 @@ public:
 
     ListeningStats::Period period() const { return m_period; }
     void setPeriod(ListeningStats::Period period);
-    static QVariantList periodOptions();
+    static QStringList periodLabels();
     static QString periodLabel(ListeningStats::Period period);
     int periodIndex() const;
 

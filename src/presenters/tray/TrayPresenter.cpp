@@ -113,7 +113,7 @@ void TrayPresenter::refresh()
 {
     m_pending = false;
     ++m_refreshes;
-    m_face = IconFace{m_radio.isOn() && m_radio.musicPlaying(), m_look.systemDark(), m_glow};
+    m_face = IconFace{m_radio.isOn() && m_radio.musicPlaying(), m_look.systemDark(), m_glow, m_trayInk};
     Q_EMIT refreshed();
 
     if (pillWanted()) {
@@ -150,6 +150,14 @@ void TrayPresenter::setIconGlow(bool glow)
     if (m_glow == glow)
         return;
     m_glow = glow;
+    changed();
+}
+
+void TrayPresenter::setTrayInk(std::optional<QColor> ink)
+{
+    if (m_trayInk == ink)
+        return;
+    m_trayInk = ink;
     changed();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/process/SystemVersion.h"
 #include "presenters/settings/SettingsPage.h"
 
+#include <QColor>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -56,6 +57,8 @@ public:
         bool live = false;
         bool dark = false;
         bool glow = false;
+        // The ink the tray asks for; none: the desktop's, after `dark`.
+        std::optional<QColor> ink;
         bool operator==(const IconFace&) const = default;
     };
     IconFace iconFace() const { return m_face; }
@@ -63,6 +66,10 @@ public:
     // changes with the next refresh, as with any other change.
     void setIconGlow(bool glow);
     bool iconGlows() const { return m_glow; }
+    // The colour the tray asks its icons to draw in (it knows the bar's colour,
+    // which the desktop's scheme may not); none: the desktop's ink. The face
+    // changes with the next refresh.
+    void setTrayInk(std::optional<QColor> ink);
 
     // "Mivaro" while the radio is off; else the station under the needle, and on
     // a second line the song and its artist while one is known. Where no pill can
@@ -137,6 +144,7 @@ private:
     bool m_pending = false;
     IconFace m_face;
     bool m_glow = false;
+    std::optional<QColor> m_trayInk;
     int m_refreshes = 0;
 
     bool m_pillOut = false;

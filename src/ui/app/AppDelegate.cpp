@@ -63,8 +63,11 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     , m_radio(std::make_unique<Radio>())
     , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
     , m_loginItem(std::make_unique<AutostartEntry>())
-    , m_settingsModel(std::make_unique<SettingsModel>(*m_loginItem, Defaults::standard(),
-                                                      [this] { return m_presence && m_presence->menuBarIconShown(); }))
+    // The tray switch shows what the presence settings want, tray or not; whether
+    // a tray runs is said beside it.
+    , m_settingsModel(std::make_unique<SettingsModel>(
+          *m_loginItem, Defaults::standard(), [] { return Presence::menuBarIconShown(Defaults::standard()); },
+          [this] { return m_presence && m_presence->trayRunning(); }))
     , m_windows(std::make_unique<WindowController>(*m_settingsModel))
     , m_presence(std::make_unique<PresenceController>(Defaults::standard(), *m_windows))
 {

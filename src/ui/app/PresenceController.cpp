@@ -34,7 +34,12 @@ void PresenceController::setTray(TrayIcon* tray)
 
 bool PresenceController::menuBarIconShown() const
 {
-    return m_tray && m_tray->available() && Presence::menuBarIconShown(m_defaults);
+    return trayRunning() && Presence::menuBarIconShown(m_defaults);
+}
+
+bool PresenceController::trayRunning() const
+{
+    return m_tray && m_tray->available();
 }
 
 void PresenceController::apply(bool initial)

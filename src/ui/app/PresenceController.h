@@ -31,6 +31,8 @@ public:
     // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
     // tray there to show it (without one it counts as not shown).
     bool menuBarIconShown() const;
+    // A tray runs to show the icon (a Linux desktop may have none).
+    bool trayRunning() const;
     // Applies "showInDock" (the windows in the taskbar or not) and the tray icon's
     // visibility. At launch (`initial`) Mivaro outside the taskbar only shows its
     // icon; any later call brings the player back on the next turn, as windows

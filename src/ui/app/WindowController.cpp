@@ -13,7 +13,9 @@
 #include "presenters/picker/ColorPickerPresenter.h"
 #include "presenters/settings/SettingsModel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QScreen>
 
 WindowController::WindowController(SettingsModel& settingsModel, QObject* parent)
@@ -90,6 +92,19 @@ void WindowController::reopen()
         hidePanel();
 }
 
+void WindowController::hideWindow(QWindow& window)
+{
+    // A widget's window hides through its widget: hidden behind the widget's back,
+    // the widget would still count itself shown and its next show() would map nothing.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == &window) {
+            widget->hide();
+            return;
+        }
+    }
+    window.hide();
+}
+
 void WindowController::hideAll()
 {
     hidePanel();
@@ -97,7 +112,7 @@ void WindowController::hideAll()
         const Qt::WindowType type = window->type();
         const bool own = type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
         if (window != m_panel && own && window->isVisible())
-            window->hide();
+            hideWindow(*window);
     }
 }
 

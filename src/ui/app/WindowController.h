@@ -15,6 +15,7 @@ class FloatingPanel;
 class FullScreenController;
 class PanelController;
 class QScreen;
+class QWindow;
 class SettingsModel;
 class SettingsWindow;
 
@@ -49,6 +50,9 @@ public:
     void reopen();
     // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
     void hideAll();
+    // Hides one of Mivaro's windows the way its next showing expects: a widget's
+    // window through its widget. Every hiding but the panel's goes through here.
+    static void hideWindow(QWindow& window);
     // The player back on the next turn, with the keys; the settings window kept
     // in front when `settingsInFront`.
     void bringPlayerBack(bool settingsInFront);

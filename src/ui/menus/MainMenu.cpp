@@ -4,12 +4,17 @@
 #include "ui/app/Feedback.h"
 #include "MenuParts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWindow>
 
 namespace {
@@ -27,6 +32,52 @@ void showAbout()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
+
+// The item that had the keyboard focus when one of the bar's menus opened: the
+// click on the bar may take the focus first, so the Edit items act on this one.
+class EditTarget : public QObject {
+public:
+    using QObject::QObject;
+
+    void remember()
+    {
+        QWidget* widget = QApplication::focusWidget();
+        // The bar and its menus are never what the Edit items edit.
+        if (widget && (qobject_cast<QMenuBar*>(widget) || qobject_cast<QMenu*>(widget)))
+            return;
+        m_widget = widget;
+        m_item = nullptr;
+        if (auto* quick = qobject_cast<QQuickWidget*>(widget))
+            m_item = quick->quickWindow()->activeFocusItem();
+        else if (auto* window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow()))
+            m_item = window->activeFocusItem();
+    }
+
+    // Gives the remembered item the focus back and sends it the key, as if typed
+    // there; false when nothing is remembered.
+    bool send(const QKeySequence& key)
+    {
+        QObject* receiver = m_item ? static_cast<QObject*>(m_item.data()) : m_widget.data();
+        if (!receiver || key.isEmpty())
+            return false;
+        if (m_widget) {
+            m_widget->activateWindow();
+            m_widget->setFocus(Qt::OtherFocusReason);
+        }
+        if (m_item)
+            m_item->forceActiveFocus(Qt::OtherFocusReason);
+        const QKeyCombination combination = key[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(receiver, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(receiver, &release);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    QPointer<QQuickItem> m_item;
+};
 
 } // namespace
 
@@ -74,10 +125,20 @@ std::vector<MainMenu::Item> MainMenu::items(const MainMenuActions& actions)
 QMenuBar* MainMenu::makeMainMenu(const MainMenuActions& actions, QWidget* parent)
 {
     auto* bar = new QMenuBar(parent);
+    auto* target = new EditTarget(bar);
     QMenu* menu = nullptr;
     for (Item& item : items(actions)) {
-        if (!menu || menu->title() != item.menu)
+        if (!menu || menu->title() != item.menu) {
             menu = bar->addMenu(item.menu);
+            QObject::connect(menu, &QMenu::aboutToShow, target, &EditTarget::remember);
+        }
+        if (item.menu == QLatin1String("Edit") && !item.key.isEmpty()) {
+            // From the bar, an Edit item goes to the item focused when the menu opened.
+            item.run = [target = QPointer<EditTarget>(target), key = item.key] {
+                if (!target || !target->send(key))
+                    sendToFocus(key);
+            };
+        }
         if (item.title.isEmpty()) {
             menu->addSeparator();
             continue;

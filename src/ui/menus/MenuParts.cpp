@@ -1,6 +1,8 @@
 #include "MenuParts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QCache>
 #include <QIconEngine>
 #include <QMenu>
@@ -15,9 +17,20 @@
 
 namespace MenuParts {
 
+QString shownText(const QString& text, const QFont& font)
+{
+    QString line = text;
+    // A tab would open the key column, a line break a second line.
+    for (QChar& c : line) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return QFontMetrics(font).elidedText(line, Qt::ElideRight, textWidth);
+}
+
 QString title(const QString& text)
 {
-    QString shown = text;
+    QString shown = shownText(text, QApplication::font("QMenu"));
     return shown.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QFont;
 class QMenu;
 
 // What every menu of the application shares: titles safe for outside names,
@@ -13,7 +14,14 @@ class QMenu;
 // debug log and the tests read.
 namespace MenuParts {
 
-// A title as shown, with no character taken as a shortcut mark: "&" doubled.
+// The widest a text may be drawn in a menu, in pixels: station, dial, song and
+// speaker names are cut at their end to it, so no name widens a menu past the
+// screen and every item stays in reach.
+constexpr int textWidth = 320;
+// A text on one line (tabs and line breaks as spaces), cut at its end to textWidth in the font.
+QString shownText(const QString& text, const QFont& font);
+// A title as shown, in the menus' font: on one line, cut to textWidth, with no
+// character taken as a shortcut mark ("&" doubled).
 QString title(const QString& text);
 // A title with its key shown beside it. The key is only shown: the windows'
 // own shortcuts carry it, so a key pressed while the menu is open acts once.

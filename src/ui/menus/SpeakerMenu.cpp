@@ -1,6 +1,8 @@
 #include "SpeakerMenu.h"
 
 #include "ActionItem.h"
+#include "MenuParts.h"
+#include "MenuStyle.h"
 
 #include "look/SystemSymbols.h"
 
@@ -108,6 +110,7 @@ void addFootnote(QMenu* menu)
 QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
     const QString header = QStringLiteral("Play On");
     // A style without section titles would fold a leading section away.
     if (menu->style()->styleHint(QStyle::SH_Menu_SupportsSections, nullptr, menu))
@@ -136,14 +139,14 @@ QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget*
     for (const AirPlayDevice& device : *devices) {
         const QIcon icon = systemSymbol(Radio::speakerSymbol(device.name, device.kind));
 
-        auto* plain = new ActionItem(device.name, [target, device] {
+        auto* plain = new ActionItem(MenuParts::title(device.name), [target, device] {
             if (target)
                 target->playOnlyOnSpeaker(device);
         }, menu);
 
         const QString alternateTitle = device.selected ? QStringLiteral("Stop Playing on ") + device.name
                                                        : QStringLiteral("Also Play on ") + device.name;
-        auto* alternate = new ActionItem(alternateTitle, [target, device, selected] {
+        auto* alternate = new ActionItem(MenuParts::title(alternateTitle), [target, device, selected] {
             if (target)
                 target->toggleSpeaker(device, selected);
         }, menu);

@@ -13,6 +13,8 @@
 #include "radio/Radio.h"
 #include "ui/menus/ActionItem.h"
 #include "ui/menus/MenuParts.h"
+#include "ui/menus/MenuStyle.h"
+#include "TrayInk.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -74,19 +76,21 @@ QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QIm
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = new QLabel;
     titleLabel->setTextFormat(Qt::PlainText);
     QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(13);
     titleFont.setWeight(QFont::DemiBold);
     titleLabel->setFont(titleFont);
+    titleLabel->setText(MenuParts::shownText(title, titleFont));
     texts->addWidget(titleLabel);
     if (!artist.isEmpty()) {
-        auto* artistLabel = new QLabel(artist);
+        auto* artistLabel = new QLabel;
         artistLabel->setTextFormat(Qt::PlainText);
         QFont artistFont = artistLabel->font();
         artistFont.setPointSizeF(11);
         artistLabel->setFont(artistFont);
+        artistLabel->setText(MenuParts::shownText(artist, artistFont));
         artistLabel->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(artistLabel);
     }
@@ -105,8 +109,14 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     , m_presenter(std::make_unique<TrayPresenter>(radio, sleep, look, std::move(actions),
                                                   [&tray] { return tray.geometry(); }))
     , m_trayMenu(std::make_unique<QMenu>())
+    , m_trayInk(std::make_unique<TrayInk>())
 {
+    // The tray's own ink, where it tells one, as it tells it.
+    auto followInk = [this] { m_presenter->setTrayInk(m_trayInk->ink()); };
+    connect(m_trayInk.get(), &TrayInk::inkChanged, this, followInk);
+    followInk();
     // Trays show the menu they were given: one menu, refilled at every opening.
+    MenuStyle::apply(*m_trayMenu);
     fillStatusMenu(*m_trayMenu, false, false);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] { fillStatusMenu(*m_trayMenu, false, false); });
     m_tray.setMenu(m_trayMenu.get());
@@ -142,7 +152,7 @@ void MenuBar::showRefresh()
         m_shownIcon = face;
         QIcon icon;
         for (const int side : iconSides)
-            icon.addPixmap(QPixmap::fromImage(iconImage(face.live, face.dark, side, 1.0, face.glow)));
+            icon.addPixmap(QPixmap::fromImage(iconImage(face.live, face.dark, side, 1.0, face.glow, face.ink)));
         m_tray.setIcon(icon);
     }
     m_tray.setToolTip(toolTipMarkup(m_presenter->toolTipText()));
@@ -204,9 +214,10 @@ QString MenuBar::toolTipMarkup(const QString& text)
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
-QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow)
+QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow,
+                          std::optional<QColor> trayInk)
 {
-    const QColor ink = dark ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 217);
+    const QColor ink = trayInk ? *trayInk : dark ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 217);
     QImage image = systemSymbolImage(QStringLiteral("radio"), QSize(side, side), ink, devicePixelRatio);
     if (glow && !image.isNull()) {
         // Behind the symbol: the icon's width, at most 24 pixels tall, centred.
@@ -295,6 +306,7 @@ void MenuBar::logPlacement()
 QMenu* MenuBar::buildStatusMenu(bool includeCover, bool forDock, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
     fillStatusMenu(*menu, includeCover, forDock);
     return menu;
 }

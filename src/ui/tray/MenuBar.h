@@ -4,6 +4,7 @@
 
 #include "presenters/tray/TrayPresenter.h"
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 
 class Appearance;
 class LivePillWindow;
+class TrayInk;
 class QMenu;
 class QWidget;
 class Radio;
@@ -47,9 +49,11 @@ public:
 
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
-    // The icon's picture: the radio in the desktop's ink, and the live dot; with
-    // `glow` on a soft white capsule (at most 24 pixels tall) behind the radio.
-    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0, bool glow = false);
+    // The icon's picture: the radio in the tray's ink when it asks for one, else
+    // the desktop's (light on dark), and the live dot; with `glow` on a soft white
+    // capsule (at most 24 pixels tall) behind the radio.
+    static QImage iconImage(bool live, bool dark, int side, qreal devicePixelRatio = 1.0, bool glow = false,
+                            std::optional<QColor> ink = std::nullopt);
     // The glow behind the icon while the hidden-icon tip points at it: drawn into
     // the icon's own picture, as nothing can stand behind another program's icon.
     void setIconGlow(bool glow) { m_presenter->setIconGlow(glow); }
@@ -85,6 +89,7 @@ private:
     TrayIcon& m_tray;
     std::unique_ptr<TrayPresenter> m_presenter;
     std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<TrayInk> m_trayInk;
     std::optional<TrayPresenter::IconFace> m_shownIcon;
     std::unique_ptr<LivePillWindow> m_pill;
     TimerId m_pillPoll = 0;

@@ -20,6 +20,7 @@
 #include <QQuickWidget>
 #include <QScreen>
 #include <QVariantMap>
+#include <QWindow>
 
 SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
                                SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent)
@@ -145,6 +146,10 @@ void SettingsWindow::showInFront()
         placeAtFirst();
         m_placed = true;
     }
+    // Its native window hidden from elsewhere: the widget, still counting itself
+    // shown, would not map it again.
+    if (isVisible() && windowHandle() && !windowHandle()->isVisible())
+        hide();
     if (isMinimized())
         showNormal();
     else

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -37,6 +38,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -397,6 +399,39 @@ TEST_F(AppDelegateTest, WithoutATrayTheIconCountsAsNotShownButIsReadyForOne)
     EXPECT_TRUE(tray->visible);
 }
 
+// The settings' tray switch mirrors the presence settings whether a tray runs or
+// not; the model tells apart whether one runs. After a click on the greyed
+// switch nothing changes.
+TEST_F(AppDelegateTest, TheTraySwitchShowsThePresenceSettingsWithOrWithoutATray)
+{
+    const struct {
+        bool hasTray;
+        bool inTaskbar;
+        bool iconSwitch;
+        bool shown;
+    } cases[] = {
+        {true, false, false, true}, {false, false, false, true}, {true, true, false, false},
+        {false, true, false, false}, {true, true, true, true},   {false, true, true, true},
+    };
+    launchWithTray();
+    SettingsModel& model = delegate->settingsModel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tray " << c.hasTray << ", taskbar " << c.inTaskbar << ", switch "
+                                        << c.iconSwitch);
+        tray->hasTray = c.hasTray;
+        delegate->presence().setFlag(c.iconSwitch, Presence::menuBarIconKey);
+        delegate->presence().setFlag(c.inTaskbar, PanelController::showInDockKey);
+        time.advance(1);
+        delegate->openSettings(SettingsPage::General);
+        EXPECT_EQ(model.menuBarIcon(), c.shown);
+        EXPECT_EQ(model.trayRunning(), c.hasTray);
+        // A click: in the taskbar the switch acts; out of it the icon stays wanted.
+        delegate->settingsActions().setMenuBarIcon(!c.iconSwitch);
+        time.advance(1);
+        EXPECT_EQ(model.menuBarIcon(), c.inTaskbar ? !c.iconSwitch : true);
+    }
+}
+
 TEST_F(AppDelegateTest, TheTipsShowInTaskbarPutsMivaroThere)
 {
     launchWithTray();
@@ -569,6 +604,61 @@ TEST_F(AppDelegateTest, TheSettingsWindowIsBuiltOnceAndOpensAtThePageAskedForEls
     time.advance(0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_GE(QRect(QPoint(), SettingsWindow::size).width(), SettingsWindow::minimumSize.width());
+}
+
+TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMappedInFront)
+{
+    launchWithTray();
+    // The tray menu's item titled so, as shown (its key beside it).
+    auto trayItem = [this](const QString& title) {
+        QMenu menu;
+        delegate->menuBar()->fillStatusMenu(menu, false, false);
+        for (QAction* action : menu.actions()) {
+            if (action->text().section(u'\t', 0, 0) == title) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tray item " << title.toStdString();
+    };
+    const struct {
+        const char* opener;
+        std::function<void()> open;
+        SettingsPage page;
+    } openers[] = {
+        {"settings signal", [this] { delegate->openSettings(); }, SettingsPage::General},
+        {"settings signal with a page", [this] { delegate->openSettings(SettingsPage::Sound); }, SettingsPage::Sound},
+        {"Ctrl+, on the player", [this] {
+             delegate->showPanel();
+             QTest::keyClick(delegate->panel(), Qt::Key_Comma, Qt::ControlModifier);
+         }, SettingsPage::Sound},
+        {"tray Settings…", [&] { trayItem(QStringLiteral("Settings…")); }, SettingsPage::Sound},
+        {"tray Edit Stations…", [&] { trayItem(QStringLiteral("Edit Stations…")); }, SettingsPage::Stations},
+    };
+    delegate->openSettings(SettingsPage::General);
+    SettingsWindow* window = delegate->settingsWindow();
+    ASSERT_TRUE(window && window->windowHandle());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+    for (const auto& row : openers) {
+        SCOPED_TRACE(row.opener);
+        // Ctrl+H as the settings window's own menu carries it.
+        QAction* hide = nullptr;
+        for (QAction* menu : window->menuBar()->actions()) {
+            for (QAction* item : menu->menu() ? menu->menu()->actions() : QList<QAction*>())
+                if (item->text().startsWith(QStringLiteral("Hide Mivaro")))
+                    hide = item;
+        }
+        ASSERT_TRUE(hide);
+        hide->trigger();
+        ASSERT_FALSE(window->windowHandle()->isVisible());
+        ASSERT_FALSE(window->isVisible());
+
+        row.open();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowHandle()->isVisible()) << "the native window is mapped again";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+        EXPECT_EQ(delegate->settingsModel().page(), row.page);
+    }
 }
 
 TEST(SettingsWindowFrameTest, AKeptFrameIsUsedOnlyWhenReadableAndOnAScreen)

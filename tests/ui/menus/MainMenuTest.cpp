@@ -10,14 +10,18 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -187,6 +191,87 @@ TEST(MainMenuTest, AClickOnEditCopyWithAQmlTextFieldFocusedCopiesItsSelection)
     item(edit, S("Select All"))->trigger();
     item(edit, S("Paste"))->trigger();
     EXPECT_EQ(field->property("text").toString(), S("goodbye"));
+}
+
+// Each kind of field in a window that carries the bar: the Edit items chosen with
+// the mouse act on the field focused before the click on the bar, which gets the
+// focus back.
+TEST(MainMenuTest, EditItemsChosenWithTheMouseActOnTheFieldFocusedBeforeTheMenuOpened)
+{
+    struct Field {
+        const char* kind;
+        // Puts the field in the window; returns it and its host widget.
+        std::function<std::pair<QObject*, QWidget*>(QMainWindow&)> make;
+    } fields[] = {
+        {"QML text field", [](QMainWindow& window) -> std::pair<QObject*, QWidget*> {
+             auto* view = new QQuickWidget(&window);
+             view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+             view->setSource(QUrl(S("data:text/plain,import QtQuick%0Aimport QtQuick.Controls%0A"
+                                    "TextField { width: 200 }")));
+             window.setCentralWidget(view);
+             return {view->rootObject(), view};
+         }},
+        {"line edit", [](QMainWindow& window) -> std::pair<QObject*, QWidget*> {
+             auto* edit = new QLineEdit(&window);
+             window.setCentralWidget(edit);
+             return {edit, edit};
+         }},
+    };
+    const struct {
+        const char* item;
+        const char* text;
+        const char* selected;
+        const char* clipboard;
+    } steps[] = {
+        {"Select All", "fade", "fade", "before"},
+        {"Cut", "", "", "fade"},
+        {"Paste", "fade", "", "fade"},
+        {"Undo", "", "", "fade"},
+        {"Redo", "fade", "", "fade"},
+    };
+    for (const Field& kind : fields) {
+        SCOPED_TRACE(kind.kind);
+        QMainWindow window;
+        QMenuBar* bar = MainMenu::makeMainMenu({});
+        window.setMenuBar(bar);
+        window.resize(400, 200);
+        const auto [field, host] = kind.make(window);
+        ASSERT_TRUE(field);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+        host->setFocus();
+        if (auto* item = qobject_cast<QQuickItem*>(field))
+            item->forceActiveFocus();
+        auto focused = [field = field, host = host] {
+            const QVariant active = field->property("activeFocus");
+            return host->hasFocus() && (!active.isValid() || active.toBool());
+        };
+        ASSERT_TRUE(QTest::qWaitFor(focused, 10000));
+        QTest::keyClicks(host, S("fade"));
+        ASSERT_EQ(field->property("text").toString(), S("fade"));
+        QGuiApplication::clipboard()->setText(S("before"));
+
+        QAction* editTitle = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == S("Edit"))
+                editTitle = action;
+        ASSERT_TRUE(editTitle);
+        QMenu& edit = *editTitle->menu();
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.item);
+            // Opened by a click on the bar, which may take the focus; chosen; closed.
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editTitle).center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return edit.isVisible(); }, 10000));
+            item(edit, S(step.item))->trigger();
+            edit.hide();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field->property("text").toString(), S(step.text));
+            EXPECT_EQ(field->property("selectedText").toString(), S(step.selected));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), S(step.clipboard));
+            EXPECT_TRUE(focused()) << "the field has the focus back";
+        }
+    }
 }
 
 } // namespace

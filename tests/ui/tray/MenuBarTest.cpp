@@ -8,6 +8,7 @@
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/MenuBar.h"
 #include "ui/menus/MenuParts.h"
+#include "ui/menus/MenuStyle.h"
 
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
@@ -20,12 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -220,6 +224,97 @@ TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
     EXPECT_TRUE(tray.toolTip.contains(S("Rock &amp; &lt;b&gt;Roll&lt;/b&gt;"))) << tray.toolTip.toStdString();
     EXPECT_TRUE(tray.toolTip.contains(S("A &lt;br&gt; B")));
     EXPECT_FALSE(tray.toolTip.contains(S("<b>")));
+}
+
+TEST_F(MenuBarTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
+{
+    // 200 characters and more, each kind of outside name: station, dial, song, artist.
+    const QString tail = QString(200, u'm');
+    radio->changeStation(1, [&](Station& s) { s.name = S("Rock & <b>Roll</b>\t") + tail; });
+    QList<Dial> dials = radio->dials();
+    dials.append(Dial{S("D2"), S("Dial & ") + tail, {}, std::nullopt});
+    radio->setDials(dials);
+    tuneNow(1);
+    time.advance(5);
+    radio->setLiveTitle(S("Tom & <i>Jerry</i>\n") + tail);
+    radio->setLiveArtist(QString(10000, u'a'));
+    settle();
+
+    const auto menu = statusMenu(true);
+    const QFontMetrics metrics(QApplication::font("QMenu"));
+    const char* starts[] = {"Rock && <b>Roll</b> m", "Dial && m"};
+    QStringList seen;
+    std::function<void(const QMenu&)> check = [&](const QMenu& shown) {
+        for (const QAction* action : shown.actions()) {
+            const QString title = action->text().section(u'\t', 0, 0);
+            EXPECT_LE(metrics.horizontalAdvance(QString(title).replace(S("&&"), S("&"))), MenuParts::textWidth)
+                << title.toStdString();
+            if (title.endsWith(u'…'))
+                seen << title;
+            if (action->menu())
+                check(*action->menu());
+        }
+    };
+    check(*menu);
+    // The station (in the list and in the cover section's header) and the dial (in
+    // its submenu) are cut, their "&" and markup kept literal.
+    for (const char* start : starts)
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& t) { return t.startsWith(S(start)); }))
+            << start << " in " << seen.join(S(" | ")).toStdString();
+
+    const QWidgetAction* line = nullptr;
+    for (QAction* action : menu->actions())
+        if (auto* widgetLine = qobject_cast<QWidgetAction*>(action); widgetLine && widgetLine->defaultWidget())
+            line = widgetLine;
+    ASSERT_NE(line, nullptr);
+    for (const QLabel* label : line->defaultWidget()->findChildren<QLabel*>()) {
+        if (label->textFormat() != Qt::PlainText)
+            continue;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), MenuParts::textWidth);
+        EXPECT_TRUE(label->text().endsWith(u'…'));
+    }
+    QStringList texts;
+    for (const QLabel* label : line->defaultWidget()->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.first().startsWith(S("Tom & <i>Jerry</i> m"))) << texts.first().toStdString();
+    // The whole menu stays well inside a 1440-pixel screen.
+    EXPECT_LT(menu->sizeHint().width(), MenuParts::textWidth + 200);
+}
+
+// Styles draw a checked item with a picture as the picture in a sunken frame, no
+// mark: the menus give the mark a column of its own before the pictures.
+TEST_F(MenuBarTest, TheCheckedThemeShowsItsCheckMarkAndItsSymbol)
+{
+    look().setNightSwitch(false);
+    for (const ThemeStyle theme : {ThemeStyle::Classic, ThemeStyle::Glass}) {
+        look().setDayTheme(theme);
+        const auto menu = statusMenu();
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        // Pixels far from the row's own background, in a span of its columns (the
+        // menu's frame left aside).
+        auto ink = [&](const QString& title, int from, int to) {
+            const QRect row = menu->actionGeometry(find(*menu, title));
+            const QColor background = picture.pixelColor(row.right() - 2, row.center().y());
+            int count = 0;
+            for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+                for (int x = row.left() + from; x < row.left() + to; ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += std::abs(c.lightness() - background.lightness()) > 60;
+                }
+            return count;
+        };
+        const QString checked = theme == ThemeStyle::Classic ? S("Classic") : S("Glass");
+        const QString unchecked = theme == ThemeStyle::Classic ? S("Glass") : S("Classic");
+        SCOPED_TRACE(checked.toStdString());
+        EXPECT_GT(ink(checked, 3, MenuStyle::markColumn), 4) << "the check mark";
+        EXPECT_EQ(ink(unchecked, 3, MenuStyle::markColumn), 0) << "no mark";
+        // The symbols still show, the checked one unframed like the others.
+        EXPECT_GT(ink(checked, MenuStyle::markColumn, MenuStyle::markColumn + 26), 4);
+        EXPECT_GT(ink(unchecked, MenuStyle::markColumn, MenuStyle::markColumn + 26), 4);
+    }
 }
 
 TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)

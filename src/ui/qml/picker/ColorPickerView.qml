@@ -288,7 +288,7 @@ FocusScope {
                         Item {
                             objectName: "noise"
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 58
+                            width: view.picker.noiseWidth
                             height: 12
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -306,10 +306,10 @@ FocusScope {
                             }
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
-                                x: view.picker.noiseKnobX - 5
-                                width: 10
-                                height: 10
-                                radius: 5
+                                x: view.picker.noiseKnobX - width / 2
+                                width: view.picker.noiseKnobSize
+                                height: view.picker.noiseKnobSize
+                                radius: width / 2
                                 color: "white"
                             }
                             MouseArea {

@@ -60,9 +60,14 @@ SettingsPageView {
             detail: root.general.menuBarIconDetail
             Switch {
                 objectName: "menuBarIcon"
+                id: menuBarIconSwitch
                 enabled: root.general.menuBarIconEnabled
-                checked: root.model.menuBarIcon
-                onToggled: root.general.setMenuBarIcon(checked)
+                checked: root.general.menuBarIcon
+                onToggled: {
+                    root.general.setMenuBarIcon(menuBarIconSwitch.checked);
+                    // The click flipped it: the model's value shows again, whatever came of the click.
+                    menuBarIconSwitch.checked = Qt.binding(() => root.general.menuBarIcon);
+                }
             }
         }
     }

@@ -110,19 +110,13 @@ SettingsPageView {
             symbol: "circle.lefthalf.filled"
             title: "Glass: Light or Dark"
             detail: "Automatic follows your computer. With Appearance on Auto in the desktop's settings, that means light by day and dark at night."
-            Row {
+            SegmentedPicker {
                 objectName: "glassMode"
-                Repeater {
-                    model: ["Automatic", "Light", "Dark"]
-                    Button {
-                        required property string modelData
-                        required property int index
-                        text: modelData
-                        checkable: true
-                        checked: root.look.glassMode === index
-                        onClicked: root.look.setGlassMode(index)
-                    }
-                }
+                scene: root.scene
+                labels: ["Automatic", "Light", "Dark"]
+                current: root.look.glassMode
+                segmentName: "glassMode"
+                onChosen: (index) => root.look.setGlassMode(index)
             }
         }
         SettingDivider { scene: root.scene }

@@ -15,15 +15,27 @@ Pane {
     implicitWidth: 780
     implicitHeight: 540
     palette.window: root.scene.windowColor
-    palette.windowText: root.scene.textColor
     palette.base: root.scene.baseColor
-    palette.text: root.scene.textColor
     palette.button: root.scene.baseColor
-    palette.buttonText: root.scene.textColor
-    palette.highlight: root.scene.accentPink
     palette.highlightedText: "white"
-    palette.placeholderText: root.scene.secondaryTextColor
     palette.mid: root.scene.secondaryTextColor
+    // Texts and lit parts per group: a disabled control's are fainter and unlit,
+    // plainly not operable.
+    palette.active.windowText: root.scene.textColor
+    palette.inactive.windowText: root.scene.textColor
+    palette.disabled.windowText: root.scene.disabledTextColor
+    palette.active.text: root.scene.textColor
+    palette.inactive.text: root.scene.textColor
+    palette.disabled.text: root.scene.disabledTextColor
+    palette.active.buttonText: root.scene.textColor
+    palette.inactive.buttonText: root.scene.textColor
+    palette.disabled.buttonText: root.scene.disabledTextColor
+    palette.active.highlight: root.scene.accentPink
+    palette.inactive.highlight: root.scene.accentPink
+    palette.disabled.highlight: root.scene.disabledAccent
+    palette.active.placeholderText: root.scene.secondaryTextColor
+    palette.inactive.placeholderText: root.scene.secondaryTextColor
+    palette.disabled.placeholderText: root.scene.disabledTextColor
     background: Rectangle { color: root.scene.windowColor }
 
     Rectangle {
@@ -111,8 +123,12 @@ Pane {
             anchors { top: search.bottom; topMargin: 40; left: parent.left; right: parent.right }
             leftPadding: 12; rightPadding: 12
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.model.noResultsText
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            // At most two lines: the query is cut in its middle to fit them.
+            maximumLineCount: root.model.noResultsLines
+            elide: Text.ElideRight
+            text: visible ? root.model.noResultsTextFitting(root.model.query, font, width - leftPadding - rightPadding)
+                          : ""
             font: Fonts.system(14, SystemFont.Semibold)
             color: root.scene.secondaryTextColor
         }

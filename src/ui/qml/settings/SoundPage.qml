@@ -23,6 +23,7 @@ SettingsPageView {
             Row {
                 spacing: 8
                 Button {
+                    id: playKey
                     objectName: "playSwitchSound"
                     enabled: root.sound.volume > 0
                     ToolTip.visible: hovered
@@ -31,7 +32,7 @@ SettingsPageView {
                     contentItem: Symbol {
                         name: "play.fill"
                         size: 12
-                        color: root.scene.textColor
+                        color: playKey.enabled ? root.scene.textColor : root.scene.disabledTextColor
                     }
                     onClicked: root.sound.play()
                 }

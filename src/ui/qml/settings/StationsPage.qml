@@ -50,7 +50,7 @@ SettingsPageView {
         implicitWidth: 20; implicitHeight: 20
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        background: Rectangle { radius: 10; color: disc.tint }
+        background: Rectangle { radius: 10; color: disc.tint; opacity: disc.enabled ? 1 : 0.4 }
         contentItem: Item {
             Symbol { anchors.centerIn: parent; name: disc.sign; size: 12; weight: SystemFont.Bold; color: "white" }
         }
@@ -65,21 +65,13 @@ SettingsPageView {
             symbol: "square.grid.2x2"
             title: "Covers"
             anchor: "Covers"
-            Row {
+            SegmentedPicker {
                 objectName: "coverPicker"
-                spacing: 0
-                Repeater {
-                    model: ["Mosaic", "Same as Music"]
-                    Button {
-                        required property int index
-                        required property string modelData
-                        objectName: "coverSegment" + index
-                        text: modelData
-                        checkable: true
-                        checked: root.stations.coverSegment === index
-                        onClicked: root.stations.chooseCoverSegment(index)
-                    }
-                }
+                scene: root.scene
+                labels: ["Mosaic", "Same as Music"]
+                current: root.stations.coverSegment
+                segmentName: "coverSegment"
+                onChosen: (index) => root.stations.chooseCoverSegment(index)
             }
         }
     }

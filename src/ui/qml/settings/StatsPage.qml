@@ -12,21 +12,13 @@ SettingsPageView {
     title: "Stats"
     Component.onCompleted: root.stats.appeared()
 
-    Row {
+    SegmentedPicker {
         objectName: "periodPicker"
-        Repeater {
-            model: root.stats.periodOptions
-            Button {
-                id: segment
-                required property var modelData
-                required property int index
-                objectName: "period-" + segment.modelData.value
-                text: segment.modelData.label
-                checkable: true
-                checked: root.stats.periodIndex === segment.index
-                onClicked: root.stats.choosePeriod(segment.index)
-            }
-        }
+        scene: root.scene
+        labels: root.stats.periodLabels
+        current: root.stats.periodIndex
+        segmentName: "period-"
+        onChosen: (index) => root.stats.choosePeriod(index)
     }
     SettingsCard {
         scene: root.scene

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QMenu;
+
+// The menus' style where items carry both a picture and a check mark (a theme
+// with its symbol, a station with its cover, a speaker): many styles draw a
+// checked item with a picture as the picture in a sunken frame and no mark. Here
+// such a menu gets a column of its own for the "✓" before the pictures, so a
+// checked item shows both. Menus without pictures are drawn as the style draws them.
+class MenuStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    // The shared instance, over the application's style.
+    static MenuStyle& shared();
+    // The menu and each submenu added later take this style.
+    static void apply(QMenu& menu);
+
+    // The check mark's column, in pixels at the style's scale.
+    static constexpr int markColumn = 18;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
+
+private:
+    using QProxyStyle::QProxyStyle;
+};
