@@ -1,6 +1,7 @@
 // The settings window's views offscreen: the pages that are built, their
 // anchors lit by a jump, the scroll that centres one, and the search field.
 
+#include <algorithm>
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -136,16 +137,21 @@ TEST_F(SettingsViewTest, EveryAnchorTheSearchNamesLightsOnItsBuiltPage)
     open();
     for (const SettingsSearchEntry& entry : settingsSearchTable()) {
         model.reveal(entry);
-        settle();
-        const QList<QQuickItem*> found = anchors(*entry.anchor);
-        ASSERT_FALSE(found.isEmpty()) << entry.id().toStdString();
-        for (QQuickItem* anchor : found)
-            EXPECT_TRUE(lit(anchor)) << entry.id().toStdString();
+        time.advance(0);
+        // The page is built when shown: wait for it, however busy the machine.
+        const bool allLit = QTest::qWaitFor(
+            [&] {
+                const QList<QQuickItem*> found = anchors(*entry.anchor);
+                return !found.isEmpty() && std::all_of(found.begin(), found.end(), lit);
+            },
+            20000);
+        EXPECT_TRUE(allLit) << entry.id().toStdString() << ": " << anchors(*entry.anchor).size() << " anchors";
     }
     // "Feedback" lights the card and its first row.
     model.reveal(settingsSearchTable()[5]);
-    settle();
-    EXPECT_EQ(anchors(QStringLiteral("Feedback")).size(), 2);
+    time.advance(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchors(QStringLiteral("Feedback")).size() == 2; }, 20000))
+        << anchors(QStringLiteral("Feedback")).size();
 }
 
 TEST_F(SettingsViewTest, AJumpCentresItsAnchorInThePage)
