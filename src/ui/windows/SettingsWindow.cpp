@@ -5,6 +5,7 @@
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
 #include "presenters/settings/SettingsScene.h"
+#include "ui/views/FirstFrameTrace.h"
 #include "ui/views/QmlModules.h"
 
 #include <QDesktopServices>
@@ -145,6 +146,7 @@ void SettingsWindow::showInFront()
         placeAtFirst();
         m_placed = true;
     }
+    FirstFrameTrace::nextPaint(m_view, QStringLiteral("settings"));
     if (isMinimized())
         showNormal();
     else
