@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Mivaro's memory with a large library whose tracks carry covers:
 #   tools/measure/memory.sh [seconds] [playlists] [added]
-# (default 120 s, 1,000 playlists of 50 tracks, 200 stations added). Writes the
+# (default 120 s, 1,000 playlists of 50 tracks, 1,000 stations added). Writes the
 # library with tools/measure/big-library.py (100 covers shared among the tracks),
 # runs Mivaro on it as a new user under its own Xvfb and private session bus with
 # the radio on, samples VmRSS every 5 s and prints the peak (VmHWM) and the last
@@ -11,7 +11,7 @@
 # build/src/mivaro). Nothing here reaches the network.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=${1:-120} playlists=${2:-1000} added=${3:-200}
+seconds=${1:-120} playlists=${2:-1000} added=${3:-1000}
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
