@@ -2,15 +2,17 @@
 """Full screen and the settings window as a listener opens them; tools/measure/opens.sh
 runs it inside its own X server and session bus: opens.py APP SECONDS.
 
-One Mivaro, a new user with four corner widgets placed. With the radio on:
-full screen is opened by the `fullScreen` control signal (the time to its first
-frame, the longest main-thread stall while it opens), left open for SECONDS
-(Mivaro's CPU in per cent of a core, from /proc/<pid>/stat) and closed (the
-longest stall). With the radio off: the same CPU window. Then the settings
-window on its Stats page (`settings "stats"`): the time to its first paint and
-the longest stall. A stall is the longest the main thread kept the 4 ms tick of
-MIVARO_STALL_PROBE waiting, over the 5 s report that follows the signal; each
-signal is sent just after a report. Prints one line per figure."""
+A new user with four corner widgets placed, in two runs of Mivaro. The first,
+with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
+by the `fullScreen` control signal (the time to its first frame, the longest
+main-thread stall while it opens) and closed (the longest stall); then the
+settings window on its Stats page (`settings "stats"`): the time to its first
+paint and the longest stall. A stall is the longest the main thread kept the
+4 ms tick of the probe waiting, over the 5 s report that follows the signal;
+each signal is sent just after a report. The second run, without the probe
+(its ticks cost CPU of their own): full screen open for SECONDS with the radio
+on, then with the radio off (Mivaro's CPU in per cent of a core, from
+/proc/<pid>/stat). Prints one line per figure."""
 import json
 import os
 import queue
@@ -28,8 +30,7 @@ with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f
     json.dump({"swipeLearned": True, "fsWidgets": {"topLeading": "clock", "topTrailing": "upNext",
                                                     "bottomLeading": "playingOn", "bottomTrailing": "stats"}}, f)
 
-env = dict(os.environ, MIVARO_DEBUG="1", MIVARO_STALL_PROBE="1", QT_QPA_PLATFORM="xcb")
-proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+proc = None
 lines = queue.Queue()
 
 
@@ -38,8 +39,26 @@ def read(stream, kind):
         lines.put((time.monotonic(), kind, line.rstrip("\n")))
 
 
-for stream, kind in ((proc.stdout, "out"), (proc.stderr, "err")):
-    threading.Thread(target=read, args=(stream, kind), daemon=True).start()
+def start(probed):
+    """Starts Mivaro (the trace always; the stall probe when probed) and waits for its first frame."""
+    global proc
+    env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
+    if probed:
+        env["MIVARO_STALL_PROBE"] = "1"
+    proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    for stream, kind in ((proc.stdout, "out"), (proc.stderr, "err")):
+        threading.Thread(target=read, args=(stream, kind), daemon=True).start()
+    if wait_for("panel: first frame") is None:
+        sys.exit("no first frame")
+    time.sleep(3)  # the library's arrival settles
+
+
+def stop():
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
 
 
 def wait_for(text, limit=60.0):
@@ -95,31 +114,30 @@ def show(figure, value, unit):
 
 
 try:
-    if wait_for("panel: first frame") is None:
-        sys.exit("no first frame")
-    time.sleep(3)  # the library's arrival settles
+    start(probed=True)
     signal("play")
     time.sleep(3)
     ms, stall = opened("fullScreen", "full screen: first frame")
     show("full screen: signal to first frame", ms, "ms")
     show("full screen: longest stall while opening", stall, "ms")
     time.sleep(2)
-    show("full screen, radio on, four widgets: CPU", cpu(seconds), "% of a core")
     _, stall = opened("fullScreen", None)
     show("full screen: longest stall while closing", stall, "ms")
-    signal("stop")
-    time.sleep(2)
-    signal("fullScreen")
-    time.sleep(4)
-    show("full screen, radio off: CPU", cpu(seconds), "% of a core")
-    signal("fullScreen")
     time.sleep(2)
     ms, stall = opened("settings", "settings: first frame", "string:stats")
     show("settings on Stats: signal to first frame", ms, "ms")
     show("settings on Stats: longest stall while opening", stall, "ms")
+    stop()
+
+    start(probed=False)
+    signal("play")
+    time.sleep(3)
+    signal("fullScreen")
+    time.sleep(4)
+    show("full screen, radio on, four widgets: CPU", cpu(seconds), "% of a core")
+    signal("stop")
+    time.sleep(4)
+    show("full screen, radio off: CPU", cpu(seconds), "% of a core")
 finally:
-    proc.terminate()
-    try:
-        proc.wait(10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
+    if proc and proc.poll() is None:
+        stop()
