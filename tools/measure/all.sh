@@ -30,8 +30,8 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 row() {  # figure, value, goal, load
   rows+=("$1|$2|$3|$type|$4")
 }
-# The value after "figure: " in a script's output, or "none".
-value() { grep -F "$1" "$2" | head -1 | sed 's/^[^:]*: //' || true; }
+# The value after "figure: " in a script's output (the figure may hold colons itself).
+value() { grep -F "$1: " "$2" | head -1 | awk -F': ' '{ print $NF }' || true; }
 
 at=$(load)
 bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo"
@@ -63,5 +63,5 @@ MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$w
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
 
 printf '%s\n' "${rows[@]}" | awk -F'|' '
-  BEGIN { printf "%-48s %-22s %-20s %-10s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
-  { printf "%-48s %-22s %-20s %-10s %s\n", $1, ($2 == "" ? "none" : $2), $3, $4, $5 }'
+  BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
+  { printf "%-48s %-30s %-20s %-15s %s\n", $1, ($2 == "" ? "none" : $2), $3, $4, $5 }'
