@@ -5,6 +5,7 @@
 #include "look/RGB.h"
 #include "platform/screen/ApplicationIcon.h"
 #include "platform/process/DebugLog.h"
+#include "platform/time/BackgroundWork.h"
 #include "platform/time/Scheduler.h"
 
 #include <QLinearGradient>
@@ -171,6 +172,25 @@ bool apply(bool force, const Appearance& look)
     // No image for sky: the bundle icon shows. A picture without an image does the same.
     ApplicationIcon::set(picture.kind == Picture::Kind::Sky ? QImage() : image(picture));
     return true;
+}
+
+void applyAtLaunch(const Appearance& look)
+{
+    const Picture picture = currentPicture(look);
+    if (picture.kind == Picture::Kind::Sky || picture.kind == Picture::Kind::Custom) {
+        apply(false, look);
+        return;
+    }
+    std::optional<Picture>& last = lastPicture();
+    if (last && *last == picture)
+        return;
+    last = picture;
+    debugLog([&]() -> QString { return QStringLiteral("app icon: ") + pictureText(picture) + QStringLiteral(" (drawn aside)"); });
+    BackgroundWork::run<QImage>([picture] { return image(picture); },
+                                [picture](const QImage& drawn) {
+                                    if (lastPicture() == picture)
+                                        ApplicationIcon::set(drawn);
+                                });
 }
 
 std::optional<Picture> lastApplied()

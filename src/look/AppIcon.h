@@ -72,6 +72,11 @@ QImage image(const Picture& picture);
 // Returns whether it applied.
 bool apply(bool force);
 bool apply(bool force, const Appearance& look);
+// apply(false) for the launch, which must not wait for a drawing: a shipped
+// picture (onAir, wood: a hundred milliseconds and more to draw the first time) is
+// drawn on a worker and set when it is done, unless another picture was applied
+// meanwhile; it counts as applied at once. Sky and custom pictures apply now.
+void applyAtLaunch(const Appearance& look);
 // The picture applied last; none before the first application.
 std::optional<Picture> lastApplied();
 // Back to the state at process start: nothing applied, nothing cached.

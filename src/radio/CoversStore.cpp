@@ -152,12 +152,24 @@ std::optional<QByteArray> pngData(const QImage& image)
     return bytes;
 }
 
-std::optional<QImage> makeMosaic(const QList<QImage>& images, int n)
+QList<QImage> mosaicPieces(const QList<QImage>& images, int n)
 {
     if (images.isEmpty())
-        return std::nullopt;
+        return {};
     if (images.size() < 4)
-        return squareCrop(images.first(), n);
+        return {squareCrop(images.first(), n)};
+    QList<QImage> pieces;
+    for (int j = 0; j < 4; ++j)
+        pieces.append(centreSquare(images[j], n / 2));
+    return pieces;
+}
+
+std::optional<QImage> composeMosaic(const QList<QImage>& pieces, int n)
+{
+    if (pieces.isEmpty())
+        return std::nullopt;
+    if (pieces.size() < 4)
+        return pieces.first();
 
     QImage mosaic = transparentSquare(n);
     if (mosaic.isNull())
@@ -167,12 +179,16 @@ std::optional<QImage> makeMosaic(const QList<QImage>& images, int n)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int j = 0; j < 4; ++j) {
         // Row by row from the top: first top left, ..., fourth bottom right.
-        const QImage tile = centreSquare(images[j], half);
-        if (!tile.isNull())
-            painter.drawImage(QPoint(half * (j % 2), half * (j / 2)), tile);
+        if (!pieces[j].isNull())
+            painter.drawImage(QRect(half * (j % 2), half * (j / 2), half, half), pieces[j]);
     }
     painter.end();
     return mosaic;
+}
+
+std::optional<QImage> makeMosaic(const QList<QImage>& images, int n)
+{
+    return composeMosaic(mosaicPieces(images, n), n);
 }
 
 } // namespace CoversStore

@@ -65,5 +65,12 @@ std::optional<QByteArray> pngData(const QImage& image);
 // four in a 2x2 grid (first top left, second top right, third bottom left, fourth
 // bottom right), each from its centred square, an image without size left empty.
 std::optional<QImage> makeMosaic(const QList<QImage>& images, int n);
+// makeMosaic in two steps, so that a mosaic can be kept as its pieces and made
+// again when it is shown: the pieces (none for no images; one n x n crop for
+// fewer than four; else four n/2 x n/2 centred squares, null for an image without
+// size), then the picture they make (the one piece as it is; four in the grid,
+// each drawn into its quarter).
+QList<QImage> mosaicPieces(const QList<QImage>& images, int n);
+std::optional<QImage> composeMosaic(const QList<QImage>& pieces, int n);
 
 } // namespace CoversStore

@@ -380,21 +380,29 @@ QImage Station::shownCover() const
     return shownCover(Appearance::shared().coverStyle());
 }
 
-QImage Station::shownCover(CoverStyle appDefault) const
+const QImage* Station::shownOwnPicture(CoverStyle appDefault) const
 {
     switch (effectiveCoverStyle(appDefault)) {
     case CoverStyle::AppleMusic:
-        if (!musicCover.isNull())
-            return musicCover;
-        break;
+        return musicCover.isNull() ? nullptr : &musicCover;
     case CoverStyle::Custom:
-        if (!customCover.isNull())
-            return customCover;
-        break;
+        return customCover.isNull() ? nullptr : &customCover;
     case CoverStyle::Mosaic:
         break;
     }
-    return autoCover;
+    return nullptr;
+}
+
+QImage Station::shownCover(CoverStyle appDefault) const
+{
+    const QImage* own = shownOwnPicture(appDefault);
+    return own ? *own : autoCover.image();
+}
+
+QImage Station::shownThumbnail(int side) const
+{
+    const QImage* own = shownOwnPicture(Appearance::shared().coverStyle());
+    return own ? *own : autoCover.thumbnail(side);
 }
 
 QString stationInitials(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "look/CoverStyle.h"
 #include "platform/time/Clock.h"
+#include "StationMosaic.h"
 
 #include <QImage>
 #include <QList>
@@ -66,7 +67,8 @@ struct Station {
     QList<double> durations;
     // A null image is an absent one.
     QImage customCover;
-    QImage autoCover;
+    // Made from the songs' artworks; drawn when shown.
+    StationMosaic autoCover;
     QImage musicCover;
     // Absent: the app-wide default style.
     std::optional<CoverStyle> coverStyle;
@@ -80,6 +82,9 @@ struct Station {
     // The picture of that style, falling back to the mosaic; null when there is none.
     QImage shownCover(CoverStyle appDefault) const;
     QImage shownCover() const;
+    // That picture for a small place, side x side at most: the mosaic made small
+    // from its pieces (its full picture is not drawn), the others as they are.
+    QImage shownThumbnail(int side) const;
 
     // "Radio Off": empty id, no tracks, no schedule.
     static Station placeholder();
@@ -134,6 +139,10 @@ struct Station {
     static quint64 idHash(QStringView id);
 
     bool operator==(const Station&) const = default;
+
+private:
+    // The station's own picture of its shown style; none when the mosaic shows.
+    const QImage* shownOwnPicture(CoverStyle appDefault) const;
 };
 
 // The initials a cover without a picture shows: the first user-perceived character

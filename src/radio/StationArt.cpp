@@ -275,8 +275,8 @@ void StationArt::composeMosaic(const QString& id, const QList<QImage>& artworks)
 {
     const quint64 ticket = ++m_mosaicTickets[id];
     m_pictures.run(
-        this, [artworks] { return CoversStore::makeMosaic(artworks, CoversStore::coverSize).value_or(QImage()); },
-        [this, id, ticket](const QImage& mosaic) {
+        this, [artworks] { return StationMosaic::fromArtworks(artworks); },
+        [this, id, ticket](const StationMosaic& mosaic) {
             if (m_mosaicTickets.value(id) != ticket)
                 return;
             m_mosaicTickets.remove(id);

@@ -215,6 +215,31 @@ TEST_F(AppIconTest, SkyShowsTheBundleIconOtherPicturesTheirImage)
     EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), bundle.cacheKey());
 }
 
+TEST_F(AppIconTest, TheLaunchDrawsAShippedPictureAsideAndDropsItWhenAnotherCameMeanwhile)
+{
+    setDay(AppIconStyle::OnAir, ThemeStyle::Classic);
+    AppIcon::applyAtLaunch(look());
+    EXPECT_EQ(AppIcon::lastApplied(), Picture::onAir()) << "counts as applied at once";
+    EXPECT_FALSE(AppIcon::apply(false)) << "so the watcher's start draws nothing";
+    time.advance(0.1);
+    EXPECT_EQ(ApplicationIcon::current().cacheKey(), AppIconArtwork::onAir().cacheKey());
+
+    // Wood is asked for at the launch, then the user picks sky before it is drawn.
+    AppIcon::resetState();
+    ApplicationIcon::set(QImage());
+    setDay(AppIconStyle::Wood, ThemeStyle::Classic);
+    AppIcon::applyAtLaunch(look());
+    setDay(AppIconStyle::Sky, ThemeStyle::Classic);
+    EXPECT_TRUE(AppIcon::apply(false));
+    time.advance(0.1);
+    EXPECT_TRUE(ApplicationIcon::current().isNull()) << "the late drawing is not set";
+
+    // Sky applies at once.
+    AppIcon::resetState();
+    AppIcon::applyAtLaunch(look());
+    EXPECT_EQ(AppIcon::lastApplied(), Picture::sky());
+}
+
 TEST_F(AppIconTest, AppliesOnlyAChangedPictureUnlessForced)
 {
     setDay(AppIconStyle::Wood, ThemeStyle::Classic);

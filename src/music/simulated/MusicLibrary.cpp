@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,9 +171,17 @@ private:
             return fault;
         if (path.isEmpty())
             return std::nullopt;
-        QFile file(m_folder.absoluteFilePath(path));
+        // Read once per file: the tracks of an album share its cover, and so do
+        // their bytes.
+        const QString absolute = QDir::cleanPath(m_folder.absoluteFilePath(path));
+        if (const auto read = m_artworks.constFind(absolute); read != m_artworks.cend()) {
+            into = *read;
+            return std::nullopt;
+        }
+        QFile file(absolute);
         if (file.open(QIODevice::ReadOnly))
             into = file.readAll();
+        m_artworks.insert(absolute, into);
         return std::nullopt;  // a missing picture only means no artwork
     }
 
@@ -311,6 +320,8 @@ private:
 
     QDir m_folder;
     QSet<QString> m_trackIDs;
+    // Artwork files read so far, by absolute path; a missing one as empty bytes.
+    mutable QHash<QString, QByteArray> m_artworks;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/time/Clock.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 
 #include <array>
@@ -10,8 +11,26 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
+
+void debugLaunchStep(const char* step)
+{
+    if (!debugLogEnabled())
+        return;
+    static QElapsedTimer sinceFirst;
+    static qint64 last = 0;
+    if (!sinceFirst.isValid())
+        sinceFirst.start();
+    const qint64 now = sinceFirst.nsecsElapsed();
+    const qint64 previous = std::exchange(last, now);
+    debugLog([&]() -> QString {
+        return QStringLiteral("launch: ") + QLatin1String(step) + QStringLiteral(" at ")
+            + logText::fixed1(double(now) / 1e6) + QStringLiteral(" ms (+") + logText::fixed1(double(now - previous) / 1e6)
+            + QStringLiteral(")");
+    });
+}
 
 bool debugLogEnabled()
 {

@@ -43,6 +43,11 @@ inline void debugLog(Message&& message)
     debuglog_detail::writeLine(message());
 }
 
+// A step of the launch, so that the trace shows where the time to the first frame
+// goes: "launch: <step> at <ms> ms (+<ms>)", counted from the first step traced
+// (the start of main), the second figure since the step before. Main thread.
+void debugLaunchStep(const char* step);
+
 // The time of a line: the wall-clock time of `local` as it stands, in
 // `locale`'s own style with hour, minute and second only; a day-period marker
 // (AM/PM) only where the locale counts hours on a 12-hour clock.

@@ -1,5 +1,7 @@
 #include "ManagedStationRow.h"
 
+#include "AlbumArt.h"
+
 namespace ManagedStationRow {
 
 QString details(const Station& station, std::optional<int> songCount, const std::optional<AlbumInfo>& album)
@@ -20,13 +22,13 @@ QImage thumbnail(const Station& station, CoverStyle effective)
 {
     switch (effective) {
     case CoverStyle::AppleMusic:
-        return station.musicCover.isNull() ? station.autoCover : station.musicCover;
+        return station.musicCover.isNull() ? station.autoCover.thumbnail(AlbumArt::thumbnailPixels) : station.musicCover;
     case CoverStyle::Custom:
-        return station.customCover.isNull() ? station.autoCover : station.customCover;
+        return station.customCover.isNull() ? station.autoCover.thumbnail(AlbumArt::thumbnailPixels) : station.customCover;
     case CoverStyle::Mosaic:
         break;
     }
-    return station.autoCover;
+    return station.autoCover.thumbnail(AlbumArt::thumbnailPixels);
 }
 
 QString sectionTitle(const QList<Dial>& dials, const QString& dialID)

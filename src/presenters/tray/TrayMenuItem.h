@@ -28,8 +28,11 @@ struct TrayMenuItem {
     bool enabled = true;
     // A system symbol's name before the title; empty: none.
     QString symbol;
-    // A station's cover before the title (a null image: the room kept, nothing drawn).
+    // A station's cover before the title (a null image: the room kept, nothing drawn),
+    // at most coverPixels square: a menu of a thousand stations keeps no full covers.
     std::optional<QImage> cover;
+    // Drawn at 18 points; sharp on a screen of twice the density.
+    static constexpr int coverPixels = 36;
     // The now-playing line's artist and artwork.
     QString detail;
     QImage artwork;

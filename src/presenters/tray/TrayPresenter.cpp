@@ -356,7 +356,7 @@ void TrayPresenter::addStations(QList<TrayMenuItem>& menu)
         if (station.isPlaceholder())
             item.symbol = QStringLiteral("power");
         else
-            item.cover = station.shownCover();
+            item.cover = station.shownThumbnail(TrayMenuItem::coverPixels);
         item.checked = m_radio.isOn() && tuned == station.id;
         menu.append(item);
     }

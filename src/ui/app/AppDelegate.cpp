@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "platform/process/DebugLog.h"
 
 #include "ControlNotifications.h"
 #include "ui/menus/DialMenu.h"
@@ -69,8 +70,8 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
           *m_loginItem, Defaults::standard(), [] { return Presence::menuBarIconShown(Defaults::standard()); },
           [this] { return m_presence && m_presence->trayRunning(); }))
     , m_windows(std::make_unique<WindowController>(*m_settingsModel))
-    , m_presence(std::make_unique<PresenceController>(Defaults::standard(), *m_windows))
 {
+    m_presence = std::make_unique<PresenceController>(Defaults::standard(), *m_windows);
     m_presence->onApplied = [this] { m_settingsModel->refresh(); };
 }
 
@@ -104,6 +105,7 @@ AppDelegate* AppDelegate::current()
 void AppDelegate::step(const char* name)
 {
     m_launchSteps << QString::fromLatin1(name);
+    debugLaunchStep(name);
 }
 
 void AppDelegate::launch()
@@ -157,7 +159,7 @@ void AppDelegate::launch()
     };
 
     step("applyAppIcon");
-    AppIcon::apply(false);
+    AppIcon::applyAtLaunch(Appearance::shared());
     step("watchAppIcon");
     m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
     m_appIconWatcher->start();

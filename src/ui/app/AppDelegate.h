@@ -161,12 +161,15 @@ private:
     std::unique_ptr<FullScreenScene> m_fullScreenScene;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
+    // Made last (it reads the windows), but declared before the settings model, whose
+    // constructor asks it through a callback: it must be empty then, not unmade.
+    // The destructor resets it first.
+    std::unique_ptr<PresenceController> m_presence;
     // The settings model reads the tray icon: it comes after it.
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SettingsModel> m_settingsModel;
     // Own the settings window and the picker; they go before what those read.
     std::unique_ptr<WindowController> m_windows;
-    std::unique_ptr<PresenceController> m_presence;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -105,9 +105,11 @@ int runProgram(int argc, char** argv)
         std::fputs(answer->err.toLocal8Bit().constData(), stderr);
         return answer->exitCode;
     }
+    debugLaunchStep("main");
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
+    debugLaunchStep("application");
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
     // The taskbar finds the launcher's entry, its icon and actions, by this name.
@@ -130,8 +132,10 @@ int runProgram(int argc, char** argv)
     intents.registerOn(QDBusConnection::sessionBus());
 
     // One instance per user: a second launch asks the first to show or hide its panel.
+    debugLaunchStep("intentsService");
     SingleInstance instance;
     const SingleInstance::Result claim = instance.claim();
+    debugLaunchStep("instanceClaimed");
     if (claim == SingleInstance::Result::HandedOver)
         return 0;
     if (const QString notice = instance.notice(); !notice.isEmpty())
@@ -175,12 +179,15 @@ int runProgram(int argc, char** argv)
     FileDialogOpenPanel openPanel;
     const SharedInstance<OpenFilePanel>::Scope openPanelInstalled(openPanel);
 
+    debugLaunchStep("appDelegate");
     AppDelegate delegate;
+    debugLaunchStep("appDelegateMade");
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
     QTimer::singleShot(0, &delegate, [&delegate, firstIcon, &launchLibrary] {
         delegate.launch();
+        debugLaunchStep("launched");
         if (launchLibrary.demoStandsIn()) {
             delegate.radio().setStatusIsError(true);
             delegate.radio().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
@@ -189,6 +196,7 @@ int runProgram(int argc, char** argv)
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
             [&delegate, firstIcon, &launchLibrary] {
+                debugLaunchStep("firstFrame");
                 debugLog([] { return QStringLiteral("panel: first frame"); });
                 firstIcon->framed = true;
                 firstIcon->showWhenBoth();

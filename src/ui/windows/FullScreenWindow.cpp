@@ -5,6 +5,7 @@
 #include "look/AppIcon.h"
 #include "platform/files/Defaults.h"
 #include "presenters/fullscreen/FullScreenScene.h"
+#include "ui/views/FirstFrameTrace.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
 
 FullScreenWindow::FullScreenWindow()
@@ -110,6 +112,8 @@ void FullScreenWindows::showWindow(const QString& screen)
 {
     m_open = true;
     // A window still fading out is taken back rather than joined by a second one.
+    // Made at the first opening and kept: a closed window only hides, so an opening
+    // loads no view again.
     if (!m_window) {
         m_window = new FullScreenWindow;
         QmlModules::addImportPath(*m_window->engine());
@@ -118,10 +122,13 @@ void FullScreenWindows::showWindow(const QString& screen)
         m_window->setOpacity(0);
         ItemTreeReport::attachIfAsked(m_window);
     }
+    if (QQuickItem* root = m_window->rootObject())
+        root->setVisible(true);
     // Outside the taskbar the application shows its icon only while full screen shows.
     if (!Presence::showInDock(Defaults::standard()))
         AppIcon::apply(true);
     fitWindow(screen);
+    FirstFrameTrace::nextFrame(m_window, QStringLiteral("full screen"));
     m_window->showFullScreen();
     raiseWindow();
     fade(1, fadeInMilliseconds, false);
@@ -167,20 +174,21 @@ void FullScreenWindows::hidePointer()
         m_window->hidePointer();
 }
 
-void FullScreenWindows::fade(double to, int milliseconds, bool dropAtEnd)
+void FullScreenWindows::fade(double to, int milliseconds, bool hideAtEnd)
 {
     if (m_fade)
         m_fade->stop();
     auto* animation = new QPropertyAnimation(m_window, "opacity", m_window);
     animation->setDuration(milliseconds);
     animation->setEndValue(to);
-    if (dropAtEnd)
+    if (hideAtEnd)
         connect(animation, &QPropertyAnimation::finished, this, [this] {
             if (m_open || !m_window)
                 return;
             m_window->hide();
-            m_window->deleteLater();
-            m_window = nullptr;
+            // Its clocks and motions rest while it is away.
+            if (QQuickItem* root = m_window->rootObject())
+                root->setVisible(false);
         });
     m_fade = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);

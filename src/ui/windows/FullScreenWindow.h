@@ -46,7 +46,7 @@ public:
     void setScene(FullScreenScene* scene);
     // The window while full screen is open; none while closed or fading out.
     QWindow* openWindow() const;
-    // The window, also while it fades out; none once it went.
+    // The window, made at the first opening and kept, hidden, once closed; none before.
     FullScreenWindow* window() const { return m_window; }
 
     QStringList screens() const override;
@@ -62,7 +62,7 @@ private:
     static QScreen* screenNamed(const QString& name);
     void watchScreen(QScreen* screen);
     void tellScreensChanged();
-    void fade(double to, int milliseconds, bool dropAtEnd);
+    void fade(double to, int milliseconds, bool hideAtEnd);
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;

@@ -5,6 +5,7 @@
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
 #include "presenters/settings/SettingsScene.h"
+#include "ui/views/FirstFrameTrace.h"
 #include "ui/views/QmlModules.h"
 
 #include <QDesktopServices>
@@ -150,6 +151,7 @@ void SettingsWindow::showInFront()
     // shown, would not map it again.
     if (isVisible() && windowHandle() && !windowHandle()->isVisible())
         hide();
+    FirstFrameTrace::nextPaint(m_view, QStringLiteral("settings"));
     if (isMinimized())
         showNormal();
     else

@@ -40,6 +40,22 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST_F(MusicLibraryFileTest, TracksOfOneCoverShareItsBytesWhicheverWayThePathIsWritten)
+{
+    write(QStringLiteral("covers/x.png"), "cover x");
+    write(QStringLiteral("covers/y.png"), "cover y");
+    const QString path = write(QStringLiteral("library.json"), R"({"tracks": [
+        {"id": "0000000000000001", "name": "A", "duration": 1, "artwork": "covers/x.png"},
+        {"id": "0000000000000002", "name": "B", "duration": 1, "artwork": "covers/../covers/x.png"},
+        {"id": "0000000000000003", "name": "C", "duration": 1, "artwork": "covers/y.png"}
+    ]})");
+    const MusicLibrary library = loaded(readMusicLibraryFile(path));
+    ASSERT_EQ(library.tracks.size(), 3);
+    EXPECT_EQ(library.tracks[1].artwork, QByteArray("cover x"));
+    EXPECT_EQ(library.tracks[0].artwork.constData(), library.tracks[1].artwork.constData()) << "read once";
+    EXPECT_EQ(library.tracks[2].artwork, QByteArray("cover y"));
+}
+
 TEST_F(MusicLibraryFileTest, AGoodFileGivesItsFieldsAndTheDefaultsForTheRest)
 {
     write(QStringLiteral("covers/x.png"), "cover x");

@@ -46,27 +46,33 @@ TEST(ManagedStationRowTest, DetailsCountTheSongsAndNameTheArtist)
 
 TEST(ManagedStationRowTest, TheThumbnailTakesTheCoverOfTheStyleInEffectOrTheMosaic)
 {
+    const QImage mosaic = filled(Qt::red);
     Station full = station("P", 1);
-    full.autoCover = filled(Qt::red);
+    full.autoCover = mosaic;
     full.musicCover = filled(Qt::green);
     full.customCover = filled(Qt::blue);
     Station mosaicOnly = station("P", 1);
-    mosaicOnly.autoCover = filled(Qt::red);
+    mosaicOnly.autoCover = mosaic;
     const struct {
         const Station& station;
         CoverStyle style;
         QImage image;
     } cases[] = {
-        {full, CoverStyle::Mosaic, full.autoCover},
+        {full, CoverStyle::Mosaic, mosaic},
         {full, CoverStyle::AppleMusic, full.musicCover},
         {full, CoverStyle::Custom, full.customCover},
-        {mosaicOnly, CoverStyle::AppleMusic, mosaicOnly.autoCover},
-        {mosaicOnly, CoverStyle::Custom, mosaicOnly.autoCover},
+        {mosaicOnly, CoverStyle::AppleMusic, mosaic},
+        {mosaicOnly, CoverStyle::Custom, mosaic},
         // Nothing at all: the initials.
         {station("P", 1), CoverStyle::AppleMusic, QImage()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ManagedStationRow::thumbnail(c.station, c.style), c.image) << int(c.style);
+
+    // A mosaic of the songs' covers comes at the list's size, not as its full picture.
+    Station made = station("P", 1);
+    made.autoCover = StationMosaic::fromArtworks({filled(Qt::red), filled(Qt::green), filled(Qt::blue), mosaic});
+    EXPECT_EQ(ManagedStationRow::thumbnail(made, CoverStyle::Mosaic).size(), QSize(64, 64));
 }
 
 TEST(ManagedStationRowTest, TheSectionTitleNamesTheDialOnlyWhenThereAreSeveral)

@@ -247,8 +247,9 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     Station station;
     station.id = QStringLiteral("p1");
     station.name = QStringLiteral("Sunday Soul");
-    station.autoCover = QImage(4, 4, QImage::Format_ARGB32);
-    station.autoCover.fill(Qt::red);
+    QImage mosaic(4, 4, QImage::Format_ARGB32);
+    mosaic.fill(Qt::red);
+    station.autoCover = mosaic;
     station.musicCover = QImage(4, 4, QImage::Format_ARGB32);
     station.musicCover.fill(Qt::green);
     made.setStations({Station{}, station});
@@ -256,7 +257,7 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     environment.appearance().setCoverStyle(CoverStyle::AppleMusic);
     EXPECT_EQ(thumbnail(), station.musicCover);
     environment.appearance().setCoverStyle(CoverStyle::Mosaic);
-    EXPECT_EQ(thumbnail(), station.autoCover);
+    EXPECT_EQ(thumbnail(), mosaic);
 }
 
 } // namespace

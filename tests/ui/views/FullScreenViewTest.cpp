@@ -64,7 +64,15 @@ TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
     EXPECT_TRUE(first->isVisible());
 
     controller->close();
-    EXPECT_TRUE(waitFor([&] { return windows.window() == nullptr; })) << "a closed window goes when its fade ends";
+    EXPECT_TRUE(waitFor([&] { return first && !first->isVisible(); })) << "a closed window hides when its fade ends";
+    ASSERT_TRUE(first) << "and is kept";
+    EXPECT_FALSE(first->rootObject()->isVisible()) << "its view rests";
+    EXPECT_FALSE(fullScreenScene->coverSwap()->running());
+
+    controller->open(std::nullopt, false, false);
+    EXPECT_EQ(windows.window(), first.data()) << "the next opening loads no view";
+    EXPECT_TRUE(first->rootObject()->isVisible());
+    EXPECT_TRUE(fullScreenScene->coverSwap()->running());
 }
 
 TEST(FullScreenShadows, SoftShapesAndTextFadeOutWithinTheirMargin)

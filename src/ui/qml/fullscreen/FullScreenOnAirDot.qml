@@ -1,11 +1,20 @@
 import QtQuick
 import Mivaro.Presenters
 
-// Full screen's blinking on-air dot; its phase follows the clock.
+// Full screen's blinking on-air dot; its phase follows the clock. Each blink fades
+// in steps of fadeStepMilliseconds rather than every frame: a dot this small looks
+// no different, and full screen otherwise redraws at the display's rate for 600 of
+// every 800 ms while nothing else moves.
 Item {
     id: dot
     required property FullScreenSongPresenter song
     required property real k
+
+    readonly property int fadeMilliseconds: 600
+    readonly property int fadeStepMilliseconds: 60
+    property real fadeFrom: 1
+    property real fadeTo: 1
+    property real fadeStarted: 0
 
     objectName: "fullScreenOnAirDot"
     implicitWidth: 24 * dot.k
@@ -15,7 +24,6 @@ Item {
         id: pair
         anchors.fill: parent
         opacity: dot.song.onAirOpacityNow()
-        Behavior on opacity { NumberAnimation { duration: 600; easing.type: Easing.InOutQuad } }
         Rectangle {
             anchors.fill: parent
             radius: width / 2
@@ -31,9 +39,27 @@ Item {
         }
     }
     Timer {
+        id: fade
+        interval: dot.fadeStepMilliseconds
+        repeat: true
+        onTriggered: {
+            const t = Math.min(1, (Date.now() - dot.fadeStarted) / dot.fadeMilliseconds)
+            // In and out of the fade, as Easing.InOutQuad.
+            const eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)
+            pair.opacity = dot.fadeFrom + (dot.fadeTo - dot.fadeFrom) * eased
+            if (t >= 1)
+                fade.stop()
+        }
+    }
+    Timer {
         interval: dot.song.onAirMilliseconds
         repeat: true
         running: dot.visible
-        onTriggered: pair.opacity = dot.song.onAirOpacityNow()
+        onTriggered: {
+            dot.fadeFrom = pair.opacity
+            dot.fadeTo = dot.song.onAirOpacityNow()
+            dot.fadeStarted = Date.now()
+            fade.restart()
+        }
     }
 }

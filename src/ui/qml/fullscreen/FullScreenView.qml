@@ -19,8 +19,9 @@ Rectangle {
         value: Qt.size(root.width, root.height)
     }
 
-    // The swap of the covers runs while the view exists.
-    Component.onCompleted: root.scene.coverSwap.running = true
+    // The swap of the covers runs while the view shows (a closed view is kept, hidden).
+    onVisibleChanged: root.scene.coverSwap.running = root.visible
+    Component.onCompleted: root.scene.coverSwap.running = root.visible
     Component.onDestruction: root.scene.coverSwap.running = false
 
     MouseArea {

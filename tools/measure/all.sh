@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Every measurement of the closing notes, on a release build, in one table:
+#   tools/measure/all.sh [quick]
+# Figure, value, goal, build type and the load average (1 min) as the figure's run
+# began. The build is build-release/ (configured with -DCMAKE_BUILD_TYPE=Release and
+# built for the `mivaro` target with -j3 when it is missing); MIVARO_BUILD_DIR takes
+# another. "quick" shortens the CPU windows and the memory run (for a look, not a
+# note). Takes about 12 minutes; the other scripts in this folder say how each
+# figure is made. CPU figures are per-process CPU time over a window, not wall time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
+quick=${1:-}
+cpu_seconds=20 memory_seconds=120
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60
+
+if [ ! -x "$build/src/mivaro" ]; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j3 --target mivaro >/dev/null
+fi
+export MIVARO_BIN="$build/src/mivaro" MIVARO_BUILD_DIR="$build"
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$root/tools/measure/big-library.py" "$work/library.json" >/dev/null
+
+rows=()
+load() { cut -d' ' -f1 /proc/loadavg; }
+row() {  # figure, value, goal, load
+  rows+=("$1|$2|$3|$type|$4")
+}
+# The value after "figure: " in a script's output (the figure may hold colons itself).
+value() { grep -F "$1: " "$2" | head -1 | awk -F': ' '{ print $NF }' || true; }
+
+at=$(load)
+bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo"
+row "first frame, demo library (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-demo")" "<= 150 ms" "$at"
+at=$(load)
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 7 > "$work/startup-big"
+row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
+
+at=$(load)
+bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory"
+row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"
+row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"
+
+at=$(load)
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls"
+row "library arrival, 1,000 stations: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
+
+at=$(load)
+bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens"
+for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longest stall while opening|<= 16 ms" \
+              "full screen: longest stall while closing|<= 16 ms" \
+              "full screen, radio on, four widgets: CPU|<= 2 % of a core" "full screen, radio off: CPU|<= 0.5 % of a core" \
+              "settings on Stats: signal to first frame|<= 250 ms" "settings on Stats: longest stall while opening|<= 16 ms"; do
+  row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
+done
+
+at=$(load)
+MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
+row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
+
+printf '%s\n' "${rows[@]}" | awk -F'|' '
+  BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
+  { printf "%-48s %-30s %-20s %-15s %s\n", $1, ($2 == "" ? "none" : $2), $3, $4, $5 }'

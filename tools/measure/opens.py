@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Full screen and the settings window as a listener opens them; tools/measure/opens.sh
+runs it inside its own X server and session bus: opens.py APP SECONDS.
+
+A new user with four corner widgets placed, in two runs of Mivaro. The first,
+with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
+by the `fullScreen` control signal (the time to its first frame, the longest
+main-thread stall while it opens) and closed (the longest stall); then the
+settings window on its Stats page (`settings "stats"`): the time to its first
+paint and the longest stall. A stall is the longest the main thread kept the
+4 ms tick of the probe waiting, over the 5 s report that follows the signal;
+each signal is sent just after a report. The second run, without the probe
+(its ticks cost CPU of their own): full screen open for SECONDS with the radio
+on, then with the radio off (Mivaro's CPU in per cent of a core, from
+/proc/<pid>/stat). Prints one line per figure."""
+import json
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+app, seconds = sys.argv[1], float(sys.argv[2])
+home = os.environ["XDG_CONFIG_HOME"]
+os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
+with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f:
+    # The settings file's format: src/platform/files/Defaults.cpp; the corners:
+    # src/presenters/fullscreen/CornerWidgets.cpp.
+    json.dump({"swipeLearned": True, "fsWidgets": {"topLeading": "clock", "topTrailing": "upNext",
+                                                    "bottomLeading": "playingOn", "bottomTrailing": "stats"}}, f)
+
+proc = None
+lines = queue.Queue()
+
+
+def read(stream, kind):
+    for line in stream:
+        lines.put((time.monotonic(), kind, line.rstrip("\n")))
+
+
+def start(probed):
+    """Starts Mivaro (the trace always; the stall probe when probed) and waits for its first frame."""
+    global proc
+    env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
+    if probed:
+        env["MIVARO_STALL_PROBE"] = "1"
+    proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    for stream, kind in ((proc.stdout, "out"), (proc.stderr, "err")):
+        threading.Thread(target=read, args=(stream, kind), daemon=True).start()
+    if wait_for("panel: first frame") is None:
+        sys.exit("no first frame")
+    time.sleep(3)  # the library's arrival settles
+
+
+def stop():
+    proc.terminate()
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+
+
+def wait_for(text, limit=60.0):
+    """The monotonic time the line containing text arrived; None after limit."""
+    end = time.monotonic() + limit
+    while True:
+        try:
+            at, _, line = lines.get(timeout=max(0.0, end - time.monotonic()))
+        except queue.Empty:
+            return None
+        if text in line:
+            return at
+
+
+def stall_report():
+    """Waits for the next stall report: (its time, the longest stall in ms)."""
+    while True:
+        at, kind, line = lines.get(timeout=30)
+        if kind == "err" and "stall probe: longest" in line:
+            return at, float(line.split("longest")[1].split()[0])
+
+
+def signal(name, *arguments):
+    subprocess.run(["dbus-send", "--session", "--type=signal", "/", "com.tolvanhurst.mivaro." + name, *arguments],
+                   check=False)
+
+
+def cpu(window):
+    hz = os.sysconf("SC_CLK_TCK")
+
+    def ticks():
+        with open(f"/proc/{proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    before, start = ticks(), time.monotonic()
+    time.sleep(window)
+    return 100.0 * (ticks() - before) / hz / (time.monotonic() - start)
+
+
+def opened(name, frame_text, *arguments):
+    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms)."""
+    stall_report()
+    sent = time.monotonic()
+    signal(name, *arguments)
+    framed = wait_for(frame_text, 30) if frame_text else None
+    _, stall = stall_report()
+    return (None if framed is None else (framed - sent) * 1000), stall
+
+
+def show(figure, value, unit):
+    print(f"{figure}: " + ("none" if value is None else f"{value:.1f} {unit}"), flush=True)
+
+
+try:
+    start(probed=True)
+    signal("play")
+    time.sleep(3)
+    ms, stall = opened("fullScreen", "full screen: first frame")
+    show("full screen: signal to first frame", ms, "ms")
+    show("full screen: longest stall while opening", stall, "ms")
+    time.sleep(2)
+    _, stall = opened("fullScreen", None)
+    show("full screen: longest stall while closing", stall, "ms")
+    time.sleep(2)
+    ms, stall = opened("settings", "settings: first frame", "string:stats")
+    show("settings on Stats: signal to first frame", ms, "ms")
+    show("settings on Stats: longest stall while opening", stall, "ms")
+    stop()
+
+    start(probed=False)
+    signal("play")
+    time.sleep(3)
+    signal("fullScreen")
+    time.sleep(4)
+    show("full screen, radio on, four widgets: CPU", cpu(seconds), "% of a core")
+    signal("stop")
+    time.sleep(4)
+    show("full screen, radio off: CPU", cpu(seconds), "% of a core")
+finally:
+    if proc and proc.poll() is None:
+        stop()
