@@ -85,8 +85,10 @@ for step in "\$@"; do
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
     shot\ *)
-      "$build/tools/grab_screen" "$out/\${step#shot }-\$size.png"
-      sleep 0.3
+      png="$out/\${step#shot }-\$size.png"
+      "$build/tools/grab_screen" "\$png"
+      # The item tree as it stands at the shot: a busy machine may draw and write it late.
+      for _ in \$(seq 30); do [ "\$MIVARO_ITEM_TREE" -nt "\$png" ] && break; sleep 0.1; done
       python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\${step#shot }-\$size.txt" ;;
   esac
 done

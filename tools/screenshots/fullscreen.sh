@@ -43,8 +43,12 @@ launch() {
   "$build/tools/grab_screen" --wait 60 "\$home/launched.png"
 }
 send() { dbus-send --session --type=signal / "com.tolvanhurst.mivaro.\$1"; }
-report() { python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\$1-\$2.txt"; }
-grab() { "$build/tools/grab_screen" "$out/\$1-\$2.png"; sleep 0.3; report "\$1" "\$2"; }
+# The item tree as it stands at the shot: a busy machine may draw and write it late.
+report() {
+  for _ in \$(seq 30); do [ "\$MIVARO_ITEM_TREE" -nt "$out/\$1-\$2.png" ] && break; sleep 0.1; done
+  python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\$1-\$2.txt"
+}
+grab() { "$build/tools/grab_screen" "$out/\$1-\$2.png"; report "\$1" "\$2"; }
 centre() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE"; }
 INNER
 cat > "$world/session.sh" <<INNER
@@ -81,13 +85,22 @@ xdotool mousemove \$(centre dialSwitcher) click 1
 sleep 0.8
 grab dials \$1
 INNER
-# The covers swap by themselves every 3 s; the title's fade takes 1.4 s: the first
-# shot comes about halfway through it.
+# The covers swap by themselves every 3 s and the title fades over 1.4 s, when the
+# previewed song has art: the item tree names the title's old text only while it
+# fades, so the shot comes about 0.5 s after it appears; a station whose song has
+# no art gives way to the next one.
 cat > "$world/crossfade.sh" <<INNER
 source "$world/common.sh"
 launch crossfade \$1 '{ "fsCoverSwap": 3 }'
 send fullScreen
-sleep 3.65
+fading() { grep -q "/title/fadingTextGhost " "\$MIVARO_ITEM_TREE" 2> /dev/null; }
+for _ in 1 2 3 4 5; do
+  for _ in \$(seq 80); do fading && break; sleep 0.1; done
+  fading && break
+  "$build/src/mivaroctl" next
+done
+fading || echo "crossfade \$1: no song with art to swap to" >&2
+sleep 0.3
 "$build/tools/grab_screen" "$out/crossfade-\$1.png"
 report crossfade \$1
 sleep 1.5
