@@ -74,8 +74,12 @@ ctl() { "$build/src/mivaroctl" "\$@"; }
 xdotool mousemove \$(at 38 32); shot exit-hovered 0.6
 xdotool mousemove \$(at 700 300); xdotool mousemove \$(at 720 310); shot hidden 4.5
 xdotool mousemove \$(centre smallCover) click 1; shot swapped 1.2
-xdotool click 1; ctl previous; shot radio-off 1.5
-ctl next; sleep 1.5; send play; shot tuning 0.4
+# The covers back, then the "Radio Off" tile clicked: the needle turns onto it (the
+# previous station would be the last real one: stepping skips it).
+xdotool mousemove \$(centre smallCover) click 1; sleep 1.2
+xdotool mousemove \$(centre tile_) click 1; shot radio-off 1.5
+# Tuning is short and its scale never rests: shot at once.
+ctl next; sleep 1.5; send play; sleep 0.3; shoot tuning \$size
 shot live 5
 send fullScreenWidgets; shot editing 1
 if [ "\$size" = 1440x900 ]; then
