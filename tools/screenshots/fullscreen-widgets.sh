@@ -85,9 +85,15 @@ for step in "\$@"; do
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
     shot\ *)
+      # At rest (the item tree unwritten for 0.3 s, 3 s at most), the shot and the
+      # tree as it stood then: a later one may show the next motion.
+      for _ in \$(seq 30); do
+        awk -v m="\$(stat -c %.3Y "\$MIVARO_ITEM_TREE")" -v n="\$(date +%s.%N)" 'BEGIN { exit !(n - m >= 0.3) }' && break
+        sleep 0.1
+      done
+      cp "\$MIVARO_ITEM_TREE" "\$MIVARO_ITEM_TREE.shot"
       "$build/tools/grab_screen" "$out/\${step#shot }-\$size.png"
-      sleep 0.3
-      python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\${step#shot }-\$size.txt" ;;
+      python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE.shot" "$out/\${step#shot }-\$size.txt" ;;
   esac
 done
 INNER

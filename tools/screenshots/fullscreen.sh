@@ -25,9 +25,9 @@ world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 # What every run shares: launch RUN SIZE [SETTINGS] starts Mivaro as a new user (the
 # settings file's format: src/platform/files/Defaults.cpp) and waits for the player;
-# grab NAME SIZE saves the screen and, beside it, the item tree's rectangles against
-# the design (the program writes its item tree to $MIVARO_ITEM_TREE); centre NAME
-# says where the named item's centre stands now: "x y".
+# grab NAME SIZE saves the screen at rest and, beside it, the item tree's rectangles
+# against the design (the program writes its item tree to $MIVARO_ITEM_TREE); centre
+# NAME says where the named item's centre stands now: "x y".
 cat > "$world/common.sh" <<INNER
 set -euo pipefail
 launch() {
@@ -43,8 +43,21 @@ launch() {
   "$build/tools/grab_screen" --wait 60 "\$home/launched.png"
 }
 send() { dbus-send --session --type=signal / "com.tolvanhurst.mivaro.\$1"; }
-report() { python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE" "$out/\$1-\$2.txt"; }
-grab() { "$build/tools/grab_screen" "$out/\$1-\$2.png"; sleep 0.3; report "\$1" "\$2"; }
+# shoot NAME SIZE: the shot and, beside it, the item tree as it stood then (a later
+# one may show the next motion); grab waits first until the window is at rest (the
+# tree unwritten for 0.3 s, 3 s at most).
+shoot() {
+  cp "\$MIVARO_ITEM_TREE" "\$MIVARO_ITEM_TREE.shot"
+  "$build/tools/grab_screen" "$out/\$1-\$2.png"
+  python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE.shot" "$out/\$1-\$2.txt"
+}
+grab() {
+  for _ in \$(seq 30); do
+    awk -v m="\$(stat -c %.3Y "\$MIVARO_ITEM_TREE")" -v n="\$(date +%s.%N)" 'BEGIN { exit !(n - m >= 0.3) }' && break
+    sleep 0.1
+  done
+  shoot "\$1" "\$2"
+}
 centre() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE"; }
 INNER
 cat > "$world/session.sh" <<INNER
@@ -61,8 +74,12 @@ ctl() { "$build/src/mivaroctl" "\$@"; }
 xdotool mousemove \$(at 38 32); shot exit-hovered 0.6
 xdotool mousemove \$(at 700 300); xdotool mousemove \$(at 720 310); shot hidden 4.5
 xdotool mousemove \$(centre smallCover) click 1; shot swapped 1.2
-xdotool click 1; ctl previous; shot radio-off 1.5
-ctl next; sleep 1.5; send play; shot tuning 0.4
+# The covers back, then the "Radio Off" tile clicked: the needle turns onto it (the
+# previous station would be the last real one: stepping skips it).
+xdotool mousemove \$(centre smallCover) click 1; sleep 1.2
+xdotool mousemove \$(centre tile_) click 1; shot radio-off 1.5
+# Tuning is short and its scale never rests: shot at once.
+ctl next; sleep 1.5; send play; sleep 0.3; shoot tuning \$size
 shot live 5
 send fullScreenWidgets; shot editing 1
 if [ "\$size" = 1440x900 ]; then
@@ -81,15 +98,23 @@ xdotool mousemove \$(centre dialSwitcher) click 1
 sleep 0.8
 grab dials \$1
 INNER
-# The covers swap by themselves every 3 s; the title's fade takes 1.4 s: the first
-# shot comes about halfway through it.
+# The covers swap by themselves every 3 s and the title fades over 1.4 s, when the
+# previewed song has art: the item tree names the title's old text only while it
+# fades, so the shot comes soon after it appears; a station whose song has
+# no art gives way to the next one.
 cat > "$world/crossfade.sh" <<INNER
 source "$world/common.sh"
 launch crossfade \$1 '{ "fsCoverSwap": 3 }'
 send fullScreen
-sleep 3.65
-"$build/tools/grab_screen" "$out/crossfade-\$1.png"
-report crossfade \$1
+fading() { grep -q "/title/fadingTextGhost " "\$MIVARO_ITEM_TREE" 2> /dev/null; }
+for _ in 1 2 3 4 5; do
+  for _ in \$(seq 80); do fading && break; sleep 0.1; done
+  fading && break
+  "$build/src/mivaroctl" next
+done
+fading || echo "crossfade \$1: no song with art to swap to" >&2
+sleep 0.2
+shoot crossfade \$1
 sleep 1.5
 grab crossfaded \$1
 INNER

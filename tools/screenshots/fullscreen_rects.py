@@ -59,6 +59,11 @@ def checks(item, items, W, H, k):
         size("8.121 step 6.3: the small cover", 68, 68)
     elif n == "titleRow":
         size("8.110 step 4.6: the title row", eh=64)
+    elif n in ("fadingTextGhost", "fadingTextCurrent") and item["path"].endswith("/title/" + n):
+        box = next((o for o in items if o["path"] == item["path"].rsplit("/", 1)[0]), None)
+        if box:
+            rows.append(("8.110 steps 4.4, 4.6: the title's old and new text centred in its row", "centre x",
+                         x + w / 2, box["x"] + box["w"] / 2))
     elif n == "fullScreenDial":
         size("8.110 step 3, row 2: the dial", eh=360)
     elif n.startswith("tile_") and w > 300 * k:

@@ -29,7 +29,12 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
                                        Appearance::shared(), this))
     , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))
+    , m_editorShown(new Transition(Tween::Curve::EaseOut, controller.state().editing() ? 1 : 0, this))
 {
+    connect(&controller.state(), &FullScreenState::editingChanged, this,
+            [this] { m_editorShown->moveTo(m_controller.state().editing() ? 1 : 0, editorSeconds); });
+    connect(this, &FullScreenScene::reduceMotionChanged, this, &FullScreenScene::editorScaleChanged);
+    connect(m_editorShown, &Transition::progressChanged, this, &FullScreenScene::editorScaleChanged);
     connect(&controller.state(), &FullScreenState::editingChanged, this, &FullScreenScene::hasLiveWidgetsChanged);
     connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,
             &FullScreenScene::hasLiveWidgetsChanged);
@@ -100,9 +105,11 @@ double FullScreenScene::songBlockWidth() const
     return width - 2 * corner;
 }
 
-double FullScreenScene::editorScaleFrom() const
+double FullScreenScene::editorScale() const
 {
-    return reduceMotion() ? 1 : editorScale;
+    if (reduceMotion())
+        return 1;
+    return editorScaleFrom + (1 - editorScaleFrom) * m_editorShown->progress();
 }
 
 bool FullScreenScene::reduceMotion() const

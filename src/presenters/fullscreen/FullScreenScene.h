@@ -11,6 +11,7 @@
 #include "FullScreenDialPresenter.h"
 #include "FullScreenSongPresenter.h"
 #include "presenters/player/StationCoverPresenter.h"
+#include "presenters/Transition.h"
 
 #include <QColor>
 #include <QObject>
@@ -43,8 +44,8 @@ class FullScreenScene : public QObject {
     Q_PROPERTY(QColor dimming READ dimming CONSTANT)
     Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY sizeChanged)
     Q_PROPERTY(double songBlockWidth READ songBlockWidth NOTIFY songBlockWidthChanged)
-    Q_PROPERTY(int editorMilliseconds READ editorMilliseconds CONSTANT)
-    Q_PROPERTY(double editorScaleFrom READ editorScaleFrom NOTIFY reduceMotionChanged)
+    Q_PROPERTY(Transition* editorShown READ editorShown CONSTANT)
+    Q_PROPERTY(double editorScale READ editorScale NOTIFY editorScaleChanged)
 
 public:
     static constexpr double designWidth = 1440;
@@ -55,10 +56,10 @@ public:
     // The song block's margin on either side, and its gap to a lower corner's box.
     static constexpr double songBlockMargin = 80;
     static constexpr double songBlockCornerGap = 24;
-    // The widget editor comes and goes (with the dimming) eased out over 0.22 s,
-    // growing from 0.97 of its size about its centre.
+    // The widget editor comes and goes with the dimming, eased out over 0.22 s,
+    // growing from 0.97 of its size about its centre as it comes in.
     static constexpr double editorSeconds = 0.22;
-    static constexpr double editorScale = 0.97;
+    static constexpr double editorScaleFrom = 0.97;
 
     explicit FullScreenScene(FullScreenController& controller, QObject* parent = nullptr);
 
@@ -90,9 +91,10 @@ public:
     // bottom, or the dial list is open) only the room between the corners' boxes.
     double songBlockWidth() const;
     bool lowerCornersTaken() const;
-    static int editorMilliseconds() { return int(editorSeconds * 1000); }
-    // Under Reduce Motion the editor only fades.
-    double editorScaleFrom() const;
+    // How far the widget editor and the edit dimming have come in: their opacity.
+    Transition* editorShown() const { return m_editorShown; }
+    // The editor's scale about its centre; under Reduce Motion it only fades.
+    double editorScale() const;
 
     // The edit dimming's colour, at its opacity.
     static QColor dimming();
@@ -106,6 +108,7 @@ Q_SIGNALS:
     void reduceMotionChanged();
     void sizeChanged();
     void songBlockWidthChanged();
+    void editorScaleChanged();
 
 private:
     FullScreenController& m_controller;
@@ -118,5 +121,6 @@ private:
     FullScreenSongPresenter* m_song;
     FullScreenBarPresenter* m_bar;
     StationCoverPresenter* m_covers;
+    Transition* m_editorShown;
     QSizeF m_size;
 };

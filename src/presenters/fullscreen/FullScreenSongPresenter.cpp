@@ -18,6 +18,8 @@ FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& 
     , m_state(state)
     , m_swap(swap)
     , m_look(look)
+    , m_titleFade(new TextCrossFade(this))
+    , m_firstLineFade(new TextCrossFade(this))
 {
     connect(&m_look, &Appearance::changed, this, &FullScreenSongPresenter::changed);
     for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
@@ -26,6 +28,16 @@ FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& 
                         &Radio::isPreviewingChanged, &Radio::isLiveChanged, &Radio::statusLabelChanged})
         connect(&m_radio, signal, this, &FullScreenSongPresenter::changed);
     connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenSongPresenter::changed);
+    connect(this, &FullScreenSongPresenter::changed, this, &FullScreenSongPresenter::followTexts);
+    followTexts();
+}
+
+void FullScreenSongPresenter::followTexts()
+{
+    // The swap under way carries its duration; any other change jumps.
+    const double seconds = m_swap.milliseconds() / 1000.0;
+    m_titleFade->setText(title(), seconds);
+    m_firstLineFade->setText(firstLine(), seconds);
 }
 
 void FullScreenSongPresenter::setK(double k)

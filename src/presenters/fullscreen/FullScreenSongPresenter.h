@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextCrossFade.h"
+
 #include "look/Appearance.h"
 #include "platform/time/Clock.h"
 
@@ -27,6 +29,7 @@ class FullScreenSongPresenter : public QObject {
     QML_UNCREATABLE("made by full screen's scene")
     Q_PROPERTY(double k READ k WRITE setK NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(TextCrossFade* titleFade READ titleFade CONSTANT)
     Q_PROPERTY(bool titleScrolls READ titleScrolls NOTIFY changed)
     Q_PROPERTY(bool onAir READ onAir NOTIFY changed)
     Q_PROPERTY(QString block READ blockName NOTIFY changed)
@@ -35,6 +38,7 @@ class FullScreenSongPresenter : public QObject {
     Q_PROPERTY(bool blockTextBold READ blockTextBold NOTIFY changed)
     Q_PROPERTY(double blockTextOpacity READ blockTextOpacity NOTIFY changed)
     Q_PROPERTY(QString firstLine READ firstLine NOTIFY changed)
+    Q_PROPERTY(TextCrossFade* firstLineFade READ firstLineFade CONSTANT)
     Q_PROPERTY(QString artistLine READ artistLine NOTIFY changed)
     Q_PROPERTY(double linesOpacity READ linesOpacity NOTIFY changed)
     Q_PROPERTY(QImage art READ art NOTIFY changed)
@@ -69,6 +73,10 @@ public:
     // tuning, and only with art and a title), else the station's name.
     QString title() const;
     bool titleIsSongLine() const;
+    // The title and the first line as they show: a change the covers' swap makes
+    // cross-fades over the swap's duration.
+    TextCrossFade* titleFade() const { return m_titleFade; }
+    TextCrossFade* firstLineFade() const { return m_firstLineFade; }
     // Only the song line scrolls, and only when it is wider than the row at 56k black.
     bool titleScrolls() const;
     bool onAir() const;
@@ -118,12 +126,15 @@ private:
         int number = 0;
     };
     std::optional<Song> shownSong() const;
+    void followTexts();
 
     Radio& m_radio;
     FullScreenState& m_state;
     FullScreenCoverSwap& m_swap;
     Appearance& m_look;
     double m_k = 0;
+    TextCrossFade* m_titleFade;
+    TextCrossFade* m_firstLineFade;
     // The previewed track number at the last tick, and its station.
     std::optional<int> m_previewNumber;
     QString m_previewStation;

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -259,6 +261,65 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
     r.setNowArtwork(QImage());
     song.clickSmallCover();
     EXPECT_EQ(state.coverClicks(), before + 1) << "without art the small cover does nothing";
+}
+
+// The title and the first line change with the covers: the swap's own duration
+// cross-fades them, eased in and out on the virtual clock; any other change jumps.
+TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJump)
+{
+    Radio& r = startDial(3);
+    tuneAndSettle(1);
+    r.setLiveTitle(QStringLiteral("Short"));
+    r.setLiveArtist(QStringLiteral("Band"));
+    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    FullScreenSongPresenter song(r, state, swap);
+    const QString name = r.focusedStation().name;
+    TextCrossFade& title = *song.titleFade();
+    TextCrossFade& first = *song.firstLineFade();
+    EXPECT_EQ(title.text(), name);
+    EXPECT_EQ(title.progress(), 1.0) << "the first text stands at once";
+
+    const struct {
+        const char* name;
+        double seconds;  // the swap's duration
+        std::function<void()> swapCovers;
+    } swaps[] = {
+        {"a click", FullScreenCoverSwap::clickSeconds, [&] { swap.click(); }},
+        {"by itself", FullScreenCoverSwap::automaticSeconds, [&] {
+             settings.setCoverSwapSeconds(5);
+             swap.setRunning(true);
+             time.advance(5);
+             swap.setRunning(false);
+         }},
+    };
+    for (const auto& c : swaps) {
+        SCOPED_TRACE(c.name);
+        const QString titleBefore = song.title();
+        const QString firstBefore = song.firstLine();
+        c.swapCovers();
+        ASSERT_NE(song.title(), titleBefore);
+        for (auto [fade, text, before] : {std::tuple{&title, song.title(), titleBefore},
+                                          std::tuple{&first, song.firstLine(), firstBefore}}) {
+            EXPECT_EQ(fade->text(), text);
+            EXPECT_EQ(fade->previous(), before);
+            EXPECT_EQ(fade->progress(), 0.0);
+        }
+        time.advance(c.seconds / 2);
+        EXPECT_NEAR(title.progress(), 0.5, 0.05) << "halfway in time, halfway in";
+        EXPECT_EQ(first.progress(), title.progress());
+        time.advance(c.seconds / 2 + 1e-9);  // past rounding
+        EXPECT_EQ(title.progress(), 1.0) << "done on the dot, not a frame late";
+    }
+
+    // A new song while the covers stay: the line changes at once.
+    ASSERT_FALSE(state.coversSwapped());
+    state.setCoversSwapped(true);
+    EXPECT_EQ(title.text(), QStringLiteral("Short \u2013 Band"));
+    EXPECT_EQ(title.progress(), 1.0);
+    r.setLiveTitle(QStringLiteral("Next"));
+    EXPECT_EQ(title.text(), QStringLiteral("Next \u2013 Band"));
+    EXPECT_EQ(title.previous(), QString());
+    EXPECT_EQ(title.progress(), 1.0);
 }
 
 TEST_F(FullScreenLayers, ThePreviewArtFollowsTheScheduleToTheNextSong)

@@ -55,6 +55,8 @@ TEST(PillMotionTest, TweensRunFromWhereTheValueStands)
         {{0, 1, 10, 0.25, Tween::Curve::EaseIn}, 9, 0},
         {{0, 1, 10, 0.25, Tween::Curve::EaseIn}, 10.125, 0.3153},  // the cubic (0.42, 0, 1, 1) at half time
         {{0, 1, 10, 0.25, Tween::Curve::EaseOut}, 10.125, 0.6847},
+        {{0, 1, 10, 0.25, Tween::Curve::EaseInOut}, 10.125, 0.5},  // (0.42, 0, 0.58, 1) is symmetric
+        {{0, 1, 10, 0.25, Tween::Curve::EaseInOut}, 10.0625, 0.1291},
         {{0, 1, 10, 0.25, Tween::Curve::EaseIn}, 10.25, 1},
         {{1, 0, 10, 0, Tween::Curve::Jump}, 10, 0},
         {{0.5, 1, 10, 0.35, Tween::Curve::Spring}, 10.35, 0.5 + 0.5 * 0.986403},

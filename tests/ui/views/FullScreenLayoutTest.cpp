@@ -1,13 +1,15 @@
 // Full screen laid out at three screen sizes, read off the item tree: the song block
 // centred and clear of the lower corners, every widget inside its corner's box, the
-// title's cross-fade and the editor's transition caught halfway on an animation
-// clock the test drives. Any QML warning fails (the fixture's).
+// title's cross-fade and the editor's transition caught halfway on the virtual
+// clock their presenters run on. Any QML warning fails (the fixture's).
 
 #include "FullScreenViewFixture.h"
 
 #include "look/SystemSymbols.h"
+#include "platform/screen/ReduceMotion.h"
 #include "ui/views/SoftShadowItem.h"
 
+#include <cmath>
 
 namespace {
 
@@ -182,6 +184,83 @@ TEST_P(FullScreenLayoutTest, EveryWidgetStaysInsideItsBoxInEveryCornerLiveHidden
                 }
             }
         }
+    }
+}
+
+TEST_P(FullScreenLayoutTest, HalfwayThroughTheTitlesCrossFadeBothTextsAreCentred)
+{
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    // A short name and a song line that fits: one line of text each, no scrolling.
+    radio->setFocused(2);
+    radio->setPos(2);
+    render();
+    time.advance(1);  // the preview settles on its song before its art stands in
+    radio->setPreviewArtwork(QImage(40, 40, QImage::Format_RGB32));
+    render();
+    QQuickItem* title = find(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    const QString station = radio->focusedStation().name;
+    ASSERT_EQ(title->property("text").toString(), station);
+
+    fullScreenScene->song()->clickSmallCover();
+    time.advance(FullScreenCoverSwap::clickSeconds / 2);
+    render();
+    ASSERT_NE(title->property("text").toString(), station) << "the song line replaces the station's name";
+    const double centre = sceneRect(find(QStringLiteral("titleRow"))).center().x();
+    EXPECT_NEAR(centre, screenCentre(), 1.0);
+    QQuickItem* ghost = findIn(title, QStringLiteral("fadingTextGhost"));
+    QQuickItem* current = findIn(title, QStringLiteral("fadingTextCurrent"));
+    ASSERT_TRUE(ghost && current);
+    EXPECT_EQ(ghost->property("text").toString(), station);
+    EXPECT_GT(std::abs(sceneRect(ghost).width() - sceneRect(current).width()), 10) << "centring shows";
+    for (QQuickItem* text : {ghost, current}) {
+        const std::string name = text->objectName().toStdString();
+        EXPECT_TRUE(text->isVisible()) << name;
+        EXPECT_GT(text->opacity(), 0.0) << name;
+        EXPECT_LT(text->opacity(), 1.0) << name;
+        EXPECT_NEAR(sceneRect(text).center().x(), centre, 1.0) << name << " " << describe(sceneRect(text));
+    }
+
+    time.advance(FullScreenCoverSwap::clickSeconds);
+    render();
+    EXPECT_FALSE(ghost->isVisible()) << "the old text is gone once the fade ends";
+    EXPECT_DOUBLE_EQ(current->opacity(), 1.0);
+    EXPECT_NEAR(sceneRect(current).center().x(), centre, 1.0);
+}
+
+TEST_P(FullScreenLayoutTest, TheEditorGrowsInAndOutWithTheDimmingAndOnlyFadesUnderReduceMotion)
+{
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr) << "no editor before editing";
+    const double half = FullScreenScene::editorSeconds / 2;
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "Reduce Motion" : "motion");
+        environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, still);
+        for (const bool editing : {true, false}) {
+            SCOPED_TRACE(editing ? "in" : "out");
+            state().setEditing(editing);
+            time.advance(half);
+            render();
+            QQuickItem* editor = find(QStringLiteral("widgetEditor"));
+            ASSERT_NE(editor, nullptr) << "the editor shows while it comes and goes";
+            EXPECT_GT(editor->opacity(), 0.0);
+            EXPECT_LT(editor->opacity(), 1.0);
+            if (still) {
+                EXPECT_DOUBLE_EQ(editor->scale(), 1.0);
+            } else {
+                EXPECT_GT(editor->scale(), FullScreenScene::editorScaleFrom);
+                EXPECT_LT(editor->scale(), 1.0);
+            }
+            EXPECT_DOUBLE_EQ(find(QStringLiteral("editDimming"))->opacity(), editor->opacity())
+                << "the dimming comes and goes with it";
+            EXPECT_EQ(editor->isEnabled(), editing) << "leaving, it takes no clicks";
+            time.advance(FullScreenScene::editorSeconds);
+            render();
+            EXPECT_DOUBLE_EQ(editor->opacity(), editing ? 1.0 : 0.0);
+            EXPECT_DOUBLE_EQ(editor->scale(), editing || still ? 1.0 : FullScreenScene::editorScaleFrom);
+        }
+        EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr) << "gone once it has faded";
+        EXPECT_EQ(find(QStringLiteral("editDimming")), nullptr) << "the dimming too";
     }
 }
 

@@ -53,6 +53,7 @@ TEST_P(FullScreenWidgetsTest, ClicksAddMoveAndRemoveWidgetsAndDoneLeaves)
     ASSERT_NO_FATAL_FAILURE(showFullScreen());
     EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr) << "the editor exists only while editing";
     state().setEditing(true);
+    time.advance(FullScreenScene::editorSeconds);
     render();
     ASSERT_NE(find(QStringLiteral("widgetEditor")), nullptr);
     EXPECT_EQ(textOf(find(QStringLiteral("count"))), QStringLiteral("0 of 4"));
@@ -97,11 +98,11 @@ TEST_P(FullScreenWidgetsTest, ClicksAddMoveAndRemoveWidgetsAndDoneLeaves)
 
     clickOn(find(QStringLiteral("done")));
     EXPECT_FALSE(state().editing());
-    // The editor goes once its fade ends (however slowly the machine draws).
-    EXPECT_TRUE(QTest::qWaitFor([this] {
-        render();
-        return find(QStringLiteral("widgetEditor")) == nullptr;
-    }, 10000));
+    // The editor goes once its fade ends.
+    EXPECT_NE(find(QStringLiteral("widgetEditor")), nullptr) << "it fades out";
+    time.advance(FullScreenScene::editorSeconds);
+    render();
+    EXPECT_EQ(find(QStringLiteral("widgetEditor")), nullptr);
     EXPECT_TRUE(within(cell("bottomLeading"), "widget")->isVisible()) << "the widget shows outside the editor";
 }
 

@@ -30,7 +30,6 @@ Item {
         FullScreenTitleRow {
             width: centre.width
             song: centre.scene.song
-            swap: centre.scene.coverSwap
             k: centre.k
         }
         Item { width: 1; height: 24 * centre.k }

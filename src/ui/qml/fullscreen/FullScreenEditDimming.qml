@@ -8,9 +8,9 @@ Rectangle {
 
     objectName: "editDimming"
     color: dimming.scene.dimming
-    opacity: dimming.scene.state.editing ? 1 : 0
+    // It comes and goes with the editor.
+    opacity: dimming.scene.editorShown.progress
     visible: dimming.scene.state.editing || opacity > 0
-    Behavior on opacity { NumberAnimation { duration: dimming.scene.editorMilliseconds; easing.type: Easing.OutQuad } }
 
     MouseArea {
         anchors.fill: parent

@@ -114,9 +114,8 @@ Item {
                 visible: block.showsLines && block.song.firstLine !== ""
                 width: texts.width
                 maxWidth: block.maxWidth - cover.width - row.spacing
-                text: block.song.firstLine
+                fade: block.song.firstLineFade
                 font: Fonts.system(30 * block.k, SystemFont.Bold)
-                duration: block.swap.milliseconds
                 opacity: block.song.linesOpacity
             }
             Text {

@@ -7,7 +7,6 @@ import Mivaro.Presenters
 Item {
     id: row
     required property FullScreenSongPresenter song
-    required property FullScreenCoverSwap swap
     required property real k
 
     objectName: "titleRow"
@@ -39,9 +38,8 @@ Item {
             maxWidth: row.width - 160 * row.k - (row.song.onAir ? 42 * row.k : 0)
             width: Math.min(title.implicitWidth, title.maxWidth)
             centred: true
-            text: row.song.title
+            fade: row.song.titleFade
             font: Fonts.system(56 * row.k, SystemFont.Black)
-            duration: row.swap.milliseconds
         }
         Marquee {
             objectName: "titleMarquee"

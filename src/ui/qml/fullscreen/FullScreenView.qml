@@ -57,20 +57,15 @@ Rectangle {
     }
     // 5. The widget editor, while widgets are edited: it comes and goes with the
     // dimming, growing from a little smaller about its centre (only fading under
-    // Reduce Motion); leaving, it takes no more clicks.
+    // Reduce Motion), on the scene's transition; leaving, it takes no more clicks.
     FullScreenWidgetEditor {
         anchors.fill: parent
-        opacity: root.scene.state.editing ? 1 : 0
-        scale: root.scene.state.editing ? 1 : root.scene.editorScaleFrom
+        opacity: root.scene.editorShown.progress
+        scale: root.scene.editorScale
         visible: root.scene.state.editing || opacity > 0
         enabled: root.scene.state.editing
         presenter: root.scene.widgetEditor
         k: root.k
-        Behavior on opacity { NumberAnimation { duration: root.scene.editorMilliseconds; easing.type: Easing.OutQuad } }
-        Behavior on scale {
-            enabled: !root.scene.reduceMotion
-            NumberAnimation { duration: root.scene.editorMilliseconds; easing.type: Easing.OutQuad }
-        }
     }
     // 6. The controls: the exit dot and the bottom bar.
     FullScreenControls {
