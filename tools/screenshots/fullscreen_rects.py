@@ -50,56 +50,56 @@ def checks(item, items, W, H, k):
         return None
 
     if n == "exitDot":
-        size("8.122 step 1.6: the dot's 70 × 70 frame", 70, 70)
+        size("the dot's 70 × 70 frame", 70, 70)
     elif n == "songBlock":
-        size("8.121 step 5: the song block's row", eh=70)
+        size("the song block's row", eh=70)
     elif n == "songBlockRow":
-        rows.append(("8.110 step 3, 8.121 step 5: centred on the screen", "centre x", x + w / 2, W / 2))
+        rows.append(("centred on the screen", "centre x", x + w / 2, W / 2))
     elif n == "smallCover":
-        size("8.121 step 6.3: the small cover", 68, 68)
+        size("the small cover", 68, 68)
     elif n == "titleRow":
-        size("8.110 step 4.6: the title row", eh=64)
+        size("the title row", eh=64)
     elif n in ("fadingTextGhost", "fadingTextCurrent") and item["path"].endswith("/title/" + n):
         box = next((o for o in items if o["path"] == item["path"].rsplit("/", 1)[0]), None)
         if box:
-            rows.append(("8.110 steps 4.4, 4.6: the title's old and new text centred in its row", "centre x",
+            rows.append(("the title's old and new text centred in its row", "centre x",
                          x + w / 2, box["x"] + box["w"] / 2))
     elif n == "fullScreenDial":
-        size("8.110 step 3, row 2: the dial", eh=360)
+        size("the dial", eh=360)
     elif n.startswith("tile_") and w > 300 * k:
-        size("8.121 step 1: the middle tile, big = 340", 340, 340)
+        size("the middle tile, big = 340", 340, 340)
     elif n == "transportPill":
-        size("8.111 step 7: the transport pill", eh=88)
+        size("the transport pill", eh=88)
     elif n == "playKey":
-        size("8.111 step 7.2: the play key", 68, 68)
+        size("the play key", 68, 68)
     elif n in ("previousKey", "nextKey"):
-        size("8.111 step 8: a control symbol's frame", 56, 56)
+        size("a control symbol's frame", 56, 56)
     elif n in ("dialSwitcher", "widgetsButton", "logo"):
-        size("8.111 steps 2.3, 5.3, 6: the bar's pills", eh=52)
+        size("the bar's pills", eh=52)
     elif n == "shuffleButton":
-        size("8.111 step 9: the shuffle button", 52, 52)
+        size("the shuffle button", 52, 52)
     elif n == "volumeSlider":
-        size("8.122 step 2.2: the volume slider", 150, 52)
+        size("the volume slider", 150, 52)
     elif n == "dialList":
-        rows.append(("8.111 step 3.4: 64 above the switcher's bottom", "bottom", y + h, H - (44 + 18 + 64) * k))
+        rows.append(("64 above the switcher's bottom", "bottom", y + h, H - (44 + 18 + 64) * k))
         rows.append(("kept within a corner's box, 400 wide", "width past 400", max(0, w - 400 * k), 0))
     elif n.startswith("dialRow_"):
-        rows.append(("8.111 step 4.2: a dial row, 46 high at least", "height", max(h, 46 * k), 46 * k))
+        rows.append(("a dial row, 46 high at least", "height", max(h, 46 * k), 46 * k))
     elif re.fullmatch(r"corner-\w+", n):
         top = n.startswith("corner-top")
         trailing = n.endswith("Trailing")
-        size("9.102 step 2: the corner's box", 400, 164 if top else 136)
-        rows.append(("9.102 steps 3, 5: inset 72 at the side", "x", x, W - 472 * k if trailing else 72 * k))
+        size("the corner's box", 400, 164 if top else 136)
+        rows.append(("inset 72 at the side", "x", x, W - 472 * k if trailing else 72 * k))
         ey = 44 * k if top else H - (44 + 136) * k
         lifted = not top and abs(y - (ey - 84 * k)) <= TOLERANCE
-        rows.append(("9.102 steps 3, 5: inset 44" + (", lifted 84" if lifted else ""), "y", y,
+        rows.append(("inset 44" + (", lifted 84" if lifted else ""), "y", y,
                      ey - 84 * k if lifted else ey))
     elif n == "removeButton":
         cell = ancestor(r"corner-\w+")
-        size("9.102 edit cell step 7: the remove button", 32, 32)
+        size("the remove button", 32, 32)
         if cell:
-            rows.append(("9.102 edit cell step 7: 12 left of the cell", "x", x, cell["x"] - 12 * k))
-            rows.append(("9.102 edit cell step 7: 12 above the cell", "y", y, cell["y"] - 12 * k))
+            rows.append(("12 left of the cell", "x", x, cell["x"] - 12 * k))
+            rows.append(("12 above the cell", "y", y, cell["y"] - 12 * k))
     elif n == "placedWidget":
         cell = ancestor(r"corner-\w+")
         if cell:
@@ -107,20 +107,20 @@ def checks(item, items, W, H, k):
             inset_x, inset_y = (22 * k, 18 * k) if edited else (0, 0)
             box = (cell["x"] + inset_x, cell["y"] + inset_y, cell["x"] + cell["w"] - inset_x, cell["y"] + cell["h"] - inset_y)
             spill = max(box[0] - x, box[1] - y, x + w - box[2], y + h - box[3], 0)
-            rows.append(("9.102 steps 2-3" + (", edit cell step 3" if edited else "") + ": inside its box",
+            rows.append(("inside its box" + (", edited" if edited else ""),
                          "spill", spill, 0))
     elif n in ("sleepPill", "alarmPill"):
         text = next((o for o in items if o["path"] == item["path"] + "/pillText"), None)
-        size("9.110 step 3: the pill's height", eh=52)
+        size("the pill's height", eh=52)
         if text:
             # A 20-point symbol stands in a square 1.2 times its size (look/SystemSymbols).
-            rows.append(("9.110 steps 1, 3: 20 + symbol 24 + 12 + text + 24", "width", w, 80 * k + text["w"]))
+            rows.append(("20 + symbol 24 + 12 + text + 24", "width", w, 80 * k + text["w"]))
     elif n == "done":
-        size("9.103 header step 3: the Done key", eh=42)
+        size("the Done key", eh=42)
     elif n == "widgetPanel":
-        size("9.103 panel step 3: the panel", ew=960)
+        size("the panel", ew=960)
     elif re.fullmatch(r"tile-\w+", n):
-        size("9.103 panel steps 2-3: six tiles share 960 - 52 - 5 × 14", ew=(960 - 52 - 5 * 14) / 6)
+        size("six tiles share 960 - 52 - 5 × 14", ew=(960 - 52 - 5 * 14) / 6)
     return rows
 
 
