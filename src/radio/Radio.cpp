@@ -1,11 +1,5 @@
 #include "Radio.h"
 
-#include "platform/process/DebugLog.h"
-#include "RadioDefaults.h"
-
-#include "platform/time/Clock.h"
-#include "platform/files/Defaults.h"
-
 Radio::Radio(MusicBridge& music, QObject* parent)
     : QObject(parent)
     , m_music(music)
@@ -13,30 +7,18 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     , m_list(m_music, m_lineup, listHooks())
     , m_tuner(m_music, m_lineup, tunerHooks())
 {
-    Defaults& defaults = Defaults::standard();
-    m_pinned = defaults.boolValue(RadioDefaults::pinned).value_or(true);
-    m_mini = defaults.boolValue(RadioDefaults::mini).value_or(false);
-
-    // The needle's station feeds the derived properties; the parts' other properties
-    // feed nothing derived, and their signals pass straight on.
     connect(&m_lineup, &Lineup::stationsChanged, this, &Radio::stationsChanged);
     connect(&m_lineup, &Lineup::focusedChanged, this, &Radio::focusedChanged);
-    connect(&m_lineup, &Lineup::focusedStationChanged, this, [this] {
-        Q_EMIT focusedStationChanged();
-        refreshDerived();
-    });
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, &Radio::focusedStationChanged);
     connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
-    const auto feedsDerived = [this](void (Tuner::*from)(), void (Radio::*to)()) {
-        connect(&m_tuner, from, this, [this, to] {
-            Q_EMIT(this->*to)();
-            refreshDerived();
-        });
-    };
-    feedsDerived(&Tuner::tunedIDChanged, &Radio::tunedIDChanged);
-    feedsDerived(&Tuner::isOnChanged, &Radio::isOnChanged);
-    feedsDerived(&Tuner::statusChanged, &Radio::statusChanged);
-    feedsDerived(&Tuner::statusIsErrorChanged, &Radio::statusIsErrorChanged);
-    feedsDerived(&Tuner::musicPlayingChanged, &Radio::musicPlayingChanged);
+    connect(&m_tuner, &Tuner::tunedIDChanged, this, &Radio::tunedIDChanged);
+    connect(&m_tuner, &Tuner::isOnChanged, this, &Radio::isOnChanged);
+    connect(&m_tuner, &Tuner::statusChanged, this, &Radio::statusChanged);
+    connect(&m_tuner, &Tuner::statusIsErrorChanged, this, &Radio::statusIsErrorChanged);
+    connect(&m_tuner, &Tuner::musicPlayingChanged, this, &Radio::musicPlayingChanged);
+    connect(&m_tuner, &Tuner::isPreviewingChanged, this, &Radio::isPreviewingChanged);
+    connect(&m_tuner, &Tuner::isLiveChanged, this, &Radio::isLiveChanged);
+    connect(&m_tuner, &Tuner::statusLabelChanged, this, &Radio::statusLabelChanged);
     connect(&m_tuner, &Tuner::liveTitleChanged, this, &Radio::liveTitleChanged);
     connect(&m_tuner, &Tuner::liveArtistChanged, this, &Radio::liveArtistChanged);
     connect(&m_tuner, &Tuner::steppedAsideChanged, this, &Radio::steppedAsideChanged);
@@ -58,10 +40,6 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     connect(&m_art, &StationArt::fetchingMusicCoversChanged, this, &Radio::fetchingMusicCoversChanged);
     connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
     connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
-
-    m_lastIsPreviewing = isPreviewing();
-    m_lastIsLive = isLive();
-    m_lastStatusLabel = statusLabel();
 }
 
 DialMotion::Hooks Radio::dialHooks()
@@ -134,52 +112,4 @@ void Radio::start()
     });
     refreshSpeakers();
     m_tuner.startSync();
-}
-
-// --- Property access ------------------------------------------------------------
-
-template <typename T>
-void Radio::assign(T& field, const T& value, void (Radio::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
-    refreshDerived();
-}
-
-void Radio::refreshDerived()
-{
-    const bool previewing = isPreviewing();
-    if (previewing != m_lastIsPreviewing) {
-        m_lastIsPreviewing = previewing;
-        Q_EMIT isPreviewingChanged();
-    }
-    const bool live = isLive();
-    if (live != m_lastIsLive) {
-        m_lastIsLive = live;
-        Q_EMIT isLiveChanged();
-    }
-    QString label = statusLabel();
-    if (label != m_lastStatusLabel) {
-        m_lastStatusLabel = std::move(label);
-        Q_EMIT statusLabelChanged();
-    }
-}
-
-
-void Radio::setPinned(bool pinned)
-{
-    assign(m_pinned, pinned, &Radio::pinnedChanged);
-    Defaults::standard().setBool(RadioDefaults::pinned, pinned);
-}
-
-void Radio::setMini(bool mini) { assign(m_mini, mini, &Radio::miniChanged); }
-
-void Radio::setPlayerVisible(bool visible)
-{
-    if (visible == m_playerVisible)
-        return;
-    m_playerVisible = visible;
-    Q_EMIT playerVisibleChanged();
 }

@@ -57,8 +57,6 @@ class Radio : public QObject {
     Q_PROPERTY(bool airPlayOn READ airPlayOn WRITE setAirPlayOn NOTIFY airPlayOnChanged)
     Q_PROPERTY(bool hasSpeakers READ hasSpeakers WRITE setHasSpeakers NOTIFY hasSpeakersChanged)
     Q_PROPERTY(QString playlistFilter READ playlistFilter WRITE setPlaylistFilter NOTIFY playlistFilterChanged)
-    Q_PROPERTY(bool pinned READ pinned WRITE setPinned NOTIFY pinnedChanged)
-    Q_PROPERTY(bool mini READ mini WRITE setMini NOTIFY miniChanged)
     Q_PROPERTY(QImage previewArtwork READ previewArtwork WRITE setPreviewArtwork NOTIFY previewArtworkChanged)
     Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewKeyChanged)
     Q_PROPERTY(QString dialID READ dialID WRITE setDialID NOTIFY dialIDChanged)
@@ -82,6 +80,21 @@ public:
     // Construction reads the stored settings and starts nothing: no timer, no Music work.
     explicit Radio(MusicBridge& music = MusicBridge::shared(), QObject* parent = nullptr);
     ~Radio() override;
+
+    // --- The parts: a view takes the ones it shows ---------------------------------
+
+    Lineup& lineup() { return m_lineup; }
+    const Lineup& lineup() const { return m_lineup; }
+    Tuner& tuner() { return m_tuner; }
+    const Tuner& tuner() const { return m_tuner; }
+    DialMotion& dialMotion() { return m_dial; }
+    const DialMotion& dialMotion() const { return m_dial; }
+    StationList& stationList() { return m_list; }
+    const StationList& stationList() const { return m_list; }
+    StationArt& stationArt() { return m_art; }
+    const StationArt& stationArt() const { return m_art; }
+    Speakers& speakers() { return m_speakers; }
+    const Speakers& speakers() const { return m_speakers; }
 
     // --- Observable state ----------------------------------------------------------
 
@@ -134,16 +147,6 @@ public:
     void setHasSpeakers(bool has) { m_speakers.setHasSpeakers(has); }
     const QString& playlistFilter() const { return m_list.playlistFilter(); }
     void setPlaylistFilter(const QString& filter) { m_list.setPlaylistFilter(filter); }
-    bool pinned() const { return m_pinned; }
-    // Writes "pinned" on every assignment, changed or not.
-    void setPinned(bool pinned);
-    bool mini() const { return m_mini; }
-    // "mini" is written by the application, not here.
-    void setMini(bool mini);
-    // Whether the player shows: what only it shows (the preview's song second by
-    // second) is kept up to date only then. True until the window says otherwise.
-    bool playerVisible() const { return m_playerVisible; }
-    void setPlayerVisible(bool visible);
     const QImage& previewArtwork() const { return m_art.previewArtwork(); }
     void setPreviewArtwork(const QImage& image) { m_art.setPreviewArtwork(image); }
     // Whose song the preview shows or is loading: station id, "#", track number; "" for none.
@@ -305,9 +308,6 @@ Q_SIGNALS:
     void airPlayOnChanged();
     void hasSpeakersChanged();
     void playlistFilterChanged();
-    void pinnedChanged();
-    void miniChanged();
-    void playerVisibleChanged();
     void previewArtworkChanged();
     void previewKeyChanged();
     void selectedIDsChanged();
@@ -323,22 +323,9 @@ Q_SIGNALS:
     void statusLabelChanged();
 
 private:
-    template <typename T>
-    void assign(T& field, const T& value, void (Radio::*changed)());
-    void refreshDerived();
     DialMotion::Hooks dialHooks();
     StationList::Hooks listHooks();
     Tuner::Hooks tunerHooks();
-
-    // Observable.
-    bool m_pinned = true;
-    bool m_mini = false;
-    bool m_playerVisible = true;
-
-    // What the derived signals last told.
-    bool m_lastIsPreviewing = false;
-    bool m_lastIsLive = false;
-    QString m_lastStatusLabel;
 
     TimerId m_playlistTimer = 0;
     bool m_started = false;

@@ -21,8 +21,6 @@ TEST_F(RadioModel, FreshDefaults)
     Radio& r = makeRadio();
     settle();
 
-    EXPECT_TRUE(r.pinned());
-    EXPECT_FALSE(r.mini());
     EXPECT_TRUE(r.selectedIDs().isEmpty());
     EXPECT_EQ(r.dialID(), QString());
     EXPECT_FALSE(r.shuffle());
@@ -43,15 +41,11 @@ TEST_F(RadioModel, FreshDefaults)
 TEST_F(RadioModel, ReadsStoredValues)
 {
     Defaults& d = environment.defaults();
-    d.setBool(RadioDefaults::pinned, false);
-    d.setBool(RadioDefaults::mini, true);
     RadioDefaults::setTexts(RadioDefaults::stations, {QStringLiteral("P1"), QStringLiteral("P2")});
     d.setString(RadioDefaults::dial, QStringLiteral("D1"));
     d.setBool(RadioDefaults::shuffleStations, true);
 
     Radio& r = makeRadio();
-    EXPECT_FALSE(r.pinned());
-    EXPECT_TRUE(r.mini());
     EXPECT_EQ(r.selectedIDs(), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
     EXPECT_TRUE(r.shuffle());
@@ -60,30 +54,14 @@ TEST_F(RadioModel, ReadsStoredValues)
 TEST_F(RadioModel, StoredValuesOfTheWrongTypeReadAsAbsent)
 {
     Defaults& d = environment.defaults();
-    d.setString(RadioDefaults::pinned, QStringLiteral("false"));
-    d.setString(RadioDefaults::mini, QStringLiteral("true"));
     d.setArray(RadioDefaults::stations, {QStringLiteral("P1"), qint64(2)});
     d.setInteger(RadioDefaults::dial, 4);
     d.setInteger(RadioDefaults::shuffleStations, 1);
 
     Radio& r = makeRadio();
-    EXPECT_TRUE(r.pinned()) << "a pinned of another type reads as true";
-    EXPECT_FALSE(r.mini());
     EXPECT_TRUE(r.selectedIDs().isEmpty());
     EXPECT_EQ(r.dialID(), QString());
     EXPECT_FALSE(r.shuffle());
-}
-
-TEST_F(RadioModel, PinnedIsWrittenEvenWhenUnchanged)
-{
-    Radio& r = makeRadio();
-    QSignalSpy changed(&r, &Radio::pinnedChanged);
-    r.setPinned(true);
-    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(true));
-    EXPECT_EQ(changed.count(), 0);
-    r.setPinned(false);
-    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(false));
-    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)

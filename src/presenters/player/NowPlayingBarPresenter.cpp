@@ -4,6 +4,7 @@
 
 #include "look/ThemePalette.h"
 #include "platform/process/SystemVersion.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 
 #include <QMetaMethod>
@@ -101,9 +102,10 @@ bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, cons
 
 }  // namespace NowPlayingDisplay
 
-NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
+NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, const PlayerWindowState& window, SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
     : QObject(parent)
     , m_radio(radio)
+    , m_window(window)
     , m_swipe(swipe)
     , m_look(look)
     , m_artSize(artSize)
@@ -113,7 +115,7 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, A
         connect(&m_look, &Appearance::changed, this, signal);
     // Derived values without a property of their own.
     connect(&m_radio, &Radio::stationsChanged, this, &NowPlayingBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::playerVisibleChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_window, &PlayerWindowState::visibleChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::steppedAsideChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::tunedIDChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_radio, &Radio::focusedStationChanged, this, &NowPlayingBarPresenter::radioChanged);
@@ -358,11 +360,11 @@ void NowPlayingBarPresenter::syncPreviewTimer()
     }
     // Hidden, the row keeps its place and the timer stops; shown again, the first
     // refresh catches up with the song the station has reached meanwhile.
-    if (previewing && !m_radio.playerVisible()) {
+    if (previewing && !m_window.visible()) {
         Scheduler::shared().cancel(m_previewTimer);
         m_previewTimer = 0;
     }
-    if (!previewing || !m_radio.playerVisible() || m_previewTimer != 0)
+    if (!previewing || !m_window.visible() || m_previewTimer != 0)
         return;
     m_previewTimer = Scheduler::shared().every(1, this, [this] {
         refreshPreview();

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class PlayerWindowState;
 class Radio;
 class SwipeDemo;
 
@@ -140,7 +141,7 @@ public:
     Q_ENUM(ArtState)
 
     // The player root passes an art size of 21.
-    NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, Appearance& look = Appearance::shared(),
+    NowPlayingBarPresenter(Radio& radio, const PlayerWindowState& window, SwipeDemo& swipe, Appearance& look = Appearance::shared(),
                   double artSize = 21, QObject* parent = nullptr);
     ~NowPlayingBarPresenter() override;
 
@@ -227,6 +228,7 @@ private:
     void syncPreviewTimer();
 
     Radio& m_radio;
+    const PlayerWindowState& m_window;
     SwipeDemo& m_swipe;
     Appearance& m_look;
     double m_artSize;

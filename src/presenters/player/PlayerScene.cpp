@@ -5,15 +5,17 @@
 #include "look/ThemePalette.h"
 #include "platform/time/Clock.h"
 #include "platform/screen/ReduceMotion.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 
 #include <algorithm>
 #include <cmath>
 
-PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
+PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
                          Appearance& look, bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
     , m_radio(radio)
+    , m_window(window)
     , m_swipe(swipe)
     , m_look(look)
     , m_actions(std::move(actions))
@@ -22,7 +24,7 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     , m_hover(new PlayerHover(this))
     , m_titleBar(new TitleBarPresenter(radio, *m_hover, look, this))
     , m_strip(new StationStripPresenter(radio, look, this))
-    , m_nowPlaying(new NowPlayingBarPresenter(radio, swipe, look, nowPlayingArtSize, this))
+    , m_nowPlaying(new NowPlayingBarPresenter(radio, window, swipe, look, nowPlayingArtSize, this))
     , m_transport(new TransportPresenter(radio, look, this))
     , m_shuffle(new PlayerShufflePresenter(radio, *m_hover, look, this))
     , m_volume(new PlayerVolumePresenter(*m_hover, volume, look, TitleBarLook::volumeTrack, TitleBarLook::volumeGap,
@@ -49,8 +51,8 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     m_nowPlaying->setSystemHasLiquidGlass(systemHasLiquidGlass);
     // The form that goes took its hover handlers with it: the pointer is over
     // nothing until the new form's parts report it (before the views switch form).
-    connect(&radio, &Radio::miniChanged, m_hover, &PlayerHover::forget);
-    connect(&radio, &Radio::miniChanged, this, &PlayerScene::miniChanged);
+    connect(&window, &PlayerWindowState::miniChanged, m_hover, &PlayerHover::forget);
+    connect(&window, &PlayerWindowState::miniChanged, this, &PlayerScene::miniChanged);
     connect(&look, &Appearance::changed, this, &PlayerScene::lookChanged);
     connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
         if (m_actions.close)
@@ -134,7 +136,7 @@ void PlayerScene::syncSwipeTip()
     m_strip->setSwipeTipResting(m_swipe.resting());
 }
 
-bool PlayerScene::mini() const { return m_radio.mini(); }
+bool PlayerScene::mini() const { return m_window.mini(); }
 
 bool PlayerScene::liquidGlass() const
 {

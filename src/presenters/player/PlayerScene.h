@@ -27,6 +27,7 @@
 #include <functional>
 
 class MusicVolume;
+class PlayerWindowState;
 class ReduceMotion;
 class SwipeDemo;
 
@@ -89,7 +90,8 @@ public:
     // The display's frame rate when it does not say.
     static constexpr double defaultFrameRate = 60;
 
-    PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
+    // window: the player window's own state (the mini form).
+    PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
                 Appearance& look = Appearance::shared(),
                 bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
     ~PlayerScene() override;
@@ -160,6 +162,7 @@ private:
     void runSwipeFrames();
 
     Radio& m_radio;
+    PlayerWindowState& m_window;
     SwipeDemo& m_swipe;
     Appearance& m_look;
     PlayerActions m_actions;

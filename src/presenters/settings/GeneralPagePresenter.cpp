@@ -2,6 +2,7 @@
 
 #include "SettingsModel.h"
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 
 namespace {
@@ -20,14 +21,15 @@ void call(const std::function<void(bool)>& action, bool on)
 
 } // namespace
 
-GeneralPagePresenter::GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions,
+GeneralPagePresenter::GeneralPagePresenter(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions,
                                            QObject* parent)
     : QObject(parent)
     , m_radio(radio)
+    , m_window(window)
     , m_model(model)
     , m_actions(std::move(actions))
 {
-    connect(&radio, &Radio::pinnedChanged, this, &GeneralPagePresenter::changed);
+    connect(&window, &PlayerWindowState::pinnedChanged, this, &GeneralPagePresenter::changed);
     connect(&radio, &Radio::stationsChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::showInDockChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::menuBarIconChanged, this, &GeneralPagePresenter::changed);
@@ -41,7 +43,7 @@ bool GeneralPagePresenter::menuBarIcon() const
 
 bool GeneralPagePresenter::pinned() const
 {
-    return m_radio.pinned();
+    return m_window.pinned();
 }
 
 bool GeneralPagePresenter::menuBarIconEnabled() const

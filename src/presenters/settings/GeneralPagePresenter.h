@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class PlayerWindowState;
 class Radio;
 class SettingsModel;
 
@@ -27,7 +28,7 @@ class GeneralPagePresenter : public QObject {
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
 
 public:
-    GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
+    GeneralPagePresenter(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
     bool menuBarIcon() const;
@@ -55,6 +56,7 @@ Q_SIGNALS:
 
 private:
     Radio& m_radio;
+    const PlayerWindowState& m_window;
     SettingsModel& m_model;
     SettingsActions m_actions;
 };

@@ -8,12 +8,12 @@
 
 #include <QVariantMap>
 
-SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                             Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
+SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, SettingsModel& model,
+                             SettingsActions actions, Appearance& appearance, Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio, model, actions)
+    , m_general(radio, window, model, actions)
     , m_shortcuts(radio)
     , m_menuBar(appearance, defaults)
     , m_dials(radio, model)

@@ -1,5 +1,6 @@
 #include "look/ThemePalette.h"
 #include "platform/files/Defaults.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
@@ -137,13 +138,15 @@ class NowPlayingBarTest : public DialFixture {
 protected:
     // A user who has learned the swipe, so the hint stays out of the way unless wanted.
     void SetUp() override { environment.defaults().setBool(SwipeDemo::learnedKey, true); }
+
+    PlayerWindowState window{environment.defaults()};
 };
 
 TEST_F(NowPlayingBarTest, PreviewFollowsTheStationsClockAndTurningAwayDropsTheSteppedAsideRow)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
     const std::optional<Station::Song> song = r.focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(song);
@@ -169,7 +172,7 @@ TEST_F(NowPlayingBarTest, TheNeedleMovingWithinAStationChangesNothingButTheNextS
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     const int focused = r.focused();
     QSignalSpy content(&bar, &NowPlayingBarPresenter::contentChanged);
     // The dial steps at 120 Hz: the needle's place alone redraws nothing here.
@@ -186,7 +189,7 @@ TEST_F(NowPlayingBarTest, PreviewRowMovesOnWithTheSong)
 {
     Radio& r = startDial(2);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     const QString first = bar.title();
     ASSERT_FALSE(first.isEmpty());
     for (int second = 0; second < 3600 && bar.title() == first; ++second)
@@ -201,12 +204,12 @@ TEST_F(NowPlayingBarTest, ThePreviewTimerRunsOnlyWhileThePlayerShowsAndCatchesUp
 {
     Radio& r = startDial(2);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
     const int shownTimers = time.pendingTimers();
     const QString first = bar.title();
 
-    r.setPlayerVisible(false);
+    window.setVisible(false);
     EXPECT_EQ(time.pendingTimers(), shownTimers - 1);
     // Hidden through a song change: nothing ticks, so the row stays as it was.
     std::optional<Station::Song> now;
@@ -223,10 +226,10 @@ TEST_F(NowPlayingBarTest, ThePreviewTimerRunsOnlyWhileThePlayerShowsAndCatchesUp
     // Shown: the song the station reached, at once; the timer again, and the load of
     // the new song's artwork.
     const int hiddenTimers = time.pendingTimers();
-    r.setPlayerVisible(true);
+    window.setVisible(true);
     EXPECT_EQ(bar.title(), now->title);
     EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2);
-    r.setPlayerVisible(true);
+    window.setVisible(true);
     EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2) << "one timer, however often it is told";
 }
 
@@ -234,7 +237,7 @@ TEST_F(NowPlayingBarTest, RadioPausedButtonTunesBackIn)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     r.setSteppedAside(r.focusedStation().id);
     r.setLiveTitle(QStringLiteral("Picked"));
     r.setMusicPlaying(false);
@@ -263,7 +266,7 @@ TEST_F(NowPlayingBarTest, SwipeHintUntilLearned)
     environment.defaults().setBool(SwipeDemo::learnedKey, false);
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     EXPECT_TRUE(bar.swipeHintShown());
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SwipeHint);
     EXPECT_EQ(bar.artSymbol(), QStringLiteral("hand.draw"));
@@ -279,7 +282,7 @@ TEST_F(NowPlayingBarTest, QuietStatusAndMusicsOwnSongOnThePlaceholder)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r, window, swipe, environment.appearance());
     r.setFocused(0);
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Status);
     EXPECT_EQ(bar.plainText(), QStringLiteral("Nothing playing"));
@@ -308,7 +311,7 @@ TEST_F(NowPlayingBarTest, ColoursAndFrameFollowTheLook)
     Radio& r = startDial(2);
     SwipeDemo swipe;
     Appearance& look = environment.appearance();
-    NowPlayingBarPresenter bar(r, swipe, look);
+    NowPlayingBarPresenter bar(r, window, swipe, look);
     EXPECT_DOUBLE_EQ(bar.leadingPadding(), 3);
     look.setDayTheme(ThemeStyle::Glass);
     look.setNightTheme(ThemeStyle::Glass);

@@ -1,5 +1,6 @@
 #include "FakeLoginItem.h"
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/settings/GeneralPagePresenter.h"
 #include "presenters/settings/KeyboardShortcut.h"
 #include "presenters/settings/MenuBarPagePresenter.h"
@@ -38,6 +39,7 @@ protected:
     }
 
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     SettingsActions actions;
     QStringList calls;
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
 {
-    GeneralPagePresenter page(*radio, model, actions);
+    GeneralPagePresenter page(*radio, playerWindow, model, actions);
     EXPECT_FALSE(page.menuBarIconEnabled());
     EXPECT_EQ(page.menuBarIconDetail(),
               QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it."));
@@ -80,7 +82,7 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
             defaults.setBool(QStringLiteral("menuBarIcon"), on);
         presence.refresh();
     };
-    GeneralPagePresenter page(*radio, presence, taken);
+    GeneralPagePresenter page(*radio, playerWindow, presence, taken);
     const QString noTray = QStringLiteral("No tray is running; the icon shows when one starts.");
     const struct {
         bool inTaskbar;
@@ -118,7 +120,7 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
 
 TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 {
-    GeneralPagePresenter page(*radio, model, actions);
+    GeneralPagePresenter page(*radio, playerWindow, model, actions);
     radio->setStations({Station::placeholder()});
     EXPECT_FALSE(page.tipsEnabled());
     page.replayTips();
@@ -133,7 +135,7 @@ TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 
 TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
 {
-    GeneralPagePresenter page(*radio, model, actions);
+    GeneralPagePresenter page(*radio, playerWindow, model, actions);
     login.current = LoginItem::Status::Enabled;
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     page.appeared();
@@ -229,7 +231,7 @@ TEST_F(SettingsPagesTest, EveryPageOfTheSceneReachesTheActionsItWasGiven)
     actions.openFullScreen = [this](bool editing) { calls << QStringLiteral("full screen %1").arg(editing); };
     SleepAlarm sleep(*radio);
     ListeningStats stats(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
-    SettingsScene scene(*radio, model, actions, Appearance::shared(), environment.defaults(), sleep, stats);
+    SettingsScene scene(*radio, playerWindow, model, actions, Appearance::shared(), environment.defaults(), sleep, stats);
     radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
 
     scene.general()->replayTips();

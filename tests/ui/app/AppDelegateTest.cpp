@@ -4,6 +4,7 @@
 #include "platform/screen/ApplicationIcon.h"
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelController.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 #include "presenters/player/SwipeDemo.h"
 #include "sleep/SleepAlarm.h"
@@ -184,7 +185,7 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
     syncWithBus(receiver);
     auto command = [&](const QString& member) { return controlSignal(receiver, member); };
     int changes = 0;
-    QObject::connect(&r, &Radio::miniChanged, [&changes] { ++changes; });
+    QObject::connect(&delegate->playerWindow(), &PlayerWindowState::miniChanged, [&changes] { ++changes; });
 
     struct Burst {
         int toggles;
@@ -201,7 +202,7 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
             QCoreApplication::processEvents();
         ASSERT_TRUE(r.isRolling());
         EXPECT_EQ(changes, burst.changes);
-        EXPECT_EQ(r.mini(), burst.mini);
+        EXPECT_EQ(delegate->playerWindow().mini(), burst.mini);
         time.advance(10);
         EXPECT_FALSE(r.isRolling());
         EXPECT_EQ(changes, burst.changes) << "nothing more came of it";
@@ -435,17 +436,17 @@ TEST_F(AppDelegateTest, TheHiddenTipPointsAtAShownIconAndShowingThePlayerClosesI
 
 TEST_F(AppDelegateTest, ReplayingTheTipsBringsTheFullPlayerAndBothTipsBack)
 {
-    Radio& r = launchWithTray().radio();
+    launchWithTray();
     delegate->setMini(true);
     time.advance(1);
-    ASSERT_TRUE(r.mini());
+    ASSERT_TRUE(delegate->playerWindow().mini());
     SwipeDemo::shared().learned();
     Defaults::standard().setBool(PanelController::tipShownKey, true);
     delegate->hidePanel();
 
     delegate->replayTips();
     time.advance(1);
-    EXPECT_FALSE(r.mini());
+    EXPECT_FALSE(delegate->playerWindow().mini());
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::tipShownKey), std::optional<bool>(false));
     EXPECT_TRUE(SwipeDemo::shared().wanted());
     EXPECT_FALSE(delegate->panelController()->hiding());

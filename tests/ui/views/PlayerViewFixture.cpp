@@ -113,6 +113,7 @@ void PlayerViewFixture::applyLook(const PlayerLook& look)
 void PlayerViewFixture::showPlayer(bool swipeLearned, bool systemHasLiquidGlass)
 {
     Defaults::standard().setBool(SwipeDemo::learnedKey, swipeLearned);
+    playerWindow = std::make_unique<PlayerWindowState>();
     swipe = std::make_unique<SwipeDemo>();
     volume = std::make_unique<MusicVolume>(bridge);
     PlayerActions actions;
@@ -120,7 +121,7 @@ void PlayerViewFixture::showPlayer(bool swipeLearned, bool systemHasLiquidGlass)
     actions.setMini = [this](bool mini) { calls.append(mini ? QStringLiteral("mini on") : QStringLiteral("mini off")); };
     actions.fullScreen = [this] { calls.append(QStringLiteral("full screen")); };
     actions.speakerMenu = [this](QPointF) { calls.append(QStringLiteral("speaker menu")); };
-    scene = std::make_unique<PlayerScene>(*radio, *swipe, *volume, std::move(actions), environment.appearance(),
+    scene = std::make_unique<PlayerScene>(*radio, *playerWindow, *swipe, *volume, std::move(actions), environment.appearance(),
                                           systemHasLiquidGlass);
 
     view = std::make_unique<QQuickView>();

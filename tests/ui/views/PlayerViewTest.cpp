@@ -58,7 +58,7 @@ TEST_P(PlayerViewLoads, ShowsOneFormAtItsSizeAndDraws)
     const auto& [look, mini] = GetParam();
     applyLook(look);
     startStations();
-    radio->setMini(mini);
+    playerWindow->setMini(mini);
     // A new user: the swipe tip plays over the strip and the hint shows.
     ASSERT_NO_FATAL_FAILURE(showPlayer(false, look.liquidGlass));
 
@@ -121,10 +121,10 @@ TEST_F(PlayerViewTest, ChangesOfLookAndFormWhileShownDrawCleanly)
         applyLook(look);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->width(), 350);
-        radio->setMini(true);
+        playerWindow->setMini(true);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->size(), QSize(110, 140));
-        radio->setMini(false);
+        playerWindow->setMini(false);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->width(), 350);
     }
@@ -268,7 +268,7 @@ TEST_P(PanelDrags, MoveTheWindowOnlyFromEmptyPlaces)
 {
     const PanelDrag& d = GetParam();
     startStations();
-    radio->setMini(d.mini);
+    playerWindow->setMini(d.mini);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* item = find(QString::fromLatin1(d.item));
     ASSERT_TRUE(item);
@@ -482,7 +482,7 @@ TEST_F(PlayerViewTest, DraggingOnTheVolumeBarSetsMusicsVolume)
 TEST_F(PlayerViewTest, OnlyTheMiniCardsExpandDotBringsBackTheFullPlayer)
 {
     startStations();
-    radio->setMini(true);
+    playerWindow->setMini(true);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* dot = find(QStringLiteral("expandDot"));
     QQuickItem* slot = find(QStringLiteral("coverSlot"));

@@ -2,6 +2,7 @@
 // keeps its field, the dial buttons and the confirmation before a delete; the
 // theme and icon cards by day and night, and the colour pickers' buttons.
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -38,7 +39,7 @@ protected:
         SettingsActions actions;
         actions.openAccentPicker = [this] { calls << QStringLiteral("accent"); };
         actions.openColorPicker = [this] { calls << QStringLiteral("custom"); };
-        window = std::make_unique<SettingsWindow>(*radio, model, actions, environment.defaults(), *alarm, *stats, nullptr);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, actions, environment.defaults(), *alarm, *stats, nullptr);
         model.setPage(page);
         window->showInFront();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -85,6 +86,7 @@ protected:
     QmlMessageCatcher qmlMessages;
     QStringList calls;
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;

@@ -1,6 +1,7 @@
 // The settings window's views offscreen: the pages that are built, their
 // anchors lit by a jump, the scroll that centres one, and the search field.
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -50,7 +51,7 @@ protected:
 
     void open(QMenuBar* menu = nullptr)
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, menu);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, SettingsActions(), environment.defaults(), *alarm, *stats, menu);
         window->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         settle();
@@ -126,6 +127,7 @@ protected:
 
     QmlMessageCatcher qmlMessages;
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;

@@ -2,6 +2,7 @@
 // events, Delete on a selected row, and album rows asking for their covers only
 // as they scroll into view.
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -45,7 +46,7 @@ protected:
     }
     void open()
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, nullptr);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, SettingsActions(), environment.defaults(), *alarm, *stats, nullptr);
         model.setPage(SettingsPage::Stations);
         window->showInFront();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -79,6 +80,7 @@ protected:
     AlbumArt art{bridge, time};
     SharedInstance<AlbumArt>::Scope artInstalled{art};
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;
