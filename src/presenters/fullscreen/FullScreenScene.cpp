@@ -10,6 +10,7 @@
 #include "UpNextWidgetPresenter.h"
 
 #include "platform/screen/ReduceMotion.h"
+#include "radio/Radio.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
                                          this))
     , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
                                        Appearance::shared(), this))
-    , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))
+    , m_covers(new StationCoverPresenter(controller.radio().lineup(), Appearance::shared(), this))
 {
     connect(&controller.state(), &FullScreenState::editingChanged, this, &FullScreenScene::hasLiveWidgetsChanged);
     connect(&controller.settings(), &FullScreenSettings::widgetsChanged, this,

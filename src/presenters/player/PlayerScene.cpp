@@ -14,30 +14,31 @@
 PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
                          Appearance& look, bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
-    , m_window(window)
+    , m_playerWindow(window)
     , m_swipe(swipe)
     , m_look(look)
     , m_actions(std::move(actions))
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
     , m_motion(new ReduceMotion(nullptr, this))
     , m_hover(new PlayerHover(this))
-    , m_titleBar(new TitleBarPresenter(radio, *m_hover, look, this))
-    , m_strip(new StationStripPresenter(radio, look, this))
-    , m_nowPlaying(new NowPlayingBarPresenter(radio, window, swipe, look, nowPlayingArtSize, this))
-    , m_transport(new TransportPresenter(radio, look, this))
-    , m_shuffle(new PlayerShufflePresenter(radio, *m_hover, look, this))
+    , m_titleBar(new TitleBarPresenter(radio.speakers(), radio.dialMotion(), *m_hover, look, this))
+    , m_strip(new StationStripPresenter(radio.lineup(), radio.tuner(), radio.dialMotion(), radio.stationArt(), look,
+                                        this))
+    , m_nowPlaying(new NowPlayingBarPresenter(radio.lineup(), radio.tuner(), radio.dialMotion(), radio.stationArt(),
+                                              window, swipe, look, nowPlayingArtSize, this))
+    , m_transport(new TransportPresenter(radio.tuner(), look, this))
+    , m_shuffle(new PlayerShufflePresenter(radio.lineup(), *m_hover, look, this))
     , m_volume(new PlayerVolumePresenter(*m_hover, volume, look, TitleBarLook::volumeTrack, TitleBarLook::volumeGap,
                                          this))
     , m_dialSwitch(new DialSwitchPresenter(
-          radio, *m_hover, *m_volume,
+          radio.stationList(), *m_hover, *m_volume,
           [this](QPointF at) {
               if (m_actions.dialMenu)
                   m_actions.dialMenu(at);
           },
           look, this))
     , m_mini(new MiniPlayerPresenter(
-          radio, *m_hover,
+          radio.lineup(), radio.tuner(), radio.dialMotion(), *m_hover,
           [this](bool mini) {
               if (m_actions.setMini)
                   m_actions.setMini(mini);
@@ -45,14 +46,14 @@ PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swi
           look, systemHasLiquidGlass, this))
     , m_background(new BackdropPresenter(look, systemHasLiquidGlass, this))
     , m_keys(new InkBoxPresenter(look, systemHasLiquidGlass, this))
-    , m_rollMarker(new RollMarkerPresenter(radio, this))
-    , m_covers(new StationCoverPresenter(radio, look, this))
+    , m_rollMarker(new RollMarkerPresenter(radio.dialMotion(), this))
+    , m_covers(new StationCoverPresenter(radio.lineup(), look, this))
 {
     m_nowPlaying->setSystemHasLiquidGlass(systemHasLiquidGlass);
     // The form that goes took its hover handlers with it: the pointer is over
     // nothing until the new form's parts report it (before the views switch form).
-    connect(&window, &PlayerWindowState::miniChanged, m_hover, &PlayerHover::forget);
-    connect(&window, &PlayerWindowState::miniChanged, this, &PlayerScene::miniChanged);
+    connect(&m_playerWindow, &PlayerWindowState::miniChanged, m_hover, &PlayerHover::forget);
+    connect(&m_playerWindow, &PlayerWindowState::miniChanged, this, &PlayerScene::miniChanged);
     connect(&look, &Appearance::changed, this, &PlayerScene::lookChanged);
     connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
         if (m_actions.close)
@@ -136,7 +137,7 @@ void PlayerScene::syncSwipeTip()
     m_strip->setSwipeTipResting(m_swipe.resting());
 }
 
-bool PlayerScene::mini() const { return m_window.mini(); }
+bool PlayerScene::mini() const { return m_playerWindow.mini(); }
 
 bool PlayerScene::liquidGlass() const
 {

@@ -17,7 +17,6 @@
 #include "presenters/player/StationStripPresenter.h"
 #include "presenters/player/TitleBarPresenter.h"
 #include "presenters/player/TransportPresenter.h"
-#include "radio/Radio.h"
 
 #include <QColor>
 #include <QObject>
@@ -28,6 +27,7 @@
 
 class MusicVolume;
 class PlayerWindowState;
+class Radio;
 class ReduceMotion;
 class SwipeDemo;
 
@@ -96,7 +96,6 @@ public:
                 bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
     ~PlayerScene() override;
 
-    Radio* radio() const { return &m_radio; }
     TitleBarPresenter* titleBar() const { return m_titleBar; }
     StationStripPresenter* strip() const { return m_strip; }
     NowPlayingBarPresenter* nowPlaying() const { return m_nowPlaying; }
@@ -161,8 +160,7 @@ private:
     // Draws the tip's frame now and asks for the next one when it is due.
     void runSwipeFrames();
 
-    Radio& m_radio;
-    PlayerWindowState& m_window;
+    const PlayerWindowState& m_playerWindow;
     SwipeDemo& m_swipe;
     Appearance& m_look;
     PlayerActions m_actions;

@@ -60,8 +60,8 @@ TEST_F(DialSwitchFixture, NamesTheCurrentDialOrSaysDial)
         EXPECT_EQ(DialSwitchPresenter::dialName(c.dials, c.id), c.expected);
     }
 
-    radio->setDials(dials);
-    radio->setDialID(S("B"));
+    radio->stationList().setDials(dials);
+    radio->stationList().setDialID(S("B"));
     EXPECT_EQ(dialSwitch().name(), S("Late & <b>Night</b>"));
 }
 

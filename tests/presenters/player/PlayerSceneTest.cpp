@@ -222,12 +222,12 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     swipe.learned();
     const auto scene = makeScene();
     scene->setFrameRate(60);
-    QSignalSpy steps(&r, &Radio::posChanged);
+    QSignalSpy steps(&r.dialMotion(), &DialMotion::posChanged);
     QSignalSpy strip(scene->strip(), &StationStripPresenter::coversChanged);
     QSignalSpy mini(scene->miniPlayer(), &MiniPlayerPresenter::coversChanged);
-    r.setDiceRandom([] { return 0.5; });
+    r.dialMotion().setDiceRandom([] { return 0.5; });
     r.rollDice();
-    ASSERT_TRUE(r.isRolling());
+    ASSERT_TRUE(r.dialMotion().isRolling());
     time.advance(2);
     EXPECT_GE(steps.count(), 200) << "the dial steps at 120 Hz";
     EXPECT_LE(strip.count(), 2 * 60 + 1);
@@ -238,7 +238,7 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     const auto centre = std::find_if(scene->strip()->coverLayouts().cbegin(), scene->strip()->coverLayouts().cend(),
                                      [](const StationStripPresenter::CoverLayout& c) { return c.isCentre; });
     ASSERT_NE(centre, scene->strip()->coverLayouts().cend());
-    EXPECT_EQ(centre->index, r.focused());
+    EXPECT_EQ(centre->index, r.lineup().focused());
     EXPECT_EQ(centre->d, 0);
 }
 
