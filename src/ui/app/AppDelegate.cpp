@@ -227,7 +227,7 @@ void AppDelegate::buildPanel()
     };
     actions.speakerMenu = [self](QPointF at) {
         if (self)
-            popUpSpeakerMenu(self->radio(), at.toPoint());
+            popUpSpeakerMenu(self->radio().speakers(), at.toPoint());
     };
     actions.dialMenu = [self](QPointF at) {
         if (self)
