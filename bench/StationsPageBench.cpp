@@ -68,13 +68,13 @@ BENCHMARK(BM_AddListKeystroke)->Unit(benchmark::kMillisecond);
 void BM_CoverBatchArrival(benchmark::State& state)
 {
     Radio radio;
-    radio.setAllAlbums(albums());
+    radio.stationList().setAllAlbums(albums());
     AlbumArt art(MusicBridge::shared(), Scheduler::shared());
-    AddListModel list(radio, art);
+    AddListModel list(radio.stationList(), art);
     list.setKind(AddListKind::Albums);
     QStringList batch;
     for (int i = 0; i < AlbumArt::batchSize; ++i)
-        batch << radio.allAlbums().at(2500 + i).id;
+        batch << radio.stationList().allAlbums().at(2500 + i).id;
     for (auto _ : state) {
         for (const QString& id : batch)
             Q_EMIT art.arrived(id);
@@ -85,8 +85,8 @@ BENCHMARK(BM_CoverBatchArrival)->Unit(benchmark::kMicrosecond);
 void BM_StationsPageOpening(benchmark::State& state)
 {
     Radio radio;
-    radio.setAllPlaylists(playlists());
-    radio.setAllAlbums(albums());
+    radio.stationList().setAllPlaylists(playlists());
+    radio.stationList().setAllAlbums(albums());
     NoLoginItem login;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};
     SleepAlarm sleep{radio};

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+class Lineup;
 class PlayerWindowState;
-class Radio;
 class SettingsModel;
 
 // The General page's switches and buttons: the login item, pinning, where
@@ -28,7 +28,8 @@ class GeneralPagePresenter : public QObject {
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
 
 public:
-    GeneralPagePresenter(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
+    GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow, SettingsModel& model,
+                         SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
     bool menuBarIcon() const;
@@ -55,8 +56,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
-    const PlayerWindowState& m_window;
+    const Lineup& m_lineup;
+    const PlayerWindowState& m_playerWindow;
     SettingsModel& m_model;
     SettingsActions m_actions;
 };

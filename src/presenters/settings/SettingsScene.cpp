@@ -5,6 +5,7 @@
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
+#include "radio/Radio.h"
 
 #include <QVariantMap>
 
@@ -13,16 +14,16 @@ SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, Sett
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio, window, model, actions)
-    , m_shortcuts(radio)
+    , m_general(radio.lineup(), window, model, actions)
+    , m_shortcuts(radio.lineup(), radio.stationList())
     , m_menuBar(appearance, defaults)
-    , m_dials(radio, model)
+    , m_dials(radio.stationList(), model)
     , m_look(appearance, actions)
-    , m_sleep(radio, sleep)
+    , m_sleep(radio.lineup(), radio.stationList(), sleep)
     , m_sound(appearance, defaults)
-    , m_stats(radio, stats)
+    , m_stats(radio.lineup(), stats)
     , m_fullScreen(FullScreenSettings::shared(), actions)
-    , m_stations(radio, appearance, AlbumArt::shared())
+    , m_stations(radio.lineup(), radio.stationList(), radio.stationArt(), appearance, AlbumArt::shared())
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
     const auto alert = [&model](const QString& message, const QString& reason) {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class Radio;
+class Lineup;
 
 // The Stats page: the period, the totals, the favourite stations, top songs and
 // artists, the yearly recap card (its preview, copy and save) and the clear. One
@@ -49,7 +49,7 @@ public:
         QImage topCover;
     };
 
-    StatsPagePresenter(Radio& radio, ListeningStats& stats, QObject* parent = nullptr);
+    StatsPagePresenter(const Lineup& lineup, ListeningStats& stats, QObject* parent = nullptr);
 
     ListeningStats::Period period() const { return m_period; }
     void setPeriod(ListeningStats::Period period);
@@ -111,7 +111,7 @@ Q_SIGNALS:
 private:
     void refreshRows();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
     ListeningStats& m_stats;
     ListeningStats::Period m_period = ListeningStats::Period::Year;
     StatsSummary m_summary;
