@@ -7,6 +7,7 @@
 #include "platform/desktop/LoginItem.h"
 #include "music/MusicBridge.h"
 #include "platform/time/Scheduler.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/settings/AddListModel.h"
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
@@ -88,12 +89,13 @@ void BM_StationsPageOpening(benchmark::State& state)
     radio.stationList().setAllPlaylists(playlists());
     radio.stationList().setAllAlbums(albums());
     NoLoginItem login;
+    PlayerWindowState playerWindow;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};
     SleepAlarm sleep{radio};
     ListeningStats stats{radio};
     for (auto _ : state) {
         model.setPage(SettingsPage::Stations);
-        SettingsWindow window(radio, model, SettingsActions(), Defaults::standard(), sleep, stats, nullptr);
+        SettingsWindow window(radio, playerWindow, model, SettingsActions(), Defaults::standard(), sleep, stats, nullptr);
         window.showInFront();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.view()->grabFramebuffer());

@@ -7,39 +7,6 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     , m_list(m_music, m_lineup, listHooks())
     , m_tuner(m_music, m_lineup, tunerHooks())
 {
-    connect(&m_lineup, &Lineup::stationsChanged, this, &Radio::stationsChanged);
-    connect(&m_lineup, &Lineup::focusedChanged, this, &Radio::focusedChanged);
-    connect(&m_lineup, &Lineup::focusedStationChanged, this, &Radio::focusedStationChanged);
-    connect(&m_lineup, &Lineup::shuffleChanged, this, &Radio::shuffleChanged);
-    connect(&m_tuner, &Tuner::tunedIDChanged, this, &Radio::tunedIDChanged);
-    connect(&m_tuner, &Tuner::isOnChanged, this, &Radio::isOnChanged);
-    connect(&m_tuner, &Tuner::statusChanged, this, &Radio::statusChanged);
-    connect(&m_tuner, &Tuner::statusIsErrorChanged, this, &Radio::statusIsErrorChanged);
-    connect(&m_tuner, &Tuner::musicPlayingChanged, this, &Radio::musicPlayingChanged);
-    connect(&m_tuner, &Tuner::isPreviewingChanged, this, &Radio::isPreviewingChanged);
-    connect(&m_tuner, &Tuner::isLiveChanged, this, &Radio::isLiveChanged);
-    connect(&m_tuner, &Tuner::statusLabelChanged, this, &Radio::statusLabelChanged);
-    connect(&m_tuner, &Tuner::liveTitleChanged, this, &Radio::liveTitleChanged);
-    connect(&m_tuner, &Tuner::liveArtistChanged, this, &Radio::liveArtistChanged);
-    connect(&m_tuner, &Tuner::steppedAsideChanged, this, &Radio::steppedAsideChanged);
-    connect(&m_list, &StationList::allPlaylistsChanged, this, &Radio::allPlaylistsChanged);
-    connect(&m_list, &StationList::allAlbumsChanged, this, &Radio::allAlbumsChanged);
-    connect(&m_list, &StationList::playlistFilterChanged, this, &Radio::playlistFilterChanged);
-    connect(&m_list, &StationList::selectedIDsChanged, this, &Radio::selectedIDsChanged);
-    connect(&m_list, &StationList::dialsChanged, this, &Radio::dialsChanged);
-    connect(&m_list, &StationList::dialIDChanged, this, &Radio::dialIDChanged);
-    connect(&m_dial, &DialMotion::posChanged, this, &Radio::posChanged);
-    connect(&m_dial, &DialMotion::isRollingChanged, this, &Radio::isRollingChanged);
-    connect(&m_dial, &DialMotion::userSteered, this, &Radio::userSteered);
-    connect(&m_dial, &DialMotion::userScrolled, this, &Radio::userScrolled);
-    connect(&m_art, &StationArt::nowArtworkChanged, this, &Radio::nowArtworkChanged);
-    connect(&m_art, &StationArt::nowArtworkKeyChanged, this, &Radio::nowArtworkKeyChanged);
-    connect(&m_art, &StationArt::previewArtworkChanged, this, &Radio::previewArtworkChanged);
-    connect(&m_art, &StationArt::previewKeyChanged, this, &Radio::previewKeyChanged);
-    connect(&m_art, &StationArt::musicCoversAskedChanged, this, &Radio::musicCoversAskedChanged);
-    connect(&m_art, &StationArt::fetchingMusicCoversChanged, this, &Radio::fetchingMusicCoversChanged);
-    connect(&m_speakers, &Speakers::airPlayOnChanged, this, &Radio::airPlayOnChanged);
-    connect(&m_speakers, &Speakers::hasSpeakersChanged, this, &Radio::hasSpeakersChanged);
 }
 
 DialMotion::Hooks Radio::dialHooks()
@@ -102,7 +69,7 @@ void Radio::start()
     m_started = true;
 
     m_list.validateDial();
-    observeMusic();
+    m_tuner.observeMusic();
     m_list.refreshLibrary();
 
     Scheduler& scheduler = Scheduler::shared();

@@ -72,8 +72,8 @@ PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swi
     // motion is not reduced; a tap on a side cover counts as having learned it.
     m_strip->setOnLearned([this] { m_swipe.learned(); });
     // Stepping or swiping the dial is what the tip teaches; scrolling rests it.
-    connect(&radio, &Radio::userSteered, &swipe, &SwipeDemo::learned);
-    connect(&radio, &Radio::userScrolled, &swipe, &SwipeDemo::rest);
+    connect(&radio.dialMotion(), &DialMotion::userSteered, &swipe, &SwipeDemo::learned);
+    connect(&radio.dialMotion(), &DialMotion::userScrolled, &swipe, &SwipeDemo::rest);
     connect(&swipe, &SwipeDemo::wantedChanged, this, &PlayerScene::syncSwipeTip);
     connect(&swipe, &SwipeDemo::restingChanged, this, &PlayerScene::syncSwipeTip);
     connect(m_motion, &ReduceMotion::changed, this, [this] {

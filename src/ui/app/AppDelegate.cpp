@@ -68,8 +68,8 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     , m_settingsModel(std::make_unique<SettingsModel>(*m_loginItem, Defaults::standard(),
                                                       [this] { return m_presence && m_presence->menuBarIconShown(); }))
     , m_windows(std::make_unique<WindowController>(*m_settingsModel))
-    , m_presence(std::make_unique<PresenceController>(Defaults::standard(), *m_windows))
 {
+    m_presence = std::make_unique<PresenceController>(Defaults::standard(), *m_windows);
     m_presence->onApplied = [this] { m_settingsModel->refresh(); };
 }
 
@@ -114,7 +114,7 @@ void AppDelegate::launch()
     step("prewarmSounds");
     prewarmSounds();
     step("restoreInterruptedFade");
-    Radio::restoreInterruptedFade();
+    Tuner::restoreInterruptedFade();
     buildPanel();
     placePanel();
     observePanelMoves();
@@ -144,7 +144,7 @@ void AppDelegate::launch()
 
     step("publishForIntents");
     published = this;
-    m_radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+    m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
 
     step("menuBar");
     buildMenuBar();

@@ -164,12 +164,14 @@ private:
     std::unique_ptr<FullScreenScene> m_fullScreenScene;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
+    // Declared before the settings model, which asks it whether the tray icon shows
+    // while it is made: empty until the constructor's body makes it.
+    std::unique_ptr<PresenceController> m_presence;
     // The settings model reads the tray icon: it comes after it.
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SettingsModel> m_settingsModel;
     // Own the settings window and the picker; they go before what those read.
     std::unique_ptr<WindowController> m_windows;
-    std::unique_ptr<PresenceController> m_presence;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

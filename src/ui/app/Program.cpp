@@ -182,8 +182,8 @@ int runProgram(int argc, char** argv)
     QTimer::singleShot(0, &delegate, [&delegate, firstIcon, &launchLibrary] {
         delegate.launch();
         if (launchLibrary.demoStandsIn()) {
-            delegate.radio().setStatusIsError(true);
-            delegate.radio().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
+            delegate.radio().tuner().setStatusIsError(true);
+            delegate.radio().tuner().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
         }
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(

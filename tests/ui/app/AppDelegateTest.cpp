@@ -145,18 +145,18 @@ TEST_F(AppDelegateTest, ShowsThePanelAtTheTopRightWithThePlayer)
 TEST_F(AppDelegateTest, KeysOnThePanelSteerTheRadio)
 {
     Radio& r = launch().radio();
-    ASSERT_EQ(r.stations().size(), 3) << "the placeholder and two stations";
+    ASSERT_EQ(r.lineup().stations().size(), 3) << "the placeholder and two stations";
 
     press(Qt::Key_Right);
     time.advance(2);
-    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.lineup().focused(), 2);
     press(Qt::Key_Space);
     time.advance(15);
-    EXPECT_TRUE(r.isOn());
+    EXPECT_TRUE(r.tuner().isOn());
     EXPECT_EQ(music().player().playlistID, playlistID(2));
     press(Qt::Key_Space);
     time.advance(1);
-    EXPECT_FALSE(r.isOn());
+    EXPECT_FALSE(r.tuner().isOn());
 }
 
 TEST_F(AppDelegateTest, AReopenShowsAHiddenOrHidingPanelAndHidesAShownOne)
@@ -198,13 +198,13 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
         QList<QDBusMessage> messages(burst.toggles, command(QStringLiteral("toggleMini")));
         messages.append(command(QStringLiteral("roll")));
         ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, messages));
-        for (int turn = 0; turn < 1000 && !r.isRolling(); ++turn)
+        for (int turn = 0; turn < 1000 && !r.dialMotion().isRolling(); ++turn)
             QCoreApplication::processEvents();
-        ASSERT_TRUE(r.isRolling());
+        ASSERT_TRUE(r.dialMotion().isRolling());
         EXPECT_EQ(changes, burst.changes);
         EXPECT_EQ(delegate->playerWindow().mini(), burst.mini);
         time.advance(10);
-        EXPECT_FALSE(r.isRolling());
+        EXPECT_FALSE(r.dialMotion().isRolling());
         EXPECT_EQ(changes, burst.changes) << "nothing more came of it";
         EXPECT_EQ(panel->frame().size() == fullSize, !burst.mini) << "the panel fits the form";
     }
@@ -215,7 +215,7 @@ TEST_F(AppDelegateTest, AnAlarmShowsThePanelAndQuittingKeepsTheListenInProgress)
     Radio& r = launch().radio();
     press(Qt::Key_Space);
     time.advance(30);
-    ASSERT_TRUE(r.isOn());
+    ASSERT_TRUE(r.tuner().isOn());
     ListeningStats* stats = delegate->listeningStats();
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(stats->current().has_value()) << "the radio plays a station's song";
@@ -694,8 +694,8 @@ TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRad
     desktop.idleSeconds = 60;
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the radio is off";
-    r.setIsOn(true);
-    r.setMusicPlaying(true);
+    r.tuner().setIsOn(true);
+    r.tuner().setMusicPlaying(true);
     desktop.locked = true;
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the screen is locked";

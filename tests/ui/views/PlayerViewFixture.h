@@ -90,7 +90,7 @@ protected:
     void restDial();
 
     QStringList calls;  // the host actions asked for, in order: "close", "mini on", ...
-    std::unique_ptr<PlayerWindowState> playerWindow;
+    PlayerWindowState playerWindow{environment.defaults()};
     std::unique_ptr<SwipeDemo> swipe;
     std::unique_ptr<MusicVolume> volume;
     std::unique_ptr<PlayerScene> scene;

@@ -32,7 +32,7 @@ protected:
     SettingsViewTest()
     {
         makeRadio();
-        radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+        radio->lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
         makeAlarm();
         // An hour of listening today: the Stats page shows its lists.
         const QString folder = environment.dataHome() + QStringLiteral("/Mivaro/Stats");
