@@ -23,15 +23,15 @@ void BM_FullScreenDialTiles(benchmark::State& state)
         stations.append(station);
     }
     Radio radio;
-    radio.setStations(stations);
+    radio.lineup().setStations(stations);
     double pos = 0;
     const QSizeF area(2560, 640);
     for (auto _ : state) {
         // A frame of a glide: the needle a little farther each time.
         pos = std::fmod(pos + 0.013, 200.0);
-        radio.setPos(pos);
+        radio.dialMotion().setPos(pos);
         benchmark::DoNotOptimize(FullScreenDialLayout::tiles(
-            radio.stations(), [&](int i) { return radio.dialOffset(i); }, 16.0 / 9, area));
+            radio.lineup().stations(), [&](int i) { return radio.dialMotion().dialOffset(i); }, 16.0 / 9, area));
     }
 }
 

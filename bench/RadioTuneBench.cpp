@@ -85,7 +85,7 @@ void pumpUntil(Done done)
 
 void BM_SwitchOnToPlay(benchmark::State& state)
 {
-    Defaults::standard().setDouble(Radio::stationFadeSecondsKey, state.range(0) ? 1.0 : 0.0);
+    Defaults::standard().setDouble(Tuner::stationFadeSecondsKey, state.range(0) ? 1.0 : 0.0);
     RadioDefaults::setTexts(RadioDefaults::stations, {stationID});
     SimulatedMusicApp app(benchLibrary());
     WatchedMusic music(app);
@@ -93,7 +93,7 @@ void BM_SwitchOnToPlay(benchmark::State& state)
     MusicBridge bridge(music, queue);
     auto radio = std::make_unique<Radio>(bridge);
     radio->start();
-    pumpUntil([&] { return radio->focusedStation().durations.size() == 30; });
+    pumpUntil([&] { return radio->lineup().focusedStation().durations.size() == 30; });
     // Once untimed: the first tune also makes the switch sound.
     radio->switchOn();
     pumpUntil([&] { return music.plays() > 0; });
@@ -104,7 +104,7 @@ void BM_SwitchOnToPlay(benchmark::State& state)
         // Started at the song's beginning, so no position jump holds the queue
         // between iterations.
         const double now = Clock::shared().now();
-        radio->changeStation(radio->focused(), [now](Station& s) { s.reanchor(0, 0, now); });
+        radio->lineup().changeStation(radio->lineup().focused(), [now](Station& s) { s.reanchor(0, 0, now); });
         const int plays = music.plays();
 
         const Steady::time_point start = Steady::now();

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/LoginItem.h"
 #include "platform/files/Defaults.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
@@ -34,6 +35,7 @@ public:
 
 struct World {
     Radio radio;
+    PlayerWindowState playerWindow;
     NoLoginItem login;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};
     SleepAlarm sleep{radio};
@@ -66,8 +68,8 @@ void BM_SettingsFirstOpening(benchmark::State& state)
 {
     for (auto _ : state) {
         world->model.setPage(SettingsPage::General);
-        SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), world->sleep,
-                              world->stats, nullptr);
+        SettingsWindow window(world->radio, world->playerWindow, world->model, SettingsActions(),
+                              Defaults::standard(), world->sleep, world->stats, nullptr);
         window.showInFront();
         draw(window);
         state.PauseTiming();
@@ -81,8 +83,8 @@ BENCHMARK(BM_SettingsFirstOpening)->Unit(benchmark::kMillisecond)->Iterations(10
 
 void BM_SettingsPageSwitch(benchmark::State& state)
 {
-    SettingsWindow window(world->radio, world->model, SettingsActions(), Defaults::standard(), world->sleep,
-                          world->stats, nullptr);
+    SettingsWindow window(world->radio, world->playerWindow, world->model, SettingsActions(),
+                          Defaults::standard(), world->sleep, world->stats, nullptr);
     window.showInFront();
     draw(window);
     bool general = false;

@@ -60,8 +60,8 @@ std::shared_ptr<void> setUp()
         if (i % 7 == 0)
             dials[(i + 1) % 3].stations.append(id);
     }
-    radio->setAllPlaylists(playlists);
-    radio->setDials(dials);
+    radio->stationList().setAllPlaylists(playlists);
+    radio->stationList().setDials(dials);
     return std::shared_ptr<void>(nullptr, [](void*) { radio.reset(); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/LoginItem.h"
 #include "music/MusicBridge.h"
 #include "platform/time/Scheduler.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/settings/AddListModel.h"
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
@@ -68,13 +69,13 @@ BENCHMARK(BM_AddListKeystroke)->Unit(benchmark::kMillisecond);
 void BM_CoverBatchArrival(benchmark::State& state)
 {
     Radio radio;
-    radio.setAllAlbums(albums());
+    radio.stationList().setAllAlbums(albums());
     AlbumArt art(MusicBridge::shared(), Scheduler::shared());
-    AddListModel list(radio, art);
+    AddListModel list(radio.stationList(), art);
     list.setKind(AddListKind::Albums);
     QStringList batch;
     for (int i = 0; i < AlbumArt::batchSize; ++i)
-        batch << radio.allAlbums().at(2500 + i).id;
+        batch << radio.stationList().allAlbums().at(2500 + i).id;
     for (auto _ : state) {
         for (const QString& id : batch)
             Q_EMIT art.arrived(id);
@@ -85,15 +86,16 @@ BENCHMARK(BM_CoverBatchArrival)->Unit(benchmark::kMicrosecond);
 void BM_StationsPageOpening(benchmark::State& state)
 {
     Radio radio;
-    radio.setAllPlaylists(playlists());
-    radio.setAllAlbums(albums());
+    radio.stationList().setAllPlaylists(playlists());
+    radio.stationList().setAllAlbums(albums());
     NoLoginItem login;
+    PlayerWindowState playerWindow;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};
     SleepAlarm sleep{radio};
     ListeningStats stats{radio};
     for (auto _ : state) {
         model.setPage(SettingsPage::Stations);
-        SettingsWindow window(radio, model, SettingsActions(), Defaults::standard(), sleep, stats, nullptr);
+        SettingsWindow window(radio, playerWindow, model, SettingsActions(), Defaults::standard(), sleep, stats, nullptr);
         window.showInFront();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.view()->grabFramebuffer());

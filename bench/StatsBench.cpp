@@ -147,7 +147,7 @@ void BM_RecapCardLongTitle(benchmark::State& state)
 // 1 year, 2 all).
 void BM_StatsPageRefresh(benchmark::State& state)
 {
-    StatsPagePresenter page(world->radio, *world->stats);
+    StatsPagePresenter page(world->radio.lineup(), *world->stats);
     bool applied = false;
     QObject::connect(&page, &StatsPagePresenter::changed, [&applied] { applied = true; });
     page.choosePeriod(int(state.range(0)));

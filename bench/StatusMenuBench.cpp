@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return runBenchmarks(argc, argv, [] {
         auto made = std::make_shared<World>();
-        made->radio.setStations(stationsWithLargeCovers());
+        made->radio.lineup().setStations(stationsWithLargeCovers());
         world = made.get();
         return made;
     });

@@ -65,7 +65,7 @@ IntentResult RadioIntents::playRadio() const
 IntentResult RadioIntents::stopRadio() const
 {
     return onRadio([](Radio& r) {
-        if (r.isOn())
+        if (r.tuner().isOn())
             r.turnOff();
     });
 }
@@ -131,7 +131,7 @@ std::optional<ShortcutsError> RadioIntents::refuseLongIdList(const QStringList& 
     const Radio* r = radio();
     qsizetype stations = 0;
     if (r) {
-        for (const Dial& dial : r->dials())
+        for (const Dial& dial : r->stationList().dials())
             stations += dial.stations.size();
     }
     // Before the application is published the list is answered empty, as every query is.

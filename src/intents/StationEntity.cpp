@@ -20,10 +20,10 @@ QList<StationEntity> stationEntities(const Radio* radio)
 {
     if (!radio)
         return {};
-    const QHash<QString, QString> libraryNames = radio->libraryNames();
+    const QHash<QString, QString> libraryNames = radio->stationList().libraryNames();
     QSet<QString> taken;
     QList<StationEntity> entities;
-    for (const Dial& dial : radio->dials()) {
+    for (const Dial& dial : radio->stationList().dials()) {
         for (const QString& id : dial.stations) {
             // The empty id is the placeholder "Radio Off", never a station.
             if (id.isEmpty() || taken.contains(id))
@@ -31,14 +31,14 @@ QList<StationEntity> stationEntities(const Radio* radio)
             std::optional<QString> name;
             if (const auto found = libraryNames.constFind(id); found != libraryNames.cend())
                 name = *found;
-            else if (const std::optional<Station> station = radio->stationWithID(id))
+            else if (const std::optional<Station> station = radio->lineup().stationWithID(id))
                 name = station->name;
             if (!name)
                 continue;
             taken.insert(id);
             std::optional<QString> artist;
             if (id.startsWith(QStringLiteral("album:"))) {
-                for (const AlbumInfo& album : radio->allAlbums()) {
+                for (const AlbumInfo& album : radio->stationList().allAlbums()) {
                     if (album.id == id) {
                         artist = album.artist;
                         break;

@@ -11,8 +11,6 @@
 // what Defaults offers.
 namespace RadioDefaults {
 
-inline const QString pinned = QStringLiteral("pinned");
-inline const QString mini = QStringLiteral("mini");
 inline const QString stations = QStringLiteral("stations");
 inline const QString dial = QStringLiteral("dial");
 inline const QString dials = QStringLiteral("dials");

@@ -89,30 +89,42 @@ Tuner::Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent)
     , m_lineup(lineup)
     , m_hooks(std::move(hooks))
 {
+    m_lastIsPreviewing = isPreviewing();
+    m_lastIsLive = isLive();
+    m_lastStatusLabel = statusLabel();
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, &Tuner::refreshDerived);
 }
 
 void Tuner::setTunedID(const std::optional<QString>& id)
 {
-    if (assignChanged(m_tunedID, id))
+    if (assignChanged(m_tunedID, id)) {
         Q_EMIT tunedIDChanged();
+        refreshDerived();
+    }
 }
 
 void Tuner::setIsOn(bool on)
 {
-    if (assignChanged(m_isOn, on))
+    if (assignChanged(m_isOn, on)) {
         Q_EMIT isOnChanged();
+        refreshDerived();
+    }
 }
 
 void Tuner::setStatus(const QString& status)
 {
-    if (assignChanged(m_status, status))
+    if (assignChanged(m_status, status)) {
         Q_EMIT statusChanged();
+        refreshDerived();
+    }
 }
 
 void Tuner::setStatusIsError(bool isError)
 {
-    if (assignChanged(m_statusIsError, isError))
+    if (assignChanged(m_statusIsError, isError)) {
         Q_EMIT statusIsErrorChanged();
+        refreshDerived();
+    }
 }
 
 void Tuner::setLiveTitle(const QString& title)
@@ -129,14 +141,28 @@ void Tuner::setLiveArtist(const QString& artist)
 
 void Tuner::setMusicPlaying(bool playing)
 {
-    if (assignChanged(m_musicPlaying, playing))
+    if (assignChanged(m_musicPlaying, playing)) {
         Q_EMIT musicPlayingChanged();
+        refreshDerived();
+    }
 }
 
 void Tuner::setSteppedAside(const std::optional<QString>& id)
 {
     if (assignChanged(m_steppedAside, id))
         Q_EMIT steppedAsideChanged();
+}
+
+void Tuner::refreshDerived()
+{
+    const bool previewing = isPreviewing();
+    if (assignChanged(m_lastIsPreviewing, previewing))
+        Q_EMIT isPreviewingChanged();
+    const bool live = isLive();
+    if (assignChanged(m_lastIsLive, live))
+        Q_EMIT isLiveChanged();
+    if (assignChanged(m_lastStatusLabel, statusLabel()))
+        Q_EMIT statusLabelChanged();
 }
 
 bool Tuner::isPreviewing() const

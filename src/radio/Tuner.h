@@ -67,6 +67,7 @@ public:
     void setSteppedAside(const std::optional<QString>& id);
 
     // --- Derived, from the state here and the needle's station ------------------------
+    // Each notifies when its value changes, after the change that moved it.
 
     // The needle is on a real station with songs that is not the one on the air.
     bool isPreviewing() const;
@@ -130,8 +131,13 @@ Q_SIGNALS:
     void liveArtistChanged();
     void musicPlayingChanged();
     void steppedAsideChanged();
+    void isPreviewingChanged();
+    void isLiveChanged();
+    void statusLabelChanged();
 
 private:
+    // Tells the derived values that moved since they were last told.
+    void refreshDerived();
     void tune(bool silent);
     // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
     void queuePause(bool snapshot, const std::optional<QString>& onAir);
@@ -210,6 +216,11 @@ private:
     QString m_liveArtist;
     bool m_musicPlaying = false;
     std::optional<QString> m_steppedAside;
+
+    // What the derived signals last told.
+    bool m_lastIsPreviewing = false;
+    bool m_lastIsLive = false;
+    QString m_lastStatusLabel;
 
     Turns m_turns;
     TimerId m_syncTimer = 0;

@@ -131,7 +131,7 @@ void SleepAlarm::startSleep(qint64 minutes)
     if (m_tick)
         scheduler.cancel(m_tick);
     m_tick = scheduler.every(sleepTickSeconds, this, [this] { sleepTick(); });
-    if (!m_radio.isOn())
+    if (!m_radio.tuner().isOn())
         m_radio.switchOn();
 }
 
@@ -156,7 +156,7 @@ void SleepAlarm::sleepTick()
     if (!m_sleepEnd)
         return;
     // The user turned the radio off: the timer has nothing left to do.
-    if (!m_radio.isOn()) {
+    if (!m_radio.tuner().isOn()) {
         stopSleepTimer();
         return;
     }
@@ -428,7 +428,7 @@ void SleepAlarm::checkAlarm()
 
 std::optional<qsizetype> SleepAlarm::alarmStationIndex() const
 {
-    const QList<Station>& stations = m_radio.stations();
+    const QList<Station>& stations = m_radio.lineup().stations();
     QList<qsizetype> candidates;
     for (qsizetype i = 0; i < stations.size(); ++i) {
         if (!stations[i].id.isEmpty())
@@ -445,7 +445,7 @@ std::optional<qsizetype> SleepAlarm::alarmStationIndex() const
                                ? Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString())
                                : m_alarmStation;
     // The placeholder's empty id names no station; a missing one is gone.
-    const qsizetype found = wanted.isEmpty() ? -1 : m_radio.stationIndex(wanted);
+    const qsizetype found = wanted.isEmpty() ? -1 : m_radio.lineup().stationIndex(wanted);
     return found >= 0 ? found : anyCandidate();
 }
 
@@ -464,7 +464,7 @@ void SleepAlarm::ring()
         m_radio.tuneToIndex(int(*index));
         return;
     }
-    const QString id = m_radio.stations().at(*index).id;
+    const QString id = m_radio.lineup().stations().at(*index).id;
     MusicBridge& music = m_music;
     m_music.run(
         MusicBridge::Priority::Normal, this,
@@ -480,7 +480,7 @@ void SleepAlarm::ring()
         [this, id](const MusicResult<qint64>& read) {
             const int target = read && *read >= quietestWakeVolume ? volumeOf(*read) : wakeVolume;
             // The station list may have changed while Music answered.
-            const qsizetype at = m_radio.stationIndex(id);
+            const qsizetype at = m_radio.lineup().stationIndex(id);
             if (at >= 0)
                 m_radio.tuneToIndex(int(at));
             Scheduler::shared().after(fadeInDelaySeconds, this,

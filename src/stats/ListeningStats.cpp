@@ -156,20 +156,20 @@ void ListeningStats::clear()
 
 std::optional<ListeningStats::PlayingSong> ListeningStats::playingSong() const
 {
-    if (!m_radio.isOn() || !m_radio.musicPlaying())
+    if (!m_radio.tuner().isOn() || !m_radio.tuner().musicPlaying())
         return std::nullopt;
-    const std::optional<QString>& tuned = m_radio.tunedID();
-    if (!tuned || tuned->isEmpty() || m_radio.liveTitle().isEmpty())
+    const std::optional<QString>& tuned = m_radio.tuner().tunedID();
+    if (!tuned || tuned->isEmpty() || m_radio.tuner().liveTitle().isEmpty())
         return std::nullopt;
-    const QList<Station>& stations = m_radio.stations();
+    const QList<Station>& stations = m_radio.lineup().stations();
     const auto station = std::find_if(stations.begin(), stations.end(),
                                       [&](const Station& candidate) { return candidate.id == *tuned; });
     if (station == stations.end())
         return std::nullopt;
     // A song the user picked in Music by hand is not the station's.
-    if (!station->durations.isEmpty() && !station->trackNames.contains(m_radio.liveTitle()))
+    if (!station->durations.isEmpty() && !station->trackNames.contains(m_radio.tuner().liveTitle()))
         return std::nullopt;
-    return PlayingSong{*tuned, station->name, m_radio.liveTitle(), m_radio.liveArtist()};
+    return PlayingSong{*tuned, station->name, m_radio.tuner().liveTitle(), m_radio.tuner().liveArtist()};
 }
 
 QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadFolder(m_folder); }

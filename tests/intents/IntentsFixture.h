@@ -51,8 +51,8 @@ protected:
     RadioIntents& start()
     {
         startRadio();
-        radio->switchSoundPlayer = [] {};
-        radio->tickSoundPlayer = [] {};
+        radio->tuner().switchSoundPlayer = [] {};
+        radio->dialMotion().tickSoundPlayer = [] {};
         makeAlarm();
         published = true;
         return intents;

@@ -86,8 +86,8 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
     SKIP_WITHOUT_SESSION_BUS();
     startRadio();
     makeAlarm();
-    radio->switchSoundPlayer = [] {};
-    radio->tickSoundPlayer = [] {};
+    radio->tuner().switchSoundPlayer = [] {};
+    radio->dialMotion().tickSoundPlayer = [] {};
 
     // Not published yet: actions are refused, queries empty.
     expectError(callService(QStringLiteral("Play")), IntentsBus::notRunningError, IntentsBus::notRunningText);
@@ -96,7 +96,7 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
     published = true;
     QDBusMessage reply = callService(QStringLiteral("TuneStation"), {jazz});
     EXPECT_EQ(reply.arguments(), QVariantList{QStringLiteral("Tuning to Jazz.")});
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D2"));
     reply = callService(QStringLiteral("StartSleepTimer"), {45});
     EXPECT_EQ(reply.arguments(), QVariantList{QStringLiteral("The radio stops in 45 minutes.")});
     EXPECT_TRUE(alarm->isSleeping());
@@ -109,14 +109,14 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
                 IntentsBus::invalidArgumentError, QStringLiteral("Unknown playback attribute \"loud\"."));
     EXPECT_EQ(callService(QStringLiteral("PlayStation"), {lofi, QStringList{}, QStringLiteral("next")}).type(),
               QDBusMessage::ReplyMessage);
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
     for (const char* silent : {"NextStation", "PreviousStation", "RandomStation"})
         EXPECT_EQ(callService(QString::fromUtf8(silent)).type(), QDBusMessage::ReplyMessage) << silent;
-    for (int i = 0; i < 20 && (radio->isRolling() || radio->dialMoving()); ++i)
+    for (int i = 0; i < 20 && (radio->dialMotion().isRolling() || radio->dialMotion().dialMoving()); ++i)
         rest();
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     EXPECT_EQ(callService(QStringLiteral("Stop")).type(), QDBusMessage::ReplyMessage);
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 
     EXPECT_EQ(stationsIn(callService(QStringLiteral("MatchStations"), {QStringLiteral("K.X.R")})),
               (QList<StationRecord>{{kxr, QStringLiteral("KXR Jazz 99"), QString()}}));
@@ -173,8 +173,8 @@ TEST_F(IntentsServiceTest, LongTextsAndLongIdListsAreRefusedAsInvalid)
     }
     EXPECT_EQ(stationsIn(callService(QStringLiteral("StationsForIds"), {nine})).size(), 1);
     rest();
-    EXPECT_FALSE(radio->isOn());
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+    EXPECT_FALSE(radio->tuner().isOn());
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
 }
 
 TEST_F(IntentsServiceTest, AWrongSignatureRunsNothing)
@@ -202,8 +202,8 @@ TEST_F(IntentsServiceTest, AWrongSignatureRunsNothing)
         EXPECT_TRUE(reply.errorName().startsWith(QStringLiteral("org.freedesktop.DBus.Error."))) << c.method;
     }
     rest();
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
+    EXPECT_FALSE(radio->tuner().isOn());
     EXPECT_FALSE(alarm->isSleeping());
 }
 
@@ -211,7 +211,7 @@ TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
 {
     SKIP_WITHOUT_SESSION_BUS();
     startRadio();
-    radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+    radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
     published = true;
     SignalCounter changes;
     ASSERT_TRUE(caller.connect(serviceConnection.baseService(), IntentsBus::objectPath, IntentsBus::interfaceName,
@@ -225,7 +225,7 @@ TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
     radio->switchDial(QStringLiteral("D3"));
     callService(QStringLiteral("SuggestedStations"));
     EXPECT_EQ(changes.count, 2);
-    radio->toggleStation(kxr);
+    radio->stationList().toggleStation(kxr);
     callService(QStringLiteral("SuggestedStations"));
     EXPECT_EQ(changes.count, 3);
     // A dial that is already current switches nothing.

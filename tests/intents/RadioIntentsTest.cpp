@@ -36,7 +36,7 @@ TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
         EXPECT_EQ(notRunning.message, QStringLiteral("Mivaro isn't ready yet. Try again in a moment."));
     }
     arrive();
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
     EXPECT_FALSE(alarm->isSleeping());
     EXPECT_TRUE(settingsOpened.isEmpty());
 
@@ -44,7 +44,7 @@ TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
     published = true;
     EXPECT_TRUE(intents.playRadio());
     arrive();
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     // The settings open at the page asked for, as named (the window reads it).
     EXPECT_TRUE(intents.openSettings(QStringLiteral("sound")));
     EXPECT_TRUE(intents.openSettings(QString()));
@@ -57,14 +57,14 @@ TEST_F(RadioIntentsTest, TuningSwitchesToTheFirstDialThatHoldsTheStation)
     const IntentResult result = intents.tuneStation(jazz);
     ASSERT_TRUE(result) << result.error->message.toStdString();
     EXPECT_EQ(result.dialog, QStringLiteral("Tuning to Jazz."));
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D2"));
     arrive();
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), jazz);
+    EXPECT_TRUE(radio->tuner().isOn());
+    EXPECT_EQ(radio->tuner().tunedID(), jazz);
 
     // The album by the name the list gives it.
     EXPECT_EQ(intents.tuneStation(album).dialog, QStringLiteral("Tuning to Blue Hour."));
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D1"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
 }
 
 TEST_F(RadioIntentsTest, AStationOnNoDialOrNamedByNothingTunesNothing)
@@ -72,7 +72,7 @@ TEST_F(RadioIntentsTest, AStationOnNoDialOrNamedByNothingTunesNothing)
     start();
     intents.tuneStation(lofi);
     arrive();
-    const QString dial = radio->dialID();
+    const QString dial = radio->stationList().dialID();
     // Unknown, on a dial but named by nothing, the empty id (the placeholder).
     for (const QString& id : {QStringLiteral("F00000000000000A"), gone, QString()}) {
         EXPECT_EQ(intents.tuneStation(id).error, noStation);
@@ -84,9 +84,9 @@ TEST_F(RadioIntentsTest, AStationOnNoDialOrNamedByNothingTunesNothing)
     EXPECT_EQ(intents.playStation(QString(1 << 20, u'F')).error, tooLong);
     EXPECT_EQ(noStation.message, QStringLiteral("That station isn't on any of your dials."));
     arrive();
-    EXPECT_EQ(radio->dialID(), dial);
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), lofi);
+    EXPECT_EQ(radio->stationList().dialID(), dial);
+    EXPECT_TRUE(radio->tuner().isOn());
+    EXPECT_EQ(radio->tuner().tunedID(), lofi);
 }
 
 TEST_F(RadioIntentsTest, StopAndPlayLeaveARadioAlreadyThereAsItIs)
@@ -95,19 +95,19 @@ TEST_F(RadioIntentsTest, StopAndPlayLeaveARadioAlreadyThereAsItIs)
     IntentResult result = intents.stopRadio();
     EXPECT_TRUE(result);
     EXPECT_EQ(result.dialog, QString());
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 
     EXPECT_TRUE(intents.playRadio());
     arrive();
-    const std::optional<QString> tuned = radio->tunedID();
-    EXPECT_TRUE(radio->isOn());
+    const std::optional<QString> tuned = radio->tuner().tunedID();
+    EXPECT_TRUE(radio->tuner().isOn());
     EXPECT_TRUE(intents.playRadio());
     arrive();
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), tuned);
+    EXPECT_TRUE(radio->tuner().isOn());
+    EXPECT_EQ(radio->tuner().tunedID(), tuned);
 
     EXPECT_TRUE(intents.stopRadio());
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 }
 
 TEST_F(RadioIntentsTest, StepsAndTheDiceMoveTheNeedle)
@@ -117,15 +117,15 @@ TEST_F(RadioIntentsTest, StepsAndTheDiceMoveTheNeedle)
     arrive();
     EXPECT_TRUE(intents.nextStation());
     arrive();
-    EXPECT_EQ(radio->tunedID(), album);
+    EXPECT_EQ(radio->tuner().tunedID(), album);
     EXPECT_TRUE(intents.previousStation());
     arrive();
-    EXPECT_EQ(radio->tunedID(), kxr);
-    radio->setDiceRandom([] { return 0.99; });
+    EXPECT_EQ(radio->tuner().tunedID(), kxr);
+    radio->dialMotion().setDiceRandom([] { return 0.99; });
     EXPECT_TRUE(intents.randomStation());
-    for (int i = 0; i < 20 && (radio->isRolling() || radio->dialMoving()); ++i)
+    for (int i = 0; i < 20 && (radio->dialMotion().isRolling() || radio->dialMotion().dialMoving()); ++i)
         arrive();
-    EXPECT_NE(radio->tunedID(), kxr);
+    EXPECT_NE(radio->tuner().tunedID(), kxr);
 }
 
 TEST_F(RadioIntentsTest, TheSleepTimerTakesOneTo240Minutes)
@@ -161,7 +161,7 @@ TEST_F(RadioIntentsTest, TheSleepTimerTakesOneTo240Minutes)
     EXPECT_EQ(intents.startSleepTimer().dialog, QStringLiteral("The radio stops in 30 minutes."));
     EXPECT_EQ(*alarm->sleepEnd(), time.now() + 30 * 60);
     arrive();
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
 
     withSleepTimer = false;
     alarm->cancelSleep();
@@ -172,14 +172,14 @@ TEST_F(RadioIntentsTest, TheSleepTimerTakesOneTo240Minutes)
 TEST_F(RadioIntentsTest, PlayingForTheAssistantTunesAtOnceAndRefusesUnknownRequests)
 {
     start();
-    const bool shuffle = radio->shuffle();
+    const bool shuffle = radio->lineup().shuffle();
     const IntentResult played = intents.playStation(smooth, {QStringLiteral("shuffle")}, QStringLiteral("next"));
     EXPECT_TRUE(played);
     EXPECT_EQ(played.dialog, QString());
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D2"));
     arrive();
-    EXPECT_EQ(radio->tunedID(), smooth);
-    EXPECT_EQ(radio->shuffle(), shuffle);
+    EXPECT_EQ(radio->tuner().tunedID(), smooth);
+    EXPECT_EQ(radio->lineup().shuffle(), shuffle);
     EXPECT_TRUE(intents.playStation(jazz, {QStringLiteral("repeat"), QStringLiteral("shuffle")}, QStringLiteral("tail")));
 
     const struct {
@@ -197,8 +197,8 @@ TEST_F(RadioIntentsTest, PlayingForTheAssistantTunesAtOnceAndRefusesUnknownReque
         EXPECT_EQ(result.error, ShortcutsError::invalidArgument(QString::fromUtf8(c.message)));
     }
     arrive();
-    EXPECT_EQ(radio->dialID(), QStringLiteral("D2"));
-    EXPECT_EQ(radio->tunedID(), jazz);
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(radio->tuner().tunedID(), jazz);
 }
 
 TEST_F(RadioIntentsTest, TheShortcutTableListsSevenShortcutsWithTheirCommands)

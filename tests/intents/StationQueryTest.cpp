@@ -33,12 +33,12 @@ TEST_F(StationQueryTest, TheListWalksTheDialsInOrderEachStationOnce)
 TEST_F(StationQueryTest, AStationGoneFromTheLibraryKeepsItsNameOnlyOnTheCurrentDial)
 {
     RadioIntents& q = start();
-    QList<PlaylistInfo> playlists = radio->allPlaylists();
+    QList<PlaylistInfo> playlists = radio->stationList().allPlaylists();
     playlists.removeIf([&](const PlaylistInfo& p) { return p.id == kxr || p.id == smooth; });
-    radio->setAllPlaylists(playlists);
-    QList<AlbumInfo> albums = radio->allAlbums();
+    radio->stationList().setAllPlaylists(playlists);
+    QList<AlbumInfo> albums = radio->stationList().allAlbums();
     albums.clear();
-    radio->setAllAlbums(albums);
+    radio->stationList().setAllAlbums(albums);
 
     const QList<StationEntity> list = q.suggestedEntities();
     // KXR and the album stay as the current dial names them; Smooth, only on Work, goes.

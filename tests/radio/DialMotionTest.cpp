@@ -46,9 +46,9 @@ TEST_P(DialSteps, WrapAroundTheDial)
 {
     const StepCase& c = GetParam();
     Radio& r = startDial(4);
-    r.moveDial(c.start);
+    r.dialMotion().moveDial(c.start);
     rest();
-    ASSERT_EQ(r.focused(), c.start);
+    ASSERT_EQ(r.lineup().focused(), c.start);
 
     // Presses in quick succession add up from the unrounded target.
     for (int step : c.steps) {
@@ -60,15 +60,15 @@ TEST_P(DialSteps, WrapAroundTheDial)
     }
     rest();
 
-    EXPECT_EQ(r.focused(), c.focused);
-    EXPECT_EQ(r.pos(), double(c.focused)) << "arrival puts the needle back into [0, n)";
-    EXPECT_FALSE(r.dialMoving());
+    EXPECT_EQ(r.lineup().focused(), c.focused);
+    EXPECT_EQ(r.dialMotion().pos(), double(c.focused)) << "arrival puts the needle back into [0, n)";
+    EXPECT_FALSE(r.dialMotion().dialMoving());
     // Stepping a station switches the radio on and tunes it; stepping the dial only moves the needle.
-    EXPECT_EQ(r.isOn(), c.byStation);
+    EXPECT_EQ(r.tuner().isOn(), c.byStation);
     if (c.byStation)
-        EXPECT_EQ(r.tunedID(), std::optional<QString>(r.stations()[c.focused].id));
+        EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(r.lineup().stations()[c.focused].id));
     else
-        EXPECT_FALSE(r.tunedID().has_value());
+        EXPECT_FALSE(r.tuner().tunedID().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialOnTheRadio, OnlyThePlaceholderDoesNotMove)
 {
     Radio& r = startDial(0);
-    ASSERT_EQ(r.stations().size(), 1);
+    ASSERT_EQ(r.lineup().stations().size(), 1);
     r.stepDial(1);
     r.stepStation(1);
     r.handleScroll(swipe(-200, 0, ScrollInput::Phase::Began));
-    EXPECT_FALSE(r.dialMoving());
-    EXPECT_EQ(r.pos(), 0.0);
-    EXPECT_FALSE(r.isOn());
+    EXPECT_FALSE(r.dialMotion().dialMoving());
+    EXPECT_EQ(r.dialMotion().pos(), 0.0);
+    EXPECT_FALSE(r.tuner().isOn());
 }
 
 TEST_F(DialOnTheRadio, TheFrameTimerRunsOnlyWhileTheDialMoves)
@@ -106,9 +106,9 @@ TEST_F(DialOnTheRadio, TheFrameTimerRunsOnlyWhileTheDialMoves)
     EXPECT_EQ(time.pendingTimers(), idle + 1);
     rest();
     EXPECT_EQ(time.pendingTimers(), idle);
-    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.lineup().focused(), 2);
     time.advance(5);
-    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.lineup().focused(), 2);
 }
 
 // ---- Scrolling ----------------------------------------------------------------
@@ -122,9 +122,9 @@ TEST_F(DialOnTheRadio, PreciseDeltasMoveTheNeedleDirectly)
     for (const Case& c : {Case{3, -3, 3.0 / 110},  // a tie goes horizontal
                           Case{0, 11, 0.06},        // vertical swipes count 0.6
                           Case{-22, 5, -0.2}}) {
-        const double before = r.pos();
+        const double before = r.dialMotion().pos();
         r.handleScroll(swipe(c.dx, c.dy));
-        EXPECT_NEAR(r.pos() - before, c.moved, 1e-12) << c.dx << ", " << c.dy;
+        EXPECT_NEAR(r.dialMotion().pos() - before, c.moved, 1e-12) << c.dx << ", " << c.dy;
     }
 }
 
@@ -140,12 +140,12 @@ TEST_F(DialOnTheRadio, WheelNotchesStepOncePerEvent)
                           Case{{1, 1}, 4},
                           Case{{0.6, 0.6, 0.6}, 3}}) {  // the sum restarts after a step
         Radio& r = startDial(4);
-        r.moveDial(2);
+        r.dialMotion().moveDial(2);
         rest();
         for (double d : c.deltas)
             r.handleScroll(notch(0, d));
         rest();
-        EXPECT_EQ(r.focused(), c.focused) << c.deltas.size() << " notches from " << c.deltas[0];
+        EXPECT_EQ(r.lineup().focused(), c.focused) << c.deltas.size() << " notches from " << c.deltas[0];
         radio.reset();
     }
 }
@@ -174,20 +174,20 @@ TEST_P(ScrollBurst, EndsOnAStationAndTunesItOnce)
         r.handleScroll(swipe(13, 0, ScrollInput::Phase::Changed));
         time.advance(1.0 / 120);
     }
-    EXPECT_EQ(r.focused(), 2) << "the needle follows the fingers";
+    EXPECT_EQ(r.lineup().focused(), 2) << "the needle follows the fingers";
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
     rest();
 
-    EXPECT_EQ(r.focused(), 2);
-    EXPECT_EQ(r.pos(), 2.0);
+    EXPECT_EQ(r.lineup().focused(), 2);
+    EXPECT_EQ(r.dialMotion().pos(), 2.0);
     settle();
     if (GetParam().on) {
-        EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+        EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(2)));
         EXPECT_EQ(countOf<MusicScript::PlayTrack>(), playsBefore + 1);
         EXPECT_EQ(switchSounds, soundsBefore + 1);
     } else {
-        EXPECT_FALSE(r.isOn());
-        EXPECT_FALSE(r.tunedID().has_value());
+        EXPECT_FALSE(r.tuner().isOn());
+        EXPECT_FALSE(r.tuner().tunedID().has_value());
         EXPECT_EQ(countOf<MusicScript::PlayTrack>(), playsBefore);
         EXPECT_EQ(switchSounds, soundsBefore);
     }
@@ -202,14 +202,14 @@ TEST_F(DialOnTheRadio, AFingerDownHoldsTheNeedleUntilLifted)
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
     r.handleScroll(swipe(-55, 0, ScrollInput::Phase::Changed));  // half a station back
     time.advance(5);
-    EXPECT_NEAR(r.pos(), 0.5, 1e-12) << "no snap while the finger rests";
-    EXPECT_TRUE(r.dialMoving());
+    EXPECT_NEAR(r.dialMotion().pos(), 0.5, 1e-12) << "no snap while the finger rests";
+    EXPECT_TRUE(r.dialMotion().dialMoving());
 
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
     time.advance(0.1);
-    EXPECT_NEAR(r.pos(), 0.5, 1e-12) << "the snap waits for 0.12 s without scrolling";
+    EXPECT_NEAR(r.dialMotion().pos(), 0.5, 1e-12) << "the snap waits for 0.12 s without scrolling";
     rest();
-    EXPECT_EQ(r.pos(), 1.0);  // 0.5 rounds away from zero
+    EXPECT_EQ(r.dialMotion().pos(), 1.0);  // 0.5 rounds away from zero
 }
 
 // X11 reports no phases: a swipe ends once scrolling pauses.
@@ -220,11 +220,11 @@ TEST_F(DialOnTheRadio, WithoutPhasesASwipeEndsWhenScrollingPauses)
         r.handleScroll(swipe(-40, 0));
         time.advance(0.05);
     }
-    EXPECT_NEAR(r.pos(), 1 - 160.0 / 110, 1e-9);
+    EXPECT_NEAR(r.dialMotion().pos(), 1 - 160.0 / 110, 1e-9);
     rest();
-    EXPECT_EQ(r.pos(), 0.0);
-    EXPECT_EQ(r.focused(), 0);
-    EXPECT_FALSE(r.dialMoving());
+    EXPECT_EQ(r.dialMotion().pos(), 0.0);
+    EXPECT_EQ(r.lineup().focused(), 0);
+    EXPECT_FALSE(r.dialMotion().dialMoving());
 }
 
 TEST_F(DialOnTheRadio, ASwipeStopsTheSpring)
@@ -233,12 +233,12 @@ TEST_F(DialOnTheRadio, ASwipeStopsTheSpring)
     r.stepDial(2);
     time.advance(0.05);
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Began));
-    const double held = r.pos();
+    const double held = r.dialMotion().pos();
     time.advance(1);
-    EXPECT_EQ(r.pos(), held);
+    EXPECT_EQ(r.dialMotion().pos(), held);
     r.handleScroll(swipe(0, 0, ScrollInput::Phase::Ended));
     rest();
-    EXPECT_EQ(r.pos(), std::round(held));
+    EXPECT_EQ(r.dialMotion().pos(), std::round(held));
 }
 
 // ---- Tuning as the dial settles ---------------------------------------------------
@@ -248,31 +248,31 @@ TEST_F(DialOnTheRadio, TheEarlyTuneSoundsOnceNearTheTargetAndTunesSilently)
     Radio& r = startDial(4);
     r.switchOn();
     time.advance(2);
-    ASSERT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
+    ASSERT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(1)));
     const int soundsBefore = switchSounds;
 
     double soundAt = -1, soundDistance = -1, tunedAt = -1;
-    r.switchSoundPlayer = [&] {
+    r.tuner().switchSoundPlayer = [&] {
         ++switchSounds;
         soundAt = Clock::shared().monotonic();
-        soundDistance = std::abs(2 - r.pos());
+                soundDistance = std::abs(2 - r.dialMotion().pos());
     };
-    QObject::connect(&r, &Radio::tunedIDChanged, &r, [&] {
+    QObject::connect(&r.tuner(), &Tuner::tunedIDChanged, &r, [&] {
         if (tunedAt < 0)
             tunedAt = Clock::shared().monotonic();
     });
 
     r.stepDial(1);
     bool tunedBeforeArrival = false;
-    for (int frame = 0; frame < 600 && r.dialMoving(); ++frame) {
+    for (int frame = 0; frame < 600 && r.dialMotion().dialMoving(); ++frame) {
         time.advance(1.0 / 120);
-        tunedBeforeArrival = tunedBeforeArrival || (r.dialMoving() && tunedAt >= 0);
+        tunedBeforeArrival = tunedBeforeArrival || (r.dialMotion().dialMoving() && tunedAt >= 0);
     }
     settle();
 
     EXPECT_EQ(switchSounds, soundsBefore + 1) << "one sound for the step; the tune itself is silent";
     EXPECT_LT(soundDistance, 0.08);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(2)));
     EXPECT_TRUE(tunedBeforeArrival);
     EXPECT_GE(tunedAt - soundAt, 0.15 - 1e-9);
     EXPECT_LT(tunedAt - soundAt, 0.15 + 2.0 / 120);
@@ -287,8 +287,8 @@ TEST_F(DialOnTheRadio, ArrivingOnThePlaceholderStopsTheMusicWithoutASound)
     const int soundsBefore = switchSounds;
     r.stepDial(-1);
     rest();
-    EXPECT_EQ(r.focused(), 0);
-    EXPECT_EQ(r.status(), QStringLiteral("Radio off"));
+    EXPECT_EQ(r.lineup().focused(), 0);
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Radio off"));
     EXPECT_EQ(switchSounds, soundsBefore);
     EXPECT_EQ(countOf<MusicScript::Pause>(), 1);
 }
@@ -297,17 +297,17 @@ TEST_F(DialOnTheRadio, TuneToIndexTunesAtOnceOnlyWhenTheNeedleRestsThere)
 {
     Radio& r = startDial(4);
     r.tuneToIndex(1);
-    EXPECT_TRUE(r.isOn());
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
-    EXPECT_FALSE(r.dialMoving());
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(1)));
+    EXPECT_FALSE(r.dialMotion().dialMoving());
 
     r.tuneToIndex(4);  // the short way round: back over the placeholder
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(1)));
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(1)));
     time.advance(2.0 / 120);
-    EXPECT_LT(r.pos(), 1.0);
+    EXPECT_LT(r.dialMotion().pos(), 1.0);
     rest();
-    EXPECT_EQ(r.focused(), 4);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(4)));
+    EXPECT_EQ(r.lineup().focused(), 4);
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(4)));
 }
 
 // ---- Play ---------------------------------------------------------------------
@@ -326,13 +326,13 @@ TEST_P(PlayFromThePlaceholder, TunesTheLastStationElseTheNext)
     if (c.last)
         Defaults::standard().setString(RadioDefaults::lastStation, QString::fromLatin1(c.last));
     Radio& r = startDial(4);
-    r.moveDial(0);
+    r.dialMotion().moveDial(0);
     rest();
     r.play();
-    EXPECT_TRUE(r.isOn());
+    EXPECT_TRUE(r.tuner().isOn());
     rest();
-    EXPECT_EQ(r.focused(), c.focused);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.focused)));
+    EXPECT_EQ(r.lineup().focused(), c.focused);
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(c.focused)));
 }
 
 INSTANTIATE_TEST_SUITE_P(DialMotion, PlayFromThePlaceholder,
@@ -349,7 +349,7 @@ TEST_F(DialOnTheRadio, DialOffsetLiesInTheLowerHalfOpenRange)
         double shift, offset;
     };
     for (const Case& c : {Case{1, 0, 0}, Case{3, 0, -2}, Case{2, 0, 1}, Case{0, 0, -1}, Case{0, 0.5, -1.5}})
-        EXPECT_DOUBLE_EQ(r.dialOffset(c.index, c.shift), c.offset) << c.index << " shift " << c.shift;
+        EXPECT_DOUBLE_EQ(r.dialMotion().dialOffset(c.index, c.shift), c.offset) << c.index << " shift " << c.shift;
 }
 
 
@@ -420,12 +420,12 @@ TEST_P(DialSpringPath, FollowsTheSpringFrameByFrame)
     Radio& r = startDial(4);
     r.tuneToIndex(c.start);  // switches on; the early tune needs the radio on
     rest();
-    ASSERT_EQ(r.focused(), c.start);
-    ASSERT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.start)));
-    ASSERT_FALSE(r.dialMoving());
+    ASSERT_EQ(r.lineup().focused(), c.start);
+    ASSERT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(c.start)));
+    ASSERT_FALSE(r.dialMotion().dialMoving());
     const int soundsBefore = switchSounds;
     int tunedFrame = -1, frame = 0;
-    QObject::connect(&r, &Radio::tunedIDChanged, &r, [&] {
+    QObject::connect(&r.tuner(), &Tuner::tunedIDChanged, &r, [&] {
         if (tunedFrame < 0)
             tunedFrame = frame;
     });
@@ -449,11 +449,11 @@ TEST_P(DialSpringPath, FollowsTheSpringFrameByFrame)
         time.advance(1.0 / 120);
         moving = model.frame(frame, Clock::shared().monotonic());
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        ASSERT_EQ(r.dialMoving(), moving);
+        ASSERT_EQ(r.dialMotion().dialMoving(), moving);
         if (moving) {
-            ASSERT_NEAR(r.pos(), model.pos, 1e-9);
+            ASSERT_NEAR(r.dialMotion().pos(), model.pos, 1e-9);
             const int n = 5;
-            ASSERT_EQ(r.focused(), int((std::llround(model.pos) % n + n) % n));
+            ASSERT_EQ(r.lineup().focused(), int((std::llround(model.pos) % n + n) % n));
         }
         EXPECT_EQ(switchSounds - soundsBefore, model.soundFrame >= 0 && frame >= model.soundFrame ? 1 : 0);
     }
@@ -462,11 +462,11 @@ TEST_P(DialSpringPath, FollowsTheSpringFrameByFrame)
     ASSERT_GT(model.soundFrame, 0);
     ASSERT_GT(model.tuneFrame, model.soundFrame);
 
-    EXPECT_EQ(r.pos(), double(c.lands));
-    EXPECT_EQ(r.focused(), c.lands);
+    EXPECT_EQ(r.dialMotion().pos(), double(c.lands));
+    EXPECT_EQ(r.lineup().focused(), c.lands);
     EXPECT_EQ(switchSounds, soundsBefore + 1) << "one switch sound, however many presses";
     EXPECT_EQ(tunedFrame, model.tuneFrame);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.lands)));
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(c.lands)));
 }
 
 // Four stations and the placeholder: n = 5.
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialOnTheRadio, AStepStartsOnTheSpringsFirstFrames)
 {
     Radio& r = startDial(4);
-    ASSERT_EQ(r.pos(), 1.0);
+    ASSERT_EQ(r.dialMotion().pos(), 1.0);
     r.stepDial(1);
     // v' = v + h (260 (2 - x) - 26 v), x' = x + h v' with h = 1/120.
     const double expected[] = {1.0180555555555555, 1.0499286265432097, 1.092049931948731, 1.1414384974117593,
@@ -493,8 +493,8 @@ TEST_F(DialOnTheRadio, AStepStartsOnTheSpringsFirstFrames)
                                1.4255092623088377, 1.480384779039771,  1.532752541968562};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         time.advance(1.0 / 120);
-        EXPECT_NEAR(r.pos(), expected[i], 1e-9) << "frame " << i + 1;
-        EXPECT_EQ(r.focused(), i + 1 < 11 ? 1 : 2) << "frame " << i + 1;
+        EXPECT_NEAR(r.dialMotion().pos(), expected[i], 1e-9) << "frame " << i + 1;
+        EXPECT_EQ(r.lineup().focused(), i + 1 < 11 ? 1 : 2) << "frame " << i + 1;
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     {
         Radio& r = startDial(4);
         m_draws = std::move(draws);
-        r.setDiceRandom([this] {
+        r.dialMotion().setDiceRandom([this] {
             EXPECT_FALSE(m_draws.empty()) << "an unexpected draw";
             if (m_draws.empty())
                 return 0.0;
@@ -45,25 +45,25 @@ TEST_F(DiceRoll, LapsTheDialWithATickPerStationAndTunesTheChosenOne)
     // The spin's end switches the radio on: note where it stopped.
     double spinEnd = -1;
     int ticksAtSpinEnd = -1;
-    QObject::connect(&r, &Radio::isOnChanged, &r, [&] {
+    QObject::connect(&r.tuner(), &Tuner::isOnChanged, &r, [&] {
         spinEnd = Clock::shared().monotonic();
         ticksAtSpinEnd = ticks;
-        EXPECT_NEAR(r.pos(), 33.38, 1e-9) << "six laps of five and two stations on, plus the jitter";
-        EXPECT_EQ(r.focused(), 3);
-        EXPECT_TRUE(r.isRolling()) << "still rolling during the final spring";
+        EXPECT_NEAR(r.dialMotion().pos(), 33.38, 1e-9) << "six laps of five and two stations on, plus the jitter";
+        EXPECT_EQ(r.lineup().focused(), 3);
+        EXPECT_TRUE(r.dialMotion().isRolling()) << "still rolling during the final spring";
     });
     const double start = Clock::shared().monotonic();
     r.rollDice();
-    EXPECT_TRUE(r.isRolling());
-    EXPECT_FALSE(r.isOn()) << "on only when the spin ends";
+    EXPECT_TRUE(r.dialMotion().isRolling());
+    EXPECT_FALSE(r.tuner().isOn()) << "on only when the spin ends";
 
     rest();
     EXPECT_NEAR(spinEnd - start, 4.3, 1.5 / 120);
     EXPECT_EQ(ticksAtSpinEnd, 32);
-    EXPECT_FALSE(r.isRolling());
-    EXPECT_EQ(r.pos(), 3.0);
+    EXPECT_FALSE(r.dialMotion().isRolling());
+    EXPECT_EQ(r.dialMotion().pos(), 3.0);
     EXPECT_EQ(ticks, 32);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(3)));
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(3)));
     EXPECT_EQ(switchSounds, 1);
     settle();
     EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 1);
@@ -76,23 +76,23 @@ TEST_F(DiceRoll, TheDialIgnoresTheUserUntilTheRollArrives)
     time.advance(1);
     r.turnOff();  // does not stop the roll
     r.stepDial(1);
-    r.moveDial(4);
+    r.dialMotion().moveDial(4);
     r.handleScroll(ScrollInput{true, 300, 0, ScrollInput::Phase::Began});
     r.handleScroll(ScrollInput{false, 0, 1, ScrollInput::Phase::None});
     time.advance(3.4);
-    ASSERT_TRUE(r.isRolling());
-    ASSERT_TRUE(r.isOn()) << "the spin has ended";
+    ASSERT_TRUE(r.dialMotion().isRolling());
+    ASSERT_TRUE(r.tuner().isOn()) << "the spin has ended";
 
     // In the final spring: no new roll, no steps.
     r.rollDice();
     r.stepDial(1);
     r.stepStation(1);
     rest();
-    EXPECT_FALSE(r.isRolling());
-    EXPECT_EQ(r.focused(), 2);
-    EXPECT_EQ(r.pos(), 2.0);
-    EXPECT_TRUE(r.isOn()) << "the end of the spin switches the radio on again";
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(2)));
+    EXPECT_FALSE(r.dialMotion().isRolling());
+    EXPECT_EQ(r.lineup().focused(), 2);
+    EXPECT_EQ(r.dialMotion().pos(), 2.0);
+    EXPECT_TRUE(r.tuner().isOn()) << "the end of the spin switches the radio on again";
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(2)));
 }
 
 struct SpeedCase {
@@ -109,16 +109,16 @@ TEST_P(DiceSpeed, RollingAgainSpinsFasterUpTo16Times)
 {
     const SpeedCase& c = GetParam();
     Radio& r = startRoll({1.0, 0.5, 0.0});  // station 4, no jitter, 4.3 s
-    const double from = r.pos();
+    const double from = r.dialMotion().pos();
     r.rollDice();
     for (int i = 0; i < c.again; ++i)
         r.rollDice();
     time.advance(12.5 / 120);
     const double to = 1 + 6 * 5 + 3;
     const double eased = 1 - std::pow(1 - 0.1 * c.speed / 4.3, 4);
-    EXPECT_NEAR(r.pos(), from + (to - from) * eased, 1e-9);
+    EXPECT_NEAR(r.dialMotion().pos(), from + (to - from) * eased, 1e-9);
     rest();
-    EXPECT_EQ(r.focused(), 4);
+    EXPECT_EQ(r.lineup().focused(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceSpeed,
@@ -143,23 +143,23 @@ TEST_P(DiceChoice, ReduceMotionGoesStraightToTheChosenStation)
     Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
     Radio& r = startRoll({c.draw});
     for (int i = 0; i < 4 - c.stations; ++i)
-        r.toggleStation(playlistID(4 - i));  // fewer stations on the dial
-    ASSERT_EQ(r.stations().size(), c.stations + 1);
-    ASSERT_EQ(r.focused(), 1);
+        r.stationList().toggleStation(playlistID(4 - i));  // fewer stations on the dial
+    ASSERT_EQ(r.lineup().stations().size(), c.stations + 1);
+    ASSERT_EQ(r.lineup().focused(), 1);
     r.rollDice();
 
-    EXPECT_FALSE(r.isRolling());
-    EXPECT_FALSE(r.dialMoving());
-    EXPECT_EQ(r.pos(), double(c.chosen));
-    EXPECT_EQ(r.focused(), c.chosen);
+    EXPECT_FALSE(r.dialMotion().isRolling());
+    EXPECT_FALSE(r.dialMotion().dialMoving());
+    EXPECT_EQ(r.dialMotion().pos(), double(c.chosen));
+    EXPECT_EQ(r.lineup().focused(), c.chosen);
     EXPECT_EQ(ticks, 0);
     if (c.chosen == 1) {
         // The only station is under the needle: nothing to roll to.
-        EXPECT_FALSE(r.isOn());
+        EXPECT_FALSE(r.tuner().isOn());
         EXPECT_EQ(switchSounds, 0);
     } else {
-        EXPECT_TRUE(r.isOn());
-        EXPECT_EQ(r.tunedID(), std::optional<QString>(playlistID(c.chosen)));
+        EXPECT_TRUE(r.tuner().isOn());
+        EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(playlistID(c.chosen)));
         EXPECT_EQ(switchSounds, 1);
     }
 }
@@ -189,21 +189,21 @@ TEST_P(DiceRollTicks, TickWhenTheEaseOutPassesEachStation)
     const TickCase& c = GetParam();
     // Station 3, jitter +0.38, 4.3 s: six laps of five and two stations on, from 1.
     Radio& r = startRoll({0.5, 1.0, 0.0});
-    ASSERT_FALSE(r.dialMoving());
-    ASSERT_EQ(r.pos(), 1.0);
+    ASSERT_FALSE(r.dialMotion().dialMoving());
+    ASSERT_EQ(r.dialMotion().pos(), 1.0);
     std::vector<double> tickTimes;
-    r.tickSoundPlayer = [&] {
+    r.dialMotion().tickSoundPlayer = [&] {
         ++ticks;
         tickTimes.push_back(Clock::shared().monotonic());
     };
     double spinEnd = -1;
-    QObject::connect(&r, &Radio::isOnChanged, &r, [&] { spinEnd = Clock::shared().monotonic(); });
+    QObject::connect(&r.tuner(), &Tuner::isOnChanged, &r, [&] { spinEnd = Clock::shared().monotonic(); });
 
     const double from = 1, to = 33.38, duration = 4.3;
     const double start = Clock::shared().monotonic();
     r.rollDice();
     double pressedAt = -1, pressProgress = 0;
-    for (int frame = 0; frame < 1200 && r.isRolling(); ++frame) {
+    for (int frame = 0; frame < 1200 && r.dialMotion().isRolling(); ++frame) {
         if (c.again > 0 && pressedAt < 0 && ticks == c.againAfterTicks) {
             pressedAt = Clock::shared().monotonic();
             pressProgress = (pressedAt - start) / duration;
@@ -212,8 +212,8 @@ TEST_P(DiceRollTicks, TickWhenTheEaseOutPassesEachStation)
         }
         time.advance(1.0 / 120);
     }
-    ASSERT_FALSE(r.isRolling());
-    ASSERT_EQ(r.focused(), 3);
+    ASSERT_FALSE(r.dialMotion().isRolling());
+    ASSERT_EQ(r.lineup().focused(), 3);
     if (c.again > 0) {
         ASSERT_GT(pressedAt, start) << "the second roll was never pressed";
     }

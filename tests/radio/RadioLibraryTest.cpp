@@ -38,13 +38,13 @@ TEST_F(RadioStart, ValidatesTheDialAndSavesIt)
     RadioDefaults::setTexts(RadioDefaults::stations, {P2});
     Radio& r = makeRadio();
 
-    r.validateDial();
-    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
+    r.stationList().validateDial();
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D1"));
     // The stored station list wins over the dial's copy.
-    EXPECT_EQ(r.dials()[0].stations, QStringList{P2});
-    EXPECT_EQ(r.selectedIDs(), QStringList{P2});
+    EXPECT_EQ(r.stationList().dials()[0].stations, QStringList{P2});
+    EXPECT_EQ(r.stationList().selectedIDs(), QStringList{P2});
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::dial), std::optional<QString>(QStringLiteral("D1")));
-    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.dials());
+    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.stationList().dials());
 }
 
 TEST_F(RadioStart, WithoutAStoredListTheDialKeepsItsStations)
@@ -54,8 +54,8 @@ TEST_F(RadioStart, WithoutAStoredListTheDialKeepsItsStations)
     environment.defaults().setString(RadioDefaults::dial, QStringLiteral("D1"));
     environment.defaults().setString(RadioDefaults::stations, P2);  // not a list of texts
     Radio& r = makeRadio();
-    r.validateDial();
-    EXPECT_EQ(r.selectedIDs(), QStringList{P1});
+    r.stationList().validateDial();
+    EXPECT_EQ(r.stationList().selectedIDs(), QStringList{P1});
 }
 
 TEST_F(RadioStart, MigratedDialIsStoredAtStart)
@@ -78,15 +78,15 @@ TEST_F(RadioStart, LoadsTheLibraryAndNeverPlays)
     setLibrary(twoPlaylistsAndAnAlbum());
     Radio& r = startRadio();
 
-    EXPECT_EQ(r.allPlaylists(), (QList<PlaylistInfo>{PlaylistInfo{P1, QStringLiteral("Jazz FM"), 3},
-                                                     PlaylistInfo{P2, QStringLiteral("Workout"), 2}}));
-    EXPECT_EQ(r.allAlbums().size(), 3);
+    EXPECT_EQ(r.stationList().allPlaylists(), (QList<PlaylistInfo>{PlaylistInfo{P1, QStringLiteral("Jazz FM"), 3},
+                                                                   PlaylistInfo{P2, QStringLiteral("Workout"), 2}}));
+    EXPECT_EQ(r.stationList().allAlbums().size(), 3);
     EXPECT_EQ(countOf<MusicScript::ReadNowPlaying>(), 1);
 
     time.advance(3 * 60);
     EXPECT_EQ(countOf<MusicScript::ListPlaylists>(), 4) << "the start's load and one a minute";
-    EXPECT_FALSE(r.isOn());
-    EXPECT_EQ(r.status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Off"));
     EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 0);
     EXPECT_EQ(countOf<MusicScript::Pause>(), 0);
     EXPECT_EQ(countOf<MusicScript::SetVolume>(), 0);
@@ -133,16 +133,16 @@ TEST_F(RadioStart, APlayBeforeTheLibraryWaitsForItAndKeepsTheRememberedStation)
             c.ask(r);
             time.advance(0.2);
         }
-        EXPECT_EQ(r.stations().size(), 1);
-        EXPECT_FALSE(r.isOn());
+        EXPECT_EQ(r.lineup().stations().size(), 1);
+        EXPECT_FALSE(r.tuner().isOn());
         EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P2));
         if (c.stopAfter)
             r.turnOff();
 
         time.advance(3);
-        ASSERT_EQ(r.stations().size(), 3);
-        EXPECT_EQ(r.isOn(), c.tunedAfterArrival.has_value());
-        EXPECT_EQ(r.isOn() ? r.tunedID() : std::nullopt, c.tunedAfterArrival);
+        ASSERT_EQ(r.lineup().stations().size(), 3);
+        EXPECT_EQ(r.tuner().isOn(), c.tunedAfterArrival.has_value());
+        EXPECT_EQ(r.tuner().isOn() ? r.tuner().tunedID() : std::nullopt, c.tunedAfterArrival);
         EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P2));
         time.advance(10);
         EXPECT_EQ(countOf<MusicScript::PlayTrack>() - playsBefore, c.tunedAfterArrival ? 1 : 0);
@@ -155,10 +155,10 @@ TEST_F(RadioStart, APlayAfterAnEmptyLibraryTunesRadioOff)
 {
     environment.defaults().setString(RadioDefaults::lastStation, P2);
     Radio& r = startRadio();
-    ASSERT_EQ(r.stations().size(), 1);
+    ASSERT_EQ(r.lineup().stations().size(), 1);
     r.switchOn();
-    EXPECT_TRUE(r.isOn());
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(QString()));
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(QString()));
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(QString()));
 }
 
@@ -182,10 +182,10 @@ TEST_F(RadioStart, DetailsArrivingTogetherChangeTheStationsOnceAndTheMosaicsOnce
     Radio& r = makeRadio();
     // At each notification: how many stations have their songs, and how many their mosaic.
     QList<std::pair<int, int>> seen;
-    QObject::connect(&r, &Radio::stationsChanged, [&] {
+    QObject::connect(&r.lineup(), &Lineup::stationsChanged, [&] {
         int songs = 0;
         int mosaics = 0;
-        for (const Station& station : r.stations()) {
+        for (const Station& station : r.lineup().stations()) {
             songs += station.durations.isEmpty() ? 0 : 1;
             mosaics += station.autoCover.isNull() ? 0 : 1;
         }
@@ -206,7 +206,7 @@ TEST_F(RadioStart, DetailsArrivingTogetherChangeTheStationsOnceAndTheMosaicsOnce
                     artworks.append(QImage::fromData(track.artwork));
             }
         }
-        const std::optional<Station> station = r.stationWithID(playlist.id);
+        const std::optional<Station> station = r.lineup().stationWithID(playlist.id);
         ASSERT_TRUE(station);
         EXPECT_EQ(station->autoCover, *CoversStore::makeMosaic(artworks, CoversStore::coverSize)) << i;
     }
@@ -218,27 +218,27 @@ TEST_F(RadioRefresh, AlbumsAreReadAgainOnlyWhenTheTrackCountMovesOrWhenForced)
     setLibrary(library);
     Radio& r = startRadio();
     ASSERT_EQ(albumReads(), 1);
-    const QList<AlbumInfo> albums = r.allAlbums();
+    const QList<AlbumInfo> albums = r.stationList().allAlbums();
 
     // One track swapped for another: the count stays, so the albums go stale.
     library.library.tracks.last().album = QStringLiteral("Another Album");
     setLibrary(library);
-    QSignalSpy albumsChanged(&r, &Radio::allAlbumsChanged);
+    QSignalSpy albumsChanged(&r.stationList(), &StationList::allAlbumsChanged);
     time.advance(60);
     EXPECT_EQ(albumReads(), 1);
-    EXPECT_EQ(r.allAlbums(), albums);
+    EXPECT_EQ(r.stationList().allAlbums(), albums);
     EXPECT_EQ(albumsChanged.count(), 0);
 
     r.refreshLibrary(true);
     settle();
     EXPECT_EQ(albumReads(), 2);
-    EXPECT_NE(r.allAlbums(), albums);
+    EXPECT_NE(r.stationList().allAlbums(), albums);
 
     library.album(QStringLiteral("New"), QStringLiteral("Someone"), 1);
     setLibrary(library);
     time.advance(60);
     EXPECT_EQ(albumReads(), 3);
-    EXPECT_TRUE(r.albumInfo(MusicBridge::albumID(QStringLiteral("New"), QStringLiteral("Someone"))));
+    EXPECT_TRUE(r.stationList().albumInfo(MusicBridge::albumID(QStringLiteral("New"), QStringLiteral("Someone"))));
 }
 
 TEST_F(RadioRefresh, AFailedLoadShowsTheErrorAndKeepsTheLibrary)
@@ -246,18 +246,18 @@ TEST_F(RadioRefresh, AFailedLoadShowsTheErrorAndKeepsTheLibrary)
     setLibrary(twoPlaylistsAndAnAlbum());
     RadioDefaults::setTexts(RadioDefaults::stations, {P1});
     Radio& r = startRadio();
-    const QList<PlaylistInfo> playlists = r.allPlaylists();
-    const QList<AlbumInfo> albums = r.allAlbums();
+    const QList<PlaylistInfo> playlists = r.stationList().allPlaylists();
+    const QList<AlbumInfo> albums = r.stationList().allAlbums();
 
     music().setAutomationAllowed(false);
-    QSignalSpy stations(&r, &Radio::stationsChanged);
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
     time.advance(60);
-    EXPECT_EQ(r.status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
-    EXPECT_TRUE(r.statusIsError());
-    EXPECT_EQ(r.allPlaylists(), playlists);
-    EXPECT_EQ(r.allAlbums(), albums);
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
+    EXPECT_TRUE(r.tuner().statusIsError());
+    EXPECT_EQ(r.stationList().allPlaylists(), playlists);
+    EXPECT_EQ(r.stationList().allAlbums(), albums);
     EXPECT_EQ(stations.count(), 0);
-    EXPECT_EQ(r.selectedIDs(), QStringList{P1});
+    EXPECT_EQ(r.stationList().selectedIDs(), QStringList{P1});
 }
 
 // ---- Queries ----
@@ -267,26 +267,26 @@ using RadioQueries = RadioFixture;
 TEST_F(RadioQueries, AnswerFromTheLoadedLibrary)
 {
     Radio& r = makeRadio();
-    EXPECT_TRUE(r.libraryNames().isEmpty());
+    EXPECT_TRUE(r.stationList().libraryNames().isEmpty());
 
     const QString albumID = QStringLiteral("album:00000000000000aa");
     const QString missingAlbum = QStringLiteral("album:00000000000000bb");
-    r.setAllPlaylists({PlaylistInfo{P1, QStringLiteral("Jazz"), 3},
-                       PlaylistInfo{missingAlbum, QStringLiteral("Odd"), 9}});
-    r.setAllAlbums({AlbumInfo{albumID, QStringLiteral("Jazz"), QStringLiteral("Ada"), 12, {}},
-                    AlbumInfo{P2, QStringLiteral("Not a playlist"), QStringLiteral("Ada"), 1, {}}});
+    r.stationList().setAllPlaylists({PlaylistInfo{P1, QStringLiteral("Jazz"), 3},
+                                     PlaylistInfo{missingAlbum, QStringLiteral("Odd"), 9}});
+    r.stationList().setAllAlbums({AlbumInfo{albumID, QStringLiteral("Jazz"), QStringLiteral("Ada"), 12, {}},
+                                  AlbumInfo{P2, QStringLiteral("Not a playlist"), QStringLiteral("Ada"), 1, {}}});
 
-    const QHash<QString, QString> names = r.libraryNames();
+    const QHash<QString, QString> names = r.stationList().libraryNames();
     EXPECT_EQ(names.value(P1), QStringLiteral("Jazz"));
     EXPECT_EQ(names.value(albumID), QStringLiteral("Jazz"));
-    EXPECT_EQ(r.songCounts().value(albumID), 12);
+    EXPECT_EQ(r.stationList().songCounts().value(albumID), 12);
 
-    EXPECT_EQ(r.songCount(P1), std::optional<int>(3));
-    EXPECT_EQ(r.songCount(albumID), std::optional<int>(12));
-    EXPECT_EQ(r.songCount(missingAlbum), std::nullopt) << "album ids never look at the playlists";
-    EXPECT_EQ(r.songCount(QStringLiteral("unknown")), std::nullopt);
-    EXPECT_EQ(r.albumInfo(albumID)->artist, QStringLiteral("Ada"));
-    EXPECT_EQ(r.albumInfo(P2), std::nullopt) << "only album ids name albums";
+    EXPECT_EQ(r.stationList().songCount(P1), std::optional<int>(3));
+    EXPECT_EQ(r.stationList().songCount(albumID), std::optional<int>(12));
+    EXPECT_EQ(r.stationList().songCount(missingAlbum), std::nullopt) << "album ids never look at the playlists";
+    EXPECT_EQ(r.stationList().songCount(QStringLiteral("unknown")), std::nullopt);
+    EXPECT_EQ(r.stationList().albumInfo(albumID)->artist, QStringLiteral("Ada"));
+    EXPECT_EQ(r.stationList().albumInfo(P2), std::nullopt) << "only album ids name albums";
 }
 
 } // namespace

@@ -21,19 +21,17 @@ TEST_F(RadioModel, FreshDefaults)
     Radio& r = makeRadio();
     settle();
 
-    EXPECT_TRUE(r.pinned());
-    EXPECT_FALSE(r.mini());
-    EXPECT_TRUE(r.selectedIDs().isEmpty());
-    EXPECT_EQ(r.dialID(), QString());
-    EXPECT_FALSE(r.shuffle());
-    ASSERT_EQ(r.dials().size(), 1);
-    EXPECT_EQ(r.dials()[0].name, QStringLiteral("Main"));
-    EXPECT_EQ(r.stations(), QList<Station>{Station::placeholder()});
-    EXPECT_EQ(r.status(), QStringLiteral("Off"));
-    EXPECT_FALSE(r.isOn());
-    EXPECT_EQ(r.pos(), 0.0);
-    EXPECT_EQ(r.focused(), 0);
-    EXPECT_FALSE(r.tunedID().has_value());
+    EXPECT_TRUE(r.stationList().selectedIDs().isEmpty());
+    EXPECT_EQ(r.stationList().dialID(), QString());
+    EXPECT_FALSE(r.lineup().shuffle());
+    ASSERT_EQ(r.stationList().dials().size(), 1);
+    EXPECT_EQ(r.stationList().dials()[0].name, QStringLiteral("Main"));
+    EXPECT_EQ(r.lineup().stations(), QList<Station>{Station::placeholder()});
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.tuner().isOn());
+    EXPECT_EQ(r.dialMotion().pos(), 0.0);
+    EXPECT_EQ(r.lineup().focused(), 0);
+    EXPECT_FALSE(r.tuner().tunedID().has_value());
     // Construction starts nothing and writes nothing.
     EXPECT_EQ(time.pendingTimers(), timersBefore);
     EXPECT_TRUE(host.sources().isEmpty());
@@ -43,84 +41,64 @@ TEST_F(RadioModel, FreshDefaults)
 TEST_F(RadioModel, ReadsStoredValues)
 {
     Defaults& d = environment.defaults();
-    d.setBool(RadioDefaults::pinned, false);
-    d.setBool(RadioDefaults::mini, true);
     RadioDefaults::setTexts(RadioDefaults::stations, {QStringLiteral("P1"), QStringLiteral("P2")});
     d.setString(RadioDefaults::dial, QStringLiteral("D1"));
     d.setBool(RadioDefaults::shuffleStations, true);
 
     Radio& r = makeRadio();
-    EXPECT_FALSE(r.pinned());
-    EXPECT_TRUE(r.mini());
-    EXPECT_EQ(r.selectedIDs(), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
-    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
-    EXPECT_TRUE(r.shuffle());
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D1"));
+    EXPECT_TRUE(r.lineup().shuffle());
 }
 
 TEST_F(RadioModel, StoredValuesOfTheWrongTypeReadAsAbsent)
 {
     Defaults& d = environment.defaults();
-    d.setString(RadioDefaults::pinned, QStringLiteral("false"));
-    d.setString(RadioDefaults::mini, QStringLiteral("true"));
     d.setArray(RadioDefaults::stations, {QStringLiteral("P1"), qint64(2)});
     d.setInteger(RadioDefaults::dial, 4);
     d.setInteger(RadioDefaults::shuffleStations, 1);
 
     Radio& r = makeRadio();
-    EXPECT_TRUE(r.pinned()) << "a pinned of another type reads as true";
-    EXPECT_FALSE(r.mini());
-    EXPECT_TRUE(r.selectedIDs().isEmpty());
-    EXPECT_EQ(r.dialID(), QString());
-    EXPECT_FALSE(r.shuffle());
-}
-
-TEST_F(RadioModel, PinnedIsWrittenEvenWhenUnchanged)
-{
-    Radio& r = makeRadio();
-    QSignalSpy changed(&r, &Radio::pinnedChanged);
-    r.setPinned(true);
-    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(true));
-    EXPECT_EQ(changed.count(), 0);
-    r.setPinned(false);
-    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::pinned), std::optional<bool>(false));
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(r.stationList().selectedIDs().isEmpty());
+    EXPECT_EQ(r.stationList().dialID(), QString());
+    EXPECT_FALSE(r.lineup().shuffle());
 }
 
 TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
 {
     Radio& r = makeRadio();
-    QSignalSpy status(&r, &Radio::statusChanged);
-    QSignalSpy label(&r, &Radio::statusLabelChanged);
-    QSignalSpy stations(&r, &Radio::stationsChanged);
-    QSignalSpy playlists(&r, &Radio::allPlaylistsChanged);
-    QSignalSpy artwork(&r, &Radio::nowArtworkChanged);
+    QSignalSpy status(&r.tuner(), &Tuner::statusChanged);
+    QSignalSpy label(&r.tuner(), &Tuner::statusLabelChanged);
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
+    QSignalSpy playlists(&r.stationList(), &StationList::allPlaylistsChanged);
+    QSignalSpy artwork(&r.stationArt(), &StationArt::nowArtworkChanged);
 
-    r.setStatus(QStringLiteral("Off"));
+    r.tuner().setStatus(QStringLiteral("Off"));
     EXPECT_EQ(status.count(), 0);
-    r.setStatus(QStringLiteral("Tuning…"));
+    r.tuner().setStatus(QStringLiteral("Tuning…"));
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(label.count(), 1);
 
-    r.setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
-    r.setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
     EXPECT_EQ(playlists.count(), 1);
 
     // Station values are not compared: the same list, or a change in place, notifies.
-    r.setStations(r.stations());
-    r.changeStation(0, [](Station&) {});
-    r.changeStation(5, [](Station&) {});
+    r.lineup().setStations(r.lineup().stations());
+    r.lineup().changeStation(0, [](Station&) {});
+    r.lineup().changeStation(5, [](Station&) {});
     EXPECT_EQ(stations.count(), 2);
 
     // Images compare as objects: equal pixels in another image are a change.
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
-    r.setNowArtwork(image);
-    r.setNowArtwork(image);
+    r.stationArt().setNowArtwork(image);
+    r.stationArt().setNowArtwork(image);
     QImage twin(2, 2, QImage::Format_RGB32);
     twin.fill(Qt::red);
-    r.setNowArtwork(twin);
-    r.setNowArtwork(QImage());
-    r.setNowArtwork(QImage());
+    r.stationArt().setNowArtwork(twin);
+    r.stationArt().setNowArtwork(QImage());
+    r.stationArt().setNowArtwork(QImage());
     EXPECT_EQ(artwork.count(), 3);
 }
 
@@ -145,18 +123,18 @@ TEST_P(RadioDerived, FollowTheState)
 {
     const DerivedCase& c = GetParam();
     Radio& r = makeRadio();
-    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 3),
+    r.lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 3),
                    stationWithSongs(QStringLiteral("B"), 3), stationWithSongs(QStringLiteral("C"), 0)});
-    r.setIsOn(c.on);
-    r.setTunedID(c.tuned);
-    r.setFocused(c.focused);
-    r.setMusicPlaying(c.playing);
-    r.setStatus(QString::fromUtf8(c.status));
-    r.setStatusIsError(c.statusIsError);
+    r.tuner().setIsOn(c.on);
+    r.tuner().setTunedID(c.tuned);
+    r.lineup().setFocused(c.focused);
+    r.tuner().setMusicPlaying(c.playing);
+    r.tuner().setStatus(QString::fromUtf8(c.status));
+    r.tuner().setStatusIsError(c.statusIsError);
 
-    EXPECT_EQ(r.statusLabel(), QString::fromUtf8(c.label));
-    EXPECT_EQ(r.isLive(), c.live);
-    EXPECT_EQ(r.isPreviewing(), c.previewing);
+    EXPECT_EQ(r.tuner().statusLabel(), QString::fromUtf8(c.label));
+    EXPECT_EQ(r.tuner().isLive(), c.live);
+    EXPECT_EQ(r.tuner().isPreviewing(), c.previewing);
 }
 
 const QString kA = QStringLiteral("A");
@@ -178,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
 {
     Radio& r = makeRadio();
-    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
-    QSignalSpy previewing(&r, &Radio::isPreviewingChanged);
-    QSignalSpy live(&r, &Radio::isLiveChanged);
-    r.setFocused(1);  // off, with songs: previewing
-    r.setLiveTitle(QStringLiteral("x"));
-    r.setStations(r.stations());
+    r.lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    QSignalSpy previewing(&r.tuner(), &Tuner::isPreviewingChanged);
+    QSignalSpy live(&r.tuner(), &Tuner::isLiveChanged);
+    r.lineup().setFocused(1);  // off, with songs: previewing
+    r.tuner().setLiveTitle(QStringLiteral("x"));
+    r.lineup().setStations(r.lineup().stations());
     EXPECT_EQ(previewing.count(), 1);
     EXPECT_EQ(live.count(), 0);
 }
@@ -193,27 +171,27 @@ TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
 TEST_F(RadioModel, ShuffleKeepsEverySongOnTheAirAndTellsMusicNothing)
 {
     Radio& r = makeRadio();
-    r.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("abc"), 5),
+    r.lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("abc"), 5),
                    stationWithSongs(QStringLiteral("xyz"), 7)});
     time.advance(1234.5);
     const EpochSeconds now = Clock::shared().now();
     QList<std::optional<Station::Song>> before;
-    for (const Station& s : r.stations())
+    for (const Station& s : r.lineup().stations())
         before.append(s.nowPlaying(now));
 
-    QSignalSpy shuffle(&r, &Radio::shuffleChanged);
-    QSignalSpy stations(&r, &Radio::stationsChanged);
-    r.setShuffle(true);
+    QSignalSpy shuffle(&r.lineup(), &Lineup::shuffleChanged);
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
+    r.lineup().setShuffle(true);
 
-    EXPECT_TRUE(r.shuffle());
+    EXPECT_TRUE(r.lineup().shuffle());
     EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::shuffleStations), std::optional<bool>(true));
     EXPECT_EQ(shuffle.count(), 1);
     EXPECT_EQ(stations.count(), 2) << "one write per station with a schedule";
-    for (qsizetype i = 0; i < r.stations().size(); ++i) {
-        EXPECT_EQ(r.stations()[i].nowPlaying(now), before[i]) << i;
-        EXPECT_EQ(r.stations()[i].memory.has_value(), i > 0) << i;
+    for (qsizetype i = 0; i < r.lineup().stations().size(); ++i) {
+        EXPECT_EQ(r.lineup().stations()[i].nowPlaying(now), before[i]) << i;
+        EXPECT_EQ(r.lineup().stations()[i].memory.has_value(), i > 0) << i;
     }
-    r.setShuffle(true);
+    r.lineup().setShuffle(true);
     EXPECT_EQ(shuffle.count(), 1);
     settle();
     EXPECT_TRUE(host.sources().isEmpty());
@@ -233,9 +211,9 @@ class RadioMusicError : public RadioFixture, public ::testing::WithParamInterfac
 TEST_P(RadioMusicError, ShowsAsTheStatusLine)
 {
     Radio& r = makeRadio();
-    r.showMusicError(MusicError{QString::fromUtf8(GetParam().message), GetParam().code});
-    EXPECT_EQ(r.status(), QString::fromUtf8(GetParam().status));
-    EXPECT_TRUE(r.statusIsError());
+    r.tuner().showMusicError(MusicError{QString::fromUtf8(GetParam().message), GetParam().code});
+    EXPECT_EQ(r.tuner().status(), QString::fromUtf8(GetParam().status));
+    EXPECT_TRUE(r.tuner().statusIsError());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -257,39 +257,39 @@ TEST_F(SpeakersTest, TheRadioHandsOnItsSpeakersAndTheirSignals)
     Radio& r = radioWith(computerAndKitchen);
     int airPlaySignals = 0;
     int hasSpeakersSignals = 0;
-    QObject::connect(&r, &Radio::airPlayOnChanged, [&] { ++airPlaySignals; });
-    QObject::connect(&r, &Radio::hasSpeakersChanged, [&] { ++hasSpeakersSignals; });
+    QObject::connect(&r.speakers(), &Speakers::airPlayOnChanged, [&] { ++airPlaySignals; });
+    QObject::connect(&r.speakers(), &Speakers::hasSpeakersChanged, [&] { ++hasSpeakersSignals; });
 
     // SpeakerFixture's refresh goes through the radio.
-    const Radio::SpeakerList list = refresh();
+    const Speakers::SpeakerList list = refresh();
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->size(), 2);
-    EXPECT_FALSE(r.airPlayOn());
-    EXPECT_TRUE(r.hasSpeakers());
+    EXPECT_FALSE(r.speakers().airPlayOn());
+    EXPECT_TRUE(r.speakers().hasSpeakers());
     EXPECT_EQ(hasSpeakersSignals, 1);
 
-    r.playOnlyOnSpeaker(kitchen);
-    EXPECT_TRUE(r.airPlayOn());
+    r.speakers().playOnlyOn(kitchen);
+    EXPECT_TRUE(r.speakers().airPlayOn());
     EXPECT_EQ(airPlaySignals, 1);
     settle();
     EXPECT_EQ(playingTo(), QStringList{S("Kitchen")});
     const AirPlayDevice computerOff{S("Computer"), S("computer"), false};
-    r.toggleSpeaker(computerOff, {AirPlayDevice{S("Kitchen"), S("HomePod"), true}});
+    r.speakers().toggle(computerOff, {AirPlayDevice{S("Kitchen"), S("HomePod"), true}});
     settle();
     EXPECT_EQ(sets().last(), (QStringList{S("Kitchen"), S("Computer")}));
     EXPECT_EQ(playingTo(), (QStringList{S("Computer"), S("Kitchen")}));
     EXPECT_EQ(sets().size(), 2);
 
     // The two halves of a refresh, as views that poll use them.
-    const Radio::SpeakerList polled = r.applySpeakerList(Radio::fetchSpeakers(bridge));
+    const Speakers::SpeakerList polled = r.speakers().apply(Speakers::fetch(bridge));
     ASSERT_TRUE(polled.has_value());
     EXPECT_EQ(polled->size(), 2);
-    EXPECT_TRUE(r.airPlayOn());
-    r.setAirPlayOn(false);
-    r.setHasSpeakers(false);
+    EXPECT_TRUE(r.speakers().airPlayOn());
+    r.speakers().setAirPlayOn(false);
+    r.speakers().setHasSpeakers(false);
     EXPECT_EQ(airPlaySignals, 2);
     EXPECT_EQ(hasSpeakersSignals, 2);
-    EXPECT_EQ(Radio::speakerSymbol(S("Den"), S("TV")), S("tv"));
+    EXPECT_EQ(Speakers::symbol(S("Den"), S("TV")), S("tv"));
 }
 
 TEST(SpeakerSymbol, FollowsTheKindAndBookInAComputersName)

@@ -71,10 +71,10 @@ protected:
     // What the dial motion does when the needle comes to a station.
     void needleOn(const QString& id)
     {
-        for (qsizetype i = 0; i < radio->stations().size(); ++i) {
-            if (radio->stations()[i].id == id) {
-                radio->setFocused(int(i));
-                radio->updatePreview();
+        for (qsizetype i = 0; i < radio->lineup().stations().size(); ++i) {
+            if (radio->lineup().stations()[i].id == id) {
+                radio->lineup().setFocused(int(i));
+                radio->stationArt().updatePreview();
                 return;
             }
         }
@@ -83,7 +83,7 @@ protected:
 
     Station::Song songNow(const QString& id) const
     {
-        const std::optional<Station> station = radio->stationWithID(id);
+        const std::optional<Station> station = radio->lineup().stationWithID(id);
         const std::optional<Station::Song> song =
             station ? station->nowPlaying(Clock::shared().now()) : std::nullopt;
         EXPECT_TRUE(song) << qPrintable(id);
@@ -92,7 +92,7 @@ protected:
 
     QString trackIDNow(const QString& id) const
     {
-        return radio->stationWithID(id)->trackIDs.value(songNow(id).number - 1);
+        return radio->lineup().stationWithID(id)->trackIDs.value(songNow(id).number - 1);
     }
 
     // Music's artwork of the song the station plays now.
@@ -133,23 +133,23 @@ protected:
 TEST_F(RadioPreview, NeedleShowsMusicArtworkOfTheScheduledSongAfterAShortPause)
 {
     Radio& r = start();
-    ASSERT_FALSE(r.previewArtwork().isNull());
-    EXPECT_EQ(r.previewArtwork(), musicArtwork(P1));
+    ASSERT_FALSE(r.stationArt().previewArtwork().isNull());
+    EXPECT_EQ(r.stationArt().previewArtwork(), musicArtwork(P1));
 
     for (const QString& id : {kAlbum, kPassing[0]}) {
         SCOPED_TRACE(qPrintable(id));
-        const QImage before = r.previewArtwork();
+        const QImage before = r.stationArt().previewArtwork();
         const qsizetype reads = artworkReads().size();
         needleOn(id);
         time.advance(0.05);
         EXPECT_EQ(artworkReads().size(), reads) << "nothing is asked before the needle rests";
-        EXPECT_EQ(r.previewArtwork(), before);
+        EXPECT_EQ(r.stationArt().previewArtwork(), before);
         time.advance(0.05);
         ASSERT_EQ(artworkReads().size(), reads + 1);
         const MusicScript::ReadArtwork read = artworkReads().last();
         ASSERT_EQ(read.blocks.size(), 1);
         EXPECT_EQ(read.blocks[0].track, referenceNow(id));
-        EXPECT_EQ(r.previewArtwork(), musicArtwork(id));
+        EXPECT_EQ(r.stationArt().previewArtwork(), musicArtwork(id));
     }
     EXPECT_TRUE(search.calls.isEmpty());
 }
@@ -158,11 +158,11 @@ TEST_F(RadioPreview, PreviewKeyNamesTheSongWhoseArtworkShowsOrLoads)
 {
     Radio& r = start();
     const auto keyOf = [this](const QString& id) -> QString { return id + u'#' + QString::number(songNow(id).number); };
-    EXPECT_EQ(r.previewKey(), keyOf(P1));
+    EXPECT_EQ(r.stationArt().previewKey(), keyOf(P1));
 
     QStringList seen;
     QObject watching;  // goes before `seen`
-    QObject::connect(&r, &Radio::previewKeyChanged, &watching, [&] { seen.append(r.previewKey()); });
+    QObject::connect(&r.stationArt(), &StationArt::previewKeyChanged, &watching, [&] { seen.append(r.stationArt().previewKey()); });
     needleOn(kAlbum);
     EXPECT_TRUE(seen.isEmpty()) << "the key changes when the load begins, not before";
     time.advance(0.1);
@@ -175,7 +175,7 @@ TEST_F(RadioPreview, PreviewKeyNamesTheSongWhoseArtworkShowsOrLoads)
     needleOn(QString());
     needleOn(P3);
     EXPECT_EQ(seen, (QStringList{keyOf(kAlbum), keyOf(P1), QString()}));
-    EXPECT_EQ(r.previewKey(), QString());
+    EXPECT_EQ(r.stationArt().previewKey(), QString());
 }
 
 TEST_F(RadioPreview, SongWithoutMusicArtworkIsLookedUpOnTheWeb)
@@ -183,7 +183,7 @@ TEST_F(RadioPreview, SongWithoutMusicArtworkIsLookedUpOnTheWeb)
     Radio& r = start();
     needleOn(P2);
     time.advance(0.1);
-    EXPECT_TRUE(r.previewArtwork().isNull()) << "the last song's artwork does not stay while loading";
+    EXPECT_TRUE(r.stationArt().previewArtwork().isNull()) << "the last song's artwork does not stay while loading";
     ASSERT_EQ(search.calls.size(), 1);
     const Station::Song song = songNow(P2);
     EXPECT_EQ(search.calls[0].title, song.title);
@@ -191,7 +191,7 @@ TEST_F(RadioPreview, SongWithoutMusicArtworkIsLookedUpOnTheWeb)
 
     search.answer(0, webCover());
     settle();
-    EXPECT_EQ(r.previewArtwork(), webCover());
+    EXPECT_EQ(r.stationArt().previewArtwork(), webCover());
 }
 
 TEST_F(RadioPreview, ArtworkFoundOnceShowsAtOnceOnReturn)
@@ -208,7 +208,7 @@ TEST_F(RadioPreview, ArtworkFoundOnceShowsAtOnceOnReturn)
     for (const QString& id : {P1, P2}) {
         SCOPED_TRACE(qPrintable(id));
         needleOn(id);
-        EXPECT_EQ(r.previewArtwork(), id == P1 ? musicArtwork(P1) : webCover()) << "no pause for a cached song";
+        EXPECT_EQ(r.stationArt().previewArtwork(), id == P1 ? musicArtwork(P1) : webCover()) << "no pause for a cached song";
         time.advance(1);
     }
     EXPECT_EQ(artworkReads().size(), reads);
@@ -227,26 +227,26 @@ TEST_F(RadioPreview, ClearingTheArtworkForgetsWhoseItWas)
         {"a station without schedule", [this] { needleOn(P3); }},
         {"an album gone from the library",
          [this] {
-             radio->setAllAlbums({});
+             radio->stationList().setAllAlbums({});
              needleOn(kAlbum);
          }},
     };
     Radio& r = start();
     const QImage shown = musicArtwork(P1);
-    const QList<AlbumInfo> albums = r.allAlbums();
+    const QList<AlbumInfo> albums = r.stationList().allAlbums();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(r.previewArtwork(), shown);
+        ASSERT_EQ(r.stationArt().previewArtwork(), shown);
         const qsizetype reads = artworkReads().size();
 
         c.clear();
-        EXPECT_TRUE(r.previewArtwork().isNull());
+        EXPECT_TRUE(r.stationArt().previewArtwork().isNull());
         time.advance(1);
         EXPECT_EQ(artworkReads().size(), reads) << "nothing is loaded for it";
 
         needleOn(P1);
-        EXPECT_EQ(r.previewArtwork(), shown) << "the same song's artwork comes back at once";
-        r.setAllAlbums(albums);
+        EXPECT_EQ(r.stationArt().previewArtwork(), shown) << "the same song's artwork comes back at once";
+        r.stationList().setAllAlbums(albums);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(RadioPreview, SongTheWebDidNotFindIsLookedUpAgainOnReturn)
     ASSERT_EQ(search.calls.size(), 1);
     search.answer(0, QImage());
     settle();
-    EXPECT_TRUE(r.previewArtwork().isNull());
+    EXPECT_TRUE(r.stationArt().previewArtwork().isNull());
 
     needleOn(QString());
     needleOn(P2);
@@ -266,7 +266,7 @@ TEST_F(RadioPreview, SongTheWebDidNotFindIsLookedUpAgainOnReturn)
     ASSERT_EQ(search.calls.size(), 2);
     search.answer(1, webCover());
     settle();
-    EXPECT_EQ(r.previewArtwork(), webCover());
+    EXPECT_EQ(r.stationArt().previewArtwork(), webCover());
 }
 
 TEST_F(RadioPreview, TurningPastStationsLoadsOnlyWhereTheNeedleRests)
@@ -281,7 +281,7 @@ TEST_F(RadioPreview, TurningPastStationsLoadsOnlyWhereTheNeedleRests)
     time.advance(0.05);
     ASSERT_EQ(artworkReads().size(), reads + 1);
     EXPECT_EQ(artworkReads().last().blocks.value(0).track, referenceNow(kPassing.last()));
-    EXPECT_EQ(r.previewArtwork(), musicArtwork(kPassing.last()));
+    EXPECT_EQ(r.stationArt().previewArtwork(), musicArtwork(kPassing.last()));
 }
 
 TEST_F(RadioPreview, ArtworkArrivingAfterTheNeedleMovedOnIsKeptForLater)
@@ -295,13 +295,13 @@ TEST_F(RadioPreview, ArtworkArrivingAfterTheNeedleMovedOnIsKeptForLater)
     // Both loads have begun; the album's answer comes first and must not show.
     QList<QImage> shown;
     QObject watcher;
-    QObject::connect(&r, &Radio::previewArtworkChanged, &watcher, [&] { shown.append(r.previewArtwork()); });
+    QObject::connect(&r.stationArt(), &StationArt::previewArtworkChanged, &watcher, [&] { shown.append(r.stationArt().previewArtwork()); });
     time.advance(2);
     EXPECT_EQ(shown, QList<QImage>{musicArtwork(kPassing[0])});
 
     const qsizetype reads = artworkReads().size();
     needleOn(kAlbum);
-    EXPECT_EQ(r.previewArtwork(), musicArtwork(kAlbum));
+    EXPECT_EQ(r.stationArt().previewArtwork(), musicArtwork(kAlbum));
     time.advance(1);
     EXPECT_EQ(artworkReads().size(), reads);
 }
@@ -310,11 +310,11 @@ TEST_F(RadioPreview, CacheIsEmptiedWholeWhenItWouldPassItsBound)
 {
     Radio& r = start();
     needleOn(kLong);
-    const qsizetype index = r.focused();
+    const qsizetype index = r.lineup().focused();
     // Puts the station's clock on a song and lets its preview load.
     const auto showSong = [&](int track) {
-        r.changeStation(index, [&](Station& s) { s.reanchor(track, 0, Clock::shared().now()); });
-        r.updatePreview();
+        r.lineup().changeStation(index, [&](Station& s) { s.reanchor(track, 0, Clock::shared().now()); });
+        r.stationArt().updatePreview();
         time.advance(0.1);
     };
     // With P1's song, 81 songs in the cache.

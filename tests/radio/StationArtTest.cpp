@@ -165,16 +165,16 @@ protected:
 
     Station station(const QString& id) const
     {
-        const std::optional<Station> found = radio->stationWithID(id);
+        const std::optional<Station> found = radio->lineup().stationWithID(id);
         EXPECT_TRUE(found) << qPrintable(id);
         return found.value_or(Station());
     }
 
     void needleOn(const QString& id)
     {
-        for (qsizetype i = 0; i < radio->stations().size(); ++i) {
-            if (radio->stations()[i].id == id) {
-                radio->setFocused(int(i));
+        for (qsizetype i = 0; i < radio->lineup().stations().size(); ++i) {
+            if (radio->lineup().stations()[i].id == id) {
+                radio->lineup().setFocused(int(i));
                 return;
             }
         }
@@ -211,22 +211,22 @@ protected:
 TEST_F(RadioCovers, CoverStyleIsStoredAndCleared)
 {
     Radio& r = startRadio();
-    QSignalSpy changes(&r, &Radio::stationsChanged);
+    QSignalSpy changes(&r.lineup(), &Lineup::stationsChanged);
 
-    r.setCoverStyle(CoverStyle::Mosaic, P2);
+    r.stationArt().setCoverStyle(CoverStyle::Mosaic, P2);
     EXPECT_EQ(station(P2).coverStyle, CoverStyle::Mosaic);
     EXPECT_EQ(CoversStore::storedCoverStyle(P2), CoverStyle::Mosaic);
     EXPECT_EQ(changes.count(), 1);
 
-    r.setCoverStyle(std::nullopt, P2);
+    r.stationArt().setCoverStyle(std::nullopt, P2);
     EXPECT_EQ(station(P2).coverStyle, std::nullopt);
     EXPECT_EQ(CoversStore::storedCoverStyle(P2), std::nullopt);
     EXPECT_EQ(changes.count(), 2);
 
     // Ids that name no station change nothing, in the model or on disk.
     for (const QString& id : {QString(), playlistID(99)}) {
-        r.setCoverStyle(CoverStyle::Custom, id);
-        r.setCustomCover(solid(qRgb(200, 0, 0)), id);
+        r.stationArt().setCoverStyle(CoverStyle::Custom, id);
+        r.stationArt().setCustomCover(solid(qRgb(200, 0, 0)), id);
     }
     EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(CoversStore::storedCoverStyle(QString()), std::nullopt);
@@ -240,7 +240,7 @@ TEST_F(RadioCovers, ACustomCoverIsCroppedStoredAndShown)
     // A wide picture: only its centred square may become the cover.
     QImage wide = solid(qRgb(255, 0, 0), 900, 300);
     QPainter(&wide).fillRect(300, 0, 300, 300, QColor(0, 0, 255));
-    r.setCustomCover(wide, P2);
+    r.stationArt().setCustomCover(wide, P2);
 
     const Station s = station(P2);
     EXPECT_EQ(s.customCover, expectedCover(wide));
@@ -251,13 +251,13 @@ TEST_F(RadioCovers, ACustomCoverIsCroppedStoredAndShown)
     EXPECT_EQ(coverFile(P2).convertToFormat(s.customCover.format()), s.customCover);
 
     // No own style: the picture still shows, whatever the default.
-    r.setCoverStyle(std::nullopt, P2);
+    r.stationArt().setCoverStyle(std::nullopt, P2);
     for (const CoverStyle appDefault : {CoverStyle::Mosaic, CoverStyle::AppleMusic}) {
         environment.appearance().setCoverStyle(appDefault);
         EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Custom);
     }
     // The mosaic hides it; the file stays for a later change of mind.
-    r.setCoverStyle(CoverStyle::Mosaic, P2);
+    r.stationArt().setCoverStyle(CoverStyle::Mosaic, P2);
     EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Mosaic);
     EXPECT_FALSE(station(P2).customCover.isNull());
     EXPECT_TRUE(QFileInfo::exists(CoversStore::coverFilePath(P2)));
@@ -281,7 +281,7 @@ TEST_F(RadioCovers, ChooseCoverAppliesTheConfirmedImageToTheStationItOpenedFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         needleOn(P2);
-        r.chooseCover();
+        r.stationArt().chooseCover();
         ASSERT_TRUE(panel.pending);
         EXPECT_EQ(panel.messages.last(), QStringLiteral("Choose a cover for Rock FM"));
         needleOn(P1);  // the needle moves on while the panel is open
@@ -294,7 +294,7 @@ TEST_F(RadioCovers, ChooseCoverAppliesTheConfirmedImageToTheStationItOpenedFor)
     EXPECT_EQ(station(P2).customCover, expectedCover(picture));
 
     needleOn(QString());
-    r.chooseCover();
+    r.stationArt().chooseCover();
     EXPECT_EQ(panel.messages.size(), 4) << "no panel for the placeholder";
 }
 
@@ -391,8 +391,8 @@ TEST_F(RadioCovers, DropUsesOnlyTheFirstItem)
                 data.setText(*c.text);
             if (c.image)
                 data.setImageData(*c.image);
-            before = r.focusedStation().customCover;
-            EXPECT_EQ(r.dropCover(data), c.taken);
+            before = r.lineup().focusedStation().customCover;
+            EXPECT_EQ(r.stationArt().dropCover(data), c.taken);
         }  // the drop's data is gone before the load ends
         settle();
         const QImage after = c.needle.isEmpty() ? QImage() : station(c.needle).customCover;
@@ -409,8 +409,8 @@ TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
     const QString albumName = station(kAlbum).name;
 
     EXPECT_EQ(kit.playlistRequests, 1);
-    EXPECT_EQ(r.musicCoversAsked(), (QSet<QString>{QStringLiteral("Jazz FM"), QStringLiteral("Rock FM")}));
-    EXPECT_FALSE(r.fetchingMusicCovers());
+    EXPECT_EQ(r.stationArt().musicCoversAsked(), (QSet<QString>{QStringLiteral("Jazz FM"), QStringLiteral("Rock FM")}));
+    EXPECT_FALSE(r.stationArt().fetchingMusicCovers());
     const QImage jazzArt = QImage::fromData(music().library().playlists[0].artwork);
     EXPECT_EQ(station(P1).musicCover, CoversStore::squareCrop(jazzArt, 480));
     EXPECT_EQ(station(P1).effectiveCoverStyle(), CoverStyle::AppleMusic);
@@ -421,17 +421,17 @@ TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
     EXPECT_FALSE(station(P2).autoCover.isNull());
 
     // Not found once: not asked again in this run. An album never asks.
-    r.setCoverStyle(CoverStyle::AppleMusic, P2);
-    r.setCoverStyle(CoverStyle::AppleMusic, kAlbum);
+    r.stationArt().setCoverStyle(CoverStyle::AppleMusic, P2);
+    r.stationArt().setCoverStyle(CoverStyle::AppleMusic, kAlbum);
     settle();
     EXPECT_EQ(kit.playlistRequests, 1);
-    EXPECT_FALSE(r.musicCoversAsked().contains(albumName));
+    EXPECT_FALSE(r.stationArt().musicCoversAsked().contains(albumName));
 
     // Asked for as soon as a station shows it.
-    r.setCoverStyle(CoverStyle::AppleMusic, P3);
+    r.stationArt().setCoverStyle(CoverStyle::AppleMusic, P3);
     settle();
     EXPECT_EQ(kit.playlistRequests, 2);
-    EXPECT_TRUE(r.musicCoversAsked().contains(QStringLiteral("Folk FM")));
+    EXPECT_TRUE(r.stationArt().musicCoversAsked().contains(QStringLiteral("Folk FM")));
     EXPECT_FALSE(station(P3).musicCover.isNull());
     EXPECT_TRUE(station(kAlbum).musicCover.isNull());
 }
@@ -442,17 +442,17 @@ TEST_F(RadioCovers, StationsThatNeedArtDuringAFetchAreAskedWhenItEnds)
     kit.hold = true;
     Radio& r = startRadio();
     ASSERT_EQ(kit.held.size(), 1);
-    EXPECT_TRUE(r.fetchingMusicCovers());
+    EXPECT_TRUE(r.stationArt().fetchingMusicCovers());
 
-    r.setCoverStyle(CoverStyle::AppleMusic, P3);  // a candidate now, but one fetch at a time
+    r.stationArt().setCoverStyle(CoverStyle::AppleMusic, P3);  // a candidate now, but one fetch at a time
     settle();
     EXPECT_EQ(kit.playlistRequests, 1);
-    EXPECT_FALSE(r.musicCoversAsked().contains(QStringLiteral("Folk FM")));
+    EXPECT_FALSE(r.stationArt().musicCoversAsked().contains(QStringLiteral("Folk FM")));
 
     kit.release();
     settle();
     EXPECT_EQ(kit.playlistRequests, 2);
-    EXPECT_FALSE(r.fetchingMusicCovers());
+    EXPECT_FALSE(r.stationArt().fetchingMusicCovers());
     EXPECT_FALSE(station(P1).musicCover.isNull());
     EXPECT_FALSE(station(P3).musicCover.isNull());
     EXPECT_EQ(station(P3).effectiveCoverStyle(), CoverStyle::AppleMusic);
@@ -498,15 +498,15 @@ TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
     const QString kPlayerInfo = MusicPlayerInfo::notificationName;
     Radio& r = startRadio();
     QStringList keys;
-    QObject::connect(&r, &Radio::nowArtworkKeyChanged, &r, [&] { keys.append(r.nowArtworkKey()); });
+    QObject::connect(&r.stationArt(), &StationArt::nowArtworkKeyChanged, &r, [&] { keys.append(r.stationArt().nowArtworkKey()); });
 
     // Music plays a song: its artwork.
     const MusicTrack& track = music().library().tracks.first();
     ASSERT_TRUE(music().userPlays(track.id));
     settle();
     const QString playingKey = track.artist + u'|' + track.name;
-    EXPECT_EQ(r.nowArtworkKey(), playingKey);
-    EXPECT_EQ(r.nowArtwork().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(r.stationArt().nowArtworkKey(), playingKey);
+    EXPECT_EQ(r.stationArt().nowArtwork().convertToFormat(QImage::Format_RGB32),
               QImage::fromData(track.artwork).convertToFormat(QImage::Format_RGB32));
 
     // Music reports a song but has stopped by the time it is asked: no artwork, the new key.
@@ -515,7 +515,7 @@ TEST_F(RadioCovers, NowPlayingArtworkBelongsToTheLatestSong)
     keys.clear();
     NotificationCenter::shared().post(kPlayerInfo, {{"Name", "Gone"}, {"Artist", "Nobody"}, {"Player State", "Playing"}});
     settle();
-    EXPECT_TRUE(r.nowArtwork().isNull());
+    EXPECT_TRUE(r.stationArt().nowArtwork().isNull());
     EXPECT_EQ(keys, QStringList{QStringLiteral("Nobody|Gone")});
 
     // Two songs reported while Music is busy: the older one's answer is dropped.

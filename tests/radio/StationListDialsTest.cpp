@@ -57,26 +57,26 @@ protected:
 TEST_F(RadioDials, SwitchingWithTheRadioOffOnlyMovesTheNeedle)
 {
     Radio& r = startWithThreeDials();
-    ASSERT_EQ(idsOf(r.stations()), (QStringList{QString(), P1, P2}));
-    r.setPlaylistFilter(QStringLiteral("jazz"));
+    ASSERT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P1, P2}));
+    r.stationList().setPlaylistFilter(QStringLiteral("jazz"));
 
     r.switchDial(QStringLiteral("D2"));
     settle();
 
-    EXPECT_EQ(r.dialID(), QStringLiteral("D2"));
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P3, P4}));
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P3, P4}));
-    EXPECT_EQ(r.focused(), 2) << "the dial's last station";
-    EXPECT_EQ(r.pos(), 2.0);
-    EXPECT_EQ(r.playlistFilter(), QString());
-    EXPECT_FALSE(r.isOn());
-    EXPECT_FALSE(r.tunedID().has_value());
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P3, P4}));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P3, P4}));
+    EXPECT_EQ(r.lineup().focused(), 2) << "the dial's last station";
+    EXPECT_EQ(r.dialMotion().pos(), 2.0);
+    EXPECT_EQ(r.stationList().playlistFilter(), QString());
+    EXPECT_FALSE(r.tuner().isOn());
+    EXPECT_FALSE(r.tuner().tunedID().has_value());
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::dial), std::optional<QString>(QStringLiteral("D2")));
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P3, P4}));
 
     // A station named by the caller wins over the dial's last.
     r.switchDial(QStringLiteral("D1"), P2);
-    EXPECT_EQ(r.focusedStation().id, P2);
+    EXPECT_EQ(r.lineup().focusedStation().id, P2);
 }
 
 struct NeedleCase {
@@ -100,8 +100,8 @@ TEST_P(RadioDialNeedle, AfterASwitchWithTheRadioOff)
     Radio& r = startRadio();
 
     r.switchDial(QStringLiteral("D2"));
-    EXPECT_EQ(r.focusedStation().id, c.expected);
-    EXPECT_EQ(r.pos(), double(r.focused()));
+    EXPECT_EQ(r.lineup().focusedStation().id, c.expected);
+    EXPECT_EQ(r.dialMotion().pos(), double(r.lineup().focused()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,24 +120,24 @@ TEST_F(RadioDials, SwitchingWhileOnKeepsTheTunedStationUnderTheNeedle)
                 Dial{QStringLiteral("D2"), QStringLiteral("Both"), {P3, P1}, P3}},
                QStringLiteral("D1"));
     Radio& r = startRadio();
-    r.setIsOn(true);
-    r.setTunedID(P1);
+    r.tuner().setIsOn(true);
+    r.tuner().setTunedID(P1);
 
     r.switchDial(QStringLiteral("D2"));
-    EXPECT_EQ(r.focusedStation().id, P1);
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(P1));
+    EXPECT_EQ(r.lineup().focusedStation().id, P1);
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(P1));
 }
 
 TEST_F(RadioDials, SwitchingToTheCurrentOrAnUnknownDialChangesNothing)
 {
     Radio& r = startWithThreeDials();
-    QSignalSpy stations(&r, &Radio::stationsChanged);
-    QSignalSpy dial(&r, &Radio::dialIDChanged);
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
+    QSignalSpy dial(&r.stationList(), &StationList::dialIDChanged);
     r.switchDial(QStringLiteral("D1"), P2);
     r.switchDial(QStringLiteral("nope"));
     EXPECT_EQ(stations.count(), 0);
     EXPECT_EQ(dial.count(), 0);
-    EXPECT_EQ(r.focused(), 1);
+    EXPECT_EQ(r.lineup().focused(), 1);
 }
 
 struct AddCase {
@@ -156,16 +156,16 @@ TEST_P(RadioAddDial, TakesTheSmallestFreeNumberFromTheCountOn)
     storeDials(dials, dials[0].id);
     Radio& r = startRadio();
 
-    r.addDial();
-    ASSERT_EQ(r.dials().size(), dials.size() + 1);
-    const Dial& added = r.dials().last();
+    r.stationList().addDial();
+    ASSERT_EQ(r.stationList().dials().size(), dials.size() + 1);
+    const Dial& added = r.stationList().dials().last();
     EXPECT_EQ(added.name, QString::fromUtf8(GetParam().added));
     EXPECT_TRUE(added.stations.isEmpty());
     EXPECT_FALSE(added.last.has_value());
-    EXPECT_EQ(r.dialID(), added.id);
-    EXPECT_EQ(idsOf(r.stations()), QStringList{QString()});
-    EXPECT_EQ(r.focused(), 0);
-    EXPECT_EQ(storedDials(), r.dials());
+    EXPECT_EQ(r.stationList().dialID(), added.id);
+    EXPECT_EQ(idsOf(r.lineup().stations()), QStringList{QString()});
+    EXPECT_EQ(r.lineup().focused(), 0);
+    EXPECT_EQ(storedDials(), r.stationList().dials());
 }
 
 INSTANTIATE_TEST_SUITE_P(Radio, RadioAddDial,
@@ -179,21 +179,21 @@ INSTANTIATE_TEST_SUITE_P(Radio, RadioAddDial,
 TEST_F(RadioDials, RenameKeepsTheTextAsGiven)
 {
     Radio& r = startWithThreeDials();
-    r.renameDial(QStringLiteral("D2"), QStringLiteral("  Main "));
-    r.renameDial(QStringLiteral("nope"), QStringLiteral("x"));
-    EXPECT_EQ(r.dials()[1].name, QStringLiteral("  Main "));
-    EXPECT_EQ(storedDials(), r.dials());
+    r.stationList().renameDial(QStringLiteral("D2"), QStringLiteral("  Main "));
+    r.stationList().renameDial(QStringLiteral("nope"), QStringLiteral("x"));
+    EXPECT_EQ(r.stationList().dials()[1].name, QStringLiteral("  Main "));
+    EXPECT_EQ(storedDials(), r.stationList().dials());
 }
 
 TEST_F(RadioDials, DeletingAnotherDialTouchesOnlyTheDials)
 {
     Radio& r = startWithThreeDials();
-    QSignalSpy stations(&r, &Radio::stationsChanged);
-    r.deleteDial(QStringLiteral("D2"));
-    r.deleteDial(QStringLiteral("nope"));
-    EXPECT_EQ(r.dials().size(), 2);
-    EXPECT_EQ(storedDials(), r.dials());
-    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
+    r.stationList().deleteDial(QStringLiteral("D2"));
+    r.stationList().deleteDial(QStringLiteral("nope"));
+    EXPECT_EQ(r.stationList().dials().size(), 2);
+    EXPECT_EQ(storedDials(), r.stationList().dials());
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D1"));
     EXPECT_EQ(stations.count(), 0);
 }
 
@@ -205,16 +205,16 @@ TEST_F(RadioDials, DeletingTheCurrentDialSwitchesToTheFirstLeft)
     environment.defaults().setString(RadioDefaults::lastStation, P2);
     Radio& r = startRadio();
 
-    r.deleteDial(QStringLiteral("D2"));
-    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P1, P2}));
-    EXPECT_EQ(r.focusedStation().id, P2) << "no last on the dial: the stored last station";
-    EXPECT_EQ(storedDials(), r.dials());
+    r.stationList().deleteDial(QStringLiteral("D2"));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D1"));
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P1, P2}));
+    EXPECT_EQ(r.lineup().focusedStation().id, P2) << "no last on the dial: the stored last station";
+    EXPECT_EQ(storedDials(), r.stationList().dials());
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::dial), std::optional<QString>(QStringLiteral("D1")));
 
     // The last dial stays.
-    r.deleteDial(QStringLiteral("D1"));
-    EXPECT_EQ(r.dials().size(), 1);
+    r.stationList().deleteDial(QStringLiteral("D1"));
+    EXPECT_EQ(r.stationList().dials().size(), 1);
 }
 
 TEST_F(RadioDials, TuneToStationSwitchesToTheFirstDialHoldingIt)
@@ -226,14 +226,14 @@ TEST_F(RadioDials, TuneToStationSwitchesToTheFirstDialHoldingIt)
     Radio& r = startRadio();
 
     EXPECT_FALSE(r.tuneToStation(P5));
-    EXPECT_EQ(r.dialID(), QStringLiteral("D1"));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D1"));
 
     EXPECT_TRUE(r.tuneToStation(P4));
-    EXPECT_EQ(r.dialID(), QStringLiteral("D2"));
-    EXPECT_EQ(r.focusedStation().id, P4);
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(r.lineup().focusedStation().id, P4);
 
     EXPECT_TRUE(r.tuneToStation(P2));
-    EXPECT_EQ(r.dialID(), QStringLiteral("D2"));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D2"));
 }
 
 } // namespace

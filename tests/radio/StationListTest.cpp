@@ -52,7 +52,7 @@ class RadioStationName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(RadioStationName, LooksLikeAStation)
 {
-    EXPECT_EQ(Radio::looksLikeStation(QString::fromUtf8(GetParam().name)), GetParam().matches) << GetParam().name;
+    EXPECT_EQ(StationList::looksLikeStation(QString::fromUtf8(GetParam().name)), GetParam().matches) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,18 +88,18 @@ TEST_F(RadioFirstRun, PicksThePlaylistsNamedLikeStations)
     r.onOpenStations = [&] { ++opened; };
     startRadio();
 
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, P4}));
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
-    EXPECT_EQ(r.dials()[0].stations, (QStringList{P2, P3, P4}));
-    EXPECT_EQ(namesOf(r.stations()),
+    EXPECT_EQ(r.stationList().dials()[0].stations, (QStringList{P2, P3, P4}));
+    EXPECT_EQ(namesOf(r.lineup().stations()),
               (QStringList{QStringLiteral("Radio Off"), QStringLiteral("Jazz FM"), QStringLiteral("Indie 90.3"),
                            QStringLiteral("MY RADIO")}));
-    EXPECT_EQ(r.focused(), 1);
+    EXPECT_EQ(r.lineup().focused(), 1);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(RadioDefaults::textMap(RadioDefaults::stationNames)->value(P3), QStringLiteral("Indie 90.3"));
     EXPECT_EQ(detailReads(), (QStringList{P2, P3, P4}));
-    for (qsizetype i = 1; i < r.stations().size(); ++i)
-        EXPECT_EQ(r.stations()[i].durations.size(), 2) << i;
+    for (qsizetype i = 1; i < r.lineup().stations().size(); ++i)
+        EXPECT_EQ(r.lineup().stations()[i].durations.size(), 2) << i;
 }
 
 TEST_F(RadioFirstRun, NothingLikeAStationOpensTheStationEditorOnce)
@@ -113,12 +113,12 @@ TEST_F(RadioFirstRun, NothingLikeAStationOpensTheStationEditorOnce)
     startRadio();
 
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(r.selectedIDs().isEmpty());
+    EXPECT_TRUE(r.stationList().selectedIDs().isEmpty());
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>(QStringList()))
         << "stored empty, so the next launch is no first run";
-    EXPECT_EQ(idsOf(r.stations()), QStringList{QString()});
-    EXPECT_EQ(r.pos(), 0.0);
-    EXPECT_EQ(r.focused(), 0);
+    EXPECT_EQ(idsOf(r.lineup().stations()), QStringList{QString()});
+    EXPECT_EQ(r.dialMotion().pos(), 0.0);
+    EXPECT_EQ(r.lineup().focused(), 0);
     EXPECT_TRUE(detailReads().isEmpty());
 
     time.advance(60);
@@ -129,7 +129,7 @@ TEST_F(RadioFirstRun, WithoutACallbackNothingHappens)
 {
     setLibrary(LibraryBuilder().playlist(P1, QStringLiteral("Top 40")));
     Radio& r = startRadio();
-    EXPECT_TRUE(r.selectedIDs().isEmpty());
+    EXPECT_TRUE(r.stationList().selectedIDs().isEmpty());
 }
 
 struct StoredListCase {
@@ -146,7 +146,7 @@ TEST_P(RadioFirstRunDecision, FollowsTheStoredList)
     if (const std::optional<QVariant>& stored = GetParam().stored)
         environment.defaults().setValueIn(Defaults::applicationDomain, RadioDefaults::stations, *stored);
     Radio& r = startRadio();
-    EXPECT_EQ(r.selectedIDs(), GetParam().selected);
+    EXPECT_EQ(r.stationList().selectedIDs(), GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,24 +167,24 @@ TEST_F(RadioFirstRun, WaitsForALoadThatSucceeds)
     r.onOpenStations = [&] { ++opened; };
     startRadio();
 
-    EXPECT_EQ(r.status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
     EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
-    EXPECT_EQ(idsOf(r.stations()), QStringList{QString()});
+    EXPECT_EQ(idsOf(r.lineup().stations()), QStringList{QString()});
 
     time.advance(60);
     EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
 
     music().setAutomationAllowed(true);
     time.advance(60);
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, P4}));
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P3, P4}));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P2, P3, P4}));
     EXPECT_EQ(opened, 0);
 
     // Picked once: later loads leave the user's list alone.
-    r.toggleStation(P2);
+    r.stationList().toggleStation(P2);
     time.advance(60);
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P3, P4}));
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P3, P4}));
 }
 
 // ---- Later loads ----
@@ -209,22 +209,22 @@ TEST_F(RadioStationList, FollowsRenamedAndVanishedPlaylists)
     setLibrary(library);
     storeStations({P1, P2, P3});
     Radio& r = startRadio();
-    r.setFocused(3);
+    r.lineup().setFocused(3);
 
     library.library.playlists[0].name = QStringLiteral("Uno");
     library.library.playlists.removeAt(1);
     setLibrary(library);
     time.advance(60);
 
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P1, P3}));
-    EXPECT_EQ(r.stations()[1].name, QStringLiteral("Uno"));
-    EXPECT_EQ(r.focusedStation().id, P3) << "the needle stays on its station";
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P1, P2, P3})) << "a vanished id is kept";
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P1, P3}));
+    EXPECT_EQ(r.lineup().stations()[1].name, QStringLiteral("Uno"));
+    EXPECT_EQ(r.lineup().focusedStation().id, P3) << "the needle stays on its station";
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P1, P2, P3})) << "a vanished id is kept";
     const auto names = RadioDefaults::textMap(RadioDefaults::stationNames);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->value(P1), QStringLiteral("Uno"));
     EXPECT_EQ(names->value(P2), QStringLiteral("Two")) << "the last known name stays while a dial lists it";
-    EXPECT_EQ(r.stations()[1].durations.size(), 2) << "a renamed station keeps its songs";
+    EXPECT_EQ(r.lineup().stations()[1].durations.size(), 2) << "a renamed station keeps its songs";
 }
 
 TEST_F(RadioStationList, APlaylistMadeAgainTakesTheOldPlace)
@@ -248,15 +248,15 @@ TEST_F(RadioStationList, APlaylistMadeAgainTakesTheOldPlace)
 
     Radio& r = startRadio();
 
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P1, NEW, P3}));
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P1, NEW, P3}));
-    EXPECT_EQ(r.focusedStation().id, NEW) << "the last station followed the playlist";
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P1, NEW, P3}));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P1, NEW, P3}));
+    EXPECT_EQ(r.lineup().focusedStation().id, NEW) << "the last station followed the playlist";
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(NEW));
-    EXPECT_EQ(r.stations()[2].coverStyle, std::optional<CoverStyle>(CoverStyle::Custom));
-    EXPECT_FALSE(r.stations()[2].customCover.isNull());
-    EXPECT_EQ(r.dials()[1].stations, QStringList{NEW});
-    EXPECT_EQ(r.dials()[1].last, std::optional<QString>(NEW));
-    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.dials());
+    EXPECT_EQ(r.lineup().stations()[2].coverStyle, std::optional<CoverStyle>(CoverStyle::Custom));
+    EXPECT_FALSE(r.lineup().stations()[2].customCover.isNull());
+    EXPECT_EQ(r.stationList().dials()[1].stations, QStringList{NEW});
+    EXPECT_EQ(r.stationList().dials()[1].last, std::optional<QString>(NEW));
+    EXPECT_EQ(dialsFromJSON(*environment.defaults().dataValue(RadioDefaults::dials)), r.stationList().dials());
     const auto names = RadioDefaults::textMap(RadioDefaults::stationNames);
     EXPECT_EQ(names->value(NEW), QStringLiteral("Night FM"));
     EXPECT_FALSE(names->contains(OLD1));
@@ -281,7 +281,7 @@ TEST_P(RadioVanishedPair, FindTwoDifferentPlaylists)
     setLibrary(library);
     storeStations(GetParam().stored, {{OLD1, QStringLiteral("Mix FM")}, {OLD2, QStringLiteral("Mix FM")}});
     Radio& r = startRadio();
-    EXPECT_EQ(r.selectedIDs(), GetParam().expected);
+    EXPECT_EQ(r.stationList().selectedIDs(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Radio, RadioVanishedPair,
@@ -297,7 +297,7 @@ TEST_F(RadioStationList, AVanishedAlbumStationIsNeverMatched)
     setLibrary(LibraryBuilder().playlist(P1, QStringLiteral("Mix FM")));
     storeStations({album}, {{album, QStringLiteral("Mix FM")}});
     Radio& r = startRadio();
-    EXPECT_EQ(r.selectedIDs(), QStringList{album});
+    EXPECT_EQ(r.stationList().selectedIDs(), QStringList{album});
 }
 
 TEST_F(RadioStationList, AnUnchangedLibraryLeavesTheDialAlone)
@@ -307,15 +307,15 @@ TEST_F(RadioStationList, AnUnchangedLibraryLeavesTheDialAlone)
     setLibrary(library);
     storeStations({P1, P2});
     Radio& r = startRadio();
-    r.setFocused(2);
-    r.setPos(1.5);
+    r.lineup().setFocused(2);
+    r.dialMotion().setPos(1.5);
     const int reads = int(detailReads().size());
 
-    QSignalSpy stations(&r, &Radio::stationsChanged);
+    QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
     time.advance(60);
     EXPECT_EQ(stations.count(), 0);
-    EXPECT_EQ(r.focused(), 2);
-    EXPECT_EQ(r.pos(), 1.5);
+    EXPECT_EQ(r.lineup().focused(), 2);
+    EXPECT_EQ(r.dialMotion().pos(), 1.5);
     EXPECT_EQ(detailReads().size(), reads);
 }
 
@@ -329,21 +329,21 @@ TEST_F(RadioStationList, NeedleRules)
     storeStations({P1, P2, P3});
     environment.defaults().setString(RadioDefaults::lastStation, P3);
     Radio& r = startRadio();
-    EXPECT_EQ(r.focusedStation().id, P3) << "the last station tuned";
+    EXPECT_EQ(r.lineup().focusedStation().id, P3) << "the last station tuned";
 
-    r.applyStations(P2);
-    EXPECT_EQ(r.focused(), 2);
-    r.applyStations();
-    EXPECT_EQ(r.focused(), 2) << "no focus keeps the station under the needle";
-    r.applyStations(QString());
-    EXPECT_EQ(r.focused(), 3) << "the empty text means the last station";
-    r.applyStations(QStringLiteral("F999999999999999"));
-    EXPECT_EQ(r.focused(), 1) << "never the placeholder while a real station exists";
-    EXPECT_EQ(r.pos(), 1.0);
+    r.stationList().applyStations(P2);
+    EXPECT_EQ(r.lineup().focused(), 2);
+    r.stationList().applyStations();
+    EXPECT_EQ(r.lineup().focused(), 2) << "no focus keeps the station under the needle";
+    r.stationList().applyStations(QString());
+    EXPECT_EQ(r.lineup().focused(), 3) << "the empty text means the last station";
+    r.stationList().applyStations(QStringLiteral("F999999999999999"));
+    EXPECT_EQ(r.lineup().focused(), 1) << "never the placeholder while a real station exists";
+    EXPECT_EQ(r.dialMotion().pos(), 1.0);
 
     environment.defaults().remove(RadioDefaults::lastStation);
-    r.applyStations(QString());
-    EXPECT_EQ(r.focused(), 1);
+    r.stationList().applyStations(QString());
+    EXPECT_EQ(r.lineup().focused(), 1);
 }
 
 TEST_F(RadioStationList, AStationThatLeavesAndComesBackKeepsItsSongsAndClock)
@@ -353,16 +353,16 @@ TEST_F(RadioStationList, AStationThatLeavesAndComesBackKeepsItsSongsAndClock)
     setLibrary(library);
     storeStations({P1, P2});
     Radio& r = startRadio();
-    ASSERT_EQ(r.stations()[1].durations.size(), 3);
-    r.changeStation(1, [](Station& s) { s.reanchor(1, 30, Clock::shared().now()); });
-    const Station before = r.stations()[1];
+    ASSERT_EQ(r.lineup().stations()[1].durations.size(), 3);
+    r.lineup().changeStation(1, [](Station& s) { s.reanchor(1, 30, Clock::shared().now()); });
+    const Station before = r.lineup().stations()[1];
 
-    r.toggleStation(P1);
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2}));
-    r.toggleStation(P1);
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P1})) << "added back at the end";
-    EXPECT_EQ(r.stations()[2].durations, before.durations);
-    EXPECT_EQ(r.stations()[2].memory, before.memory);
+    r.stationList().toggleStation(P1);
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P2}));
+    r.stationList().toggleStation(P1);
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P2, P1})) << "added back at the end";
+    EXPECT_EQ(r.lineup().stations()[2].durations, before.durations);
+    EXPECT_EQ(r.lineup().stations()[2].memory, before.memory);
 
     settle();
     EXPECT_EQ(detailReads().count(P1), 2) << "reloaded in the background";
@@ -370,8 +370,8 @@ TEST_F(RadioStationList, AStationThatLeavesAndComesBackKeepsItsSongsAndClock)
     // A relaunch starts every station afresh.
     radio.reset();
     Radio& again = startRadio();
-    ASSERT_TRUE(again.stationWithID(P1));
-    EXPECT_FALSE(again.stationWithID(P1)->memory.has_value());
+    ASSERT_TRUE(again.lineup().stationWithID(P1));
+    EXPECT_FALSE(again.lineup().stationWithID(P1)->memory.has_value());
 }
 
 // ---- Station edits ----
@@ -389,25 +389,25 @@ TEST_F(RadioStationList, EditsKeepIdsTheLibraryDoesNotKnow)
     Radio& r = startRadio();
 
     // P3 is selected but not on the dial yet: it comes new, with its stored style.
-    r.setSelectedIDs({P1, X, P2, P3});
-    const QList<Station> shown = r.selectedStations();
+    r.stationList().setSelectedIDs({P1, X, P2, P3});
+    const QList<Station> shown = r.stationList().selectedStations();
     EXPECT_EQ(idsOf(shown), (QStringList{P1, P2, P3}));
     EXPECT_EQ(shown[0].durations.size(), 2) << "as on the dial";
     EXPECT_TRUE(shown[2].durations.isEmpty());
     EXPECT_EQ(shown[2].coverStyle, std::optional<CoverStyle>(CoverStyle::Mosaic));
 
-    r.moveStations({2}, 0);
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P3, P1, P2, X}));
-    r.moveStations({0, 1}, 3);
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, P1, X}));
-    r.moveStations({2}, 1);
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P1, P3, X}));
-    EXPECT_EQ(idsOf(r.realStations()), (QStringList{P2, P1, P3}));
+    r.stationList().moveStations({2}, 0);
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P3, P1, P2, X}));
+    r.stationList().moveStations({0, 1}, 3);
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, P1, X}));
+    r.stationList().moveStations({2}, 1);
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P1, P3, X}));
+    EXPECT_EQ(idsOf(r.stationList().realStations()), (QStringList{P2, P1, P3}));
 
-    r.removeStations({1, 9});
-    EXPECT_EQ(r.selectedIDs(), (QStringList{P2, P3, X}));
+    r.stationList().removeStations({1, 9});
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, X}));
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, X}));
-    EXPECT_EQ(idsOf(r.stations()), (QStringList{QString(), P2, P3}));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P2, P3}));
 }
 
 // ---- Detail loads ----
@@ -430,8 +430,8 @@ TEST_F(RadioDetails, TheStationUnderTheNeedleLoadsFirst)
     time.advance(1);
 
     EXPECT_EQ(detailReads(), (QStringList{P3, P1, P2, P4}));
-    for (qsizetype i = 1; i < radio->stations().size(); ++i)
-        EXPECT_EQ(radio->stations()[i].durations.size(), 2) << i;
+    for (qsizetype i = 1; i < radio->lineup().stations().size(); ++i)
+        EXPECT_EQ(radio->lineup().stations()[i].durations.size(), 2) << i;
 }
 
 TEST_F(RadioDetails, ASongCountChangeReloadsThatStation)
@@ -447,7 +447,7 @@ TEST_F(RadioDetails, ASongCountChangeReloadsThatStation)
     setLibrary(library);
     time.advance(60);
     EXPECT_EQ(detailReads(), (QStringList{P1, P2, P2}));
-    EXPECT_EQ(r.stations()[2].durations.size(), 3);
+    EXPECT_EQ(r.lineup().stations()[2].durations.size(), 3);
 }
 
 TEST_F(RadioDetails, AnAlbumStationFindsItsSongsByTheStoredName)
@@ -460,11 +460,11 @@ TEST_F(RadioDetails, AnAlbumStationFindsItsSongsByTheStoredName)
     Radio& r = startRadio();
 
     EXPECT_EQ(detailReads(), QStringList{QStringLiteral("album   Spaced Out ")});
-    ASSERT_EQ(r.stations().size(), 2);
-    EXPECT_EQ(r.stations()[1].name, QStringLiteral("Spaced Out"));
-    EXPECT_EQ(r.stations()[1].durations.size(), 3);
-    EXPECT_FALSE(r.stations()[1].autoCover.isNull()) << "one pick, cropped square";
-    EXPECT_EQ(r.stations()[1].autoCover.size(), QSize(480, 480));
+    ASSERT_EQ(r.lineup().stations().size(), 2);
+    EXPECT_EQ(r.lineup().stations()[1].name, QStringLiteral("Spaced Out"));
+    EXPECT_EQ(r.lineup().stations()[1].durations.size(), 3);
+    EXPECT_FALSE(r.lineup().stations()[1].autoCover.isNull()) << "one pick, cropped square";
+    EXPECT_EQ(r.lineup().stations()[1].autoCover.size(), QSize(480, 480));
 }
 
 TEST_F(RadioDetails, AFailedLoadLeavesTheStationAsItWasAndShowsNothing)
@@ -473,13 +473,13 @@ TEST_F(RadioDetails, AFailedLoadLeavesTheStationAsItWasAndShowsNothing)
     storeStations({P1});
     Radio& r = makeRadio();
     // Music stops answering once the dial is built, before its stations' songs are read.
-    QObject::connect(&r, &Radio::stationsChanged, [this] { music().setAutomationAllowed(false); });
+    QObject::connect(&r.lineup(), &Lineup::stationsChanged, [this] { music().setAutomationAllowed(false); });
     startRadio();
 
     ASSERT_EQ(detailReads(), QStringList{P1});
-    EXPECT_TRUE(r.stations()[1].durations.isEmpty());
-    EXPECT_EQ(r.status(), QStringLiteral("Off"));
-    EXPECT_FALSE(r.statusIsError());
+    EXPECT_TRUE(r.lineup().stations()[1].durations.isEmpty());
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.tuner().statusIsError());
 }
 
 struct PicksCase {

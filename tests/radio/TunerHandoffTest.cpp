@@ -36,8 +36,8 @@ TEST_P(RadioHandoffDay, EveryHandoffLandsOnTheClocksSong)
     for (double elapsed = step; elapsed < 24 * 3600; elapsed += step) {
         time.advance(step);
         ASSERT_TRUE(musicFollowsClock(P1, 0.05)) << "after " << elapsed << " s";
-        ASSERT_EQ(r.status(), kLive);
-        ASSERT_TRUE(r.isOn());
+        ASSERT_EQ(r.tuner().status(), kLive);
+        ASSERT_TRUE(r.tuner().isOn());
     }
     // Every handoff started its song from the beginning, without a fade; nothing
     // needed correcting.
@@ -64,7 +64,7 @@ TEST_F(RadioHandoff, ShuffleSwitchedWhilePlayingKeepsTheSongAndTheNextFollowsThe
     time.advance(2);
     const QString onAir = music().player().trackID;
 
-    r.setShuffle(true);
+    r.lineup().setShuffle(true);
     const QList<int> next = station(P1).upNext(1, Clock::shared().now());
     ASSERT_FALSE(next.isEmpty());
     ASSERT_NE(next.first(), 11) << "the shuffled order should differ from the playlist's here";
@@ -87,7 +87,7 @@ TEST_F(RadioHandoff, AHandoffFiringAMomentEarlyStillStartsTheNextSong)
     setClock(P1, 2, 100);
     r.switchOn();
     time.advance(untilSongEnds(P1) - 1);
-    ASSERT_EQ(r.status(), kLive);
+    ASSERT_EQ(r.tuner().status(), kLive);
     // The clock a tenth behind the moment the handoff was armed for: as if its timer
     // fired that much early (a real timer rounds to whole milliseconds).
     setClock(P1, 2, clockNow(P1).offset - 0.1);
@@ -104,16 +104,16 @@ TEST_F(RadioHandoff, TheUserPickingAnotherSongMidSongMakesTheRadioStepAside)
     setClock(P1, 2, 10);
     r.switchOn();
     time.advance(30);
-    ASSERT_EQ(r.status(), kLive);
+    ASSERT_EQ(r.tuner().status(), kLive);
     // A volume still kept from a fade that never finished.
     environment.defaults().setInteger(MusicBridge::fadeInVolumeKey, 70);
 
     ASSERT_TRUE(music().userPlays(foreignTrack()));
     settle();
-    EXPECT_FALSE(r.isOn());
-    EXPECT_EQ(r.status(), QStringLiteral("Off"));
-    EXPECT_FALSE(r.tunedID().has_value());
-    EXPECT_EQ(r.steppedAside(), std::optional<QString>(P1));
+    EXPECT_FALSE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Off"));
+    EXPECT_FALSE(r.tuner().tunedID().has_value());
+    EXPECT_EQ(r.tuner().steppedAside(), std::optional<QString>(P1));
     EXPECT_EQ(music().player().trackID, foreignTrack());
     EXPECT_EQ(music().soundVolume(), 70);
     EXPECT_FALSE(environment.defaults().exists(MusicBridge::fadeInVolumeKey));
@@ -125,10 +125,10 @@ TEST_F(RadioHandoff, TheUserPickingAnotherSongMidSongMakesTheRadioStepAside)
 
     // Told to play again, the radio comes back on the station's clock.
     r.switchOn();
-    EXPECT_FALSE(r.steppedAside().has_value());
+    EXPECT_FALSE(r.tuner().steppedAside().has_value());
     time.advance(2);
     EXPECT_EQ(plays().size(), 2);
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     EXPECT_TRUE(musicFollowsClock(P1));
 }
 
@@ -155,7 +155,7 @@ TEST_F(RadioHandoff, MusicGoingOnInPlaylistOrderIsPutBackOnTheShuffle)
     time.advance(untilSongEnds(P1) - 0.4);
     music().setAutomationAllowed(false);
     time.advance(0.2);
-    EXPECT_TRUE(r.statusIsError());
+    EXPECT_TRUE(r.tuner().statusIsError());
     music().setAutomationAllowed(true);
     time.advance(1);
     ASSERT_EQ(music().player().trackID, s.trackIDs[track + 1]);
@@ -164,8 +164,8 @@ TEST_F(RadioHandoff, MusicGoingOnInPlaylistOrderIsPutBackOnTheShuffle)
     time.advance(31);
     EXPECT_EQ(plays().last().play, playlistTrack(P1, next.first()));
     EXPECT_TRUE(musicFollowsClock(P1));
-    EXPECT_EQ(r.status(), kLive);
-    EXPECT_FALSE(r.statusIsError());
+    EXPECT_EQ(r.tuner().status(), kLive);
+    EXPECT_FALSE(r.tuner().statusIsError());
 }
 
 TEST_F(RadioHandoff, APauseInMusicHoldsTheHandoffUntilMusicPlaysAgain)
@@ -176,7 +176,7 @@ TEST_F(RadioHandoff, APauseInMusicHoldsTheHandoffUntilMusicPlaysAgain)
     time.advance(10);
     music().userPauses();
     settle();
-    EXPECT_EQ(r.statusLabel(), QStringLiteral("Paused"));
+    EXPECT_EQ(r.tuner().statusLabel(), QStringLiteral("Paused"));
 
     time.advance(untilSongEnds(P1) + 20);
     EXPECT_EQ(plays().size(), 1) << "no next song while Music is paused";
@@ -195,18 +195,18 @@ TEST_F(RadioHandoff, APauseInMusicHoldsTheHandoffUntilMusicPlaysAgain)
 TEST_F(RadioHandoff, AForeignSongRightAfterEachPlayIsCorrectedThreeTimesThenTheRadioStepsAside)
 {
     Radio& r = startStations();
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 0);
     setClock(P1, 2, 10);
     r.switchOn();
     time.advance(0.5);
-    ASSERT_EQ(r.status(), kLive);
+    ASSERT_EQ(r.tuner().status(), kLive);
 
     for (int round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
         time.advance(3);  // within 6 s of the radio's command: taken as the radio's own doing
         music().userPlays(foreignTrack());
         time.advance(0.5);
-        EXPECT_EQ(r.isOn(), round < 4);
+        EXPECT_EQ(r.tuner().isOn(), round < 4);
     }
     // Each replay found the clock on the song it had just started, so it went on to the next.
     QList<MusicScript::TrackReference> played;
@@ -214,7 +214,7 @@ TEST_F(RadioHandoff, AForeignSongRightAfterEachPlayIsCorrectedThreeTimesThenTheR
         played.append(play.play);
     EXPECT_EQ(played, (QList<MusicScript::TrackReference>{playlistTrack(P1, 2), playlistTrack(P1, 3),
                                                           playlistTrack(P1, 4), playlistTrack(P1, 5)}));
-    EXPECT_EQ(r.steppedAside(), std::optional<QString>(P1));
+    EXPECT_EQ(r.tuner().steppedAside(), std::optional<QString>(P1));
     EXPECT_EQ(music().player().trackID, foreignTrack());
 }
 

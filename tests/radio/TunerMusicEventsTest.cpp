@@ -52,19 +52,19 @@ TEST_F(RadioMusic, NotificationsTellWhatMusicPlays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
-        r.setNowArtworkKey(QStringLiteral("old|key"));
+        r.stationArt().setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+        r.stationArt().setNowArtworkKey(QStringLiteral("old|key"));
         NotificationCenter::shared().post(kPlayerInfo, c.info);
         settle();
-        EXPECT_EQ(r.liveTitle(), c.title);
-        EXPECT_EQ(r.liveArtist(), c.artist);
-        EXPECT_EQ(r.musicPlaying(), c.playing);
+        EXPECT_EQ(r.tuner().liveTitle(), c.title);
+        EXPECT_EQ(r.tuner().liveArtist(), c.artist);
+        EXPECT_EQ(r.tuner().musicPlaying(), c.playing);
         // Each case changes the song's key; Music is stopped, so no case has artwork,
         // and only a song with a title keeps a key.
-        EXPECT_TRUE(r.nowArtwork().isNull());
-        EXPECT_EQ(r.nowArtworkKey().isEmpty(), c.title.isEmpty());
+        EXPECT_TRUE(r.stationArt().nowArtwork().isNull());
+        EXPECT_EQ(r.stationArt().nowArtworkKey().isEmpty(), c.title.isEmpty());
     }
-    EXPECT_FALSE(r.isOn());
+    EXPECT_FALSE(r.tuner().isOn());
     EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 0) << "the radio is off: nothing to check";
 }
 
@@ -77,27 +77,27 @@ TEST_F(RadioMusic, TheStartReadsWhatMusicPlays)
     settle();  // Music's own notification goes by before the radio listens
 
     Radio& r = startRadio();
-    EXPECT_EQ(r.liveTitle(), QStringLiteral("Song 2"));
-    EXPECT_EQ(r.liveArtist(), QStringLiteral("Jazz FM Band"));
-    EXPECT_TRUE(r.musicPlaying());
-    EXPECT_FALSE(r.isOn());
+    EXPECT_EQ(r.tuner().liveTitle(), QStringLiteral("Song 2"));
+    EXPECT_EQ(r.tuner().liveArtist(), QStringLiteral("Jazz FM Band"));
+    EXPECT_TRUE(r.tuner().musicPlaying());
+    EXPECT_FALSE(r.tuner().isOn());
 }
 
 TEST_F(RadioMusic, EchoesOfTheRadiosOwnCommandChangeOnlyWhatIsShown)
 {
     Radio& r = startStations();
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 0);
     setClock(P1, 2, 0.2);  // started from its beginning: live at once
     r.switchOn();
     settle();
-    ASSERT_EQ(r.status(), QStringLiteral("Live"));
+    ASSERT_EQ(r.tuner().status(), QStringLiteral("Live"));
     const int snapshots = countOf<MusicScript::ReadPlayerSnapshot>();
 
     const QVariantMap playing{{"Name", "Elsewhere"}, {"Artist", "Someone"}, {"Player State", "Playing"}};
     time.advance(1);
     NotificationCenter::shared().post(kPlayerInfo, playing);
     settle();
-    EXPECT_EQ(r.liveTitle(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(r.tuner().liveTitle(), QStringLiteral("Elsewhere"));
     EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), snapshots);
 
     time.advance(2);
@@ -124,7 +124,7 @@ TEST_P(RadioMusicStopped, AStopThatLastsBringsTheNextSong)
 
     music().userStops();
     settle();
-    EXPECT_FALSE(r.musicPlaying());
+    EXPECT_FALSE(r.tuner().musicPlaying());
     time.advance(1);
     if (c.playsAgain)
         music().userPlays(P1, 3);  // the station's own song
@@ -141,8 +141,8 @@ TEST_P(RadioMusicStopped, AStopThatLastsBringsTheNextSong)
         EXPECT_EQ(plays().last().play, playlistTrack(P1, 3));
         EXPECT_TRUE(musicFollowsClock(P1));
     }
-    EXPECT_TRUE(r.isOn());
-    EXPECT_EQ(r.status(), QStringLiteral("Live"));
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Live"));
 }
 
 INSTANTIATE_TEST_SUITE_P(RadioMusic, RadioMusicStopped,

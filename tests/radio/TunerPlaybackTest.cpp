@@ -51,18 +51,18 @@ TEST_F(RadioPlay, SwitchingOnPlaysTheClocksSongFromTheClocksSecondFadingIn)
     const ClockSong atSwitch = clockNow(P1);
 
     r.switchOn();
-    EXPECT_TRUE(r.isOn());
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(P1));
-    EXPECT_EQ(r.status(), kTuning);
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(P1));
+    EXPECT_EQ(r.tuner().status(), kTuning);
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P1));
-    EXPECT_EQ(r.dials().front().last, std::optional<QString>(P1));
+    EXPECT_EQ(r.stationList().dials().front().last, std::optional<QString>(P1));
 
     // Music plays, the position jump waits inside its script, the fade is under way.
     time.advance(0.5);
-    EXPECT_EQ(r.status(), kTuning) << "\"Live\" only once the fade has ended";
+    EXPECT_EQ(r.tuner().status(), kTuning) << "\"Live\" only once the fade has ended";
     time.advance(1.0);
-    EXPECT_EQ(r.status(), kLive);
-    EXPECT_FALSE(r.statusIsError());
+    EXPECT_EQ(r.tuner().status(), kLive);
+    EXPECT_FALSE(r.tuner().statusIsError());
 
     ASSERT_EQ(plays().size(), 1);
     EXPECT_EQ(plays()[0].play, playlistTrack(P1, atSwitch.track));
@@ -96,7 +96,7 @@ TEST_P(RadioPlayJoin, TheSongAndSecondJoined)
 {
     const JoinCase& c = GetParam();
     Radio& r = startStations();
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 0);
     const int track = 4;
     const double duration = station(P1).durations[track];
     const double offset = c.offset < 0 ? duration + c.offset : c.offset;
@@ -106,7 +106,7 @@ TEST_P(RadioPlayJoin, TheSongAndSecondJoined)
 
     r.switchOn();
     time.advance(1);
-    ASSERT_EQ(r.status(), kLive);
+    ASSERT_EQ(r.tuner().status(), kLive);
     ASSERT_EQ(plays().size(), 1);
     const int played = c.nextSong ? upNext.first() : track;
     EXPECT_EQ(plays()[0].play, playlistTrack(P1, played));
@@ -136,7 +136,7 @@ TEST_F(RadioPlay, FadeLengthFromTheSettings)
         std::function<void(Defaults&)> store;
         double seconds;
     };
-    const QString key = Radio::stationFadeSecondsKey;
+    const QString key = Tuner::stationFadeSecondsKey;
     const QList<Case> cases{
         {"absent", [&](Defaults& d) { d.remove(key); }, 1.0},
         {"text", [&](Defaults& d) { d.setString(key, QStringLiteral("2")); }, 1.0},
@@ -150,7 +150,7 @@ TEST_F(RadioPlay, FadeLengthFromTheSettings)
     };
     for (const Case& c : cases) {
         c.store(environment.defaults());
-        EXPECT_EQ(Radio::stationFadeSeconds(), c.seconds) << c.name;
+        EXPECT_EQ(Tuner::stationFadeSeconds(), c.seconds) << c.name;
     }
 }
 
@@ -172,14 +172,14 @@ TEST_P(RadioPlayFade, MusicsVolume)
     music().setSoundVolume(c.pending ? 0 : 40);
     if (c.pending)
         environment.defaults().setInteger(MusicBridge::fadeInVolumeKey, *c.pending);
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, c.stored);
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, c.stored);
     setClock(P1, 2, 30);
 
     r.switchOn();
     time.advance(c.liveAfter - 0.1);
-    EXPECT_EQ(r.status(), kTuning);
+    EXPECT_EQ(r.tuner().status(), kTuning);
     time.advance(0.2);
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     const QList<qint64> volumes = volumesSent(commands());
     EXPECT_EQ(volumes.mid(0, c.firstVolumes.size()), c.firstVolumes);
     EXPECT_EQ(volumes.size(), c.volumeCount);
@@ -210,8 +210,8 @@ TEST_F(RadioPower, PressingPowerTwiceQuicklyStartsNothingAndPausesMusic)
     holdQueue(1);  // Music busy: both presses are in before the first play runs
     r.togglePower();
     r.togglePower();
-    EXPECT_FALSE(r.isOn());
-    EXPECT_EQ(r.status(), kOff);
+    EXPECT_FALSE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().status(), kOff);
     time.advance(20);
 
     EXPECT_TRUE(plays().isEmpty());
@@ -230,13 +230,13 @@ TEST_F(RadioPower, ARetuneBeforeMusicAnsweredSendsOnlyTheNewPlay)
     holdQueue(1);
     r.switchOn();
     tuneNow(int(indexOf(P2)));
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(P2));
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(P2));
     const ClockSong onP2 = clockNow(P2);
     time.advance(3.5);
 
     ASSERT_EQ(plays().size(), 1);
     EXPECT_EQ(plays()[0].play, playlistTrack(P2, onP2.track));
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     EXPECT_TRUE(musicFollowsClock(P2));
     EXPECT_EQ(music().soundVolume(), userVolume);
 }
@@ -252,8 +252,8 @@ TEST_F(RadioPower, AFloodOfPlaysInOneTurnSendsMusicOnePlayAndNothingForTheOthers
 
     EXPECT_EQ(plays().size(), 1);
     EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 0) << "nothing read for plays that never began";
-    EXPECT_EQ(r.tunedID(), std::optional<QString>(P1));
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().tunedID(), std::optional<QString>(P1));
+    EXPECT_EQ(r.tuner().status(), kLive);
     EXPECT_TRUE(musicFollowsClock(P1));
     // Only what the one play needs: volume, play, checks, position, fade.
     EXPECT_LT(int(commands().size()) - scriptsBefore, 80);
@@ -281,7 +281,7 @@ TEST_F(RadioPower, PlaysOvertakenBeforeTheyBeganLeaveTheStationMusicReallyPlays)
     EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 1);
     const ClockSong onP1 = clockNow(P1);
     EXPECT_EQ(station(P1).trackIDs.value(onP1.track), p1Track);
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     EXPECT_TRUE(musicFollowsClock(P2));
 }
 
@@ -307,7 +307,7 @@ TEST_F(RadioPower, ARetuneDuringMusicsSlowStartEndsTheOldPlay)
     EXPECT_EQ(positionJumps().size(), onP2.offset > 0.5 ? 1 : 0);
     EXPECT_EQ(music().soundVolume(), userVolume);
     EXPECT_FALSE(environment.defaults().exists(MusicBridge::fadeInVolumeKey));
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     // Joined at the second the clock had reached when Music was ready, not at the tune's.
     EXPECT_TRUE(musicFollowsClock(P2, 0.1));
     // P1, the station left, was re-anchored to where Music stood: its song, not yet begun.
@@ -343,8 +343,8 @@ TEST_P(RadioPowerStop, PausesMusicReanchorsTheStationAndLeavesNothingPlaying)
         tuneNow(0);
     else
         r.turnOff();
-    EXPECT_EQ(r.status(), c.status);
-    EXPECT_EQ(r.isOn(), c.on);
+    EXPECT_EQ(r.tuner().status(), c.status);
+    EXPECT_EQ(r.tuner().isOn(), c.on);
     settle();
 
     EXPECT_EQ(countOf<MusicScript::Pause>(), 1);
@@ -357,7 +357,7 @@ TEST_P(RadioPowerStop, PausesMusicReanchorsTheStationAndLeavesNothingPlaying)
     time.advance(3600);
     EXPECT_EQ(plays().size(), played);
     EXPECT_EQ(music().player().state, SimulatedMusicApp::PlayerState::Paused);
-    EXPECT_EQ(r.status(), c.status);
+    EXPECT_EQ(r.tuner().status(), c.status);
 
     // Back on air, the station goes on from where it was re-anchored.
     if (untilSongEnds(P1) < 8)
@@ -384,17 +384,17 @@ TEST_F(RadioPower, ATuneWaitsForItsStationsSongs)
     Radio& r = makeRadio();
     // Music is busy when the station list arrives, so the songs come later.
     bool held = false;
-    QObject::connect(&r, &Radio::stationsChanged, [&] {
-        if (!held && r.stations().size() > 1) {
+    QObject::connect(&r.lineup(), &Lineup::stationsChanged, [&] {
+        if (!held && r.lineup().stations().size() > 1) {
             held = true;
             holdQueue(5);
         }
     });
     startRadio();
-    ASSERT_TRUE(r.focusedStation().durations.isEmpty());
+    ASSERT_TRUE(r.lineup().focusedStation().durations.isEmpty());
 
     r.switchOn();
-    EXPECT_EQ(r.status(), kTuning);
+    EXPECT_EQ(r.tuner().status(), kTuning);
     // A second wait replaces the first: only the station tuned last plays.
     r.tuneToIndex(int(indexOf(P2)));
     settle();
@@ -405,7 +405,7 @@ TEST_F(RadioPower, ATuneWaitsForItsStationsSongs)
     time.advance(2);
     ASSERT_EQ(plays().size(), 1);
     EXPECT_EQ(plays()[0].play, playlistTrack(P2, onP2.track));
-    EXPECT_EQ(r.status(), kLive);
+    EXPECT_EQ(r.tuner().status(), kLive);
     EXPECT_TRUE(musicFollowsClock(P2));
 }
 
@@ -416,22 +416,22 @@ TEST_F(RadioPower, AutomationRefusedIsShownUntilTheNextStop)
     music().setAutomationAllowed(false);
     r.switchOn();
     time.advance(2);
-    EXPECT_TRUE(r.isOn());
-    EXPECT_EQ(r.status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
-    EXPECT_TRUE(r.statusIsError());
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
+    EXPECT_TRUE(r.tuner().statusIsError());
     EXPECT_EQ(music().player().state, SimulatedMusicApp::PlayerState::Stopped);
     EXPECT_EQ(music().soundVolume(), 60) << "the fade could not even begin";
 
     r.turnOff();
     settle();
-    EXPECT_EQ(r.status(), kOff);
-    EXPECT_FALSE(r.statusIsError()) << "a pause that fails shows nothing";
+    EXPECT_EQ(r.tuner().status(), kOff);
+    EXPECT_FALSE(r.tuner().statusIsError()) << "a pause that fails shows nothing";
 
     music().setAutomationAllowed(true);
     r.switchOn();
     time.advance(2);
-    EXPECT_EQ(r.status(), kLive);
-    EXPECT_FALSE(r.statusIsError());
+    EXPECT_EQ(r.tuner().status(), kLive);
+    EXPECT_FALSE(r.tuner().statusIsError());
     EXPECT_TRUE(musicFollowsClock(P1));
 }
 
@@ -443,11 +443,11 @@ TEST_F(RadioPower, APlayMusicNeverStartsGoesLiveAfterTwelveSeconds)
     r.switchOn();
 
     time.advance(11.87);
-    EXPECT_EQ(r.status(), kTuning);
+    EXPECT_EQ(r.tuner().status(), kTuning);
     EXPECT_EQ(countOf<MusicScript::CheckPlaying>(), 238) << "one check every 0.05 s";
     time.advance(1.6);  // the rest of the wait, the jump and the fade
-    EXPECT_EQ(r.status(), kLive);
-    EXPECT_EQ(r.statusLabel(), QStringLiteral("Paused")) << "Music reports nothing playing";
+    EXPECT_EQ(r.tuner().status(), kLive);
+    EXPECT_EQ(r.tuner().statusLabel(), QStringLiteral("Paused")) << "Music reports nothing playing";
     EXPECT_EQ(music().soundVolume(), 50);
 
     // Verification finds Music stopped and lets it be; no song is forced on it.
@@ -463,7 +463,7 @@ TEST_F(RadioPower, AtLaunchAVolumeLeftLowByAFadeIsGivenBack)
         environment.defaults().setInteger(MusicBridge::fadeInVolumeKey, 70);
         music().setSoundVolume(5);
         music().setAutomationAllowed(allowed);
-        Radio::restoreInterruptedFade(bridge);
+        Tuner::restoreInterruptedFade(bridge);
         settle();
         EXPECT_EQ(music().soundVolume(), allowed ? 70 : 5);
         EXPECT_EQ(environment.defaults().exists(MusicBridge::fadeInVolumeKey), !allowed);

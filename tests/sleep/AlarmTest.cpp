@@ -177,7 +177,7 @@ TEST_F(Alarm, TunesTheChosenTheLastOrARandomStation)
     store(true, 7, 30, workdays, /*fadeIn=*/false);
     startDial();
     makeAlarm();
-    const QStringList stationIDs = idsOf(radio->stations()).mid(1);
+    const QStringList stationIDs = idsOf(radio->lineup().stations()).mid(1);
 
     struct Case {
         QString station;
@@ -204,12 +204,12 @@ TEST_F(Alarm, TunesTheChosenTheLastOrARandomStation)
         alarm->ring();
         rest();
         EXPECT_EQ(rings.size(), ringsBefore + 1);
-        EXPECT_TRUE(radio->isOn());
-        ASSERT_TRUE(radio->tunedID().has_value());
+        EXPECT_TRUE(radio->tuner().isOn());
+        ASSERT_TRUE(radio->tuner().tunedID().has_value());
         if (c.expected.isEmpty())
-            EXPECT_TRUE(stationIDs.contains(*radio->tunedID())) << radio->tunedID()->toStdString();
+            EXPECT_TRUE(stationIDs.contains(*radio->tuner().tunedID())) << radio->tuner().tunedID()->toStdString();
         else
-            EXPECT_EQ(*radio->tunedID(), c.expected);
+            EXPECT_EQ(*radio->tuner().tunedID(), c.expected);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(Alarm, FadesInToTheUsersVolumeButNeverToAQuietOne)
         time.advance(36 * 1.5);
         EXPECT_EQ(volumesFrom(before).last(), c.target);
         EXPECT_EQ(music().soundVolume(), c.target);
-        EXPECT_TRUE(radio->isOn());
+        EXPECT_TRUE(radio->tuner().isOn());
         EXPECT_FALSE(Defaults::standard().exists(MusicBridge::fadeInVolumeKey));
     }
 }

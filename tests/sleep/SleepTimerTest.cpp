@@ -72,8 +72,8 @@ TEST_F(SleepTimer, StartingWithTheRadioOffTurnsItOnAndTurningItOffByHandEndsTheT
     start();
     alarm->startSleep(30);
     time.advance(2);
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), playlistID(1));
+    EXPECT_TRUE(radio->tuner().isOn());
+    EXPECT_EQ(radio->tuner().tunedID(), playlistID(1));
     const int plays = countOf<MusicScript::PlayTrack>();
 
     // A radio already on is left alone.
@@ -88,7 +88,7 @@ TEST_F(SleepTimer, StartingWithTheRadioOffTurnsItOnAndTurningItOffByHandEndsTheT
     EXPECT_FALSE(alarm->isSleeping());
     time.advance(60);
     EXPECT_TRUE(volumesFrom(before).isEmpty()) << "no fade";
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 }
 
 TEST_F(SleepTimer, FadesOutTurnsOffAndGivesTheVolumeBack)
@@ -115,11 +115,11 @@ TEST_F(SleepTimer, FadesOutTurnsOffAndGivesTheVolumeBack)
         const qsizetype before = commands().size();
         time.advance(5);  // the tick at 40 s: 20 s before the end
         EXPECT_FALSE(alarm->isSleeping());
-        EXPECT_TRUE(radio->isOn());
+        EXPECT_TRUE(radio->tuner().isOn());
         time.advance(19);
-        EXPECT_TRUE(radio->isOn()) << "still fading";
+        EXPECT_TRUE(radio->tuner().isOn()) << "still fading";
         time.advance(1.01);
-        EXPECT_FALSE(radio->isOn());
+        EXPECT_FALSE(radio->tuner().isOn());
         EXPECT_EQ(music().soundVolume(), 0);
         QList<qint64> steps = volumesFrom(before);
         ASSERT_EQ(steps.size(), 13);
@@ -175,7 +175,7 @@ TEST_F(SleepTimer, ACommandDuringTheFadeOutStopsItAndGivesTheVolumeBack)
             break;
         }
         time.advance(70);  // past the old fade's end and any fade-in
-        EXPECT_TRUE(radio->isOn());
+        EXPECT_TRUE(radio->tuner().isOn());
         EXPECT_EQ(alarm->isSleeping(), c.sleepingAfter);
         EXPECT_EQ(music().soundVolume(), 50);
         alarm.reset();
@@ -192,7 +192,7 @@ TEST_F(SleepTimer, AVolumeThatCannotBeReadTurnsTheRadioOffAtOnce)
     music().setAutomationAllowed(false);
     const qsizetype before = commands().size();
     time.advance(5);
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
     EXPECT_FALSE(alarm->isSleeping());
     music().setAutomationAllowed(true);
     time.advance(30);

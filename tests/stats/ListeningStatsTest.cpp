@@ -103,8 +103,8 @@ protected:
     ListeningStatsTest()
     {
         makeRadio();
-        radio->setStations({Station::placeholder(), makeStation("P1", "Jazz FM", {"Blue", "Green"}),
-                            makeStation("P2", "Rock FM", {})});
+        radio->lineup().setStations({Station::placeholder(), makeStation("P1", "Jazz FM", {"Blue", "Green"}),
+                                     makeStation("P2", "Rock FM", {})});
     }
     ~ListeningStatsTest() override
     {
@@ -134,11 +134,11 @@ protected:
 
     void play(const QString& station = "P1", const QString& title = "Blue", const QString& artist = "Ann")
     {
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
-        radio->setTunedID(station);
-        radio->setLiveTitle(title);
-        radio->setLiveArtist(artist);
+        radio->tuner().setIsOn(true);
+        radio->tuner().setMusicPlaying(true);
+        radio->tuner().setTunedID(station);
+        radio->tuner().setLiveTitle(title);
+        radio->tuner().setLiveArtist(artist);
     }
     // The first tick sees the song; each further tick adds 5 s.
     void listenFor(int ticks)
@@ -228,10 +228,10 @@ TEST_F(ListeningStatsTest, OnlyAChangeOfStationTitleOrArtistStartsANewListen)
     } const cases[] = {
         {"the same song again", [](Radio&) {}, false},
         {"the station renamed",
-         [](Radio& r) { r.changeStation(1, [](Station& s) { s.name = "Smooth FM"; }); }, false},
-        {"another title", [](Radio& r) { r.setLiveTitle("Green"); }, true},
-        {"another artist", [](Radio& r) { r.setLiveArtist("Bo"); }, true},
-        {"another station", [](Radio& r) { r.setTunedID(QStringLiteral("P2")); }, true},
+         [](Radio& r) { r.lineup().changeStation(1, [](Station& s) { s.name = "Smooth FM"; }); }, false},
+        {"another title", [](Radio& r) { r.tuner().setLiveTitle("Green"); }, true},
+        {"another artist", [](Radio& r) { r.tuner().setLiveArtist("Bo"); }, true},
+        {"another station", [](Radio& r) { r.tuner().setTunedID(QStringLiteral("P2")); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,7 +256,7 @@ TEST_F(ListeningStatsTest, OnlyAChangeOfStationTitleOrArtistStartsANewListen)
             EXPECT_EQ(*stats->current(), (ListenEntry{"P1", "Jazz FM", "Blue", "Ann", start, 15}));
         }
         stats.reset();
-        radio->changeStation(1, [](Station& s) { s.name = "Jazz FM"; });
+        radio->lineup().changeStation(1, [](Station& s) { s.name = "Jazz FM"; });
     }
 }
 
@@ -267,18 +267,18 @@ TEST_F(ListeningStatsTest, OnlyTheTunedStationsSongsOnTheAirCount)
         std::function<void(Radio&)> change;
         bool counts;
     } const cases[] = {
-        {"radio off", [](Radio& r) { r.setIsOn(false); }, false},
-        {"Music paused", [](Radio& r) { r.setMusicPlaying(false); }, false},
-        {"no tuned station", [](Radio& r) { r.setTunedID(std::nullopt); }, false},
-        {"the placeholder tuned", [](Radio& r) { r.setTunedID(QString()); }, false},
-        {"no title", [](Radio& r) { r.setLiveTitle(QString()); }, false},
-        {"a station not on the dial", [](Radio& r) { r.setTunedID(QStringLiteral("P9")); }, false},
-        {"a song played by hand", [](Radio& r) { r.setLiveTitle("Not on P1"); }, false},
+        {"radio off", [](Radio& r) { r.tuner().setIsOn(false); }, false},
+        {"Music paused", [](Radio& r) { r.tuner().setMusicPlaying(false); }, false},
+        {"no tuned station", [](Radio& r) { r.tuner().setTunedID(std::nullopt); }, false},
+        {"the placeholder tuned", [](Radio& r) { r.tuner().setTunedID(QString()); }, false},
+        {"no title", [](Radio& r) { r.tuner().setLiveTitle(QString()); }, false},
+        {"a station not on the dial", [](Radio& r) { r.tuner().setTunedID(QStringLiteral("P9")); }, false},
+        {"a song played by hand", [](Radio& r) { r.tuner().setLiveTitle("Not on P1"); }, false},
         {"any song of a station without tracks",
          [](Radio& r) {
-             r.setTunedID(QStringLiteral("P2"));
-             r.setLiveTitle("Anything");
-             r.setLiveArtist(QString());
+             r.tuner().setTunedID(QStringLiteral("P2"));
+             r.tuner().setLiveTitle("Anything");
+             r.tuner().setLiveArtist(QString());
          },
          true},
     };

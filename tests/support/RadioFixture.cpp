@@ -171,22 +171,22 @@ Radio& OnAirFixture::startStations(int songs)
     setLibrary(library);
     RadioDefaults::setTexts(RadioDefaults::stations, {playlistID(1), playlistID(2)});
     Radio& r = startRadio();
-    EXPECT_EQ(r.focusedStation().id, playlistID(1));
-    EXPECT_EQ(r.focusedStation().durations.size(), songs);
+    EXPECT_EQ(r.lineup().focusedStation().id, playlistID(1));
+    EXPECT_EQ(r.lineup().focusedStation().durations.size(), songs);
     return r;
 }
 
 Station OnAirFixture::station(const QString& id) const
 {
-    const std::optional<Station> found = radio->stationWithID(id);
+    const std::optional<Station> found = radio->lineup().stationWithID(id);
     EXPECT_TRUE(found) << qPrintable(id);
     return found.value_or(Station());
 }
 
 qsizetype OnAirFixture::indexOf(const QString& id) const
 {
-    for (qsizetype i = 0; i < radio->stations().size(); ++i) {
-        if (radio->stations()[i].id == id)
+    for (qsizetype i = 0; i < radio->lineup().stations().size(); ++i) {
+        if (radio->lineup().stations()[i].id == id)
             return i;
     }
     return -1;
@@ -204,7 +204,7 @@ OnAirFixture::ClockSong OnAirFixture::clockNow(const QString& id) const
 void OnAirFixture::setClock(const QString& id, int track, double offset)
 {
     const EpochSeconds now = Clock::shared().now();
-    radio->changeStation(indexOf(id), [&](Station& s) { s.reanchor(track, offset, now); });
+    radio->lineup().changeStation(indexOf(id), [&](Station& s) { s.reanchor(track, offset, now); });
 }
 
 double OnAirFixture::untilSongEnds(const QString& id) const
@@ -280,14 +280,14 @@ Radio& DialFixture::startDial(int count)
     setLibrary(library);
     RadioDefaults::setTexts(RadioDefaults::stations, ids);
     Radio& r = startRadio();
-    r.switchSoundPlayer = [this] { ++switchSounds; };
-    r.tickSoundPlayer = [this] { ++ticks; };
+    r.tuner().switchSoundPlayer = [this] { ++switchSounds; };
+    r.dialMotion().tickSoundPlayer = [this] { ++ticks; };
     return r;
 }
 
 void DialFixture::rest()
 {
-    for (int frame = 0; frame < 1200 && radio->dialMoving(); ++frame)
+    for (int frame = 0; frame < 1200 && radio->dialMotion().dialMoving(); ++frame)
         time.advance(1.0 / 120);
     settle();
 }
@@ -295,8 +295,8 @@ void DialFixture::rest()
 void RadioFixture::tuneNow(int index)
 {
     radio->tuneToIndex(index);
-    const QString id = radio->stations().value(index).id;
-    for (int frame = 0; frame < 1200 && radio->dialMoving() && radio->tunedID() != id; ++frame)
+    const QString id = radio->lineup().stations().value(index).id;
+    for (int frame = 0; frame < 1200 && radio->dialMotion().dialMoving() && radio->tuner().tunedID() != id; ++frame)
         time.advance(1.0 / 120);
 }
 

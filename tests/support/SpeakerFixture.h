@@ -23,10 +23,10 @@ protected:
     }
 
     // Refreshes and hands back what the completion got; fails when it never ran.
-    Radio::SpeakerList refresh()
+    Speakers::SpeakerList refresh()
     {
-        std::optional<Radio::SpeakerList> got;
-        radio->refreshSpeakers([&got](const Radio::SpeakerList& list) { got = list; });
+        std::optional<Speakers::SpeakerList> got;
+        radio->refreshSpeakers([&got](const Speakers::SpeakerList& list) { got = list; });
         settle();
         EXPECT_TRUE(got.has_value()) << "the completion did not run";
         return got.value_or(std::nullopt);

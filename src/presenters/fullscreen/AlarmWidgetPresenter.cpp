@@ -2,7 +2,8 @@
 
 #include "FullScreenState.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 #include "sleep/SleepAlarm.h"
 
 QString alarmDayText(EpochSeconds moment, EpochSeconds now, const LocalTime& localTime, const QLocale& locale)
@@ -16,10 +17,12 @@ QString alarmDayText(EpochSeconds moment, EpochSeconds now, const LocalTime& loc
     return locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
 }
 
-AlarmWidgetPresenter::AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, FullScreenState& state, QObject* parent,
-                                           const QLocale& locale, const QTimeZone& zone)
+AlarmWidgetPresenter::AlarmWidgetPresenter(const Lineup& lineup, const StationList& stationList, SleepAlarm& sleep,
+                                           FullScreenState& state, QObject* parent, const QLocale& locale,
+                                           const QTimeZone& zone)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
     , m_sleep(sleep)
     , m_state(state)
     , m_locale(locale)
@@ -30,8 +33,9 @@ AlarmWidgetPresenter::AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, Full
                               &SleepAlarm::alarmDaysChanged, &SleepAlarm::alarmStationChanged,
                               &SleepAlarm::alarmTimeChanged, &SleepAlarm::nowChanged})
         connect(&sleep, signal, this, &AlarmWidgetPresenter::redraw);
-    for (const auto signal : {&Radio::stationsChanged, &Radio::selectedIDsChanged, &Radio::dialIDChanged})
-        connect(&radio, signal, this, &AlarmWidgetPresenter::redraw);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &AlarmWidgetPresenter::redraw);
+    for (const auto signal : {&StationList::selectedIDsChanged, &StationList::dialIDChanged})
+        connect(&m_stationList, signal, this, &AlarmWidgetPresenter::redraw);
     armNextChange();
 }
 
@@ -107,7 +111,7 @@ QString AlarmWidgetPresenter::stationText() const
         return QStringLiteral("Last station");
     if (station == SleepAlarm::randomStation)
         return QStringLiteral("Random station");
-    for (const Station& candidate : m_radio.selectedStations()) {
+    for (const Station& candidate : m_stationList.selectedStations()) {
         if (candidate.id == station)
             return candidate.name;
     }

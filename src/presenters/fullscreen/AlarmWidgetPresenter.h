@@ -9,7 +9,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class FullScreenState;
-class Radio;
+class Lineup;
+class StationList;
 class SleepAlarm;
 
 // "Today", "Tomorrow", else the weekday's full name, for a moment seen at `now`.
@@ -35,8 +36,9 @@ class AlarmWidgetPresenter : public QObject {
     Q_PROPERTY(QString help READ help CONSTANT)
 
 public:
-    AlarmWidgetPresenter(Radio& radio, SleepAlarm& sleep, FullScreenState& state, QObject* parent = nullptr,
-                         const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+    AlarmWidgetPresenter(const Lineup& lineup, const StationList& stationList, SleepAlarm& sleep,
+                         FullScreenState& state, QObject* parent = nullptr, const QLocale& locale = QLocale(),
+                         const QTimeZone& zone = QTimeZone::systemTimeZone());
     ~AlarmWidgetPresenter() override;
 
     bool live() const { return m_live; }
@@ -72,7 +74,8 @@ private:
     void redraw();
     void armNextChange();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const StationList& m_stationList;
     SleepAlarm& m_sleep;
     FullScreenState& m_state;
     QLocale m_locale;

@@ -1,25 +1,27 @@
 #include "presenters/fullscreen/BackdropWant.h"
 
 #include "look/Appearance.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <algorithm>
 
-BackdropRadio BackdropRadio::of(const Radio& radio)
+BackdropRadio BackdropRadio::of(const Lineup& lineup, const Tuner& tuner, const StationArt& art)
 {
     BackdropRadio values;
-    values.stations = radio.stations();
-    values.focused = radio.focused();
-    values.isOn = radio.isOn();
-    values.status = radio.status();
-    values.tunedID = radio.tunedID();
-    values.liveTitle = radio.liveTitle();
-    values.liveArtist = radio.liveArtist();
-    values.nowArtwork = radio.nowArtwork();
-    values.nowArtworkKey = radio.nowArtworkKey();
-    values.previewArtwork = radio.previewArtwork();
-    values.previewKey = radio.previewKey();
-    values.isPreviewing = radio.isPreviewing();
+    values.stations = lineup.stations();
+    values.focused = lineup.focused();
+    values.isOn = tuner.isOn();
+    values.status = tuner.status();
+    values.tunedID = tuner.tunedID();
+    values.liveTitle = tuner.liveTitle();
+    values.liveArtist = tuner.liveArtist();
+    values.nowArtwork = art.nowArtwork();
+    values.nowArtworkKey = art.nowArtworkKey();
+    values.previewArtwork = art.previewArtwork();
+    values.previewKey = art.previewKey();
+    values.isPreviewing = tuner.isPreviewing();
     values.coverStyle = Appearance::shared().coverStyle();
     values.now = Clock::shared().now();
     return values;

@@ -11,7 +11,9 @@
 
 #include <optional>
 
-class Radio;
+class Lineup;
+class StationArt;
+class Tuner;
 
 // What full screen's backdrop reads of the radio, as plain values.
 struct BackdropRadio {
@@ -33,7 +35,7 @@ struct BackdropRadio {
     EpochSeconds now = 0;
 
     // The radio as it stands, with the look's cover style and the clock's time.
-    static BackdropRadio of(const Radio& radio);
+    static BackdropRadio of(const Lineup& lineup, const Tuner& tuner, const StationArt& art);
     // The station under the needle; the placeholder when the index is off the list.
     Station focusedStation() const;
 };

@@ -2,7 +2,9 @@
 
 #include "BackdropWant.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <cmath>
 
@@ -16,15 +18,21 @@ qint64 sourceOf(const QImage& image)
 
 } // namespace
 
-FullScreenBackdropPresenter::FullScreenBackdropPresenter(Radio& radio, QObject* parent)
+FullScreenBackdropPresenter::FullScreenBackdropPresenter(const Lineup& lineup, const Tuner& tuner,
+                                                         const StationArt& art, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_art(art)
 {
-    for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
-                        &Radio::tunedIDChanged, &Radio::liveTitleChanged, &Radio::liveArtistChanged,
-                        &Radio::nowArtworkChanged, &Radio::nowArtworkKeyChanged, &Radio::previewArtworkChanged,
-                        &Radio::previewKeyChanged, &Radio::isPreviewingChanged})
-        connect(&m_radio, signal, this, &FullScreenBackdropPresenter::follow);
+    for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
+        connect(&m_lineup, signal, this, &FullScreenBackdropPresenter::follow);
+    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::tunedIDChanged, &Tuner::liveTitleChanged,
+                        &Tuner::liveArtistChanged, &Tuner::isPreviewingChanged})
+        connect(&m_tuner, signal, this, &FullScreenBackdropPresenter::follow);
+    for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::nowArtworkKeyChanged,
+                        &StationArt::previewArtworkChanged, &StationArt::previewKeyChanged})
+        connect(&m_art, signal, this, &FullScreenBackdropPresenter::follow);
     // Whether the picture the machine shows next fades in, also when it is made late.
     connect(&m_machine, &FullScreenBackdrop::shown, this, [this](const QString&, bool fades) {
         m_showFades = fades;
@@ -62,7 +70,7 @@ void FullScreenBackdropPresenter::stop()
 void FullScreenBackdropPresenter::follow()
 {
     if (m_started)
-        m_machine.setWant(backdropWant(BackdropRadio::of(m_radio)));
+        m_machine.setWant(backdropWant(BackdropRadio::of(m_lineup, m_tuner, m_art)));
 }
 
 void FullScreenBackdropPresenter::compose()

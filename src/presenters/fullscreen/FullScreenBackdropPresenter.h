@@ -9,7 +9,9 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class Lineup;
+class StationArt;
+class Tuner;
 
 // Full screen's backdrop for the view: asks the backdrop's state machine for what the
 // radio wants shown, and shows its pictures once they are made. A cross-fade runs
@@ -28,7 +30,8 @@ class FullScreenBackdropPresenter : public QObject {
     Q_PROPERTY(int fadeMilliseconds READ fadeMilliseconds CONSTANT)
 
 public:
-    FullScreenBackdropPresenter(Radio& radio, QObject* parent = nullptr);
+    FullScreenBackdropPresenter(const Lineup& lineup, const Tuner& tuner, const StationArt& art,
+                                QObject* parent = nullptr);
 
     // The area the pictures cover, in points, at this pixel ratio and scale.
     Q_INVOKABLE void setArea(double width, double height, double ratio, double k);
@@ -58,7 +61,9 @@ private:
     void follow();
     void compose();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
+    const StationArt& m_art;
     FullScreenBackdrop m_machine;
     BackdropPictures m_pictures;
     QSizeF m_points;

@@ -8,17 +8,24 @@
 #include "presenters/player/BackdropPresenter.h"
 #include "presenters/player/PlayerShufflePresenter.h"
 #include "presenters/player/PlayerVolumePresenter.h"
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <QFontMetricsF>
 #include <QVariantMap>
 
 #include <cmath>
 
-FullScreenBarPresenter::FullScreenBarPresenter(Radio& radio, FullScreenState& state, MusicVolume& volume,
-                                               Appearance& look, QObject* parent)
+FullScreenBarPresenter::FullScreenBarPresenter(Lineup& lineup, Tuner& tuner, DialMotion& dial, StationList& stationList,
+                                               FullScreenState& state, MusicVolume& volume, Appearance& look,
+                                               QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_dial(dial)
+    , m_stationList(stationList)
     , m_state(state)
     , m_volume(volume)
     , m_look(look)
@@ -31,10 +38,10 @@ FullScreenBarPresenter::FullScreenBarPresenter(Radio& radio, FullScreenState& st
     });
     connect(&m_state, &FullScreenState::editingChanged, this, &FullScreenBarPresenter::activeChanged);
     connect(&m_state, &FullScreenState::dialsOpenChanged, this, &FullScreenBarPresenter::dialsOpenChanged);
-    connect(&m_radio, &Radio::dialsChanged, this, &FullScreenBarPresenter::dialsChanged);
-    connect(&m_radio, &Radio::dialIDChanged, this, &FullScreenBarPresenter::dialsChanged);
-    connect(&m_radio, &Radio::isOnChanged, this, &FullScreenBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::shuffleChanged, this, &FullScreenBarPresenter::radioChanged);
+    connect(&m_stationList, &StationList::dialsChanged, this, &FullScreenBarPresenter::dialsChanged);
+    connect(&m_stationList, &StationList::dialIDChanged, this, &FullScreenBarPresenter::dialsChanged);
+    connect(&m_tuner, &Tuner::isOnChanged, this, &FullScreenBarPresenter::radioChanged);
+    connect(&m_lineup, &Lineup::shuffleChanged, this, &FullScreenBarPresenter::radioChanged);
     connect(&m_volume, &MusicVolume::levelChanged, this, &FullScreenBarPresenter::volumeChanged);
     connect(&m_volume, &MusicVolume::knownChanged, this, &FullScreenBarPresenter::volumeChanged);
     connect(&m_look, &Appearance::changed, this, &FullScreenBarPresenter::lookChanged);
@@ -60,13 +67,13 @@ int FullScreenBarPresenter::fadeMilliseconds() const
 
 bool FullScreenBarPresenter::showsSwitcher() const
 {
-    return m_radio.dials().size() >= 2;
+    return m_stationList.dials().size() >= 2;
 }
 
 QString FullScreenBarPresenter::dialName() const
 {
-    for (const Dial& dial : m_radio.dials())
-        if (dial.id == m_radio.dialID())
+    for (const Dial& dial : m_stationList.dials())
+        if (dial.id == m_stationList.dialID())
             return dial.name;
     return QStringLiteral("Dial");
 }
@@ -89,10 +96,10 @@ bool FullScreenBarPresenter::compactWidgets() const
 QVariantList FullScreenBarPresenter::dials() const
 {
     QVariantList list;
-    for (const Dial& dial : m_radio.dials())
+    for (const Dial& dial : m_stationList.dials())
         list.append(QVariantMap{{QStringLiteral("id"), dial.id},
                                 {QStringLiteral("name"), dial.name},
-                                {QStringLiteral("current"), dial.id == m_radio.dialID()}});
+                                {QStringLiteral("current"), dial.id == m_stationList.dialID()}});
     return list;
 }
 
@@ -103,22 +110,22 @@ bool FullScreenBarPresenter::dialsOpen() const
 
 QString FullScreenBarPresenter::playSymbol() const
 {
-    return m_radio.isOn() ? QStringLiteral("stop.fill") : QStringLiteral("play.fill");
+    return m_tuner.isOn() ? QStringLiteral("stop.fill") : QStringLiteral("play.fill");
 }
 
 QString FullScreenBarPresenter::playHelp() const
 {
-    return m_radio.isOn() ? QStringLiteral("Stop (Space)") : QStringLiteral("Play (Space)");
+    return m_tuner.isOn() ? QStringLiteral("Stop (Space)") : QStringLiteral("Play (Space)");
 }
 
 bool FullScreenBarPresenter::shuffle() const
 {
-    return m_radio.shuffle();
+    return m_lineup.shuffle();
 }
 
 QString FullScreenBarPresenter::shuffleHelp() const
 {
-    return PlayerShufflePresenter::helpText(m_radio.shuffle());
+    return PlayerShufflePresenter::helpText(m_lineup.shuffle());
 }
 
 QString FullScreenBarPresenter::speakerSymbol() const
@@ -175,7 +182,7 @@ void FullScreenBarPresenter::toggleDials()
 
 void FullScreenBarPresenter::chooseDial(const QString& id)
 {
-    m_radio.switchDial(id);
+    m_stationList.switchDial(id);
     m_state.setDialsOpen(false);
 }
 
@@ -186,22 +193,22 @@ void FullScreenBarPresenter::editWidgets()
 
 void FullScreenBarPresenter::previousStation()
 {
-    m_radio.stepDial(-1);
+    m_dial.stepDial(-1);
 }
 
 void FullScreenBarPresenter::playStop()
 {
-    m_radio.togglePower();
+    m_tuner.togglePower();
 }
 
 void FullScreenBarPresenter::nextStation()
 {
-    m_radio.stepDial(1);
+    m_dial.stepDial(1);
 }
 
 void FullScreenBarPresenter::toggleShuffle()
 {
-    m_radio.setShuffle(!m_radio.shuffle());
+    m_lineup.setShuffle(!m_lineup.shuffle());
     m_state.showControls();
 }
 

@@ -10,7 +10,10 @@
 
 class FullScreenState;
 class MusicVolume;
-class Radio;
+class DialMotion;
+class Lineup;
+class StationList;
+class Tuner;
 
 // Full screen's controls layer: the exit dot and the bottom bar (the dial switcher
 // and its list, the widgets button, the transport keys, Music's volume, shuffle and
@@ -63,8 +66,9 @@ public:
     static constexpr double shownSeconds = 0.6;
     static constexpr double editingSeconds = 0.2;
 
-    FullScreenBarPresenter(Radio& radio, FullScreenState& state, MusicVolume& volume,
-                           Appearance& look = Appearance::shared(), QObject* parent = nullptr);
+    FullScreenBarPresenter(Lineup& lineup, Tuner& tuner, DialMotion& dial, StationList& stationList,
+                           FullScreenState& state, MusicVolume& volume, Appearance& look = Appearance::shared(),
+                           QObject* parent = nullptr);
 
     double k() const { return m_k; }
     void setK(double k);
@@ -133,7 +137,10 @@ Q_SIGNALS:
     void lookChanged();
 
 private:
-    Radio& m_radio;
+    Lineup& m_lineup;
+    Tuner& m_tuner;
+    DialMotion& m_dial;
+    StationList& m_stationList;
     FullScreenState& m_state;
     MusicVolume& m_volume;
     Appearance& m_look;

@@ -151,7 +151,7 @@ void FullScreenController::checkIdle(double idleSeconds, quint64 tick)
         if (++m_timersRead % reprobeEveryActiveTicks == 1)
             m_settings.refreshMacIdleSettings();
     }
-    if (!m_radio.isOn() || !m_radio.musicPlaying())
+    if (!m_radio.tuner().isOn() || !m_radio.tuner().musicPlaying())
         return;
     if (idleSeconds < m_settings.autoStartThreshold())
         return;
@@ -159,7 +159,8 @@ void FullScreenController::checkIdle(double idleSeconds, quint64 tick)
         if (tick != m_tick || locked)
             return;
         m_desktop.readDisplaySleepBlocked(this, [this, tick](bool blocked) {
-            if (tick != m_tick || blocked || !mayStartAlone() || !m_radio.isOn() || !m_radio.musicPlaying())
+            if (tick != m_tick || blocked || !mayStartAlone() || !m_radio.tuner().isOn()
+                || !m_radio.tuner().musicPlaying())
                 return;
             open(std::nullopt, true, false);
             m_desktop.declareUserActivity();

@@ -4,22 +4,33 @@
 #include "FullScreenLook.h"
 #include "FullScreenState.h"
 
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <algorithm>
 
-FullScreenDialPresenter::FullScreenDialPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
-                                                 QObject* parent)
+FullScreenDialPresenter::FullScreenDialPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial,
+                                                 const StationArt& art, FullScreenState& state,
+                                                 FullScreenCoverSwap& swap, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_dial(dial)
+    , m_art(art)
     , m_state(state)
     , m_swap(swap)
     , m_model(new FullScreenTileModel(this))
 {
-    for (auto signal : {&Radio::posChanged, &Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged,
-                        &Radio::statusChanged, &Radio::previewArtworkChanged, &Radio::nowArtworkChanged,
-                        &Radio::isPreviewingChanged, &Radio::tunedIDChanged})
-        connect(&m_radio, signal, this, &FullScreenDialPresenter::relayout);
+    connect(&m_dial, &DialMotion::posChanged, this, &FullScreenDialPresenter::relayout);
+    for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
+        connect(&m_lineup, signal, this, &FullScreenDialPresenter::relayout);
+    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::isPreviewingChanged,
+                        &Tuner::tunedIDChanged})
+        connect(&m_tuner, signal, this, &FullScreenDialPresenter::relayout);
+    for (auto signal : {&StationArt::previewArtworkChanged, &StationArt::nowArtworkChanged})
+        connect(&m_art, signal, this, &FullScreenDialPresenter::relayout);
     connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenDialPresenter::relayout);
 }
 
@@ -43,7 +54,7 @@ void FullScreenDialPresenter::setWidth(double width)
 void FullScreenDialPresenter::relayout()
 {
     m_tiles = FullScreenDialLayout::tiles(
-        m_radio.stations(), [this](int i) { return m_radio.dialOffset(i, 0); }, m_k, QSizeF(m_width, height()));
+        m_lineup.stations(), [this](int i) { return m_dial.dialOffset(i, 0); }, m_k, QSizeF(m_width, height()));
     QList<double> art;
     for (const FullScreenDialLayout::Tile& tile : m_tiles)
         art.append(artOpacity(tile));
@@ -58,12 +69,12 @@ QColor FullScreenDialPresenter::ink()
 
 QImage FullScreenDialPresenter::songArt() const
 {
-    return m_radio.isTuning() ? QImage() : fullScreenSongArt(m_radio);
+    return m_tuner.isTuning() ? QImage() : fullScreenSongArt(m_lineup, m_tuner, m_art);
 }
 
 double FullScreenDialPresenter::artOpacity(const FullScreenDialLayout::Tile& tile) const
 {
-    if (tile.index != m_radio.focused() || songArt().isNull())
+    if (tile.index != m_lineup.focused() || songArt().isNull())
         return 0;
     return FullScreenDialLayout::artOverlayOpacity(tile.h, m_state.coversSwapped());
 }
@@ -75,10 +86,10 @@ void FullScreenDialPresenter::clickTile(int index)
     if (tile == m_tiles.cend())
         return;
     if (!tile->isMiddle) {
-        m_radio.moveDial(index);
+        m_dial.moveDial(index);
         return;
     }
-    if (m_radio.isTuning() || fullScreenSongArt(m_radio).isNull())
+    if (m_tuner.isTuning() || fullScreenSongArt(m_lineup, m_tuner, m_art).isNull())
         return;
     m_swap.click();
 }

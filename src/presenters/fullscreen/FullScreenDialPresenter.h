@@ -10,7 +10,10 @@
 
 class FullScreenCoverSwap;
 class FullScreenState;
-class Radio;
+class DialMotion;
+class Lineup;
+class StationArt;
+class Tuner;
 
 // Full screen's row of station tiles for the view: the tiles of the stations nearer
 // than three to the needle (six at most, keyed by station id), each with the song's
@@ -31,7 +34,8 @@ class FullScreenDialPresenter : public QObject {
 public:
     static constexpr double designHeight = 360;
 
-    FullScreenDialPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap, QObject* parent = nullptr);
+    FullScreenDialPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial, const StationArt& art,
+                            FullScreenState& state, FullScreenCoverSwap& swap, QObject* parent = nullptr);
 
     double k() const { return m_k; }
     void setK(double k);
@@ -60,7 +64,10 @@ Q_SIGNALS:
 private:
     void relayout();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
+    DialMotion& m_dial;
+    const StationArt& m_art;
     FullScreenState& m_state;
     FullScreenCoverSwap& m_swap;
     double m_k = 0;

@@ -3,7 +3,9 @@
 #include "look/ThemePalette.h"
 #include "platform/time/Clock.h"
 #include "presenters/player/BackdropPresenter.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 RGB fullScreenAccent(const Appearance& look)
 {
@@ -31,50 +33,50 @@ QColor fullScreenGlassMaterial()
     return fill;
 }
 
-QImage fullScreenSongArt(const Radio& radio)
+QImage fullScreenSongArt(const Lineup& lineup, const Tuner& tuner, const StationArt& art)
 {
-    const Station& station = radio.focusedStation();
+    const Station& station = lineup.focusedStation();
     if (station.isPlaceholder())
         return {};
-    if (radio.isTuning())
+    if (tuner.isTuning())
         return station.shownCover();
-    if (radio.isPreviewing())
-        return radio.previewArtwork();
-    return radio.nowArtwork();
+    if (tuner.isPreviewing())
+        return art.previewArtwork();
+    return art.nowArtwork();
 }
 
 namespace {
 
 // The song the station's clock plays now, while the needle previews it.
-std::optional<Station::Song> previewedSong(const Radio& radio)
+std::optional<Station::Song> previewedSong(const Lineup& lineup)
 {
-    return radio.focusedStation().nowPlaying(Clock::shared().now());
+    return lineup.focusedStation().nowPlaying(Clock::shared().now());
 }
 
 } // namespace
 
-std::optional<QString> fullScreenSongTitle(const Radio& radio)
+std::optional<QString> fullScreenSongTitle(const Lineup& lineup, const Tuner& tuner)
 {
-    if (radio.focusedStation().isPlaceholder() || radio.isTuning())
+    if (lineup.focusedStation().isPlaceholder() || tuner.isTuning())
         return std::nullopt;
-    if (radio.isPreviewing()) {
-        const std::optional<Station::Song> song = previewedSong(radio);
+    if (tuner.isPreviewing()) {
+        const std::optional<Station::Song> song = previewedSong(lineup);
         return song ? std::optional<QString>(song->title) : std::nullopt;
     }
-    if (radio.liveTitle().isEmpty())
+    if (tuner.liveTitle().isEmpty())
         return std::nullopt;
-    return radio.liveTitle();
+    return tuner.liveTitle();
 }
 
-QString fullScreenSongLine(const Radio& radio)
+QString fullScreenSongLine(const Lineup& lineup, const Tuner& tuner)
 {
-    const QString title = fullScreenSongTitle(radio).value_or(QString());
+    const QString title = fullScreenSongTitle(lineup, tuner).value_or(QString());
     QString artist;
-    if (radio.isPreviewing()) {
-        if (const std::optional<Station::Song> song = previewedSong(radio))
+    if (tuner.isPreviewing()) {
+        if (const std::optional<Station::Song> song = previewedSong(lineup))
             artist = song->artist;
     } else {
-        artist = radio.liveArtist();
+        artist = tuner.liveArtist();
     }
     if (artist.isEmpty())
         return title;

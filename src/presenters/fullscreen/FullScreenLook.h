@@ -9,10 +9,12 @@
 
 #include <optional>
 
-class Radio;
+class Lineup;
+class StationArt;
+class Tuner;
 
 // What full screen and its corner widgets show of the look and the song, in one
-// place. Nothing is kept: each answer reads the look model and the radio afresh, so
+// place. Nothing is kept: each answer reads the look model and the radio's parts afresh, so
 // a view that asks redraws when they change.
 
 // The accent on full screen's black: the Custom and Glass accents brightened for a
@@ -26,8 +28,8 @@ QColor fullScreenGlassMaterial();
 
 // For the station under the needle: its cover while it is tuned, the preview's art
 // while previewing, else the art of the song on the air. Null for the placeholder.
-QImage fullScreenSongArt(const Radio& radio);
+QImage fullScreenSongArt(const Lineup& lineup, const Tuner& tuner, const StationArt& art);
 // The title the station plays now: none for the placeholder and while tuning.
-std::optional<QString> fullScreenSongTitle(const Radio& radio);
+std::optional<QString> fullScreenSongTitle(const Lineup& lineup, const Tuner& tuner);
 // The title, and " – " with the artist when there is one.
-QString fullScreenSongLine(const Radio& radio);
+QString fullScreenSongLine(const Lineup& lineup, const Tuner& tuner);

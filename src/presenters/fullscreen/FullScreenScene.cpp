@@ -10,6 +10,7 @@
 #include "UpNextWidgetPresenter.h"
 
 #include "platform/screen/ReduceMotion.h"
+#include "radio/Radio.h"
 
 #include <algorithm>
 
@@ -21,14 +22,19 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
                                                Appearance::shared(), this))
     , m_widgetEditor(new FullScreenWidgetEditorPresenter(controller.settings(), controller.state(),
                                                          Appearance::shared(), this))
-    , m_backdrop(new FullScreenBackdropPresenter(controller.radio(), this))
+    , m_backdrop(new FullScreenBackdropPresenter(controller.radio().lineup(), controller.radio().tuner(),
+                                                 controller.radio().stationArt(), this))
     , m_coverSwap(new FullScreenCoverSwap(controller.state(), controller.settings(), this))
-    , m_dial(new FullScreenDialPresenter(controller.radio(), controller.state(), *m_coverSwap, this))
-    , m_song(new FullScreenSongPresenter(controller.radio(), controller.state(), *m_coverSwap, Appearance::shared(),
-                                         this))
-    , m_bar(new FullScreenBarPresenter(controller.radio(), controller.state(), controller.volume(),
-                                       Appearance::shared(), this))
-    , m_covers(new StationCoverPresenter(controller.radio(), Appearance::shared(), this))
+    , m_dial(new FullScreenDialPresenter(controller.radio().lineup(), controller.radio().tuner(),
+                                         controller.radio().dialMotion(), controller.radio().stationArt(),
+                                         controller.state(), *m_coverSwap, this))
+    , m_song(new FullScreenSongPresenter(controller.radio().lineup(), controller.radio().tuner(),
+                                         controller.radio().stationArt(), controller.state(), *m_coverSwap,
+                                         Appearance::shared(), this))
+    , m_bar(new FullScreenBarPresenter(controller.radio().lineup(), controller.radio().tuner(),
+                                       controller.radio().dialMotion(), controller.radio().stationList(),
+                                       controller.state(), controller.volume(), Appearance::shared(), this))
+    , m_covers(new StationCoverPresenter(controller.radio().lineup(), Appearance::shared(), this))
     , m_editorShown(new Transition(Tween::Curve::EaseOut, controller.state().editing() ? 1 : 0, this))
 {
     connect(&controller.state(), &FullScreenState::editingChanged, this,
@@ -45,15 +51,17 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     m_corners->makeWidget = [&controller](FullScreenWidget kind, QObject* owner) -> QObject* {
         switch (kind) {
         case FullScreenWidget::UpNext:
-            return new UpNextWidgetPresenter(controller.radio(), SongArt::shared(), owner);
+            return new UpNextWidgetPresenter(controller.radio().lineup(), controller.radio().stationList(),
+                                             SongArt::shared(), owner);
         case FullScreenWidget::Clock:
             return new ClockWidgetPresenter(owner);
         case FullScreenWidget::SleepTimer:
             return new SleepWidgetPresenter(controller.sleep(), controller.state(), owner);
         case FullScreenWidget::Alarm:
-            return new AlarmWidgetPresenter(controller.radio(), controller.sleep(), controller.state(), owner);
+            return new AlarmWidgetPresenter(controller.radio().lineup(), controller.radio().stationList(),
+                                            controller.sleep(), controller.state(), owner);
         case FullScreenWidget::PlayingOn:
-            return new PlayingOnWidgetPresenter(controller.radio(), controller.state(), owner);
+            return new PlayingOnWidgetPresenter(controller.radio().speakers(), controller.state(), owner);
         case FullScreenWidget::Stats:
             return new StatsWidgetPresenter(controller.stats(), controller.state(), owner);
         }

@@ -7,14 +7,19 @@
 #include "look/SystemFont.h"
 #include "look/ThemePalette.h"
 #include "presenters/player/StationStripPresenter.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <QFontMetricsF>
 
-FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
-                                                 Appearance& look, QObject* parent)
+FullScreenSongPresenter::FullScreenSongPresenter(const Lineup& lineup, const Tuner& tuner, StationArt& art,
+                                                 FullScreenState& state, FullScreenCoverSwap& swap, Appearance& look,
+                                                 QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_art(art)
     , m_state(state)
     , m_swap(swap)
     , m_look(look)
@@ -22,11 +27,14 @@ FullScreenSongPresenter::FullScreenSongPresenter(Radio& radio, FullScreenState& 
     , m_firstLineFade(new TextCrossFade(this))
 {
     connect(&m_look, &Appearance::changed, this, &FullScreenSongPresenter::changed);
-    for (auto signal : {&Radio::stationsChanged, &Radio::focusedChanged, &Radio::isOnChanged, &Radio::statusChanged,
-                        &Radio::liveTitleChanged, &Radio::liveArtistChanged, &Radio::musicPlayingChanged,
-                        &Radio::nowArtworkChanged, &Radio::previewArtworkChanged, &Radio::tunedIDChanged,
-                        &Radio::isPreviewingChanged, &Radio::isLiveChanged, &Radio::statusLabelChanged})
-        connect(&m_radio, signal, this, &FullScreenSongPresenter::changed);
+    for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
+        connect(&m_lineup, signal, this, &FullScreenSongPresenter::changed);
+    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::liveTitleChanged,
+                        &Tuner::liveArtistChanged, &Tuner::musicPlayingChanged, &Tuner::tunedIDChanged,
+                        &Tuner::isPreviewingChanged, &Tuner::isLiveChanged, &Tuner::statusLabelChanged})
+        connect(&m_tuner, signal, this, &FullScreenSongPresenter::changed);
+    for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::previewArtworkChanged})
+        connect(&m_art, signal, this, &FullScreenSongPresenter::changed);
     connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenSongPresenter::changed);
     connect(this, &FullScreenSongPresenter::changed, this, &FullScreenSongPresenter::followTexts);
     followTexts();
@@ -50,13 +58,13 @@ void FullScreenSongPresenter::setK(double k)
 
 bool FullScreenSongPresenter::titleIsSongLine() const
 {
-    return m_state.coversSwapped() && !m_radio.isTuning() && !fullScreenSongArt(m_radio).isNull()
-        && fullScreenSongTitle(m_radio).has_value();
+    return m_state.coversSwapped() && !m_tuner.isTuning() && !fullScreenSongArt(m_lineup, m_tuner, m_art).isNull()
+        && fullScreenSongTitle(m_lineup, m_tuner).has_value();
 }
 
 QString FullScreenSongPresenter::title() const
 {
-    return titleIsSongLine() ? fullScreenSongLine(m_radio) : m_radio.focusedStation().name;
+    return titleIsSongLine() ? fullScreenSongLine(m_lineup, m_tuner) : m_lineup.focusedStation().name;
 }
 
 bool FullScreenSongPresenter::titleScrolls() const
@@ -69,18 +77,18 @@ bool FullScreenSongPresenter::titleScrolls() const
 
 bool FullScreenSongPresenter::onAir() const
 {
-    return m_radio.isLive();
+    return m_tuner.isLive();
 }
 
 FullScreenSongPresenter::Block FullScreenSongPresenter::block() const
 {
-    if (m_radio.focusedStation().isPlaceholder())
+    if (m_lineup.focusedStation().isPlaceholder())
         return Block::Off;
-    if (m_radio.isTuning())
+    if (m_tuner.isTuning())
         return Block::Tuning;
-    if (m_radio.isPreviewing())
+    if (m_tuner.isPreviewing())
         return Block::Schedule;
-    if (!m_radio.liveTitle().isEmpty())
+    if (!m_tuner.liveTitle().isEmpty())
         return Block::Live;
     return Block::Status;
 }
@@ -110,7 +118,7 @@ QString FullScreenSongPresenter::blockText() const
     case Block::Tuning:
         return QStringLiteral("Tuning in…");
     case Block::Status:
-        return m_radio.isOn() ? m_radio.statusLabel() : QStringLiteral("Press Space to play");
+        return m_tuner.isOn() ? m_tuner.statusLabel() : QStringLiteral("Press Space to play");
     case Block::Schedule:
     case Block::Live:
         break;
@@ -137,11 +145,11 @@ std::optional<FullScreenSongPresenter::Song> FullScreenSongPresenter::shownSong(
 {
     switch (block()) {
     case Block::Schedule:
-        if (const std::optional<Station::Song> song = m_radio.focusedStation().nowPlaying(Clock::shared().now()))
+        if (const std::optional<Station::Song> song = m_lineup.focusedStation().nowPlaying(Clock::shared().now()))
             return Song{song->title, song->artist, song->number};
         return std::nullopt;
     case Block::Live:
-        return Song{m_radio.liveTitle(), m_radio.liveArtist(), 0};
+        return Song{m_tuner.liveTitle(), m_tuner.liveArtist(), 0};
     case Block::Off:
     case Block::Tuning:
     case Block::Status:
@@ -155,7 +163,7 @@ QString FullScreenSongPresenter::firstLine() const
     const std::optional<Song> song = shownSong();
     if (!song)
         return {};
-    return titleIsSongLine() ? m_radio.focusedStation().name : song->title;
+    return titleIsSongLine() ? m_lineup.focusedStation().name : song->title;
 }
 
 QString FullScreenSongPresenter::artistLine() const
@@ -166,17 +174,17 @@ QString FullScreenSongPresenter::artistLine() const
 
 double FullScreenSongPresenter::linesOpacity() const
 {
-    return block() == Block::Live && !m_radio.musicPlaying() ? 0.5 : 1;
+    return block() == Block::Live && !m_tuner.musicPlaying() ? 0.5 : 1;
 }
 
 QImage FullScreenSongPresenter::art() const
 {
-    return fullScreenSongArt(m_radio);
+    return fullScreenSongArt(m_lineup, m_tuner, m_art);
 }
 
 bool FullScreenSongPresenter::hasArt() const
 {
-    return !m_radio.isTuning() && !art().isNull();
+    return !m_tuner.isTuning() && !art().isNull();
 }
 
 bool FullScreenSongPresenter::swapped() const
@@ -186,7 +194,7 @@ bool FullScreenSongPresenter::swapped() const
 
 QString FullScreenSongPresenter::stationId() const
 {
-    return m_radio.focusedStation().id;
+    return m_lineup.focusedStation().id;
 }
 
 QString FullScreenSongPresenter::coverHelp() const
@@ -205,13 +213,13 @@ void FullScreenSongPresenter::clickSmallCover()
 void FullScreenSongPresenter::tick()
 {
     const std::optional<Song> song = block() == Block::Schedule ? shownSong() : std::nullopt;
-    const QString station = m_radio.focusedStation().id;
+    const QString station = m_lineup.focusedStation().id;
     const std::optional<int> number = song ? std::optional<int>(song->number) : std::nullopt;
     const bool moved = station == m_previewStation && m_previewNumber && number && *number != *m_previewNumber;
     m_previewStation = station;
     m_previewNumber = number;
     if (moved)
-        m_radio.updatePreview();
+        m_art.updatePreview();
     Q_EMIT changed();
 }
 

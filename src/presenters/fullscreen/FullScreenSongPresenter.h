@@ -15,7 +15,9 @@
 
 class FullScreenCoverSwap;
 class FullScreenState;
-class Radio;
+class Lineup;
+class StationArt;
+class Tuner;
 
 // Full screen's centre below the tiles: the big title row (the station's name, or the
 // song line while the covers are swapped, scrolling only when it is wider than the
@@ -63,8 +65,9 @@ public:
     static constexpr double titleWidth = 900;    // wider song lines scroll
     static constexpr double onAirPeriod = 0.8;
 
-    FullScreenSongPresenter(Radio& radio, FullScreenState& state, FullScreenCoverSwap& swap,
-                            Appearance& look = Appearance::shared(), QObject* parent = nullptr);
+    FullScreenSongPresenter(const Lineup& lineup, const Tuner& tuner, StationArt& art, FullScreenState& state,
+                            FullScreenCoverSwap& swap, Appearance& look = Appearance::shared(),
+                            QObject* parent = nullptr);
 
     double k() const { return m_k; }
     void setK(double k);
@@ -128,7 +131,9 @@ private:
     std::optional<Song> shownSong() const;
     void followTexts();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
+    StationArt& m_art;
     FullScreenState& m_state;
     FullScreenCoverSwap& m_swap;
     Appearance& m_look;

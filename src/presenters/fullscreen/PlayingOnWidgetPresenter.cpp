@@ -2,18 +2,18 @@
 
 #include "FullScreenState.h"
 
-#include "radio/Radio.h"
+#include "radio/Speakers.h"
 
 #include <QPointer>
 
-PlayingOnWidgetPresenter::PlayingOnWidgetPresenter(Radio& radio, FullScreenState& state, QObject* parent,
+PlayingOnWidgetPresenter::PlayingOnWidgetPresenter(Speakers& speakers, FullScreenState& state, QObject* parent,
                                                    const QLocale& locale)
     : QObject(parent)
-    , m_radio(radio)
+    , m_airPlay(speakers)
     , m_state(state)
     , m_locale(locale)
 {
-    connect(&radio, &Radio::airPlayOnChanged, this, [this] {
+    connect(&m_airPlay, &Speakers::airPlayOnChanged, this, [this] {
         if (shown())
             refreshSpeakers();
     });
@@ -90,7 +90,7 @@ void PlayingOnWidgetPresenter::applySpeakers(const std::optional<QList<AirPlayDe
 void PlayingOnWidgetPresenter::refreshSpeakers()
 {
     const QPointer<PlayingOnWidgetPresenter> self(this);
-    m_radio.refreshSpeakers([self](const std::optional<QList<AirPlayDevice>>& devices) {
+    m_airPlay.refresh([self](const std::optional<QList<AirPlayDevice>>& devices) {
         if (self)
             self->applySpeakers(devices);
     });

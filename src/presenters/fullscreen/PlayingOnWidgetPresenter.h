@@ -13,7 +13,7 @@
 #include <optional>
 
 class FullScreenState;
-class Radio;
+class Speakers;
 
 // The Playing On corner widget: the speakers Music plays on now. While it shows it
 // asks Music every 10 s, whenever the radio's AirPlay state changes, and 1.5 s after
@@ -34,7 +34,7 @@ public:
     static constexpr double pollSeconds = 10;
     static constexpr double afterMenuSeconds = 1.5;
 
-    PlayingOnWidgetPresenter(Radio& radio, FullScreenState& state, QObject* parent = nullptr,
+    PlayingOnWidgetPresenter(Speakers& speakers, FullScreenState& state, QObject* parent = nullptr,
                              const QLocale& locale = QLocale());
     ~PlayingOnWidgetPresenter() override;
 
@@ -59,7 +59,7 @@ public:
     // The click that opens the speaker menu: shows the controls and looks again
     // 1.5 s later (while still shown).
     void menuOpened();
-    Radio& radio() const { return m_radio; }
+    Speakers& airPlay() const { return m_airPlay; }
 
 Q_SIGNALS:
     void shownChanged();
@@ -67,7 +67,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    Speakers& m_airPlay;
     FullScreenState& m_state;
     QLocale m_locale;
     bool m_live = false;

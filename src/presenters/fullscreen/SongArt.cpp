@@ -2,7 +2,7 @@
 
 #include "music/ArtworkSearch.h"
 #include "platform/time/Scheduler.h"
-#include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "radio/Station.h"
 
 #include <QPointer>
@@ -26,17 +26,17 @@ QString SongArt::key(const Station& station, int track)
     return station.id + u'#' + QString::number(track) + u'#' + id;
 }
 
-SongArt::Request SongArt::request(const Radio& radio, const Station& station, int track)
+SongArt::Request SongArt::request(const StationList& stations, const Station& station, int track)
 {
     const qsizetype index = track - 1;
     const auto at = [index](const QStringList& list) {
         return index >= 0 && index < list.size() ? std::optional<QString>(list.at(index)) : std::nullopt;
     };
-    return Request{key(station, track), radio.stationSource(station.id), track, at(station.trackIDs),
+    return Request{key(station, track), stations.sourceOf(station.id), track, at(station.trackIDs),
                    at(station.trackNames).value_or(QString()), at(station.artists).value_or(QString())};
 }
 
-QImage SongArt::lookup(const Radio& radio, const Station& station, int track)
+QImage SongArt::lookup(const StationList& stations, const Station& station, int track)
 {
     const QString songKey = key(station, track);
     if (const auto found = m_images.constFind(songKey); found != m_images.cend())
@@ -44,7 +44,7 @@ QImage SongArt::lookup(const Radio& radio, const Station& station, int track)
     if (!m_asked.contains(songKey)) {
         m_asked.insert(songKey);
         // Not while the caller draws: the fetch starts on the next turn.
-        Scheduler::shared().post(this, [this, request = request(radio, station, track)] { fetch(request); });
+        Scheduler::shared().post(this, [this, request = request(stations, station, track)] { fetch(request); });
     }
     return {};
 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class Radio;
+class StationList;
 struct Station;
 
 // The covers of the songs the Up Next widget shows: one cache for the process. A
@@ -44,11 +44,11 @@ public:
     // The station id, "#", the track number and "#" with the track's persistent ID
     // (empty without one): a playlist reordered or edited names other songs.
     static QString key(const Station& station, int track);
-    // The request for a track (1-based) of a station; the radio gives the source.
-    static Request request(const Radio& radio, const Station& station, int track);
+    // The request for a track (1-based) of a station; the station list gives the source.
+    static Request request(const StationList& stations, const Station& station, int track);
 
     // The song's image, or null while there is none; a first lookup starts its fetch.
-    QImage lookup(const Radio& radio, const Station& station, int track);
+    QImage lookup(const StationList& stations, const Station& station, int track);
     // Starts the two-step fetch; returns at once.
     void fetch(const Request& request);
     // Keeps an image, emptying the cache first when it holds more than 60.

@@ -2,7 +2,8 @@
 
 #include "SongArt.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 #include "radio/Station.h"
 
 #include <cmath>
@@ -39,9 +40,11 @@ QString formatCountdown(double seconds)
     return QString::asprintf("%lld:%02lld", total / 60, total % 60);
 }
 
-UpNextWidgetPresenter::UpNextWidgetPresenter(Radio& radio, SongArt& art, QObject* parent)
+UpNextWidgetPresenter::UpNextWidgetPresenter(const Lineup& lineup, const StationList& stationList, SongArt& art,
+                                             QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
     , m_art(art)
 {
     // Only while shown: a lookup starts a fetch.
@@ -49,8 +52,8 @@ UpNextWidgetPresenter::UpNextWidgetPresenter(Radio& radio, SongArt& art, QObject
         if (shown())
             refresh();
     };
-    connect(&radio, &Radio::focusedChanged, this, follow);
-    connect(&radio, &Radio::stationsChanged, this, follow);
+    connect(&m_lineup, &Lineup::focusedChanged, this, follow);
+    connect(&m_lineup, &Lineup::stationsChanged, this, follow);
     connect(&art, &SongArt::imagesChanged, this, follow);
 }
 
@@ -84,11 +87,11 @@ QString UpNextWidgetPresenter::firstDetail() const
 
 void UpNextWidgetPresenter::refresh()
 {
-    const Station& station = m_radio.focusedStation();
+    const Station& station = m_lineup.focusedStation();
     UpNextSongs songs = upNextSongs(station, Clock::shared().now()).value_or(UpNextSongs{});
     QList<QImage> covers;
     for (const UpNextSong& song : std::as_const(songs.songs))
-        covers.append(m_art.lookup(m_radio, station, song.track));
+        covers.append(m_art.lookup(m_stationList, station, song.track));
     QString caption = songs.songs.isEmpty() ? QString() : QStringLiteral("Up next on ") + station.name;
     // Image identity is enough: the cache hands out the same image until it changes.
     const auto sameCovers = [&] {

@@ -11,7 +11,8 @@
 
 #include <optional>
 
-class Radio;
+class Lineup;
+class StationList;
 class SongArt;
 struct Station;
 
@@ -56,7 +57,8 @@ class UpNextWidgetPresenter : public QObject {
     Q_PROPERTY(QImage secondCover READ secondCover NOTIFY changed)
 
 public:
-    explicit UpNextWidgetPresenter(Radio& radio, SongArt& art, QObject* parent = nullptr);
+    explicit UpNextWidgetPresenter(const Lineup& lineup, const StationList& stationList, SongArt& art,
+                                   QObject* parent = nullptr);
     ~UpNextWidgetPresenter() override;
 
     bool shown() const { return m_timer != 0; }
@@ -84,7 +86,8 @@ Q_SIGNALS:
 private:
     UpNextSong song(qsizetype index) const { return m_songs.songs.value(index); }
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const StationList& m_stationList;
     SongArt& m_art;
     UpNextSongs m_songs;
     QString m_caption;

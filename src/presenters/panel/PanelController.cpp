@@ -4,13 +4,12 @@
 #include "platform/screen/ReduceMotion.h"
 #include "platform/time/Scheduler.h"
 #include "presenters/panel/PanelGeometry.h"
-#include "radio/Radio.h"
-#include "radio/RadioDefaults.h"
+#include "PlayerWindowState.h"
 
 #include <QPointer>
 
-PanelController::PanelController(PanelWindow& window, Radio& radio, Defaults& defaults, QObject* parent)
-    : QObject(parent), m_window(window), m_radio(radio), m_defaults(defaults)
+PanelController::PanelController(PanelWindow& window, PlayerWindowState& state, Defaults& defaults, QObject* parent)
+    : QObject(parent), m_window(window), m_state(state), m_defaults(defaults)
 {
 }
 
@@ -119,8 +118,8 @@ void PanelController::setMini(bool mini)
     const QRectF frame = m_home.value_or(m_window.frame());
     if (mini)
         m_fullFrame = frame;
-    m_radio.setMini(mini);
-    m_defaults.setBool(RadioDefaults::mini, mini);
+    m_state.setMini(mini);
+    m_defaults.setBool(PlayerWindowState::miniKey, mini);
     // The player switches form first; then its new size can be measured.
     Scheduler::shared().post(this, [this, frame, mini] { resizeForMini(frame, mini); });
 }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class Radio;
+class PlayerWindowState;
 
 // The player panel's behaviour: first placement, the show and hide animations with
 // their guard against stale completions, the hidden-icon tip's offer, the change to
@@ -18,13 +18,13 @@ class Radio;
 class PanelController : public QObject {
     Q_OBJECT
 public:
-    // User-defaults keys. "mini" is the radio's own key.
+    // User-defaults keys; "mini" is the player window's own.
     static inline const QString topRightKey = QStringLiteral("panelTopRight");
     static inline const QString tipShownKey = QStringLiteral("menuBarTipShown");
     static inline const QString showInDockKey = QStringLiteral("showInDock");
 
     // defaults: where the position, the tip's offer and the mini player are kept.
-    PanelController(PanelWindow& window, Radio& radio, Defaults& defaults = Defaults::standard(),
+    PanelController(PanelWindow& window, PlayerWindowState& state, Defaults& defaults = Defaults::standard(),
                     QObject* parent = nullptr);
 
     // Sizes the panel to the player and puts it at its remembered place, else at the
@@ -72,7 +72,7 @@ private:
     void settleAnimation();
 
     PanelWindow& m_window;
-    Radio& m_radio;
+    PlayerWindowState& m_state;
     Defaults& m_defaults;
     std::optional<QRectF> m_home;
     bool m_hiding = false;

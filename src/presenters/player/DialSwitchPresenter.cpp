@@ -6,7 +6,7 @@
 
 #include "look/SystemFont.h"
 #include "look/ThemePalette.h"
-#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QFontMetricsF>
 
@@ -14,17 +14,17 @@
 #include <cmath>
 #include <utility>
 
-DialSwitchPresenter::DialSwitchPresenter(Radio& radio, PlayerHover& hover, PlayerVolumePresenter& volume,
+DialSwitchPresenter::DialSwitchPresenter(const StationList& stationList, PlayerHover& hover, PlayerVolumePresenter& volume,
                                          std::function<void(QPointF)> openMenu, Appearance& look, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_stationList(stationList)
     , m_playerHover(hover)
     , m_volume(volume)
     , m_openMenu(std::move(openMenu))
     , m_look(look)
 {
-    connect(&radio, &Radio::dialsChanged, this, &DialSwitchPresenter::changed);
-    connect(&radio, &Radio::dialIDChanged, this, &DialSwitchPresenter::changed);
+    connect(&m_stationList, &StationList::dialsChanged, this, &DialSwitchPresenter::changed);
+    connect(&m_stationList, &StationList::dialIDChanged, this, &DialSwitchPresenter::changed);
     connect(&hover, &PlayerHover::playerChanged, this, &DialSwitchPresenter::changed);
     connect(&volume, &PlayerVolumePresenter::changed, this, &DialSwitchPresenter::changed);
     connect(&look, &Appearance::changed, this, &DialSwitchPresenter::changed);
@@ -44,7 +44,7 @@ double DialSwitchPresenter::capFor(const QString& name)
 
 QString DialSwitchPresenter::name() const
 {
-    return dialName(m_radio.dials(), m_radio.dialID());
+    return dialName(m_stationList.dials(), m_stationList.dialID());
 }
 
 bool DialSwitchPresenter::shown() const

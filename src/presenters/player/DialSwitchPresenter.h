@@ -15,7 +15,7 @@
 
 class PlayerHover;
 class PlayerVolumePresenter;
-class Radio;
+class StationList;
 
 // The dial's name in the title bar, just left of the logo, with a chevron: a
 // click opens the dial menu. Shown, and clickable, only while the pointer is
@@ -43,7 +43,7 @@ class DialSwitchPresenter : public QObject {
 public:
     static constexpr double maxNameWidth = 110;
 
-    DialSwitchPresenter(Radio& radio, PlayerHover& hover, PlayerVolumePresenter& volume,
+    DialSwitchPresenter(const StationList& stationList, PlayerHover& hover, PlayerVolumePresenter& volume,
                         std::function<void(QPointF)> openMenu, Appearance& look = Appearance::shared(),
                         QObject* parent = nullptr);
 
@@ -75,7 +75,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    const StationList& m_stationList;
     PlayerHover& m_playerHover;
     PlayerVolumePresenter& m_volume;
     std::function<void(QPointF)> m_openMenu;

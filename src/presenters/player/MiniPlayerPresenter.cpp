@@ -7,16 +7,20 @@
 
 #include "look/ThemePalette.h"
 #include "platform/time/Clock.h"
+#include "radio/DialMotion.h"
 
 #include <QVariantMap>
 
 #include <cmath>
 #include <utility>
 
-MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::function<void(bool)> setMini,
-                                         Appearance& look, bool systemHasLiquidGlass, QObject* parent)
+MiniPlayerPresenter::MiniPlayerPresenter(const Lineup& lineup, const Tuner& tuner, const DialMotion& dial,
+                                         PlayerHover& hover, std::function<void(bool)> setMini, Appearance& look,
+                                         bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_dial(dial)
     , m_hover(hover)
     , m_setMini(std::move(setMini))
     , m_look(look)
@@ -24,13 +28,14 @@ MiniPlayerPresenter::MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::
     , m_frames(new FramePacer([this] { coversMoved(); }, this))
 {
     connect(&hover, &PlayerHover::dotsChanged, this, &MiniPlayerPresenter::expandSymbolShownChanged);
-    connect(&m_radio, &Radio::isLiveChanged, this, &MiniPlayerPresenter::showsOnAirDotChanged);
-    connect(&m_radio, &Radio::focusedStationChanged, this, &MiniPlayerPresenter::helpTextChanged);
-    connect(&m_radio, &Radio::posChanged, m_frames, &FramePacer::request);
-    connect(&m_radio, &Radio::stationsChanged, m_frames, &FramePacer::runNow);
-    for (auto signal : {&Radio::isPreviewingChanged, &Radio::focusedStationChanged, &Radio::isOnChanged,
-                        &Radio::liveTitleChanged, &Radio::liveArtistChanged})
-        connect(&m_radio, signal, this, &MiniPlayerPresenter::refreshSong);
+    connect(&m_tuner, &Tuner::isLiveChanged, this, &MiniPlayerPresenter::showsOnAirDotChanged);
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, &MiniPlayerPresenter::helpTextChanged);
+    connect(&m_dial, &DialMotion::posChanged, m_frames, &FramePacer::request);
+    connect(&m_lineup, &Lineup::stationsChanged, m_frames, &FramePacer::runNow);
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, &MiniPlayerPresenter::refreshSong);
+    for (auto signal : {&Tuner::isPreviewingChanged, &Tuner::isOnChanged, &Tuner::liveTitleChanged,
+                        &Tuner::liveArtistChanged})
+        connect(&m_tuner, signal, this, &MiniPlayerPresenter::refreshSong);
     connect(&m_look, &Appearance::changed, this, &MiniPlayerPresenter::lookChanged);
     followSong();
 }
@@ -152,9 +157,9 @@ QColor MiniPlayerPresenter::ink() const
 QVariantList MiniPlayerPresenter::covers(double side) const
 {
     QVariantList covers;
-    const QList<Station>& stations = m_radio.stations();
+    const QList<Station>& stations = m_lineup.stations();
     for (int i = 0; i < int(stations.size()); ++i) {
-        if (const std::optional<double> shift = coverShift(m_radio.dialOffset(i, 0), side)) {
+        if (const std::optional<double> shift = coverShift(m_dial.dialOffset(i, 0), side)) {
             covers.append(QVariantMap{{QStringLiteral("index"), i},
                                       {QStringLiteral("id"), stations[i].id},
                                       {QStringLiteral("x"), *shift}});
@@ -176,10 +181,10 @@ void MiniPlayerPresenter::expand()
 
 void MiniPlayerPresenter::refreshSong()
 {
-    const Station& focused = m_radio.focusedStation();
-    const bool previewing = m_radio.isPreviewing();
+    const Station& focused = m_lineup.focusedStation();
+    const bool previewing = m_tuner.isPreviewing();
     const Song song = songFor(previewing, previewing ? focused.nowPlaying(Clock::shared().now()) : std::nullopt,
-                              focused.isPlaceholder(), m_radio.isOn(), m_radio.liveTitle(), m_radio.liveArtist());
+                              focused.isPlaceholder(), m_tuner.isOn(), m_tuner.liveTitle(), m_tuner.liveArtist());
     if (song == m_song)
         return;
     m_song = song;

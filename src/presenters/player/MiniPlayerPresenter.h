@@ -3,7 +3,8 @@
 #include "look/Appearance.h"
 #include "platform/time/Scheduler.h"
 #include "platform/process/SystemVersion.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QColor>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class DialMotion;
 class FramePacer;
 class PlayerHover;
 
@@ -74,8 +76,8 @@ public:
     static constexpr double songRefreshSeconds = 1;
 
     // `setMini` asks for the player's form; the expand dot asks for the full player.
-    MiniPlayerPresenter(Radio& radio, PlayerHover& hover, std::function<void(bool mini)> setMini,
-                        Appearance& look = Appearance::shared(),
+    MiniPlayerPresenter(const Lineup& lineup, const Tuner& tuner, const DialMotion& dial, PlayerHover& hover,
+                        std::function<void(bool mini)> setMini, Appearance& look = Appearance::shared(),
                         bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
     ~MiniPlayerPresenter() override;
 
@@ -124,8 +126,8 @@ public:
     double artistOpacity() const { return 0.65; }
 
     bool expandSymbolShown() const;
-    bool showsOnAirDot() const { return m_radio.isLive(); }
-    QString helpText() const { return m_radio.focusedStation().name; }
+    bool showsOnAirDot() const { return m_tuner.isLive(); }
+    QString helpText() const { return m_lineup.focusedStation().name; }
     QString songTitle() const { return m_song.title; }
     QString songArtist() const { return m_song.artist; }
     double songOpacity() const { return songOpacityFor(m_song.title); }
@@ -168,7 +170,9 @@ private:
     void followSong();
     void coversMoved();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
+    const DialMotion& m_dial;
     PlayerHover& m_hover;
     std::function<void(bool)> m_setMini;
     Appearance& m_look;

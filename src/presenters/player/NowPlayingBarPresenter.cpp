@@ -4,10 +4,12 @@
 
 #include "look/ThemePalette.h"
 #include "platform/process/SystemVersion.h"
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "presenters/panel/PlayerWindowState.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
 
 namespace NowPlayingDisplay {
 
@@ -101,9 +103,15 @@ bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, cons
 
 }  // namespace NowPlayingDisplay
 
-NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
+NowPlayingBarPresenter::NowPlayingBarPresenter(const Lineup& lineup, Tuner& tuner, const DialMotion& dial,
+                                               StationArt& art, const PlayerWindowState& playerWindow,
+                                               SwipeDemo& swipe, Appearance& look, double artSize, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_dial(dial)
+    , m_art(art)
+    , m_playerWindow(playerWindow)
     , m_swipe(swipe)
     , m_look(look)
     , m_artSize(artSize)
@@ -111,22 +119,21 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, A
 {
     for (auto signal : {&NowPlayingBarPresenter::colorsChanged, &NowPlayingBarPresenter::layoutChanged, &NowPlayingBarPresenter::contentChanged})
         connect(&m_look, &Appearance::changed, this, signal);
-    // Derived values without a property of their own.
-    connect(&m_radio, &Radio::stationsChanged, this, &NowPlayingBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::playerVisibleChanged, this, &NowPlayingBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::steppedAsideChanged, this, &NowPlayingBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::tunedIDChanged, this, &NowPlayingBarPresenter::radioChanged);
-    connect(&m_radio, &Radio::focusedStationChanged, this, &NowPlayingBarPresenter::radioChanged);
-    const QMetaObject* meta = m_radio.metaObject();
-    const QMetaMethod handler = metaObject()->method(metaObject()->indexOfMethod("radioChanged()"));
-    // Not the needle's place: the bar shows nothing of it, and it changes 120 times
-    // a second while the dial moves (the station under it has its own signal).
-    const QMetaMethod needleMoved = QMetaMethod::fromSignal(&Radio::posChanged);
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.hasNotifySignal() && property.notifySignal() != needleMoved)
-            connect(&m_radio, property.notifySignal(), this, handler);
-    }
+    // Everything the bar reads; not the needle's place, which it shows nothing of and
+    // which changes 120 times a second while the dial moves (the station under it has
+    // its own signal).
+    for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
+        connect(&m_lineup, signal, this, &NowPlayingBarPresenter::radioChanged);
+    for (auto signal : {&Tuner::tunedIDChanged, &Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::statusIsErrorChanged,
+                        &Tuner::liveTitleChanged, &Tuner::liveArtistChanged, &Tuner::musicPlayingChanged,
+                        &Tuner::steppedAsideChanged, &Tuner::isPreviewingChanged, &Tuner::isLiveChanged,
+                        &Tuner::statusLabelChanged})
+        connect(&m_tuner, signal, this, &NowPlayingBarPresenter::radioChanged);
+    for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::nowArtworkKeyChanged,
+                        &StationArt::previewArtworkChanged, &StationArt::previewKeyChanged})
+        connect(&m_art, signal, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_dial, &DialMotion::isRollingChanged, this, &NowPlayingBarPresenter::radioChanged);
+    connect(&m_playerWindow, &PlayerWindowState::visibleChanged, this, &NowPlayingBarPresenter::radioChanged);
     connect(&m_swipe, &SwipeDemo::wantedChanged, this, &NowPlayingBarPresenter::radioChanged);
     m_textState = textState();
     m_artState = artState();
@@ -143,15 +150,15 @@ NowPlayingDisplay::Situation NowPlayingBarPresenter::situation() const
 {
     NowPlayingDisplay::Situation s;
     s.swipeWanted = m_swipe.wanted();
-    s.stationCount = int(m_radio.stations().size());
-    s.isRolling = m_radio.isRolling();
-    s.isOn = m_radio.isOn();
-    s.statusIsError = m_radio.statusIsError();
-    s.isTuning = m_radio.isTuning();
-    s.isPreviewing = m_radio.isPreviewing();
-    s.steppedAside = m_radio.steppedAside();
-    s.focusedID = m_radio.focusedStation().id;
-    s.liveTitle = m_radio.liveTitle();
+    s.stationCount = int(m_lineup.stations().size());
+    s.isRolling = m_dial.isRolling();
+    s.isOn = m_tuner.isOn();
+    s.statusIsError = m_tuner.statusIsError();
+    s.isTuning = m_tuner.isTuning();
+    s.isPreviewing = m_tuner.isPreviewing();
+    s.steppedAside = m_tuner.steppedAside();
+    s.focusedID = m_lineup.focusedStation().id;
+    s.liveTitle = m_tuner.liveTitle();
     return s;
 }
 
@@ -167,14 +174,14 @@ NowPlayingBarPresenter::ArtState NowPlayingBarPresenter::artState() const
 
 QString NowPlayingBarPresenter::helpText() const
 {
-    return NowPlayingDisplay::helpText(m_radio.liveTitle(), m_radio.liveArtist());
+    return NowPlayingDisplay::helpText(m_tuner.liveTitle(), m_tuner.liveArtist());
 }
 
 QString NowPlayingBarPresenter::title() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return m_radio.liveTitle();
+    case TextState::Song: return m_tuner.liveTitle();
     case TextState::Preview: return m_previewSong ? m_previewSong->title : QString();
     default: return {};
     }
@@ -184,7 +191,7 @@ QString NowPlayingBarPresenter::artistSuffix() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return NowPlayingDisplay::artistSuffix(m_radio.liveArtist());
+    case TextState::Song: return NowPlayingDisplay::artistSuffix(m_tuner.liveArtist());
     case TextState::Preview: return m_previewSong ? NowPlayingDisplay::artistSuffix(m_previewSong->artist) : QString();
     default: return {};
     }
@@ -193,8 +200,8 @@ QString NowPlayingBarPresenter::artistSuffix() const
 QString NowPlayingBarPresenter::plainText() const
 {
     switch (textState()) {
-    case TextState::Error: return m_radio.statusLabel();
-    case TextState::Status: return NowPlayingDisplay::quietText(m_radio.isOn(), m_radio.statusLabel());
+    case TextState::Error: return m_tuner.statusLabel();
+    case TextState::Status: return NowPlayingDisplay::quietText(m_tuner.isOn(), m_tuner.statusLabel());
     default: return {};
     }
 }
@@ -213,7 +220,7 @@ double NowPlayingBarPresenter::textOpacity() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return NowPlayingDisplay::songOpacity(m_radio.musicPlaying());
+    case TextState::Song: return NowPlayingDisplay::songOpacity(m_tuner.musicPlaying());
     case TextState::Status: return 0.6;
     default: return 1;
     }
@@ -222,29 +229,29 @@ double NowPlayingBarPresenter::textOpacity() const
 QImage NowPlayingBarPresenter::artwork() const
 {
     switch (artState()) {
-    case ArtState::Preview: return m_radio.previewArtwork();
-    case ArtState::NowArtwork: return m_radio.nowArtwork();
+    case ArtState::Preview: return m_art.previewArtwork();
+    case ArtState::NowArtwork: return m_art.nowArtwork();
     default: return {};
     }
 }
 
 double NowPlayingBarPresenter::artworkOpacity() const
 {
-    return artState() == ArtState::NowArtwork ? NowPlayingDisplay::artworkOpacity(m_radio.musicPlaying()) : 1.0;
+    return artState() == ArtState::NowArtwork ? NowPlayingDisplay::artworkOpacity(m_tuner.musicPlaying()) : 1.0;
 }
 
 QString NowPlayingBarPresenter::artSymbol() const
 {
     switch (artState()) {
     case ArtState::SwipeHint: return QStringLiteral("hand.draw");
-    case ArtState::NowArtwork: return m_radio.nowArtwork().isNull() ? QStringLiteral("music.note") : QString();
+    case ArtState::NowArtwork: return m_art.nowArtwork().isNull() ? QStringLiteral("music.note") : QString();
     default: return {};
     }
 }
 
 QString NowPlayingBarPresenter::coverStationId() const
 {
-    return m_radio.focusedStation().id;
+    return m_lineup.focusedStation().id;
 }
 
 double NowPlayingBarPresenter::artSymbolSize() const
@@ -325,7 +332,7 @@ void NowPlayingBarPresenter::setSystemHasLiquidGlass(bool has)
 
 void NowPlayingBarPresenter::tuneBackIn()
 {
-    m_radio.switchOn();
+    m_tuner.switchOn();
 }
 
 void NowPlayingBarPresenter::radioChanged()
@@ -346,7 +353,7 @@ void NowPlayingBarPresenter::radioChanged()
 void NowPlayingBarPresenter::syncPreviewTimer()
 {
     const bool previewing = textState() == TextState::Preview;
-    const QString station = m_radio.focusedStation().id;
+    const QString station = m_lineup.focusedStation().id;
     // Another station under the needle starts a fresh row, whose first song is not a change.
     if (!previewing || station != m_previewStation) {
         Scheduler::shared().cancel(m_previewTimer);
@@ -358,11 +365,11 @@ void NowPlayingBarPresenter::syncPreviewTimer()
     }
     // Hidden, the row keeps its place and the timer stops; shown again, the first
     // refresh catches up with the song the station has reached meanwhile.
-    if (previewing && !m_radio.playerVisible()) {
+    if (previewing && !m_playerWindow.visible()) {
         Scheduler::shared().cancel(m_previewTimer);
         m_previewTimer = 0;
     }
-    if (!previewing || !m_radio.playerVisible() || m_previewTimer != 0)
+    if (!previewing || !m_playerWindow.visible() || m_previewTimer != 0)
         return;
     m_previewTimer = Scheduler::shared().every(1, this, [this] {
         refreshPreview();
@@ -373,11 +380,11 @@ void NowPlayingBarPresenter::syncPreviewTimer()
 
 void NowPlayingBarPresenter::refreshPreview()
 {
-    m_previewSong = NowPlayingDisplay::previewSong(m_radio.focusedStation(), Clock::shared().now());
+    m_previewSong = NowPlayingDisplay::previewSong(m_lineup.focusedStation(), Clock::shared().now());
     const std::optional<int> track = m_previewSong ? std::optional<int>(m_previewSong->number) : std::nullopt;
     const bool changed = NowPlayingDisplay::previewTrackChanged(m_previewSeen, m_previewTrack, track);
     m_previewSeen = true;
     m_previewTrack = track;
     if (changed)
-        m_radio.updatePreview();
+        m_art.updatePreview();
 }

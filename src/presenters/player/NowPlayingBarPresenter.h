@@ -15,7 +15,11 @@
 
 #include <optional>
 
-class Radio;
+class DialMotion;
+class Lineup;
+class PlayerWindowState;
+class StationArt;
+class Tuner;
 class SwipeDemo;
 
 // The one-line display at the bottom left of the full player: a thumbnail and a
@@ -140,8 +144,9 @@ public:
     Q_ENUM(ArtState)
 
     // The player root passes an art size of 21.
-    NowPlayingBarPresenter(Radio& radio, SwipeDemo& swipe, Appearance& look = Appearance::shared(),
-                  double artSize = 21, QObject* parent = nullptr);
+    NowPlayingBarPresenter(const Lineup& lineup, Tuner& tuner, const DialMotion& dial, StationArt& art,
+                           const PlayerWindowState& playerWindow, SwipeDemo& swipe,
+                           Appearance& look = Appearance::shared(), double artSize = 21, QObject* parent = nullptr);
     ~NowPlayingBarPresenter() override;
 
     NowPlayingDisplay::Situation situation() const;
@@ -226,7 +231,11 @@ private:
     void refreshPreview();
     void syncPreviewTimer();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    Tuner& m_tuner;
+    const DialMotion& m_dial;
+    StationArt& m_art;
+    const PlayerWindowState& m_playerWindow;
     SwipeDemo& m_swipe;
     Appearance& m_look;
     double m_artSize;

@@ -5,37 +5,40 @@
 #include "look/ThemePalette.h"
 #include "platform/time/Clock.h"
 #include "platform/screen/ReduceMotion.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 
 #include <algorithm>
 #include <cmath>
 
-PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
+PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions,
                          Appearance& look, bool systemHasLiquidGlass, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_playerWindow(window)
     , m_swipe(swipe)
     , m_look(look)
     , m_actions(std::move(actions))
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
     , m_motion(new ReduceMotion(nullptr, this))
     , m_hover(new PlayerHover(this))
-    , m_titleBar(new TitleBarPresenter(radio, *m_hover, look, this))
-    , m_strip(new StationStripPresenter(radio, look, this))
-    , m_nowPlaying(new NowPlayingBarPresenter(radio, swipe, look, nowPlayingArtSize, this))
-    , m_transport(new TransportPresenter(radio, look, this))
-    , m_shuffle(new PlayerShufflePresenter(radio, *m_hover, look, this))
+    , m_titleBar(new TitleBarPresenter(radio.speakers(), radio.dialMotion(), *m_hover, look, this))
+    , m_strip(new StationStripPresenter(radio.lineup(), radio.tuner(), radio.dialMotion(), radio.stationArt(), look,
+                                        this))
+    , m_nowPlaying(new NowPlayingBarPresenter(radio.lineup(), radio.tuner(), radio.dialMotion(), radio.stationArt(),
+                                              window, swipe, look, nowPlayingArtSize, this))
+    , m_transport(new TransportPresenter(radio.tuner(), look, this))
+    , m_shuffle(new PlayerShufflePresenter(radio.lineup(), *m_hover, look, this))
     , m_volume(new PlayerVolumePresenter(*m_hover, volume, look, TitleBarLook::volumeTrack, TitleBarLook::volumeGap,
                                          this))
     , m_dialSwitch(new DialSwitchPresenter(
-          radio, *m_hover, *m_volume,
+          radio.stationList(), *m_hover, *m_volume,
           [this](QPointF at) {
               if (m_actions.dialMenu)
                   m_actions.dialMenu(at);
           },
           look, this))
     , m_mini(new MiniPlayerPresenter(
-          radio, *m_hover,
+          radio.lineup(), radio.tuner(), radio.dialMotion(), *m_hover,
           [this](bool mini) {
               if (m_actions.setMini)
                   m_actions.setMini(mini);
@@ -43,14 +46,14 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
           look, systemHasLiquidGlass, this))
     , m_background(new BackdropPresenter(look, systemHasLiquidGlass, this))
     , m_keys(new InkBoxPresenter(look, systemHasLiquidGlass, this))
-    , m_rollMarker(new RollMarkerPresenter(radio, this))
-    , m_covers(new StationCoverPresenter(radio, look, this))
+    , m_rollMarker(new RollMarkerPresenter(radio.dialMotion(), this))
+    , m_covers(new StationCoverPresenter(radio.lineup(), look, this))
 {
     m_nowPlaying->setSystemHasLiquidGlass(systemHasLiquidGlass);
     // The form that goes took its hover handlers with it: the pointer is over
     // nothing until the new form's parts report it (before the views switch form).
-    connect(&radio, &Radio::miniChanged, m_hover, &PlayerHover::forget);
-    connect(&radio, &Radio::miniChanged, this, &PlayerScene::miniChanged);
+    connect(&m_playerWindow, &PlayerWindowState::miniChanged, m_hover, &PlayerHover::forget);
+    connect(&m_playerWindow, &PlayerWindowState::miniChanged, this, &PlayerScene::miniChanged);
     connect(&look, &Appearance::changed, this, &PlayerScene::lookChanged);
     connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
         if (m_actions.close)
@@ -69,8 +72,8 @@ PlayerScene::PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, Pl
     // motion is not reduced; a tap on a side cover counts as having learned it.
     m_strip->setOnLearned([this] { m_swipe.learned(); });
     // Stepping or swiping the dial is what the tip teaches; scrolling rests it.
-    connect(&radio, &Radio::userSteered, &swipe, &SwipeDemo::learned);
-    connect(&radio, &Radio::userScrolled, &swipe, &SwipeDemo::rest);
+    connect(&radio.dialMotion(), &DialMotion::userSteered, &swipe, &SwipeDemo::learned);
+    connect(&radio.dialMotion(), &DialMotion::userScrolled, &swipe, &SwipeDemo::rest);
     connect(&swipe, &SwipeDemo::wantedChanged, this, &PlayerScene::syncSwipeTip);
     connect(&swipe, &SwipeDemo::restingChanged, this, &PlayerScene::syncSwipeTip);
     connect(m_motion, &ReduceMotion::changed, this, [this] {
@@ -134,7 +137,7 @@ void PlayerScene::syncSwipeTip()
     m_strip->setSwipeTipResting(m_swipe.resting());
 }
 
-bool PlayerScene::mini() const { return m_radio.mini(); }
+bool PlayerScene::mini() const { return m_playerWindow.mini(); }
 
 bool PlayerScene::liquidGlass() const
 {

@@ -17,7 +17,6 @@
 #include "presenters/player/StationStripPresenter.h"
 #include "presenters/player/TitleBarPresenter.h"
 #include "presenters/player/TransportPresenter.h"
-#include "radio/Radio.h"
 
 #include <QColor>
 #include <QObject>
@@ -27,6 +26,8 @@
 #include <functional>
 
 class MusicVolume;
+class PlayerWindowState;
+class Radio;
 class ReduceMotion;
 class SwipeDemo;
 
@@ -89,12 +90,12 @@ public:
     // The display's frame rate when it does not say.
     static constexpr double defaultFrameRate = 60;
 
-    PlayerScene(Radio& radio, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
+    // window: the player window's own state (the mini form).
+    PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
                 Appearance& look = Appearance::shared(),
                 bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
     ~PlayerScene() override;
 
-    Radio* radio() const { return &m_radio; }
     TitleBarPresenter* titleBar() const { return m_titleBar; }
     StationStripPresenter* strip() const { return m_strip; }
     NowPlayingBarPresenter* nowPlaying() const { return m_nowPlaying; }
@@ -159,7 +160,7 @@ private:
     // Draws the tip's frame now and asks for the next one when it is due.
     void runSwipeFrames();
 
-    Radio& m_radio;
+    const PlayerWindowState& m_playerWindow;
     SwipeDemo& m_swipe;
     Appearance& m_look;
     PlayerActions m_actions;

@@ -3,14 +3,14 @@
 #include "look/ThemePalette.h"
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/TitleBarPresenter.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
 
-PlayerShufflePresenter::PlayerShufflePresenter(Radio& radio, PlayerHover& hover, Appearance& look,
+PlayerShufflePresenter::PlayerShufflePresenter(Lineup& lineup, PlayerHover& hover, Appearance& look,
                                                QObject* parent)
-    : QObject(parent), m_radio(radio), m_hover(hover), m_look(look)
+    : QObject(parent), m_lineup(lineup), m_hover(hover), m_look(look)
 {
     const auto update = [this] { Q_EMIT changed(); };
-    connect(&radio, &Radio::shuffleChanged, this, update);
+    connect(&m_lineup, &Lineup::shuffleChanged, this, update);
     connect(&hover, &PlayerHover::playerChanged, this, update);
     connect(&look, &Appearance::changed, this, update);
 }
@@ -26,7 +26,7 @@ QString PlayerShufflePresenter::accessibleValueText(bool on)
     return on ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
-bool PlayerShufflePresenter::on() const { return m_radio.shuffle(); }
+bool PlayerShufflePresenter::on() const { return m_lineup.shuffle(); }
 bool PlayerShufflePresenter::shown() const { return m_hover.player(); }
 double PlayerShufflePresenter::size() { return TitleBarLook::iconSize; }
 double PlayerShufflePresenter::symbolSize() { return TitleBarLook::iconSymbolSize; }
@@ -42,4 +42,4 @@ QColor PlayerShufflePresenter::dotColour() const
     return Palette::themeAccent(Palette::customAccent(m_look).color(), m_look);
 }
 
-void PlayerShufflePresenter::toggle() { m_radio.setShuffle(!on()); }
+void PlayerShufflePresenter::toggle() { m_lineup.setShuffle(!on()); }

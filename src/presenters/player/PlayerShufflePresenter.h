@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class PlayerHover;
-class Radio;
+class Lineup;
 
 // The shuffle key of the title bar, with its dot while shuffle is on.
 class PlayerShufflePresenter : public QObject {
@@ -35,7 +35,7 @@ public:
     static constexpr double dotSize = 3;
     static constexpr double dotDrop = 2.5;
 
-    PlayerShufflePresenter(Radio& radio, PlayerHover& hover, Appearance& look = Appearance::shared(),
+    PlayerShufflePresenter(Lineup& lineup, PlayerHover& hover, Appearance& look = Appearance::shared(),
                            QObject* parent = nullptr);
 
     static QString helpText(bool on);
@@ -64,7 +64,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    Lineup& m_lineup;
     PlayerHover& m_hover;
     Appearance& m_look;
 };

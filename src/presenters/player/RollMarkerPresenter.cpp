@@ -1,7 +1,7 @@
 #include "presenters/player/RollMarkerPresenter.h"
 
 #include "look/ThemePalette.h"
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
 
 #include <cmath>
 
@@ -28,13 +28,13 @@ QPainterPath RollMarkerPresenter::shape(QSizeF size)
     return path;
 }
 
-RollMarkerPresenter::RollMarkerPresenter(Radio& radio, QObject* parent)
-    : QObject(parent), m_radio(radio)
+RollMarkerPresenter::RollMarkerPresenter(const DialMotion& dial, QObject* parent)
+    : QObject(parent), m_dial(dial)
 {
-    connect(&radio, &Radio::isRollingChanged, this, &RollMarkerPresenter::shownChanged);
+    connect(&m_dial, &DialMotion::isRollingChanged, this, &RollMarkerPresenter::shownChanged);
 }
 
-bool RollMarkerPresenter::shown() const { return m_radio.isRolling(); }
+bool RollMarkerPresenter::shown() const { return m_dial.isRolling(); }
 
 int RollMarkerPresenter::fadeMilliseconds() { return int(std::lround(fadeSeconds * 1000)); }
 

@@ -8,7 +8,7 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class DialMotion;
 
 // The pink marker over the centre cover while the dice roll: a pointer down, a
 // stem and a pointer up, filled pink with a pink glow and a thin dark edge. It
@@ -48,7 +48,7 @@ public:
     // pointer up along the bottom edge.
     static QPainterPath shape(QSizeF size);
 
-    explicit RollMarkerPresenter(Radio& radio, QObject* parent = nullptr);
+    explicit RollMarkerPresenter(const DialMotion& dial, QObject* parent = nullptr);
 
     // While the dice roll.
     bool shown() const;
@@ -64,5 +64,5 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    Radio& m_radio;
+    const DialMotion& m_dial;
 };

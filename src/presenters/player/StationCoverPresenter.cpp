@@ -1,18 +1,18 @@
 #include "presenters/player/StationCoverPresenter.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
 #include "radio/Station.h"
 
-StationCoverPresenter::StationCoverPresenter(Radio& radio, Appearance& look, QObject* parent)
-    : QObject(parent), m_radio(radio), m_look(look)
+StationCoverPresenter::StationCoverPresenter(const Lineup& lineup, Appearance& look, QObject* parent)
+    : QObject(parent), m_lineup(lineup), m_look(look)
 {
-    connect(&radio, &Radio::stationsChanged, this, &StationCoverPresenter::changed);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &StationCoverPresenter::changed);
     connect(&look, &Appearance::coverStyleChanged, this, &StationCoverPresenter::changed);
 }
 
 StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& stationId) const
 {
-    const std::optional<Station> station = m_radio.stationWithID(stationId);
+    const std::optional<Station> station = m_lineup.stationWithID(stationId);
     if (!station)
         return {};
     const CoverStyle style = m_look.coverStyle();

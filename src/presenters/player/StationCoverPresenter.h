@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class Lineup;
 
 // What one station's cover shows, wherever a cover is drawn (the strip, the
 // now-playing bar, the mini player): the placeholder's power cover, the picture the
@@ -27,7 +27,7 @@ public:
         QString initials; // with Initials
     };
 
-    explicit StationCoverPresenter(Radio& radio, Appearance& look = Appearance::shared(),
+    explicit StationCoverPresenter(const Lineup& lineup, Appearance& look = Appearance::shared(),
                                    QObject* parent = nullptr);
 
     Cover cover(const QString& stationId) const;
@@ -39,6 +39,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    const Lineup& m_lineup;
     Appearance& m_look;
 };

@@ -3,7 +3,10 @@
 #include "presenters/player/FramePacer.h"
 
 #include "look/ThemePalette.h"
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 #include "radio/Station.h"
 
 #include <QVariantMap>
@@ -136,12 +139,21 @@ bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int statio
 
 // ----- Presenter
 
-StationStripPresenter::StationStripPresenter(Radio& radio, Appearance& look, QObject* parent)
-    : QObject(parent), m_radio(radio), m_look(look), m_frames(new FramePacer([this] { layOut(); }, this))
+StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial,
+                                             StationArt& art, Appearance& look, QObject* parent)
+    : QObject(parent)
+    , m_lineup(lineup)
+    , m_tuner(tuner)
+    , m_dial(dial)
+    , m_art(art)
+    , m_look(look)
+    , m_frames(new FramePacer([this] { layOut(); }, this))
 {
-    for (auto signal : {&Radio::stationsChanged, &Radio::posChanged, &Radio::focusedChanged,
-                        &Radio::focusedStationChanged, &Radio::isRollingChanged, &Radio::isLiveChanged})
-        connect(&radio, signal, this, &StationStripPresenter::refresh);
+    for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
+        connect(&lineup, signal, this, &StationStripPresenter::refresh);
+    for (auto signal : {&DialMotion::posChanged, &DialMotion::isRollingChanged})
+        connect(&dial, signal, this, &StationStripPresenter::refresh);
+    connect(&tuner, &Tuner::isLiveChanged, this, &StationStripPresenter::refresh);
     connect(&look, &Appearance::coverStyleChanged, this, &StationStripPresenter::relayout);
     connect(&look, &Appearance::changed, this, &StationStripPresenter::colorsChanged);
     refresh();
@@ -149,18 +161,18 @@ StationStripPresenter::StationStripPresenter(Radio& radio, Appearance& look, QOb
 
 void StationStripPresenter::refresh()
 {
-    const bool plays = !m_still && swipeTipActive(m_tipWanted, m_tipResting, int(m_radio.stations().size()),
-                                                  m_radio.isRolling());
+    const bool plays = !m_still && swipeTipActive(m_tipWanted, m_tipResting, int(m_lineup.stations().size()),
+                                                  m_dial.isRolling());
     if (plays != m_tipPlays) {
         m_tipPlays = plays;
         Q_EMIT swipeTipPlaysChanged();
     }
-    const QString name = m_radio.focusedStation().name;
+    const QString name = m_lineup.focusedStation().name;
     if (name != m_focusedName) {
         m_focusedName = name;
         Q_EMIT focusedNameChanged();
     }
-    const bool dot = m_radio.isLive();
+    const bool dot = m_tuner.isLive();
     if (dot != m_showsOnAirDot) {
         m_showsOnAirDot = dot;
         Q_EMIT showsOnAirDotChanged();
@@ -180,13 +192,13 @@ void StationStripPresenter::relayout()
 
 void StationStripPresenter::layOut()
 {
-    const QList<Station>& stations = m_radio.stations();
+    const QList<Station>& stations = m_lineup.stations();
     // The tip's lean moves the covers only while it plays; otherwise they stand still.
     const double lean = m_tipPlays ? m_lean : 0;
     QList<double> offsets;
     offsets.reserve(stations.size());
     for (qsizetype i = 0; i < stations.size(); ++i)
-        offsets.append(m_radio.dialOffset(int(i), lean));
+        offsets.append(m_dial.dialOffset(int(i), lean));
     m_covers = layoutCovers(offsets, m_width);
 
     const CoverStyle style = m_look.coverStyle();
@@ -292,12 +304,12 @@ void StationStripPresenter::tapCover(int index)
         return;
     if (m_onLearned)
         m_onLearned();
-    m_radio.moveDial(index);
+    m_dial.moveDial(index);
 }
 
 int StationStripPresenter::onAirMilliseconds() { return int(std::lround(onAirPeriod * 1000)); }
 
-bool StationStripPresenter::dropCover(const QMimeData& data) { return m_radio.dropCover(data); }
+bool StationStripPresenter::dropCover(const QMimeData& data) { return m_art.dropCover(data); }
 
 bool StationStripPresenter::acceptsDrop(int index) const
 {

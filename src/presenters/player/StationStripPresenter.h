@@ -19,7 +19,10 @@
 
 class FramePacer;
 class QMimeData;
-class Radio;
+class DialMotion;
+class Lineup;
+class StationArt;
+class Tuner;
 struct Station;
 
 // The middle of the player: the current dial's stations as square covers sliding
@@ -151,7 +154,8 @@ public:
 
     // ----- The presenter
 
-    explicit StationStripPresenter(Radio& radio, Appearance& look = Appearance::shared(), QObject* parent = nullptr);
+    StationStripPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial, StationArt& art,
+                          Appearance& look = Appearance::shared(), QObject* parent = nullptr);
 
     // The display's frame rate: the covers follow the needle at most this often
     // (0, as made: at every change).
@@ -224,7 +228,10 @@ private:
     void relayout();
     void layOut();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
+    DialMotion& m_dial;
+    StationArt& m_art;
     Appearance& m_look;
     std::function<void()> m_onLearned;
     double m_width = 0;

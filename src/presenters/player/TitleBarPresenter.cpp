@@ -2,7 +2,8 @@
 
 #include "look/ThemePalette.h"
 #include "presenters/player/PlayerHover.h"
-#include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Speakers.h"
 
 namespace TitleBarLook {
 
@@ -81,13 +82,14 @@ QColor accent(const Appearance& look)
 
 } // namespace TitleBarLook
 
-TitleBarPresenter::TitleBarPresenter(Radio& radio, PlayerHover& hover, Appearance& look, QObject* parent)
-    : QObject(parent), m_radio(radio), m_hover(hover), m_look(look)
+TitleBarPresenter::TitleBarPresenter(const Speakers& speakers, DialMotion& dial, PlayerHover& hover, Appearance& look,
+                                     QObject* parent)
+    : QObject(parent), m_speakers(speakers), m_dial(dial), m_hover(hover), m_look(look)
 {
     const auto update = [this] { Q_EMIT changed(); };
     connect(&hover, &PlayerHover::dotsChanged, this, update);
-    connect(&radio, &Radio::hasSpeakersChanged, this, update);
-    connect(&radio, &Radio::airPlayOnChanged, this, update);
+    connect(&m_speakers, &Speakers::hasSpeakersChanged, this, update);
+    connect(&m_speakers, &Speakers::airPlayOnChanged, this, update);
     connect(&look, &Appearance::playerVolumeChanged, this, update);
     connect(&look, &Appearance::changed, this, update);
 }
@@ -97,10 +99,10 @@ void TitleBarPresenter::setDotsHover(bool hover) { m_hover.setDots(hover); }
 
 bool TitleBarPresenter::showsAirPlay() const
 {
-    return TitleBarLook::showsAirPlay(m_radio.hasSpeakers(), m_radio.airPlayOn());
+    return TitleBarLook::showsAirPlay(m_speakers.hasSpeakers(), m_speakers.airPlayOn());
 }
 
-bool TitleBarPresenter::airPlayActive() const { return m_radio.airPlayOn(); }
+bool TitleBarPresenter::airPlayActive() const { return m_speakers.airPlayOn(); }
 
 QColor TitleBarPresenter::airPlayColour() const
 {
@@ -144,4 +146,4 @@ void TitleBarPresenter::pressDot(int dot)
     }
 }
 
-void TitleBarPresenter::rollDice() { m_radio.rollDice(); }
+void TitleBarPresenter::rollDice() { m_dial.rollDice(); }

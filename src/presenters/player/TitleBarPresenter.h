@@ -14,7 +14,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class PlayerHover;
-class Radio;
+class DialMotion;
+class Speakers;
 
 // The player's small controls keep their drawn size in the layout while clicks and
 // hovering count `h` points beyond their left and right edges and `v` above and below.
@@ -107,8 +108,8 @@ class TitleBarPresenter : public QObject {
     Q_PROPERTY(QColor dotSymbolColour READ dotSymbolColour CONSTANT)
 
 public:
-    TitleBarPresenter(Radio& radio, PlayerHover& hover, Appearance& look = Appearance::shared(),
-                      QObject* parent = nullptr);
+    TitleBarPresenter(const Speakers& speakers, DialMotion& dial, PlayerHover& hover,
+                      Appearance& look = Appearance::shared(), QObject* parent = nullptr);
 
     static double height() { return TitleBarLook::height; }
     static double spacing() { return TitleBarLook::spacing; }
@@ -158,7 +159,8 @@ Q_SIGNALS:
     void fullScreenRequested();
 
 private:
-    Radio& m_radio;
+    const Speakers& m_speakers;
+    DialMotion& m_dial;
     PlayerHover& m_hover;
     Appearance& m_look;
 };

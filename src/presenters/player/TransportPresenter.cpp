@@ -2,21 +2,21 @@
 
 #include "look/ThemePalette.h"
 #include "presenters/player/KeyStyle.h"
-#include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <cmath>
 
-TransportPresenter::TransportPresenter(Radio& radio, Appearance& look, QObject* parent)
-    : QObject(parent), m_radio(radio), m_look(look)
+TransportPresenter::TransportPresenter(Tuner& tuner, Appearance& look, QObject* parent)
+    : QObject(parent), m_tuner(tuner), m_look(look)
 {
     const auto update = [this] { Q_EMIT changed(); };
-    connect(&radio, &Radio::isOnChanged, this, update);
+    connect(&m_tuner, &Tuner::isOnChanged, this, update);
     connect(&look, &Appearance::splitTransportChanged, this, update);
     connect(&look, &Appearance::changed, this, update);
 }
 
 bool TransportPresenter::split() const { return m_look.splitTransport(); }
-bool TransportPresenter::isOn() const { return m_radio.isOn(); }
+bool TransportPresenter::isOn() const { return m_tuner.isOn(); }
 
 QString TransportPresenter::help() const
 {
@@ -58,6 +58,6 @@ void TransportPresenter::setPairPressed(bool pressed)
     Q_EMIT pairPressedChanged();
 }
 
-void TransportPresenter::press() { m_radio.togglePower(); }
-void TransportPresenter::pressPlay() { m_radio.switchOn(); }
-void TransportPresenter::pressStop() { m_radio.turnOff(); }
+void TransportPresenter::press() { m_tuner.togglePower(); }
+void TransportPresenter::pressPlay() { m_tuner.switchOn(); }
+void TransportPresenter::pressStop() { m_tuner.turnOff(); }

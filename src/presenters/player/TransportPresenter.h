@@ -7,7 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class Tuner;
 
 // The transport key at the end of the bottom row: one key that switches the radio
 // on and off, or with "splitTransport" a pair of play and stop halves in one body.
@@ -43,7 +43,7 @@ public:
     static constexpr double stopSymbolSize = 9;
     static constexpr double litSeconds = 0.25;
 
-    explicit TransportPresenter(Radio& radio, Appearance& look = Appearance::shared(),
+    explicit TransportPresenter(Tuner& tuner, Appearance& look = Appearance::shared(),
                                 QObject* parent = nullptr);
 
     bool split() const;
@@ -78,7 +78,7 @@ Q_SIGNALS:
     void pairPressedChanged();
 
 private:
-    Radio& m_radio;
+    Tuner& m_tuner;
     Appearance& m_look;
     bool m_pairPressed = false;
 };

@@ -2,7 +2,7 @@
 
 #include "AlbumArt.h"
 
-#include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "radio/Station.h"
 
 #include <QSet>
@@ -91,17 +91,17 @@ AddListContent AddListLibrary::content(const QStringList& selectedIDs, const QSt
     return content;
 }
 
-AddListModel::AddListModel(Radio& radio, AlbumArt& art, QObject* parent)
+AddListModel::AddListModel(const StationList& stationList, AlbumArt& art, QObject* parent)
     : QAbstractListModel(parent)
-    , m_radio(radio)
+    , m_stationList(stationList)
     , m_art(art)
-    , m_library(radio.allPlaylists(), radio.allAlbums())
+    , m_library(stationList.allPlaylists(), stationList.allAlbums())
 {
     refilter();
-    connect(&radio, &Radio::allPlaylistsChanged, this, &AddListModel::reloadLibrary);
-    connect(&radio, &Radio::allAlbumsChanged, this, &AddListModel::reloadLibrary);
-    connect(&radio, &Radio::selectedIDsChanged, this, &AddListModel::refilter);
-    connect(&radio, &Radio::playlistFilterChanged, this, &AddListModel::refilter);
+    connect(&m_stationList, &StationList::allPlaylistsChanged, this, &AddListModel::reloadLibrary);
+    connect(&m_stationList, &StationList::allAlbumsChanged, this, &AddListModel::reloadLibrary);
+    connect(&m_stationList, &StationList::selectedIDsChanged, this, &AddListModel::refilter);
+    connect(&m_stationList, &StationList::playlistFilterChanged, this, &AddListModel::refilter);
     connect(&art, &AlbumArt::arrived, this, &AddListModel::coverArrived);
 }
 
@@ -161,13 +161,13 @@ void AddListModel::rowShown(int row)
 
 void AddListModel::reloadLibrary()
 {
-    m_library = AddListLibrary(m_radio.allPlaylists(), m_radio.allAlbums());
+    m_library = AddListLibrary(m_stationList.allPlaylists(), m_stationList.allAlbums());
     refilter();
 }
 
 void AddListModel::refilter()
 {
-    AddListContent content = m_library.content(m_radio.selectedIDs(), m_radio.playlistFilter(), m_kind);
+    AddListContent content = m_library.content(m_stationList.selectedIDs(), m_stationList.playlistFilter(), m_kind);
     if (content == m_content)
         return;
     beginResetModel();

@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AlbumArt;
-class Radio;
+class StationList;
 
 // Which half of the library the add list shows while nothing is searched.
 enum class AddListKind { Playlists, Albums };
@@ -75,7 +75,7 @@ public:
         CoverRole, // the album's cover; null until it arrived
     };
 
-    AddListModel(Radio& radio, AlbumArt& art, QObject* parent = nullptr);
+    AddListModel(const StationList& stationList, AlbumArt& art, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -96,7 +96,7 @@ private:
     void refilter();
     void coverArrived(const QString& albumID);
 
-    Radio& m_radio;
+    const StationList& m_stationList;
     AlbumArt& m_art;
     AddListKind m_kind = AddListKind::Playlists;
     AddListLibrary m_library;

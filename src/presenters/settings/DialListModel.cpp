@@ -1,6 +1,6 @@
 #include "DialListModel.h"
 
-#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QSet>
 
@@ -22,14 +22,14 @@ QString dialSummary(const Dial& dial, const QHash<QString, QString>& libraryName
     return count + QStringLiteral(": ") + list;
 }
 
-DialListModel::DialListModel(Radio& radio, QObject* parent)
+DialListModel::DialListModel(const StationList& stationList, QObject* parent)
     : QAbstractListModel(parent)
-    , m_radio(radio)
+    , m_stationList(stationList)
     , m_rows(currentRows())
 {
-    for (auto changed : {&Radio::dialsChanged, &Radio::dialIDChanged, &Radio::allPlaylistsChanged,
-                         &Radio::allAlbumsChanged})
-        connect(&radio, changed, this, &DialListModel::sync);
+    for (auto changed : {&StationList::dialsChanged, &StationList::dialIDChanged, &StationList::allPlaylistsChanged,
+                         &StationList::allAlbumsChanged})
+        connect(&m_stationList, changed, this, &DialListModel::sync);
 }
 
 int DialListModel::rowCount(const QModelIndex& parent) const
@@ -64,10 +64,10 @@ QHash<int, QByteArray> DialListModel::roleNames() const
 
 QList<DialListModel::Row> DialListModel::currentRows() const
 {
-    const QHash<QString, QString> names = m_radio.libraryNames();
+    const QHash<QString, QString> names = m_stationList.libraryNames();
     QList<Row> rows;
-    for (const Dial& dial : m_radio.dials())
-        rows.append({dial, dialSummary(dial, names), dial.id == m_radio.dialID()});
+    for (const Dial& dial : m_stationList.dials())
+        rows.append({dial, dialSummary(dial, names), dial.id == m_stationList.dialID()});
     return rows;
 }
 

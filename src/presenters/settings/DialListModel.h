@@ -7,7 +7,7 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class StationList;
 
 // The one line under a dial's name: how many of its stations the library knows
 // and the first three names ("No stations yet" when it knows none).
@@ -25,7 +25,7 @@ class DialListModel : public QAbstractListModel {
 public:
     enum Role { DialIdRole = Qt::UserRole + 1, NameRole, SummaryRole, CurrentRole };
 
-    explicit DialListModel(Radio& radio, QObject* parent = nullptr);
+    explicit DialListModel(const StationList& stationList, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -50,6 +50,6 @@ private:
     void sync();
     int indexOf(const QString& id) const;
 
-    Radio& m_radio;
+    const StationList& m_stationList;
     QList<Row> m_rows;
 };

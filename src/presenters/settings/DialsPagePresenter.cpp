@@ -2,15 +2,15 @@
 
 #include "SettingsModel.h"
 
-#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QPointer>
 
-DialsPagePresenter::DialsPagePresenter(Radio& radio, SettingsModel& model, QObject* parent)
+DialsPagePresenter::DialsPagePresenter(StationList& stationList, SettingsModel& model, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_stationList(stationList)
     , m_model(model)
-    , m_dials(radio)
+    , m_dials(stationList)
     , m_canDelete(canDelete())
 {
     connect(&m_dials, &DialListModel::countChanged, this, [this] {
@@ -28,24 +28,24 @@ bool DialsPagePresenter::canDelete() const
 
 void DialsPagePresenter::switchDial(const QString& id)
 {
-    if (id != m_radio.dialID())
-        m_radio.switchDial(id);
+    if (id != m_stationList.dialID())
+        m_stationList.switchDial(id);
 }
 
 void DialsPagePresenter::rename(const QString& id, const QString& name)
 {
-    m_radio.renameDial(id, name);
+    m_stationList.renameDial(id, name);
 }
 
 void DialsPagePresenter::submitName(const QString& id, const QString& name)
 {
     if (name.trimmed().isEmpty())
-        m_radio.renameDial(id, QStringLiteral("Dial"));
+        m_stationList.renameDial(id, QStringLiteral("Dial"));
 }
 
 void DialsPagePresenter::addDial()
 {
-    m_radio.addDial();
+    m_stationList.addDial();
 }
 
 void DialsPagePresenter::editStations()
@@ -75,7 +75,7 @@ void DialsPagePresenter::askToDelete(const QString& id)
         QPointer<DialsPagePresenter> self(this);
         confirmDelete(deleteMessage(row.dial.name), deleteInformativeText(), [self, id] {
             if (self)
-                self->m_radio.deleteDial(id);
+                self->m_stationList.deleteDial(id);
         });
         return;
     }

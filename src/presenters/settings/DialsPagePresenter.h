@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class Radio;
+class StationList;
 class SettingsModel;
 
 // The Dials page: every dial as a row, switched, renamed in place, deleted after
@@ -22,7 +22,7 @@ class DialsPagePresenter : public QObject {
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY canDeleteChanged)
 
 public:
-    DialsPagePresenter(Radio& radio, SettingsModel& model, QObject* parent = nullptr);
+    DialsPagePresenter(StationList& stationList, SettingsModel& model, QObject* parent = nullptr);
 
     DialListModel* dials() { return &m_dials; }
     bool canDelete() const;
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void canDeleteChanged();
 
 private:
-    Radio& m_radio;
+    StationList& m_stationList;
     SettingsModel& m_model;
     DialListModel m_dials;
     bool m_canDelete = false;

@@ -2,7 +2,8 @@
 
 #include "SettingsModel.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "presenters/panel/PlayerWindowState.h"
 
 namespace {
 
@@ -20,15 +21,16 @@ void call(const std::function<void(bool)>& action, bool on)
 
 } // namespace
 
-GeneralPagePresenter::GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions,
-                                           QObject* parent)
+GeneralPagePresenter::GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow,
+                                           SettingsModel& model, SettingsActions actions, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_playerWindow(playerWindow)
     , m_model(model)
     , m_actions(std::move(actions))
 {
-    connect(&radio, &Radio::pinnedChanged, this, &GeneralPagePresenter::changed);
-    connect(&radio, &Radio::stationsChanged, this, &GeneralPagePresenter::changed);
+    connect(&m_playerWindow, &PlayerWindowState::pinnedChanged, this, &GeneralPagePresenter::changed);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::showInDockChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::menuBarIconChanged, this, &GeneralPagePresenter::changed);
     connect(&model, &SettingsModel::trayRunningChanged, this, &GeneralPagePresenter::changed);
@@ -41,7 +43,7 @@ bool GeneralPagePresenter::menuBarIcon() const
 
 bool GeneralPagePresenter::pinned() const
 {
-    return m_radio.pinned();
+    return m_playerWindow.pinned();
 }
 
 bool GeneralPagePresenter::menuBarIconEnabled() const
@@ -60,7 +62,7 @@ QString GeneralPagePresenter::menuBarIconDetail() const
 
 bool GeneralPagePresenter::tipsEnabled() const
 {
-    return m_radio.stations().size() >= 2;
+    return m_lineup.stations().size() >= 2;
 }
 
 void GeneralPagePresenter::setOpenAtLogin(bool on)

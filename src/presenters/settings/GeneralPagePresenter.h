@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class Radio;
+class Lineup;
+class PlayerWindowState;
 class SettingsModel;
 
 // The General page's switches and buttons: the login item, pinning, where
@@ -27,7 +28,8 @@ class GeneralPagePresenter : public QObject {
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
 
 public:
-    GeneralPagePresenter(Radio& radio, SettingsModel& model, SettingsActions actions, QObject* parent = nullptr);
+    GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow, SettingsModel& model,
+                         SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
     bool menuBarIcon() const;
@@ -54,7 +56,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const PlayerWindowState& m_playerWindow;
     SettingsModel& m_model;
     SettingsActions m_actions;
 };

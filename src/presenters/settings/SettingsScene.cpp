@@ -5,24 +5,25 @@
 #include "look/Appearance.h"
 #include "look/ThemePalette.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
+#include "radio/Radio.h"
 
 #include <QVariantMap>
 
-SettingsScene::SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                             Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
+SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, SettingsModel& model,
+                             SettingsActions actions, Appearance& appearance, Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio, model, actions)
-    , m_shortcuts(radio)
+    , m_general(radio.lineup(), window, model, actions)
+    , m_shortcuts(radio.lineup(), radio.stationList())
     , m_menuBar(appearance, defaults)
-    , m_dials(radio, model)
+    , m_dials(radio.stationList(), model)
     , m_look(appearance, actions)
-    , m_sleep(radio, sleep)
+    , m_sleep(radio.lineup(), radio.stationList(), sleep)
     , m_sound(appearance, defaults)
-    , m_stats(radio, stats)
+    , m_stats(radio.lineup(), stats)
     , m_fullScreen(FullScreenSettings::shared(), actions)
-    , m_stations(radio, appearance, AlbumArt::shared())
+    , m_stations(radio.lineup(), radio.stationList(), radio.stationArt(), appearance, AlbumArt::shared())
 {
     connect(&appearance, &Appearance::systemDarkChanged, this, &SettingsScene::darkChanged);
     const auto alert = [&model](const QString& message, const QString& reason) {

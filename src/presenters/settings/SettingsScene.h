@@ -22,6 +22,7 @@
 
 class Appearance;
 class Defaults;
+class PlayerWindowState;
 class Radio;
 class SleepAlarm;
 
@@ -65,8 +66,8 @@ class SettingsScene : public QObject {
     Q_PROPERTY(ListeningStats::Period statsPeriod READ statsPeriod WRITE setStatsPeriod NOTIFY statsPeriodChanged)
 
 public:
-    SettingsScene(Radio& radio, SettingsModel& model, SettingsActions actions, Appearance& appearance,
-                  Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent = nullptr);
+    SettingsScene(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions,
+                  Appearance& appearance, Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent = nullptr);
 
     SettingsModel* model() const { return &m_model; }
     GeneralPagePresenter* general() { return &m_general; }

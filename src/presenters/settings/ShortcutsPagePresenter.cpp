@@ -1,22 +1,24 @@
 #include "ShortcutsPagePresenter.h"
 
 #include "intents/MivaroShortcuts.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
 
-ShortcutsPagePresenter::ShortcutsPagePresenter(Radio& radio, QObject* parent)
+ShortcutsPagePresenter::ShortcutsPagePresenter(const Lineup& lineup, const StationList& stationList, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
 {
-    connect(&radio, &Radio::stationsChanged, this, &ShortcutsPagePresenter::changed);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &ShortcutsPagePresenter::changed);
 }
 
 QString ShortcutsPagePresenter::sampleStation() const
 {
-    const QList<Station> stations = m_radio.realStations();
+    const QList<Station> stations = m_stationList.realStations();
     return stations.isEmpty() ? QStringLiteral("Sunday Soul") : stations.first().name;
 }
 

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-class Radio;
+class Lineup;
+class StationList;
 
 // The Shortcuts & Siri page: what to say, with the first station of the dial as
 // the example, and for each example the command that does the same.
@@ -23,7 +24,7 @@ class ShortcutsPagePresenter : public QObject {
     Q_PROPERTY(QString helpCommand READ helpCommand CONSTANT)
 
 public:
-    explicit ShortcutsPagePresenter(Radio& radio, QObject* parent = nullptr);
+    explicit ShortcutsPagePresenter(const Lineup& lineup, const StationList& stationList, QObject* parent = nullptr);
 
     // The first real station of the dial, or "Sunday Soul".
     QString sampleStation() const;
@@ -43,5 +44,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const StationList& m_stationList;
 };

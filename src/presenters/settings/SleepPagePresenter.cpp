@@ -2,7 +2,8 @@
 
 #include "PickerOptions.h"
 
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 #include "sleep/SleepAlarm.h"
 
 #include <QVariantMap>
@@ -24,9 +25,11 @@ Qt::DayOfWeek qtDay(int stored)
 
 } // namespace
 
-SleepPagePresenter::SleepPagePresenter(Radio& radio, SleepAlarm& sleep, QLocale locale, QObject* parent)
+SleepPagePresenter::SleepPagePresenter(const Lineup& lineup, const StationList& stationList, SleepAlarm& sleep,
+                                       QLocale locale, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
     , m_sleep(sleep)
     , m_locale(std::move(locale))
 {
@@ -36,9 +39,9 @@ SleepPagePresenter::SleepPagePresenter(Radio& radio, SleepAlarm& sleep, QLocale 
                         &SleepAlarm::fadeInChanged, &SleepAlarm::keepAwakeChanged,
                         &SleepAlarm::alarmSummaryChanged})
         connect(&sleep, signal, this, &SleepPagePresenter::changed);
-    connect(&radio, &Radio::focusedChanged, this, &SleepPagePresenter::changed);
-    connect(&radio, &Radio::stationsChanged, this, &SleepPagePresenter::changed);
-    connect(&radio, &Radio::selectedIDsChanged, this, &SleepPagePresenter::changed);
+    connect(&m_lineup, &Lineup::focusedChanged, this, &SleepPagePresenter::changed);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &SleepPagePresenter::changed);
+    connect(&m_stationList, &StationList::selectedIDsChanged, this, &SleepPagePresenter::changed);
 }
 
 bool SleepPagePresenter::sleeping() const
@@ -57,7 +60,7 @@ QString SleepPagePresenter::sleepDetail() const
 {
     if (!sleeping())
         return QStringLiteral("Starts the radio if it's off.");
-    const Station& station = m_radio.focusedStation();
+    const Station& station = m_lineup.focusedStation();
     const QString name = station.isPlaceholder() ? QStringLiteral("the radio") : station.name;
     return QStringLiteral("Playing %1 until then.").arg(name);
 }
@@ -127,7 +130,7 @@ QVariantList SleepPagePresenter::stationOptions() const
     QVariantList options{PickerOptions::option(QStringLiteral("Last Station"), QString()),
                          PickerOptions::option(QStringLiteral("Random Station"), SleepAlarm::randomStation),
                          PickerOptions::divider()};
-    for (const Station& station : m_radio.selectedStations())
+    for (const Station& station : m_stationList.selectedStations())
         options.append(PickerOptions::option(station.name, station.id));
     return options;
 }

@@ -6,7 +6,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class Radio;
+class Lineup;
+class StationList;
 class SleepAlarm;
 
 // The Sleep & Alarm page: the sleep timer's row and presets, the alarm's
@@ -34,7 +35,8 @@ class SleepPagePresenter : public QObject {
     Q_PROPERTY(bool keepAwake READ keepAwake NOTIFY changed)
 
 public:
-    SleepPagePresenter(Radio& radio, SleepAlarm& sleep, QLocale locale = QLocale(), QObject* parent = nullptr);
+    SleepPagePresenter(const Lineup& lineup, const StationList& stationList, SleepAlarm& sleep,
+                       QLocale locale = QLocale(), QObject* parent = nullptr);
 
     bool sleeping() const;
     QString sleepTitle() const;
@@ -69,7 +71,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const StationList& m_stationList;
     SleepAlarm& m_sleep;
     QLocale m_locale;
 };

@@ -6,8 +6,8 @@
 #include "platform/time/BackgroundWork.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/OpenFilePanel.h"
-#include "radio/Radio.h"
 #include "radio/SwitchSound.h"
+#include "radio/Tuner.h"
 
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
@@ -28,7 +28,7 @@ SoundPagePresenter::SoundPagePresenter(Appearance& appearance, Defaults& default
     , m_appearance(appearance)
     , m_defaults(defaults)
     , m_locale(std::move(locale))
-    , m_fade(Radio::stationFadeSeconds())
+    , m_fade(Tuner::stationFadeSeconds())
     , m_volume(SwitchSound::volume())
 {
     readSound();
@@ -136,7 +136,7 @@ QString SoundPagePresenter::shortName(const QString& name)
 
 void SoundPagePresenter::appeared()
 {
-    m_fade = Radio::stationFadeSeconds();
+    m_fade = Tuner::stationFadeSeconds();
     m_volume = SwitchSound::volume();
     readSound();
     Q_EMIT changed();
@@ -154,7 +154,7 @@ void SoundPagePresenter::chooseFade(int index)
     if (index < 0 || index >= int(std::size(fadeChoices)) || fadeChoices[index] == m_fade)
         return;
     m_fade = fadeChoices[index];
-    m_defaults.setDouble(Radio::stationFadeSecondsKey, m_fade);
+    m_defaults.setDouble(Tuner::stationFadeSecondsKey, m_fade);
     Q_EMIT changed();
 }
 

@@ -3,20 +3,24 @@
 #include "ManagedStationRow.h"
 
 #include "look/Appearance.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 
 #include <algorithm>
 
-StationListModel::StationListModel(Radio& radio, Appearance& appearance, QObject* parent)
+StationListModel::StationListModel(const Lineup& lineup, const StationList& stationList, Appearance& appearance,
+                                   QObject* parent)
     : QAbstractListModel(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
     , m_appearance(appearance)
-    , m_title(ManagedStationRow::sectionTitle(radio.dials(), radio.dialID()))
+    , m_title(ManagedStationRow::sectionTitle(stationList.dials(), stationList.dialID()))
     , m_rows(currentRows())
 {
-    for (auto changed : {&Radio::selectedIDsChanged, &Radio::stationsChanged, &Radio::dialsChanged,
-                         &Radio::dialIDChanged, &Radio::allPlaylistsChanged, &Radio::allAlbumsChanged})
-        connect(&radio, changed, this, &StationListModel::sync);
+    for (auto changed : {&StationList::selectedIDsChanged, &StationList::dialsChanged, &StationList::dialIDChanged,
+                         &StationList::allPlaylistsChanged, &StationList::allAlbumsChanged})
+        connect(&m_stationList, changed, this, &StationListModel::sync);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &StationListModel::sync);
     connect(&appearance, &Appearance::coverStyleChanged, this, &StationListModel::sync);
 }
 
@@ -158,10 +162,10 @@ void StationListModel::rowsChanged(int from, int to, const QList<int>& roles)
 QList<StationListModel::Row> StationListModel::currentRows() const
 {
     QList<Row> rows;
-    for (const Station& station : m_radio.selectedStations()) {
+    for (const Station& station : m_stationList.selectedStations()) {
         rows.append({station.id,
                      station.name,
-                     ManagedStationRow::details(station, m_radio.songCount(station.id), m_radio.albumInfo(station.id)),
+                     ManagedStationRow::details(station, m_stationList.songCount(station.id), m_stationList.albumInfo(station.id)),
                      station.id.startsWith(QLatin1String("album:")),
                      stationInitials(station.name),
                      ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(m_appearance.coverStyle()))});
@@ -171,7 +175,7 @@ QList<StationListModel::Row> StationListModel::currentRows() const
 
 void StationListModel::sync()
 {
-    const QString title = ManagedStationRow::sectionTitle(m_radio.dials(), m_radio.dialID());
+    const QString title = ManagedStationRow::sectionTitle(m_stationList.dials(), m_stationList.dialID());
     if (title != m_title) {
         m_title = title;
         Q_EMIT dataChanged(index(0), index(0));

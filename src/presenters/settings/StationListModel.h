@@ -8,7 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class Appearance;
-class Radio;
+class Lineup;
+class StationList;
 
 // The stations section of the Stations page as list rows: row 0 is the section's
 // title, then one row per station of the current dial in the radio's order. The
@@ -40,7 +41,8 @@ public:
         DropBelowRole, // ... just below this one, the last
     };
 
-    StationListModel(Radio& radio, Appearance& appearance, QObject* parent = nullptr);
+    StationListModel(const Lineup& lineup, const StationList& stationList, Appearance& appearance,
+                     QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -85,7 +87,8 @@ private:
     // Tells the views of the rows whose selection or drop line may have changed.
     void rowsChanged(int from, int to, const QList<int>& roles);
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
+    const StationList& m_stationList;
     Appearance& m_appearance;
     QString m_title;
     QList<Row> m_rows;

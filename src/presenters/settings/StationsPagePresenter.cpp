@@ -3,31 +3,36 @@
 #include "ManagedStationRow.h"
 
 #include "look/Appearance.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
 
 #include <algorithm>
 
-StationsPagePresenter::StationsPagePresenter(Radio& radio, Appearance& appearance, AlbumArt& art, QObject* parent)
+StationsPagePresenter::StationsPagePresenter(Lineup& lineup, StationList& stationList, StationArt& stationArt,
+                                             Appearance& appearance, AlbumArt& art, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
+    , m_stationList(stationList)
+    , m_stationArt(stationArt)
     , m_appearance(appearance)
-    , m_stations(radio, appearance)
-    , m_addList(radio, art)
+    , m_stations(lineup, stationList, appearance)
+    , m_addList(stationList, art)
 {
-    connect(&radio, &Radio::playlistFilterChanged, this, &StationsPagePresenter::filterChanged);
-    connect(&radio, &Radio::shuffleChanged, this, &StationsPagePresenter::shuffleChanged);
+    connect(&m_stationList, &StationList::playlistFilterChanged, this, &StationsPagePresenter::filterChanged);
+    connect(&m_lineup, &Lineup::shuffleChanged, this, &StationsPagePresenter::shuffleChanged);
     connect(&appearance, &Appearance::coverStyleChanged, this, &StationsPagePresenter::coverSegmentChanged);
 }
 
 bool StationsPagePresenter::shuffle() const
 {
-    return m_radio.shuffle();
+    return m_lineup.shuffle();
 }
 
 void StationsPagePresenter::setShuffle(bool on)
 {
-    if (on != m_radio.shuffle())
-        m_radio.setShuffle(on);
+    if (on != m_lineup.shuffle())
+        m_lineup.setShuffle(on);
 }
 
 int StationsPagePresenter::coverSegment() const
@@ -48,14 +53,14 @@ void StationsPagePresenter::chooseCoverSegment(int segment)
     if (segment != 0 && segment != 1)
         return;
     m_appearance.setCoverStyle(segment == 0 ? CoverStyle::Mosaic : CoverStyle::AppleMusic);
-    m_radio.fetchMusicCovers();
+    m_stationArt.fetchMusicCovers();
 }
 
 void StationsPagePresenter::removeStation(const QString& id)
 {
     // Only a station on the dial: toggling any other id would add it.
-    if (m_radio.selectedIDs().contains(id))
-        m_radio.toggleStation(id);
+    if (m_stationList.selectedIDs().contains(id))
+        m_stationList.toggleStation(id);
 }
 
 void StationsPagePresenter::removeRows(const QList<int>& rows)
@@ -66,7 +71,7 @@ void StationsPagePresenter::removeRows(const QList<int>& rows)
             offsets.append(row - 1);
     }
     if (!offsets.isEmpty())
-        m_radio.removeStations(offsets);
+        m_stationList.removeStations(offsets);
 }
 
 void StationsPagePresenter::removeSelected()
@@ -99,24 +104,24 @@ bool StationsPagePresenter::dropRow(int draggedRow, int dropBeforeRow)
     const std::optional<StationMove> move = StationMove::fromDrop(draggedRow, dropBeforeRow, m_stations.stationCount());
     if (!move)
         return false;
-    m_radio.moveStations(move->sources, move->destination);
+    m_stationList.moveStations(move->sources, move->destination);
     return true;
 }
 
 QString StationsPagePresenter::filter() const
 {
-    return m_radio.playlistFilter();
+    return m_stationList.playlistFilter();
 }
 
 void StationsPagePresenter::setFilter(const QString& filter)
 {
-    if (filter != m_radio.playlistFilter())
-        m_radio.setPlaylistFilter(filter);
+    if (filter != m_stationList.playlistFilter())
+        m_stationList.setPlaylistFilter(filter);
 }
 
 bool StationsPagePresenter::searching() const
 {
-    return !addListQuery(m_radio.playlistFilter()).isEmpty();
+    return !addListQuery(m_stationList.playlistFilter()).isEmpty();
 }
 
 void StationsPagePresenter::setKind(int kind)
@@ -132,6 +137,6 @@ void StationsPagePresenter::setKind(int kind)
 void StationsPagePresenter::addStation(const QString& id)
 {
     // Only one not on the dial: a second click must not take it off again.
-    if (!m_radio.selectedIDs().contains(id))
-        m_radio.toggleStation(id);
+    if (!m_stationList.selectedIDs().contains(id))
+        m_stationList.toggleStation(id);
 }

@@ -10,7 +10,9 @@
 
 class AlbumArt;
 class Appearance;
-class Radio;
+class Lineup;
+class StationArt;
+class StationList;
 
 // The Stations page: the default cover style, the shuffle switch and the current
 // dial's stations, reordered by dragging and removed by the minus button or the
@@ -34,7 +36,8 @@ class StationsPagePresenter : public QObject {
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
 
 public:
-    StationsPagePresenter(Radio& radio, Appearance& appearance, AlbumArt& art, QObject* parent = nullptr);
+    StationsPagePresenter(Lineup& lineup, StationList& stationList, StationArt& stationArt, Appearance& appearance,
+                          AlbumArt& art, QObject* parent = nullptr);
 
     StationListModel* stations() { return &m_stations; }
     bool shuffle() const;
@@ -74,7 +77,9 @@ Q_SIGNALS:
     void kindChanged();
 
 private:
-    Radio& m_radio;
+    Lineup& m_lineup;
+    StationList& m_stationList;
+    StationArt& m_stationArt;
     Appearance& m_appearance;
     StationListModel m_stations;
     AddListModel m_addList;

@@ -6,7 +6,7 @@
 #include "platform/time/Clock.h"
 #include "platform/files/SaveFile.h"
 #include "radio/CoversStore.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
 #include "stats/RecapCard.h"
 
 #include <QClipboard>
@@ -40,15 +40,15 @@ QString playsText(int plays)
 
 } // namespace
 
-StatsPagePresenter::StatsPagePresenter(Radio& radio, ListeningStats& stats, QObject* parent)
+StatsPagePresenter::StatsPagePresenter(const Lineup& lineup, ListeningStats& stats, QObject* parent)
     : QObject(parent)
-    , m_radio(radio)
+    , m_lineup(lineup)
     , m_stats(stats)
 {
     for (auto signal : {&ListeningStats::entriesChanged, &ListeningStats::loadedChanged,
                         &ListeningStats::currentChanged})
         connect(&stats, signal, this, &StatsPagePresenter::refresh);
-    connect(&radio, &Radio::stationsChanged, this, &StatsPagePresenter::refresh);
+    connect(&m_lineup, &Lineup::stationsChanged, this, &StatsPagePresenter::refresh);
     refresh();
 }
 
@@ -222,7 +222,7 @@ bool StatsPagePresenter::recapEnabled() const
 
 QImage StatsPagePresenter::coverImage(const QString& stationID)
 {
-    const QList<Station>& stations = m_radio.stations();
+    const QList<Station>& stations = m_lineup.stations();
     const auto station = std::find_if(stations.begin(), stations.end(),
                                       [&](const Station& s) { return s.id == stationID; });
     if (station != stations.end()) {

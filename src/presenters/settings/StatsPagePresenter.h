@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-class Radio;
+class Lineup;
 
 // The Stats page: the period, the totals, the favourite stations, top songs and
 // artists, the yearly recap card (its preview, copy and save) and the clear. One
@@ -51,7 +51,7 @@ public:
         QImage topCover;
     };
 
-    StatsPagePresenter(Radio& radio, ListeningStats& stats, QObject* parent = nullptr);
+    StatsPagePresenter(const Lineup& lineup, ListeningStats& stats, QObject* parent = nullptr);
 
     ListeningStats::Period period() const { return m_period; }
     void setPeriod(ListeningStats::Period period);
@@ -116,7 +116,7 @@ private:
     void refreshRows();
     void drawPreview();
 
-    Radio& m_radio;
+    const Lineup& m_lineup;
     ListeningStats& m_stats;
     ListeningStats::Period m_period = ListeningStats::Period::Year;
     StatsSummary m_summary;

@@ -10,20 +10,20 @@
 
 bool shouldShowLivePill(const Radio& radio, const Appearance& look)
 {
-    return look.menuBarPlayer() && radio.isOn() && radio.musicPlaying() && radio.tunedID() &&
-           !radio.tunedID()->isEmpty();
+    return look.menuBarPlayer() && radio.tuner().isOn() && radio.tuner().musicPlaying() && radio.tuner().tunedID() &&
+           !radio.tuner().tunedID()->isEmpty();
 }
 
 QString livePillText(const Radio& radio)
 {
-    const QString station = radio.focusedStation().name;
-    if (radio.status() == QStringLiteral("Tuning…"))
+    const QString station = radio.lineup().focusedStation().name;
+    if (radio.tuner().status() == QStringLiteral("Tuning…"))
         return QStringLiteral("Tuning to ") + station + QStringLiteral("…");
-    if (radio.liveTitle().isEmpty())
+    if (radio.tuner().liveTitle().isEmpty())
         return station;
-    if (radio.liveArtist().isEmpty())
-        return radio.liveTitle();
-    return radio.liveTitle() + QStringLiteral(" – ") + radio.liveArtist();
+    if (radio.tuner().liveArtist().isEmpty())
+        return radio.tuner().liveTitle();
+    return radio.tuner().liveTitle() + QStringLiteral(" – ") + radio.tuner().liveArtist();
 }
 
 std::optional<QRect> LivePill::besideIcon(const QRect& icon, const QList<QRect>& screens)

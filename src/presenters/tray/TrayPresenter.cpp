@@ -82,15 +82,16 @@ std::function<void()> TrayPresenter::withSelf(std::function<void(TrayPresenter&)
 
 // --- The icon ------------------------------------------------------------------------
 
-TrayPresenter::Tracked TrayPresenter::trackedSignals(const Radio& radio)
+TrayPresenter::Tracked TrayPresenter::trackedSignals(const Tuner& tuner)
 {
     Tracked tracked;
-    tracked.radio = {&Radio::isOnChanged};
+    tracked.tuner = {&Tuner::isOnChanged};
     // Only an icon that is on shows what plays and where, and only then can the pill be wanted.
-    if (radio.isOn()) {
-        tracked.radio.insert(tracked.radio.end(),
-                             {&Radio::musicPlayingChanged, &Radio::focusedStationChanged, &Radio::liveTitleChanged,
-                              &Radio::liveArtistChanged, &Radio::tunedIDChanged, &Radio::statusChanged});
+    if (tuner.isOn()) {
+        tracked.tuner.insert(tracked.tuner.end(), {&Tuner::musicPlayingChanged, &Tuner::liveTitleChanged,
+                                                   &Tuner::liveArtistChanged, &Tuner::tunedIDChanged,
+                                                   &Tuner::statusChanged});
+        tracked.lineup = {&Lineup::focusedStationChanged};
     }
     tracked.look = {&Appearance::systemDarkChanged, &Appearance::menuBarPlayerChanged};
     return tracked;
@@ -113,14 +114,14 @@ void TrayPresenter::refresh()
 {
     m_pending = false;
     ++m_refreshes;
-    m_face = IconFace{m_radio.isOn() && m_radio.musicPlaying(), m_look.systemDark(), m_glow, m_trayInk};
+    m_face = IconFace{m_radio.tuner().isOn() && m_radio.tuner().musicPlaying(), m_look.systemDark(), m_glow, m_trayInk};
     Q_EMIT refreshed();
 
     if (pillWanted()) {
         cancelRollUpWait();
         if (!m_pillOut || m_pillRollingUp)
             rollOutPill();
-    } else if (m_pillOut && m_radio.isOn()) {
+    } else if (m_pillOut && m_radio.tuner().isOn()) {
         // Music paused, or the player switched off: a pause of a moment keeps the pill.
         // Armed once; a refresh that finds the pill wanted again cancels it.
         if (!m_pillRollingUp && m_rollUpWait == 0) {
@@ -138,9 +139,11 @@ void TrayPresenter::refresh()
             rollUpPill();
     }
 
-    const Tracked tracked = trackedSignals(m_radio);
-    for (const auto signal : tracked.radio)
-        m_tracking.push_back(connect(&m_radio, signal, this, &TrayPresenter::changed));
+    const Tracked tracked = trackedSignals(m_radio.tuner());
+    for (const auto signal : tracked.tuner)
+        m_tracking.push_back(connect(&m_radio.tuner(), signal, this, &TrayPresenter::changed));
+    for (const auto signal : tracked.lineup)
+        m_tracking.push_back(connect(&m_radio.lineup(), signal, this, &TrayPresenter::changed));
     for (const auto signal : tracked.look)
         m_tracking.push_back(connect(&m_look, signal, this, &TrayPresenter::changed));
 }
@@ -163,13 +166,13 @@ void TrayPresenter::setTrayInk(std::optional<QColor> ink)
 
 QString TrayPresenter::toolTipText() const
 {
-    if (!m_radio.isOn())
+    if (!m_radio.tuner().isOn())
         return QStringLiteral("Mivaro");
-    QString text = m_radio.focusedStation().name;
+    QString text = m_radio.lineup().focusedStation().name;
     if (pillWanted() && !pillPlace())
         text += QLatin1Char('\n') + livePillText(m_radio);
-    else if (!m_radio.liveTitle().isEmpty())
-        text += QLatin1Char('\n') + m_radio.liveTitle() + QStringLiteral(" – ") + m_radio.liveArtist();
+    else if (!m_radio.tuner().liveTitle().isEmpty())
+        text += QLatin1Char('\n') + m_radio.tuner().liveTitle() + QStringLiteral(" – ") + m_radio.tuner().liveArtist();
     return text;
 }
 
@@ -260,7 +263,7 @@ QList<TrayMenuItem> TrayPresenter::statusMenu(bool includeCover, bool forDock)
         addCoverSection(menu);
     addNowPlaying(menu);
     addStations(menu);
-    if (m_radio.dials().size() > 1)
+    if (m_radio.stationList().dials().size() > 1)
         addDialSubmenu(menu);
     menu.append(TrayMenuItem::separator());
     addSleepSubmenu(menu);
@@ -300,7 +303,7 @@ QList<TrayMenuItem> TrayPresenter::statusMenu(bool includeCover, bool forDock)
 
 void TrayPresenter::addCoverSection(QList<TrayMenuItem>& menu)
 {
-    const Station& station = m_radio.focusedStation();
+    const Station& station = m_radio.lineup().focusedStation();
     if (station.id.isEmpty())
         return;
     menu.append(TrayMenuItem::header(station.name + QStringLiteral(" Cover")));
@@ -317,13 +320,13 @@ void TrayPresenter::addCoverSection(QList<TrayMenuItem>& menu)
     const CoverStyle current = station.effectiveCoverStyle();
     for (const auto& [style, title] : std::as_const(styles)) {
         menu.append(checked(TrayMenuItem::action(title, withSelf([style = style, id = station.id](TrayPresenter& tray) {
-                                                     tray.m_radio.setCoverStyle(style, id);
+                                                     tray.m_radio.stationArt().setCoverStyle(style, id);
                                                  })),
                             style == current));
     }
     // These two act on the station under the needle when chosen.
     menu.append(TrayMenuItem::action(QStringLiteral("Choose Cover Image…"),
-                                     withSelf([](TrayPresenter& tray) { tray.m_radio.chooseCover(); })));
+                                     withSelf([](TrayPresenter& tray) { tray.m_radio.stationArt().chooseCover(); })));
     menu.append(TrayMenuItem::action(QStringLiteral("Paste Cover"),
                                      withSelf([](TrayPresenter& tray) { tray.m_radio.pasteCover(); })));
     menu.append(TrayMenuItem::separator());
@@ -331,14 +334,14 @@ void TrayPresenter::addCoverSection(QList<TrayMenuItem>& menu)
 
 void TrayPresenter::addNowPlaying(QList<TrayMenuItem>& menu)
 {
-    const QString& title = m_radio.liveTitle();
+    const QString& title = m_radio.tuner().liveTitle();
     if (title.isEmpty())
         return;
     TrayMenuItem line;
     line.kind = TrayMenuItem::Kind::NowPlaying;
     line.title = title;
-    line.detail = m_radio.liveArtist();
-    line.artwork = m_radio.nowArtwork();
+    line.detail = m_radio.tuner().liveArtist();
+    line.artwork = m_radio.stationArt().nowArtwork();
     line.enabled = false;
     menu.append(line);
     menu.append(TrayMenuItem::separator());
@@ -347,8 +350,8 @@ void TrayPresenter::addNowPlaying(QList<TrayMenuItem>& menu)
 void TrayPresenter::addStations(QList<TrayMenuItem>& menu)
 {
     menu.append(TrayMenuItem::header(QStringLiteral("Stations")));
-    const QList<Station>& stations = m_radio.stations();
-    const std::optional<QString>& tuned = m_radio.tunedID();
+    const QList<Station>& stations = m_radio.lineup().stations();
+    const std::optional<QString>& tuned = m_radio.tuner().tunedID();
     for (int index = 0; index < stations.size(); ++index) {
         const Station& station = stations.at(index);
         TrayMenuItem item = TrayMenuItem::action(
@@ -357,7 +360,7 @@ void TrayPresenter::addStations(QList<TrayMenuItem>& menu)
             item.symbol = QStringLiteral("power");
         else
             item.cover = station.shownThumbnail(TrayMenuItem::coverPixels);
-        item.checked = m_radio.isOn() && tuned == station.id;
+        item.checked = m_radio.tuner().isOn() && tuned == station.id;
         menu.append(item);
     }
 }
@@ -365,18 +368,18 @@ void TrayPresenter::addStations(QList<TrayMenuItem>& menu)
 void TrayPresenter::addDialSubmenu(QList<TrayMenuItem>& menu)
 {
     QString current;
-    for (const Dial& dial : m_radio.dials()) {
-        if (dial.id == m_radio.dialID()) {
+    for (const Dial& dial : m_radio.stationList().dials()) {
+        if (dial.id == m_radio.stationList().dialID()) {
             current = dial.name;
             break;
         }
     }
     TrayMenuItem dials = submenu(QStringLiteral("Dial: ") + current, QStringLiteral("dial.medium"));
-    for (const Dial& dial : m_radio.dials()) {
+    for (const Dial& dial : m_radio.stationList().dials()) {
         dials.items.append(checked(TrayMenuItem::action(dial.name, withSelf([id = dial.id](TrayPresenter& tray) {
                                                             tray.m_radio.switchDial(id);
                                                         })),
-                                   dial.id == m_radio.dialID()));
+                                   dial.id == m_radio.stationList().dialID()));
     }
     dials.items.append(TrayMenuItem::separator());
     dials.items.append(TrayMenuItem::action(QStringLiteral("Edit Dials…"), withSelf([](TrayPresenter& tray) {

@@ -19,8 +19,10 @@
 #include <vector>
 
 class Appearance;
+class Lineup;
 class Radio;
 class SleepAlarm;
+class Tuner;
 
 // What the tray's menus and clicks ask of the application. Unset ones do nothing
 // (and the panel counts as not shown).
@@ -80,10 +82,11 @@ public:
     // Every change signal of what a refresh reads in the radio's and look's present
     // state: the refresh re-arms on exactly these.
     struct Tracked {
-        std::vector<void (Radio::*)()> radio;
+        std::vector<void (Tuner::*)()> tuner;
+        std::vector<void (Lineup::*)()> lineup;
         std::vector<void (Appearance::*)()> look;
     };
-    static Tracked trackedSignals(const Radio& radio);
+    static Tracked trackedSignals(const Tuner& tuner);
     // How many refreshes ran (tests count them).
     int refreshes() const { return m_refreshes; }
 

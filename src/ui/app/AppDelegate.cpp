@@ -15,6 +15,7 @@
 #include "WindowController.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/SwipeDemo.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/menus/SpeakerMenu.h"
@@ -62,6 +63,7 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     : QObject(parent)
     , m_makeTray(std::move(makeTray))
     , m_radio(std::make_unique<Radio>())
+    , m_playerWindow(std::make_unique<PlayerWindowState>())
     , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
     , m_loginItem(std::make_unique<AutostartEntry>())
     // The tray switch shows what the presence settings want, tray or not; whether
@@ -117,7 +119,7 @@ void AppDelegate::launch()
     step("prewarmSounds");
     prewarmSounds();
     step("restoreInterruptedFade");
-    Radio::restoreInterruptedFade();
+    Tuner::restoreInterruptedFade();
     buildPanel();
     placePanel();
     observePanelMoves();
@@ -139,7 +141,7 @@ void AppDelegate::launch()
     step("listeningStats");
     m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
     m_windows->makeSettingsWindow = [this] {
-        return std::make_unique<SettingsWindow>(*m_radio, *m_settingsModel, settingsActions(), Defaults::standard(),
+        return std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel, settingsActions(), Defaults::standard(),
                                                 *m_sleepAlarm, *m_listeningStats, makeMainMenu());
     };
     step("fullScreen");
@@ -147,7 +149,7 @@ void AppDelegate::launch()
 
     step("publishForIntents");
     published = this;
-    m_radio->onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+    m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
 
     step("menuBar");
     buildMenuBar();
@@ -230,7 +232,7 @@ void AppDelegate::buildPanel()
     };
     actions.speakerMenu = [self](QPointF at) {
         if (self)
-            popUpSpeakerMenu(self->radio(), at.toPoint());
+            popUpSpeakerMenu(self->radio().speakers(), at.toPoint());
     };
     actions.dialMenu = [self](QPointF at) {
         if (self)
@@ -239,7 +241,7 @@ void AppDelegate::buildPanel()
                     self->openSettings(page);
             }, at.toPoint());
     };
-    m_playerScene = std::make_unique<PlayerScene>(*m_radio, SwipeDemo::shared(), MusicVolume::shared(),
+    m_playerScene = std::make_unique<PlayerScene>(*m_radio, *m_playerWindow, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
     m_panel = std::make_unique<FloatingPanel>();
     m_presence->setPanel(m_panel.get());
@@ -258,10 +260,11 @@ void AppDelegate::buildPanel()
     const QSizeF size = m_panel->fittingSize();
     step("createPanel");
     m_panel->setFrame(QRectF(QPointF(0, 0), size));
-    m_panel->setPinned(m_radio->pinned());
-    connect(m_radio.get(), &Radio::pinnedChanged, m_panel.get(), [this] { m_panel->setPinned(m_radio->pinned()); });
+    m_panel->setPinned(m_playerWindow->pinned());
+    connect(m_playerWindow.get(), &PlayerWindowState::pinnedChanged, m_panel.get(),
+            [this] { m_panel->setPinned(m_playerWindow->pinned()); });
 
-    m_panelController = std::make_unique<PanelController>(*m_panel, *m_radio);
+    m_panelController = std::make_unique<PanelController>(*m_panel, *m_playerWindow);
     m_panelController->isFullScreenOpen = [this] { return isFullScreenOpen(); };
     m_windows->setPanel(m_panel.get(), m_panelController.get());
 }
@@ -276,9 +279,9 @@ void AppDelegate::observePanelMoves()
 {
     step("observePanelMoves");
     connect(m_panel.get(), &FloatingPanel::moved, m_panelController.get(), &PanelController::savePanelPosition);
-    // The radio keeps what only the panel shows up to date only while it shows.
-    m_radio->setPlayerVisible(m_panel->isVisible());
-    connect(m_panel.get(), &QWindow::visibleChanged, m_radio.get(), &Radio::setPlayerVisible);
+    // What only the panel shows is kept up to date only while it shows.
+    m_playerWindow->setVisible(m_panel->isVisible());
+    connect(m_panel.get(), &QWindow::visibleChanged, m_playerWindow.get(), &PlayerWindowState::setVisible);
 }
 
 void AppDelegate::registerControlNotifications()
@@ -292,7 +295,7 @@ void AppDelegate::registerControlNotifications()
         };
     };
     ControlCallbacks commands;
-    commands.toggleMini = withSelf([](AppDelegate& d) { d.setMini(!d.radio().mini()); });
+    commands.toggleMini = withSelf([](AppDelegate& d) { d.setMini(!d.playerWindow().mini()); });
     commands.play = withSelf([](AppDelegate& d) { d.radio().switchOn(); });
     commands.stop = withSelf([](AppDelegate& d) { d.radio().turnOff(); });
     commands.stations = withSelf([](AppDelegate& d) {
@@ -415,15 +418,15 @@ void AppDelegate::buildMenuBar()
 
 void AppDelegate::setPinned(bool pinned)
 {
-    // The panel follows the radio's pinnedChanged.
-    m_radio->setPinned(pinned);
+    // The panel follows the state's pinnedChanged.
+    m_playerWindow->setPinned(pinned);
 }
 
 void AppDelegate::replayTips()
 {
     Defaults::standard().setBool(PanelController::tipShownKey, false);
     SwipeDemo::shared().replay();
-    if (m_radio->mini())
+    if (m_playerWindow->mini())
         setMini(false);
     showPanel();
 }

@@ -32,6 +32,7 @@ class MenuBar;
 class PanelController;
 class PresenceController;
 class PlayerScene;
+class PlayerWindowState;
 class QMenuBar;
 class QScreen;
 class QWidget;
@@ -73,6 +74,7 @@ public:
     static AppDelegate* current();
 
     Radio& radio() { return *m_radio; }
+    PlayerWindowState& playerWindow() { return *m_playerWindow; }
     FloatingPanel* panel() const { return m_panel.get(); }
     SleepAlarm* sleepAlarm() const { return m_sleepAlarm.get(); }
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
@@ -138,6 +140,7 @@ private:
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     std::unique_ptr<Radio> m_radio;
+    std::unique_ptr<PlayerWindowState> m_playerWindow;
     // Both hold the radio: they go before it.
     std::unique_ptr<SleepAlarm> m_sleepAlarm;
     std::unique_ptr<ListeningStats> m_listeningStats;

@@ -189,8 +189,8 @@ int runProgram(int argc, char** argv)
         delegate.launch();
         debugLaunchStep("launched");
         if (launchLibrary.demoStandsIn()) {
-            delegate.radio().setStatusIsError(true);
-            delegate.radio().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
+            delegate.radio().tuner().setStatusIsError(true);
+            delegate.radio().tuner().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
         }
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(

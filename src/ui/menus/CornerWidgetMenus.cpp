@@ -8,7 +8,7 @@
 #include "presenters/fullscreen/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
-#include "radio/Radio.h"
+#include "radio/Speakers.h"
 #include "sleep/SleepAlarm.h"
 
 #include <QMenu>
@@ -70,9 +70,9 @@ void showAlarmMenu(AlarmWidgetPresenter& widget, const std::optional<QPoint>& cl
 void showSpeakerMenu(PlayingOnWidgetPresenter& widget, const std::optional<QPoint>& clickAt)
 {
     widget.menuOpened();
-    const QPointer<Radio> radio(&widget.radio());
-    widget.radio().refreshSpeakers([radio, clickAt](const Radio::SpeakerList& devices) {
-        if (radio)
-            popUpWidgetMenu(makeSpeakerMenu(*radio, devices), clickAt);
+    const QPointer<Speakers> speakers(&widget.airPlay());
+    widget.airPlay().refresh([speakers, clickAt](const Speakers::SpeakerList& devices) {
+        if (speakers)
+            popUpWidgetMenu(makeSpeakerMenu(*speakers, devices), clickAt);
     });
 }

@@ -12,12 +12,12 @@ QMenu* makeDialMenu(Radio& radio, OpenSettings openSettings, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     const QPointer<Radio> target(&radio);
-    for (const Dial& dial : radio.dials()) {
+    for (const Dial& dial : radio.stationList().dials()) {
         auto* item = new ActionItem(MenuParts::title(dial.name), [target, id = dial.id] {
             if (target)
                 target->switchDial(id);
         }, menu);
-        MenuParts::setChecked(*item, dial.id == radio.dialID());
+        MenuParts::setChecked(*item, dial.id == radio.stationList().dialID());
         menu->addAction(item);
     }
     menu->addSeparator();

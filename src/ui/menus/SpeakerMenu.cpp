@@ -107,7 +107,7 @@ void addFootnote(QMenu* menu)
 
 } // namespace
 
-QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget* parent)
+QMenu* makeSpeakerMenu(Speakers& speakers, const Speakers::SpeakerList& devices, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     MenuStyle::apply(*menu);
@@ -133,22 +133,22 @@ QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget*
             selected.append(device);
     }
 
-    // The menu may outlive the radio; its items then do nothing.
-    const QPointer<Radio> target(&radio);
+    // The menu may outlive the speakers; its items then do nothing.
+    const QPointer<Speakers> target(&speakers);
     auto* alternates = new AltAlternates(menu);
     for (const AirPlayDevice& device : *devices) {
-        const QIcon icon = systemSymbol(Radio::speakerSymbol(device.name, device.kind));
+        const QIcon icon = systemSymbol(Speakers::symbol(device.name, device.kind));
 
         auto* plain = new ActionItem(MenuParts::title(device.name), [target, device] {
             if (target)
-                target->playOnlyOnSpeaker(device);
+                target->playOnlyOn(device);
         }, menu);
 
         const QString alternateTitle = device.selected ? QStringLiteral("Stop Playing on ") + device.name
                                                        : QStringLiteral("Also Play on ") + device.name;
         auto* alternate = new ActionItem(MenuParts::title(alternateTitle), [target, device, selected] {
             if (target)
-                target->toggleSpeaker(device, selected);
+                target->toggle(device, selected);
         }, menu);
         // The last speaker playing cannot be switched off from here.
         alternate->setEnabled(!(device.selected && selected.size() == 1));
@@ -170,10 +170,10 @@ QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget*
     return menu;
 }
 
-void popUpSpeakerMenu(Radio& radio, const QPoint& globalPos)
+void popUpSpeakerMenu(Speakers& speakers, const QPoint& globalPos)
 {
-    const QPointer<Radio> target(&radio);
-    radio.refreshSpeakers([target, globalPos](const Radio::SpeakerList& devices) {
+    const QPointer<Speakers> target(&speakers);
+    speakers.refresh([target, globalPos](const Speakers::SpeakerList& devices) {
         if (!target)
             return;
         QMenu* menu = makeSpeakerMenu(*target, devices);

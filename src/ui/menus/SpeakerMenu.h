@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/Radio.h"
+#include "radio/Speakers.h"
 
 #include <QPoint>
 
@@ -17,9 +17,9 @@ class QWidget;
 // empty one) or, per device, the plain item and its alternate (only one of the
 // two visible at a time), a separator and the footnote (a QWidgetAction whose
 // widget is a QLabel).
-QMenu* makeSpeakerMenu(Radio& radio, const Radio::SpeakerList& devices, QWidget* parent = nullptr);
+QMenu* makeSpeakerMenu(Speakers& speakers, const Speakers::SpeakerList& devices, QWidget* parent = nullptr);
 
 // Refreshes the speakers and pops a fresh menu up at globalPos, with no item
-// under the pointer. Nothing shows when the radio is gone by then. The menu
+// under the pointer. Nothing shows when the speakers are gone by then. The menu
 // deletes itself when it closes.
-void popUpSpeakerMenu(Radio& radio, const QPoint& globalPos);
+void popUpSpeakerMenu(Speakers& speakers, const QPoint& globalPos);

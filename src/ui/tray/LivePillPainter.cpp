@@ -35,8 +35,8 @@ LivePillFace LivePillFace::of(const Radio& radio, const Appearance& look, const 
     LivePillFace face;
     face.text = livePillText(radio);
     face.running = shouldShowLivePill(radio, look);
-    face.musicPlaying = radio.musicPlaying();
-    face.live = radio.isOn() && radio.musicPlaying();
+    face.musicPlaying = radio.tuner().musicPlaying();
+    face.live = radio.tuner().isOn() && radio.tuner().musicPlaying();
     face.reveal = motion.reveal(time);
     face.songOpacity = motion.songOpacity(time);
     face.rolled = motion.rolled();

@@ -29,10 +29,10 @@ LivePillWindow::LivePillWindow(const Radio& radio, const Appearance& look, const
             requestUpdate();
     };
     connect(&m_motion, &PillMotion::changed, this, redraw);
-    for (const auto signal : {&Radio::statusChanged, &Radio::liveTitleChanged, &Radio::liveArtistChanged,
-                              &Radio::focusedStationChanged, &Radio::musicPlayingChanged, &Radio::isOnChanged,
-                              &Radio::tunedIDChanged})
-        connect(&m_radio, signal, this, redraw);
+    for (const auto signal : {&Tuner::statusChanged, &Tuner::liveTitleChanged, &Tuner::liveArtistChanged,
+                              &Tuner::musicPlayingChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
+        connect(&m_radio.tuner(), signal, this, redraw);
+    connect(&m_radio.lineup(), &Lineup::focusedStationChanged, this, redraw);
     connect(&m_look, &Appearance::menuBarPlayerChanged, this, redraw);
 }
 

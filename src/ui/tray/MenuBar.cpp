@@ -191,10 +191,10 @@ void MenuBar::snapshotLivePill()
         const bool pillShows = m_pill && m_pill->isVisible();
         return QStringLiteral("icon frame ") + logText::rectangle(m_tray.geometry()) + QStringLiteral(" length ")
             + logText::real(pillShows ? LivePill::width : m_tray.geometry().width()) + QStringLiteral(" on=")
-            + logText::flag(m_radio.isOn());
+            + logText::flag(m_radio.tuner().isOn());
     });
     const QString path = qEnvironmentVariable("MIVARO_SNAP");
-    if (!m_radio.isOn() || path.isEmpty())
+    if (!m_radio.tuner().isOn() || path.isEmpty())
         return;
     LivePillPainter painter;
     const QImage picture = painter.snapshot(m_radio, m_look, Clock::shared().now());

@@ -23,11 +23,11 @@
 #include <QVariantMap>
 #include <QWindow>
 
-SettingsWindow::SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
-                               SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent)
+SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, SettingsModel& model,
+                               SettingsActions actions, Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
-    , m_scene(std::make_unique<SettingsScene>(radio, model, std::move(actions), Appearance::shared(), defaults,
+    , m_scene(std::make_unique<SettingsScene>(radio, window, model, std::move(actions), Appearance::shared(), defaults,
                                                sleep, stats))
 {
     setWindowTitle(QStringLiteral("Mivaro Settings"));

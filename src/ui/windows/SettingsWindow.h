@@ -11,6 +11,7 @@
 class Defaults;
 class QMenuBar;
 class QQuickWidget;
+class PlayerWindowState;
 class Radio;
 class SettingsModel;
 class SettingsScene;
@@ -28,8 +29,8 @@ public:
     static constexpr QSize size{780, 540};
     static constexpr QSize minimumSize{680, 460};
 
-    SettingsWindow(Radio& radio, SettingsModel& model, SettingsActions actions, Defaults& defaults,
-                   SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent = nullptr);
+    SettingsWindow(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions,
+                   Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent = nullptr);
     ~SettingsWindow() override;
 
     SettingsScene& scene() { return *m_scene; }

@@ -183,7 +183,7 @@ protected:
         jazz = library.playlists[0].id;
         setLibrary(library);
         RadioDefaults::setTexts(RadioDefaults::stations, {jazz});
-        environment.defaults().setDouble(Radio::stationFadeSecondsKey, 0);
+        environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 0);
         startRadio();
         time.advance(1000);
     }

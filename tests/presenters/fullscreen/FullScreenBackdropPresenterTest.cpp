@@ -27,14 +27,14 @@ protected:
     }
 
     Radio& r = startDial(2);
-    FullScreenBackdropPresenter backdrop{r};
+    FullScreenBackdropPresenter backdrop{r.lineup(), r.tuner(), r.stationArt()};
     int fades = 0;
     int jumps = 0;
 };
 
 TEST_F(BackdropView, TheOldPictureStaysOnTopUntilTheNewOneIsMade)
 {
-    r.setFocused(0);
+    r.lineup().setFocused(0);
     backdrop.setArea(1440, 900, 1, 1);
     backdrop.start();
     EXPECT_TRUE(backdrop.over().isNull());
@@ -74,14 +74,14 @@ TEST_F(BackdropView, ItFollowsTheRadioOnlyWhileItsViewIsThere)
 {
     int shows = 0;
     QObject::connect(&backdrop.machine(), &FullScreenBackdrop::shown, &backdrop, [&shows] { ++shows; });
-    r.setFocused(1);
+    r.lineup().setFocused(1);
     backdrop.setArea(1440, 900, 1, 1);
     backdrop.start();
     time.advance(2);
     EXPECT_EQ(shows, 1) << "the station's cover";
     const QString cover = backdrop.machine().overKey();
     backdrop.stop();
-    r.setFocused(0);
+    r.lineup().setFocused(0);
     time.advance(2);
     EXPECT_EQ(shows, 1) << "nothing is shown, nor made, for a closed full screen";
     EXPECT_EQ(backdrop.machine().overKey(), cover);

@@ -90,8 +90,8 @@ protected:
     void stepAway(double idle)
     {
         settings.setAutoStart(true);
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
+        radio->tuner().setIsOn(true);
+        radio->tuner().setMusicPlaying(true);
         desktop.idleSeconds = idle;
     }
 
@@ -242,8 +242,8 @@ TEST_P(IdleTick, OpensOnlyWhenEveryStepHolds)
 {
     const TickCase& c = GetParam();
     settings.setAutoStart(c.autoStart);
-    radio->setIsOn(c.on);
-    radio->setMusicPlaying(c.playing);
+    radio->tuner().setIsOn(c.on);
+    radio->tuner().setMusicPlaying(c.playing);
     desktop.idleSeconds = c.idle;
     desktop.locked = c.locked;
     desktop.blocked = c.blocked;

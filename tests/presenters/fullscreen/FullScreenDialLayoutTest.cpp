@@ -104,11 +104,11 @@ protected:
     QStringList tiled(int count, double pos)
     {
         Radio& r = makeRadio();
-        r.setStations(dialOf(count));
-        r.setPos(pos);
+        r.lineup().setStations(dialOf(count));
+        r.dialMotion().setPos(pos);
         QStringList ids;
         for (const Layout::Tile& tile :
-             Layout::tiles(r.stations(), [&](int i) { return r.dialOffset(i); }, 1, QSizeF(1440, 360)))
+             Layout::tiles(r.lineup().stations(), [&](int i) { return r.dialMotion().dialOffset(i); }, 1, QSizeF(1440, 360)))
             ids.append(tile.id.isEmpty() ? QStringLiteral("off") : tile.id);
         return ids;
     }

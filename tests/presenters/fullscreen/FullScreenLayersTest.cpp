@@ -72,17 +72,17 @@ protected:
     void tuneAndSettle(int index)
     {
         tuneNow(index);
-        for (int second = 0; second < 10 && radio->isTuning(); ++second)
+        for (int second = 0; second < 10 && radio->tuner().isTuning(); ++second)
             time.advance(1);
-        ASSERT_FALSE(radio->isTuning());
+        ASSERT_FALSE(radio->tuner().isTuning());
     }
     // Runs frames until the needle, moving to index, makes that station tune.
     void runUntilTuning(int index)
     {
         radio->tuneToIndex(index);
-        for (int frame = 0; frame < 1200 && !radio->isTuning(); ++frame)
+        for (int frame = 0; frame < 1200 && !radio->tuner().isTuning(); ++frame)
             time.advance(1.0 / 120);
-        ASSERT_TRUE(radio->isTuning());
+        ASSERT_TRUE(radio->tuner().isTuning());
     }
 };
 
@@ -102,17 +102,17 @@ TEST_F(FullScreenLayers, OnlyTilesNearerThanThreeExistKeyedByStation)
         SCOPED_TRACE(c.count);
         radio.reset();
         Radio& r = startDial(c.count);
-        ASSERT_EQ(r.stations().size(), c.count + 1);
-        r.setFocused(c.focus);
-        r.setPos(c.focus);
-        FullScreenDialPresenter dial(r, state, swap);
+        ASSERT_EQ(r.lineup().stations().size(), c.count + 1);
+        r.lineup().setFocused(c.focus);
+        r.dialMotion().setPos(c.focus);
+        FullScreenDialPresenter dial(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), state, swap);
         dial.setWidth(1440);
         dial.setK(1);
         EXPECT_EQ(dial.tileLayouts().size(), c.tiles);
         EXPECT_EQ(dial.tiles()->rowCount(), c.tiles);
         for (const FullScreenDialLayout::Tile& tile : dial.tileLayouts()) {
             EXPECT_LT(tile.h, 3);
-            EXPECT_EQ(tile.id, r.stations()[tile.index].id);
+            EXPECT_EQ(tile.id, r.lineup().stations()[tile.index].id);
         }
         dial.setK(0);
         EXPECT_EQ(dial.tiles()->rowCount(), 0) << "a window of size 0 draws nothing";
@@ -123,16 +123,16 @@ TEST_F(FullScreenLayers, ASideTileTurnsTheDialTheMiddleOneSwapsOnlyWithArt)
 {
     Radio& r = startDial(4);
     tuneAndSettle(2);
-    FullScreenDialPresenter dial(r, state, swap);
+    FullScreenDialPresenter dial(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), state, swap);
     dial.setWidth(1440);
     dial.setK(1);
 
-    r.setNowArtwork(QImage());
-    r.setLiveTitle(QStringLiteral("Live"));
+    r.stationArt().setNowArtwork(QImage());
+    r.tuner().setLiveTitle(QStringLiteral("Live"));
     dial.clickTile(2);
     EXPECT_FALSE(state.coversSwapped()) << "no song art: the middle tile does nothing";
 
-    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
     dial.clickTile(2);
     EXPECT_TRUE(state.coversSwapped());
     EXPECT_EQ(state.coverClicks(), 1);
@@ -148,20 +148,20 @@ TEST_F(FullScreenLayers, ASideTileTurnsTheDialTheMiddleOneSwapsOnlyWithArt)
 
     dial.clickTile(3);
     rest();
-    EXPECT_EQ(r.focused(), 3);
+    EXPECT_EQ(r.lineup().focused(), 3);
     dial.clickTile(42);  // no tile: nothing
-    EXPECT_EQ(r.focused(), 3);
+    EXPECT_EQ(r.lineup().focused(), 3);
 }
 
 TEST_F(FullScreenLayers, TheMiddleTileIgnoresClicksWhileTuning)
 {
     Radio& r = startDial(4);
-    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
     runUntilTuning(2);
-    FullScreenDialPresenter dial(r, state, swap);
+    FullScreenDialPresenter dial(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), state, swap);
     dial.setWidth(1440);
     dial.setK(1);
-    dial.clickTile(r.focused());
+    dial.clickTile(r.lineup().focused());
     EXPECT_EQ(state.coverClicks(), 0);
     EXPECT_TRUE(dial.songArt().isNull());
 }
@@ -169,38 +169,38 @@ TEST_F(FullScreenLayers, TheMiddleTileIgnoresClicksWhileTuning)
 TEST_F(FullScreenLayers, TheSongBlockChoosesByTheFirstRuleThatHolds)
 {
     Radio& r = startDial(3);
-    FullScreenSongPresenter song(r, state, swap);
+    FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
 
-    r.setFocused(0);
+    r.lineup().setFocused(0);
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Off);
     EXPECT_EQ(song.blockText(), QStringLiteral("Radio Off"));
 
-    r.setFocused(1);
-    ASSERT_TRUE(r.isPreviewing());
+    r.lineup().setFocused(1);
+    ASSERT_TRUE(r.tuner().isPreviewing());
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Schedule);
-    const std::optional<Station::Song> planned = r.focusedStation().nowPlaying(Clock::shared().now());
+    const std::optional<Station::Song> planned = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(planned);
     EXPECT_EQ(song.firstLine(), planned->title);
     EXPECT_EQ(song.artistLine(), planned->artist);
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
 
     tuneAndSettle(2);
-    r.setLiveTitle(QStringLiteral("On Air"));
-    r.setLiveArtist(QStringLiteral("Band"));
-    r.setMusicPlaying(false);
+    r.tuner().setLiveTitle(QStringLiteral("On Air"));
+    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    r.tuner().setMusicPlaying(false);
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Live);
     EXPECT_EQ(song.firstLine(), QStringLiteral("On Air"));
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 0.5) << "Music paused";
-    r.setMusicPlaying(true);
+    r.tuner().setMusicPlaying(true);
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
 
-    r.setLiveTitle(QString());
+    r.tuner().setLiveTitle(QString());
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Status);
-    EXPECT_EQ(song.blockText(), r.statusLabel());
+    EXPECT_EQ(song.blockText(), r.tuner().statusLabel());
     r.turnOff();
     settle();
-    r.setFocused(2);
-    if (!r.isPreviewing()) {
+    r.lineup().setFocused(2);
+    if (!r.tuner().isPreviewing()) {
         EXPECT_EQ(song.blockText(), QStringLiteral("Press Space to play"));
     }
 
@@ -213,11 +213,11 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
 {
     Radio& r = startDial(3);
     tuneAndSettle(1);
-    FullScreenSongPresenter song(r, state, swap);
+    FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
     song.setK(1);
-    r.setLiveTitle(QStringLiteral("Short"));
-    r.setLiveArtist(QStringLiteral("Band"));
-    const QString name = r.focusedStation().name;
+    r.tuner().setLiveTitle(QStringLiteral("Short"));
+    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    const QString name = r.lineup().focusedStation().name;
 
     const struct {
         const char* name;
@@ -234,7 +234,7 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        r.setNowArtwork(c.art ? QImage(4, 4, QImage::Format_RGB32) : QImage());
+        r.stationArt().setNowArtwork(c.art ? QImage(4, 4, QImage::Format_RGB32) : QImage());
         state.setCoversSwapped(c.swapped);
         EXPECT_EQ(song.title(), c.title);
         EXPECT_EQ(song.firstLine(), c.first);
@@ -245,8 +245,8 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
 
     // Only the song line scrolls: an equally long station name is cut off instead.
     const QString longText = QString(60, u'W');
-    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
-    r.setLiveTitle(longText);
+    r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.tuner().setLiveTitle(longText);
     state.setCoversSwapped(true);
     EXPECT_TRUE(song.titleScrolls());
     song.setK(0);
@@ -258,7 +258,7 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
     const int before = state.coverClicks();
     song.clickSmallCover();
     EXPECT_EQ(state.coverClicks(), before + 1);
-    r.setNowArtwork(QImage());
+    r.stationArt().setNowArtwork(QImage());
     song.clickSmallCover();
     EXPECT_EQ(state.coverClicks(), before + 1) << "without art the small cover does nothing";
 }
@@ -325,28 +325,28 @@ TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJum
 TEST_F(FullScreenLayers, ThePreviewArtFollowsTheScheduleToTheNextSong)
 {
     Radio& r = startDial(2);
-    r.moveDial(1);
+    r.dialMotion().moveDial(1);
     rest();
     time.advance(0.1);
-    ASSERT_TRUE(r.isPreviewing());
-    FullScreenSongPresenter song(r, state, swap);
-    const Station station = r.focusedStation();
+    ASSERT_TRUE(r.tuner().isPreviewing());
+    FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
+    const Station station = r.lineup().focusedStation();
     const auto keyOf = [&](int number) -> QString { return station.id + u'#' + QString::number(number); };
     const int first = station.nowPlaying(Clock::shared().now())->number;
-    ASSERT_EQ(r.previewKey(), keyOf(first));
+    ASSERT_EQ(r.stationArt().previewKey(), keyOf(first));
     song.tick();
     int next = first;
     for (int second = 0; second < 600 && next == first; ++second) {
         time.advance(1);
         next = station.nowPlaying(Clock::shared().now())->number;
-        ASSERT_EQ(r.previewKey(), keyOf(first)) << "nothing else moves the preview";
+        ASSERT_EQ(r.stationArt().previewKey(), keyOf(first)) << "nothing else moves the preview";
         if (next == first)
             song.tick();
     }
     ASSERT_NE(next, first);
     song.tick();
     time.advance(0.1);
-    EXPECT_EQ(r.previewKey(), keyOf(next));
+    EXPECT_EQ(r.stationArt().previewKey(), keyOf(next));
     EXPECT_EQ(song.firstLine(), station.nowPlaying(Clock::shared().now())->title);
 }
 
@@ -388,7 +388,7 @@ TEST_F(FullScreenLayers, TheSwapLoopRestartsOnEveryClickAndIntervalChange)
 TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName)
 {
     Radio& r = startDial(2);
-    FullScreenBarPresenter bar(r, state, volume);
+    FullScreenBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationList(), state, volume);
     const QString shortName = QStringLiteral("Jazz");
     QString wide = shortName;
     while (FullScreenBarPresenter::dialNameWidth(wide) <= 260)
@@ -415,14 +415,14 @@ TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName
         QList<Dial> dials{{QStringLiteral("a"), c.current, {}, std::nullopt}};
         if (c.dials == 2)
             dials.append({QStringLiteral("b"), QStringLiteral("Other"), {}, std::nullopt});
-        r.setDials(dials);
-        r.setDialID(QStringLiteral("a"));
+        r.stationList().setDials(dials);
+        r.stationList().setDialID(QStringLiteral("a"));
         EXPECT_EQ(bar.showsSwitcher(), c.switcher);
         EXPECT_EQ(bar.compactWidgets(), c.compact);
         EXPECT_EQ(bar.dialNameClipped(), c.clipped);
         EXPECT_EQ(bar.dialName(), c.current);
     }
-    r.setDialID(QStringLiteral("none"));
+    r.stationList().setDialID(QStringLiteral("none"));
     EXPECT_EQ(bar.dialName(), QStringLiteral("Dial"));
     for (const QVariant& row : bar.dials())
         EXPECT_FALSE(row.toMap()[QStringLiteral("current")].toBool()) << "no row carries the checkmark";
@@ -431,19 +431,19 @@ TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName
 TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
 {
     Radio& r = startDial(3);
-    FullScreenBarPresenter bar(r, state, volume);
+    FullScreenBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationList(), state, volume);
     EXPECT_EQ(bar.playSymbol(), QStringLiteral("play.fill"));
     EXPECT_EQ(bar.playHelp(), QStringLiteral("Play (Space)"));
     bar.playStop();
     settle();
-    EXPECT_TRUE(r.isOn());
+    EXPECT_TRUE(r.tuner().isOn());
     EXPECT_EQ(bar.playSymbol(), QStringLiteral("stop.fill"));
     EXPECT_EQ(bar.playHelp(), QStringLiteral("Stop (Space)"));
 
     EXPECT_EQ(bar.shuffleHelp(), QStringLiteral("Shuffle: stations play their songs mixed up"));
     time.advance(2);
     bar.toggleShuffle();
-    EXPECT_TRUE(r.shuffle());
+    EXPECT_TRUE(r.lineup().shuffle());
     EXPECT_EQ(bar.shuffleHelp(), QStringLiteral("Shuffle is on: stations play their songs mixed up"));
     time.advance(FullScreenState::hideAfter - 0.1);
     EXPECT_TRUE(state.controlsShown()) << "the shuffle button re-arms the hiding";
@@ -452,20 +452,20 @@ TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
     EXPECT_TRUE(state.dialsOpen());
     time.advance(FullScreenState::hideAfter + 1);
     EXPECT_TRUE(state.controlsShown()) << "the list keeps the controls up longer";
-    r.setDials({{QStringLiteral("a"), QStringLiteral("A"), {}, std::nullopt},
-                {QStringLiteral("b"), QStringLiteral("B"), {}, std::nullopt}});
-    r.setDialID(QStringLiteral("a"));
+    r.stationList().setDials({{QStringLiteral("a"), QStringLiteral("A"), {}, std::nullopt},
+                              {QStringLiteral("b"), QStringLiteral("B"), {}, std::nullopt}});
+    r.stationList().setDialID(QStringLiteral("a"));
     bar.chooseDial(QStringLiteral("a"));
     EXPECT_FALSE(state.dialsOpen());
-    EXPECT_EQ(r.dialID(), QStringLiteral("a"));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("a"));
 
-    const int focused = r.focused();
+    const int focused = r.lineup().focused();
     bar.nextStation();
     rest();
-    EXPECT_NE(r.focused(), focused);
+    EXPECT_NE(r.lineup().focused(), focused);
     bar.previousStation();
     rest();
-    EXPECT_EQ(r.focused(), focused);
+    EXPECT_EQ(r.lineup().focused(), focused);
 
     bar.editWidgets();
     EXPECT_TRUE(state.editing());
@@ -491,7 +491,7 @@ TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
 TEST_F(FullScreenLayers, TheVolumeBarsSpeakerDragAndZeroWidth)
 {
     Radio& r = startDial(1);
-    FullScreenBarPresenter bar(r, state, volume);
+    FullScreenBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationList(), state, volume);
     const struct {
         double level;
         const char* symbol;

@@ -62,55 +62,55 @@ using FullScreenSong = DialFixture;
 TEST_F(FullScreenSong, PreviewingReadsTheStationsClock)
 {
     Radio& r = startDial(3);
-    ASSERT_TRUE(r.isPreviewing());
-    r.setPreviewArtwork(QImage(4, 4, QImage::Format_RGB32));
-    r.setLiveTitle(QStringLiteral("Old"));
-    const std::optional<Station::Song> song = r.focusedStation().nowPlaying(Clock::shared().now());
+    ASSERT_TRUE(r.tuner().isPreviewing());
+    r.stationArt().setPreviewArtwork(QImage(4, 4, QImage::Format_RGB32));
+    r.tuner().setLiveTitle(QStringLiteral("Old"));
+    const std::optional<Station::Song> song = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(song);
-    EXPECT_EQ(fullScreenSongArt(r), r.previewArtwork());
-    EXPECT_EQ(fullScreenSongTitle(r), song->title);
-    EXPECT_EQ(fullScreenSongLine(r), song->title + QStringLiteral(" \u2013 ") + song->artist);
+    EXPECT_EQ(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()), r.stationArt().previewArtwork());
+    EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), song->title);
+    EXPECT_EQ(fullScreenSongLine(r.lineup(), r.tuner()), song->title + QStringLiteral(" \u2013 ") + song->artist);
 }
 
 TEST_F(FullScreenSong, TuningShowsTheStationsCoverAndNoTitle)
 {
     Radio& r = startDial(3);
-    r.setLiveTitle(QStringLiteral("The song before"));
+    r.tuner().setLiveTitle(QStringLiteral("The song before"));
     r.tuneToIndex(2);
-    while (!r.isTuning() && r.dialMoving())
+    while (!r.tuner().isTuning() && r.dialMotion().dialMoving())
         time.advance(1.0 / 120);
-    ASSERT_TRUE(r.isTuning());
-    EXPECT_EQ(fullScreenSongArt(r), r.focusedStation().shownCover());
-    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+    ASSERT_TRUE(r.tuner().isTuning());
+    EXPECT_EQ(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()), r.lineup().focusedStation().shownCover());
+    EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }
 
 TEST_F(FullScreenSong, OnAirWithoutAnArtistTheTitleAlone)
 {
     Radio& r = startDial(3);
     tuneNow(1);
-    for (int second = 0; second < 10 && r.isTuning(); ++second)
+    for (int second = 0; second < 10 && r.tuner().isTuning(); ++second)
         time.advance(1);
-    ASSERT_FALSE(r.isTuning());
-    ASSERT_FALSE(r.isPreviewing());
-    r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
-    r.setLiveTitle(QStringLiteral("Live"));
-    r.setLiveArtist(QString());
-    EXPECT_EQ(fullScreenSongArt(r), r.nowArtwork());
-    EXPECT_EQ(fullScreenSongLine(r), QStringLiteral("Live"));
-    r.setLiveArtist(QStringLiteral("Band"));
-    EXPECT_EQ(fullScreenSongLine(r), QStringLiteral("Live \u2013 Band"));
-    r.setLiveTitle(QString());
-    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+    ASSERT_FALSE(r.tuner().isTuning());
+    ASSERT_FALSE(r.tuner().isPreviewing());
+    r.stationArt().setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+    r.tuner().setLiveTitle(QStringLiteral("Live"));
+    r.tuner().setLiveArtist(QString());
+    EXPECT_EQ(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()), r.stationArt().nowArtwork());
+    EXPECT_EQ(fullScreenSongLine(r.lineup(), r.tuner()), QStringLiteral("Live"));
+    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    EXPECT_EQ(fullScreenSongLine(r.lineup(), r.tuner()), QStringLiteral("Live \u2013 Band"));
+    r.tuner().setLiveTitle(QString());
+    EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }
 
 TEST_F(FullScreenSong, ThePlaceholderHasNoArtNorTitle)
 {
     Radio& r = startDial(2);
-    r.setFocused(0);
-    r.setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
-    r.setLiveTitle(QStringLiteral("Own"));
-    EXPECT_TRUE(fullScreenSongArt(r).isNull());
-    EXPECT_EQ(fullScreenSongTitle(r), std::nullopt);
+    r.lineup().setFocused(0);
+    r.stationArt().setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
+    r.tuner().setLiveTitle(QStringLiteral("Own"));
+    EXPECT_TRUE(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()).isNull());
+    EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }
 
 } // namespace

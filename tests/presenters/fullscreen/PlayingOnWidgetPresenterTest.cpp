@@ -42,7 +42,7 @@ TEST_F(PlayingOnTest, NamesAndSymbolFollowTheDevicesThatPlay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Radio& r = radioWith(c.devices);
-        PlayingOnWidgetPresenter presenter(r, state, nullptr, english);
+        PlayingOnWidgetPresenter presenter(r.speakers(), state, nullptr, english);
         // Before Music's first answer: this computer.
         EXPECT_EQ(presenter.speakerNames(), QStringLiteral("This Computer"));
         EXPECT_EQ(presenter.symbolName(), QStringLiteral("laptopcomputer"));
@@ -57,7 +57,7 @@ TEST_F(PlayingOnTest, AsksEveryTenSecondsOnAirPlayChangesAndAfterItsMenuOnlyWhil
 {
     Radio& r = radioWith({device("Studio", "computer", true), device("Kitchen", "HomePod", true),
                           device("Den", "TV", false)});
-    PlayingOnWidgetPresenter presenter(r, state, nullptr, english);
+    PlayingOnWidgetPresenter presenter(r.speakers(), state, nullptr, english);
     presenter.setShown(true);
     settle();
     // The first ask as it shows (and one more as the radio's AirPlay flag turns on).
@@ -68,7 +68,7 @@ TEST_F(PlayingOnTest, AsksEveryTenSecondsOnAirPlayChangesAndAfterItsMenuOnlyWhil
 
     // Another program changes the speakers; the radio's AirPlay flag turns.
     asked = listings();
-    r.setAirPlayOn(!r.airPlayOn());
+    r.speakers().setAirPlayOn(!r.speakers().airPlayOn());
     settle();
     EXPECT_GT(listings(), asked);
 
@@ -77,7 +77,7 @@ TEST_F(PlayingOnTest, AsksEveryTenSecondsOnAirPlayChangesAndAfterItsMenuOnlyWhil
     time.advance(1);
     presenter.menuOpened();
     EXPECT_TRUE(state.controlsShown());
-    r.playOnlyOnSpeaker(AirPlayDevice{QStringLiteral("Den"), QStringLiteral("TV"), false});
+    r.speakers().playOnlyOn(AirPlayDevice{QStringLiteral("Den"), QStringLiteral("TV"), false});
     time.advance(1.4);
     EXPECT_EQ(presenter.speakerNames(), QStringLiteral("Studio and Kitchen"));
     time.advance(0.2);
@@ -88,7 +88,7 @@ TEST_F(PlayingOnTest, AsksEveryTenSecondsOnAirPlayChangesAndAfterItsMenuOnlyWhil
     presenter.menuOpened();
     presenter.setShown(false);
     time.advance(60);
-    r.setAirPlayOn(!r.airPlayOn());
+    r.speakers().setAirPlayOn(!r.speakers().airPlayOn());
     settle();
     EXPECT_EQ(listings(), asked);
 }
@@ -96,7 +96,7 @@ TEST_F(PlayingOnTest, AsksEveryTenSecondsOnAirPlayChangesAndAfterItsMenuOnlyWhil
 TEST_F(PlayingOnTest, WhenMusicDoesNotAnswerTheWidgetKeepsWhatItShows)
 {
     Radio& r = radioWith({device("Studio", "computer", true), device("Kitchen", "HomePod", true)});
-    PlayingOnWidgetPresenter presenter(r, state, nullptr, english);
+    PlayingOnWidgetPresenter presenter(r.speakers(), state, nullptr, english);
     presenter.setShown(true);
     settle();
     ASSERT_EQ(presenter.speakerNames(), QStringLiteral("Studio and Kitchen"));

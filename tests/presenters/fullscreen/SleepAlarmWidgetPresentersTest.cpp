@@ -32,7 +32,7 @@ protected:
     }
     AlarmWidgetPresenter& alarmPresenter()
     {
-        alarmWidget = std::make_unique<AlarmWidgetPresenter>(*radio, *alarm, state, nullptr, british, zone());
+        alarmWidget = std::make_unique<AlarmWidgetPresenter>(radio->lineup(), radio->stationList(), *alarm, state, nullptr, british, zone());
         return *alarmWidget;
     }
     // The controls hide by themselves after a few idle seconds.
@@ -94,7 +94,7 @@ TEST_F(SleepAlarmWidgetTest, TheSleepMenuStartsAndStopsTheTimerAndShowsTheContro
     widget.startSleep(45);
     EXPECT_TRUE(state.controlsShown());
     EXPECT_EQ(widget.menuHeader(), QStringLiteral("Sleep in 45 min"));
-    EXPECT_TRUE(radio->isOn()) << "a timer switches the radio on";
+    EXPECT_TRUE(radio->tuner().isOn()) << "a timer switches the radio on";
 
     hideControls();
     widget.stopSleep();
@@ -213,7 +213,7 @@ TEST_F(SleepAlarmWidgetTest, TheMenuTheCardAndTheClockShowTheSameShortTimeWithou
         for (const auto& [at, expected] : {std::pair{QTime(7, 30), c.morning}, std::pair{QTime(19, 5), c.evening}}) {
             SCOPED_TRACE(c.locale.name().toStdString() + " " + at.toString().toStdString());
             alarm->setAlarmTime(local(QDate(2026, 7, 15), at));
-            AlarmWidgetPresenter widget(*radio, *alarm, state, nullptr, c.locale, zone());
+            AlarmWidgetPresenter widget(radio->lineup(), radio->stationList(), *alarm, state, nullptr, c.locale, zone());
             const ClockText clock(c.locale, zone());
             const QString time = QString::fromUtf8(expected);
             EXPECT_EQ(plainSpaces(widget.toggleTitle()), QStringLiteral("Alarm On (") + time + u')');

@@ -53,9 +53,9 @@ protected:
     // Looks the song up and lets the fetch run to its end.
     QImage lookUpAndSettle(const Station& station, int track)
     {
-        art.lookup(*radio, station, track);
+        art.lookup(radio->stationList(), station, track);
         settle();
-        return art.lookup(*radio, station, track);
+        return art.lookup(radio->stationList(), station, track);
     }
 
     HeldSearch web;
@@ -66,25 +66,25 @@ protected:
 TEST_F(SongArtTest, SongDrawnEverySecondIsFetchedOnceFromMusicOnTheNextTurn)
 {
     Radio& r = startJazz();
-    const Station station = r.focusedStation();
+    const Station station = r.lineup().focusedStation();
     const int readsBefore = songReads();
 
     // The lookup itself only notes the song: nothing reaches Music while drawing.
-    EXPECT_TRUE(art.lookup(r, station, 1).isNull());
+    EXPECT_TRUE(art.lookup(r.stationList(), station, 1).isNull());
     EXPECT_EQ(songReads(), readsBefore);
     for (int second = 0; second < 5; ++second) {
-        art.lookup(r, station, 1);
+        art.lookup(r.stationList(), station, 1);
         time.advance(1);
     }
     EXPECT_EQ(songReads(), readsBefore + 1);
-    EXPECT_EQ(art.lookup(r, station, 1).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(art.lookup(r.stationList(), station, 1).pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_TRUE(web.calls.isEmpty());
 }
 
 TEST_F(SongArtTest, WithoutArtworkInMusicTheWebIsAskedAndAFailureIsNotRetriedUntilAFlush)
 {
     Radio& r = startJazz();
-    const Station station = r.focusedStation();
+    const Station station = r.lineup().focusedStation();
     EXPECT_TRUE(lookUpAndSettle(station, 3).isNull());
     ASSERT_EQ(web.calls.size(), 1);
     EXPECT_EQ(web.calls[0].title, station.trackNames[2]);
@@ -95,7 +95,7 @@ TEST_F(SongArtTest, WithoutArtworkInMusicTheWebIsAskedAndAFailureIsNotRetriedUnt
     settle();
     const int reads = songReads();
     time.advance(3);
-    EXPECT_TRUE(art.lookup(r, station, 3).isNull());
+    EXPECT_TRUE(art.lookup(r.stationList(), station, 3).isNull());
     settle();
     EXPECT_EQ(songReads(), reads);
     EXPECT_EQ(web.calls.size(), 1);
@@ -107,7 +107,7 @@ TEST_F(SongArtTest, WithoutArtworkInMusicTheWebIsAskedAndAFailureIsNotRetriedUnt
     ASSERT_EQ(web.calls.size(), 2);
     web.answer(1, picture(qRgb(0, 0, 255)));
     settle();
-    EXPECT_EQ(art.lookup(r, station, 3).pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(art.lookup(r.stationList(), station, 3).pixel(0, 0), qRgb(0, 0, 255));
 }
 
 TEST_F(SongArtTest, AnAlbumGoneFromTheLibraryAsksMusicNothing)
@@ -125,28 +125,28 @@ TEST_F(SongArtTest, AnAlbumGoneFromTheLibraryAsksMusicNothing)
 TEST_F(SongArtTest, StoringPastSixtyImagesKeepsOnlyTheNewOneAndForgetsTheAskedSongs)
 {
     startJazz();
-    art.lookup(*radio, radio->focusedStation(), 1);
+    art.lookup(radio->stationList(), radio->lineup().focusedStation(), 1);
     for (int i = 0; i <= SongArt::flushAbove; ++i)
         art.store(picture(qRgb(0, 0, i)), QStringLiteral("s#%1#").arg(i));
     EXPECT_EQ(art.count(), SongArt::flushAbove + 1);
-    EXPECT_TRUE(art.isAsked(SongArt::key(radio->focusedStation(), 1)));
+    EXPECT_TRUE(art.isAsked(SongArt::key(radio->lineup().focusedStation(), 1)));
 
     art.store(picture(qRgb(1, 2, 3)), QStringLiteral("last#1#"));
     EXPECT_EQ(art.count(), 1);
-    EXPECT_FALSE(art.isAsked(SongArt::key(radio->focusedStation(), 1)));
+    EXPECT_FALSE(art.isAsked(SongArt::key(radio->lineup().focusedStation(), 1)));
     settle();
 }
 
 TEST_F(SongArtTest, TheKeyFollowsTheSongSoAReorderedPlaylistShowsTheRightCovers)
 {
     Radio& r = startJazz();
-    const Station before = r.focusedStation();
+    const Station before = r.lineup().focusedStation();
     EXPECT_EQ(SongArt::key(before, 1), playlistID(1) + QStringLiteral("#1#") + before.trackIDs[0]);
     EXPECT_EQ(lookUpAndSettle(before, 1).pixel(0, 0), qRgb(255, 0, 0));
 
     // The playlist is reversed in Music and the radio reloads it: its first song is
     // now the one without art, its third the red one.
-    const Station after = startJazz(true).focusedStation();
+    const Station after = startJazz(true).lineup().focusedStation();
     ASSERT_EQ(after.trackIDs.value(0), before.trackIDs.value(2));
 
     EXPECT_NE(SongArt::key(after, 1), SongArt::key(before, 1));

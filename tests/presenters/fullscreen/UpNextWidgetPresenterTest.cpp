@@ -122,10 +122,10 @@ TEST_F(UpNextTest, TheWidgetRedrawsEverySecondOnlyWhileShown)
     Station station = anchored(3, 0, 10, time.now());
     station.name = QStringLiteral("Jazz <b>FM</b>");
     station.artists[0] = QString();
-    r.setStations({Station::placeholder(), station});
-    r.setFocused(1);
+    r.lineup().setStations({Station::placeholder(), station});
+    r.lineup().setFocused(1);
     SongArt art(bridge);
-    UpNextWidgetPresenter presenter(r, art);
+    UpNextWidgetPresenter presenter(r.lineup(), r.stationList(), art);
     EXPECT_FALSE(presenter.hasSongs()) << "nothing is read before it shows";
 
     presenter.setShown(true);
@@ -140,13 +140,13 @@ TEST_F(UpNextTest, TheWidgetRedrawsEverySecondOnlyWhileShown)
     EXPECT_EQ(web.calls.size(), 2);
 
     // The needle on the placeholder: nothing to show.
-    r.setFocused(0);
+    r.lineup().setFocused(0);
     EXPECT_FALSE(presenter.hasSongs());
     EXPECT_TRUE(presenter.caption().isEmpty());
 
     presenter.setShown(false);
     changes.clear();
-    r.setFocused(1);
+    r.lineup().setFocused(1);
     time.advance(5);
     EXPECT_EQ(changes.size(), 0);
 }

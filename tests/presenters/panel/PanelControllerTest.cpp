@@ -3,7 +3,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
 #include "presenters/panel/PanelGeometry.h"
-#include "radio/Radio.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>
@@ -119,7 +119,7 @@ protected:
 
     const QRectF home{800, 100, 350, 220};
     FakePanelWindow window;
-    Radio& model = makeRadio();
+    PlayerWindowState model{defaults()};
     PanelController controller{window, model};
     bool fullScreenOpen = false;
     int tipCloses = 0;
@@ -295,7 +295,7 @@ TEST_F(PanelControllerTest, PlacementUsesTheStoredCornerOrTheDefault)
 TEST_F(PanelControllerTest, SetMiniResizesOnTheNextTurn)
 {
     window.currentFrame = QRectF(5, 300, 350, 220);
-    QSignalSpy miniChanged(&model, &Radio::miniChanged);
+    QSignalSpy miniChanged(&model, &PlayerWindowState::miniChanged);
 
     controller.setMini(true);
     EXPECT_TRUE(model.mini());

@@ -2,6 +2,7 @@
 #include "look/ThemePalette.h"
 #include "music/MusicVolume.h"
 #include "presenters/player/DialSwitchPresenter.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
@@ -27,11 +28,12 @@ protected:
         makeRadio();
         PlayerActions actions;
         actions.dialMenu = [this](QPointF at) { opened << at; };
-        scene = std::make_unique<PlayerScene>(*radio, swipe, volume, actions, environment.appearance(), false);
+        scene = std::make_unique<PlayerScene>(*radio, window, swipe, volume, actions, environment.appearance(), false);
     }
 
     DialSwitchPresenter& dialSwitch() { return *scene->dialSwitch(); }
 
+    PlayerWindowState window{environment.defaults()};
     SwipeDemo swipe;
     MusicVolume volume{bridge};
     std::unique_ptr<PlayerScene> scene;
@@ -58,8 +60,8 @@ TEST_F(DialSwitchFixture, NamesTheCurrentDialOrSaysDial)
         EXPECT_EQ(DialSwitchPresenter::dialName(c.dials, c.id), c.expected);
     }
 
-    radio->setDials(dials);
-    radio->setDialID(S("B"));
+    radio->stationList().setDials(dials);
+    radio->stationList().setDialID(S("B"));
     EXPECT_EQ(dialSwitch().name(), S("Late & <b>Night</b>"));
 }
 

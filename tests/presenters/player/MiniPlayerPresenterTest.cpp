@@ -67,7 +67,7 @@ protected:
     MiniPlayerPresenter& mini()
     {
         if (!m_mini)
-            m_mini = std::make_unique<MiniPlayerPresenter>(*radio, hover, nullptr, environment.appearance(), false);
+            m_mini = std::make_unique<MiniPlayerPresenter>(radio->lineup(), radio->tuner(), radio->dialMotion(), hover, nullptr, environment.appearance(), false);
         return *m_mini;
     }
     // Each cover's station index and shift.
@@ -91,12 +91,12 @@ TEST_F(MiniPlayerPresenterTest, CardAndExpandDot)
 {
     Radio& r = startDial(4);
     QList<bool> asked;
-    MiniPlayerPresenter mini(r, hover, [&](bool wanted) { asked.append(wanted); }, environment.appearance(), false);
+    MiniPlayerPresenter mini(r.lineup(), r.tuner(), r.dialMotion(), hover, [&](bool wanted) { asked.append(wanted); }, environment.appearance(), false);
     EXPECT_EQ(mini.cardWidth(), 7 + 96 + 7);
     EXPECT_EQ(mini.cardHeight(), 7 + 96 + 30 + 7);
     EXPECT_EQ(mini.expandDotColor(), QColor(0x28, 0xC8, 0x40));
     EXPECT_EQ(mini.expandSymbol(), QStringLiteral("plus"));
-    EXPECT_EQ(mini.helpText(), r.focusedStation().name);
+    EXPECT_EQ(mini.helpText(), r.lineup().focusedStation().name);
     EXPECT_EQ(mini.cornerRadius(), 10);
     EXPECT_EQ(mini.coverCornerRadius(), 6);
     EXPECT_EQ(mini.border(), Palette::themeEdge(environment.appearance()));
@@ -118,7 +118,7 @@ TEST_F(MiniPlayerPresenterTest, LiquidGlassCardHasNoBorder)
     look.setNightSwitch(false);
     look.setDayTheme(ThemeStyle::Glass);
     look.setGlassMode(GlassMode::Light);
-    MiniPlayerPresenter mini(r, hover, {}, look, true);
+    MiniPlayerPresenter mini(r.lineup(), r.tuner(), r.dialMotion(), hover, {}, look, true);
     EXPECT_EQ(mini.cornerRadius(), 18);
     EXPECT_EQ(mini.coverCornerRadius(), 11);
     EXPECT_EQ(mini.border().alpha(), 0);
@@ -133,11 +133,11 @@ TEST_F(MiniPlayerPresenterTest, LiquidGlassCardHasNoBorder)
 TEST_F(MiniPlayerPresenterTest, CoversNearTheNeedle)
 {
     Radio& r = startDial(4);  // the placeholder and four stations
-    r.setPos(1);
+    r.dialMotion().setPos(1);
     using Shown = std::vector<std::pair<int, double>>;
     EXPECT_EQ(shownCovers(mini()), (Shown{{0, -104.0}, {1, 0.0}, {2, 104.0}}));
     QSignalSpy moved(&mini(), &MiniPlayerPresenter::coversChanged);
-    r.setPos(1.5);
+    r.dialMotion().setPos(1.5);
     EXPECT_EQ(moved.count(), 1);
     // 1.5 stations away on either side is out of reach.
     EXPECT_EQ(shownCovers(mini()), (Shown{{1, -52.0}, {2, 52.0}}));
@@ -146,15 +146,15 @@ TEST_F(MiniPlayerPresenterTest, CoversNearTheNeedle)
 TEST_F(MiniPlayerPresenterTest, SongBandOnThePlaceholder)
 {
     Radio& r = startDial(2);
-    r.setPos(0);
-    r.setFocused(0);
-    r.setLiveTitle(QStringLiteral("Other song"));
-    r.setLiveArtist(QStringLiteral("Someone"));
+    r.dialMotion().setPos(0);
+    r.lineup().setFocused(0);
+    r.tuner().setLiveTitle(QStringLiteral("Other song"));
+    r.tuner().setLiveArtist(QStringLiteral("Someone"));
     EXPECT_EQ(mini().songTitle(), QString());
     EXPECT_EQ(mini().songOpacity(), 0);
     EXPECT_FALSE(mini().showsOnAirDot());
     QSignalSpy song(&mini(), &MiniPlayerPresenter::songChanged);
-    r.setIsOn(true);
+    r.tuner().setIsOn(true);
     EXPECT_EQ(song.count(), 1);
     EXPECT_EQ(mini().songTitle(), QStringLiteral("Other song"));
     EXPECT_EQ(mini().songArtist(), QStringLiteral("Someone"));
@@ -164,10 +164,10 @@ TEST_F(MiniPlayerPresenterTest, SongBandOnThePlaceholder)
 TEST_F(MiniPlayerPresenterTest, PreviewFollowsTheStationClockEverySecond)
 {
     Radio& r = startDial(2);
-    r.setPos(1);
-    r.setFocused(1);
-    ASSERT_TRUE(r.isPreviewing());
-    auto clockSong = [&] { return r.focusedStation().nowPlaying(time.now()); };
+    r.dialMotion().setPos(1);
+    r.lineup().setFocused(1);
+    ASSERT_TRUE(r.tuner().isPreviewing());
+    auto clockSong = [&] { return r.lineup().focusedStation().nowPlaying(time.now()); };
     ASSERT_TRUE(clockSong());
     EXPECT_EQ(mini().songTitle(), clockSong()->title);
     const QString first = clockSong()->title;
@@ -182,10 +182,10 @@ TEST_F(MiniPlayerPresenterTest, PreviewFollowsTheStationClockEverySecond)
 TEST_F(MiniPlayerPresenterTest, TheSongIsReadEverySecondOnlyWhileTheCardShows)
 {
     Radio& r = startDial(2);
-    r.setPos(1);
-    r.setFocused(1);
-    ASSERT_TRUE(r.isPreviewing());
-    auto clockSong = [&] { return r.focusedStation().nowPlaying(time.now()); };
+    r.dialMotion().setPos(1);
+    r.lineup().setFocused(1);
+    ASSERT_TRUE(r.tuner().isPreviewing());
+    auto clockSong = [&] { return r.lineup().focusedStation().nowPlaying(time.now()); };
     ASSERT_TRUE(clockSong());
     MiniPlayerPresenter& card = mini();
     ASSERT_TRUE(card.shown()) << "shown until the view says otherwise";

@@ -1,5 +1,6 @@
 #include "look/ThemePalette.h"
 #include "platform/files/Defaults.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
@@ -137,30 +138,33 @@ class NowPlayingBarTest : public DialFixture {
 protected:
     // A user who has learned the swipe, so the hint stays out of the way unless wanted.
     void SetUp() override { environment.defaults().setBool(SwipeDemo::learnedKey, true); }
+
+    PlayerWindowState window{environment.defaults()};
 };
 
 TEST_F(NowPlayingBarTest, PreviewFollowsTheStationsClockAndTurningAwayDropsTheSteppedAsideRow)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
-    const std::optional<Station::Song> song = r.focusedStation().nowPlaying(Clock::shared().now());
+    const std::optional<Station::Song> song = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(song);
     EXPECT_EQ(bar.title(), song->title);
     EXPECT_EQ(bar.artistSuffix(), NowPlayingDisplay::artistSuffix(song->artist));
 
     QSignalSpy state(&bar, &NowPlayingBarPresenter::stateChanged);
-    r.setSteppedAside(r.focusedStation().id);
+    r.tuner().setSteppedAside(r.lineup().focusedStation().id);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SteppedAside);
     EXPECT_EQ(state.count(), 1);
-    r.setLiveArtist(QStringLiteral("Someone"));
+    r.tuner().setLiveArtist(QStringLiteral("Someone"));
     EXPECT_EQ(state.count(), 1) << "an unrelated change is no change of state";
 
-    r.moveDial(2);
+    r.dialMotion().moveDial(2);
     rest();
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
-    const std::optional<Station::Song> next = r.focusedStation().nowPlaying(Clock::shared().now());
+    const std::optional<Station::Song> next = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(next);
     EXPECT_EQ(bar.title(), next->title);
 }
@@ -169,15 +173,16 @@ TEST_F(NowPlayingBarTest, TheNeedleMovingWithinAStationChangesNothingButTheNextS
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
-    const int focused = r.focused();
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
+    const int focused = r.lineup().focused();
     QSignalSpy content(&bar, &NowPlayingBarPresenter::contentChanged);
     // The dial steps at 120 Hz: the needle's place alone redraws nothing here.
     for (const double pos : {focused + 0.1, focused + 0.3, focused - 0.2})
-        r.setPos(pos);
-    ASSERT_EQ(r.focused(), focused);
+        r.dialMotion().setPos(pos);
+    ASSERT_EQ(r.lineup().focused(), focused);
     EXPECT_EQ(content.count(), 0);
-    r.moveDial(focused + 1);
+    r.dialMotion().moveDial(focused + 1);
     rest();
     EXPECT_GE(content.count(), 1);
 }
@@ -186,12 +191,13 @@ TEST_F(NowPlayingBarTest, PreviewRowMovesOnWithTheSong)
 {
     Radio& r = startDial(2);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
     const QString first = bar.title();
     ASSERT_FALSE(first.isEmpty());
     for (int second = 0; second < 3600 && bar.title() == first; ++second)
         time.advance(1);
-    const std::optional<Station::Song> now = r.focusedStation().nowPlaying(Clock::shared().now());
+    const std::optional<Station::Song> now = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(now);
     EXPECT_NE(now->title, first);
     EXPECT_EQ(bar.title(), now->title);
@@ -201,18 +207,19 @@ TEST_F(NowPlayingBarTest, ThePreviewTimerRunsOnlyWhileThePlayerShowsAndCatchesUp
 {
     Radio& r = startDial(2);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Preview);
     const int shownTimers = time.pendingTimers();
     const QString first = bar.title();
 
-    r.setPlayerVisible(false);
+    window.setVisible(false);
     EXPECT_EQ(time.pendingTimers(), shownTimers - 1);
     // Hidden through a song change: nothing ticks, so the row stays as it was.
     std::optional<Station::Song> now;
     for (int minute = 0; minute < 60; ++minute) {
         time.advance(60);
-        now = r.focusedStation().nowPlaying(Clock::shared().now());
+        now = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
         ASSERT_TRUE(now);
         if (now->title != first)
             break;
@@ -223,10 +230,10 @@ TEST_F(NowPlayingBarTest, ThePreviewTimerRunsOnlyWhileThePlayerShowsAndCatchesUp
     // Shown: the song the station reached, at once; the timer again, and the load of
     // the new song's artwork.
     const int hiddenTimers = time.pendingTimers();
-    r.setPlayerVisible(true);
+    window.setVisible(true);
     EXPECT_EQ(bar.title(), now->title);
     EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2);
-    r.setPlayerVisible(true);
+    window.setVisible(true);
     EXPECT_EQ(time.pendingTimers(), hiddenTimers + 2) << "one timer, however often it is told";
 }
 
@@ -234,26 +241,27 @@ TEST_F(NowPlayingBarTest, RadioPausedButtonTunesBackIn)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
-    r.setSteppedAside(r.focusedStation().id);
-    r.setLiveTitle(QStringLiteral("Picked"));
-    r.setMusicPlaying(false);
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
+    r.tuner().setSteppedAside(r.lineup().focusedStation().id);
+    r.tuner().setLiveTitle(QStringLiteral("Picked"));
+    r.tuner().setMusicPlaying(false);
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SteppedAside);
     EXPECT_EQ(bar.title(), QStringLiteral("Picked"));
     EXPECT_DOUBLE_EQ(bar.textOpacity(), 0.6);
 
     bar.tuneBackIn();
-    EXPECT_TRUE(r.isOn());
-    EXPECT_FALSE(r.steppedAside());
-    EXPECT_EQ(r.tunedID(), r.focusedStation().id);
+    EXPECT_TRUE(r.tuner().isOn());
+    EXPECT_FALSE(r.tuner().steppedAside());
+    EXPECT_EQ(r.tuner().tunedID(), r.lineup().focusedStation().id);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Tuning);
     EXPECT_EQ(bar.artState(), NowPlayingBarPresenter::ArtState::StationCover);
     EXPECT_EQ(switchSounds, 1);
 
-    r.setStatusIsError(true);
+    r.tuner().setStatusIsError(true);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Error);
     EXPECT_EQ(bar.artState(), NowPlayingBarPresenter::ArtState::NowArtwork);
-    EXPECT_EQ(bar.plainText(), r.statusLabel());
+    EXPECT_EQ(bar.plainText(), r.tuner().statusLabel());
     EXPECT_DOUBLE_EQ(bar.plainTextSize(), 10);
     EXPECT_TRUE(bar.plainTextSemibold());
 }
@@ -263,7 +271,8 @@ TEST_F(NowPlayingBarTest, SwipeHintUntilLearned)
     environment.defaults().setBool(SwipeDemo::learnedKey, false);
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
     EXPECT_TRUE(bar.swipeHintShown());
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SwipeHint);
     EXPECT_EQ(bar.artSymbol(), QStringLiteral("hand.draw"));
@@ -279,16 +288,17 @@ TEST_F(NowPlayingBarTest, QuietStatusAndMusicsOwnSongOnThePlaceholder)
 {
     Radio& r = startDial(3);
     SwipeDemo swipe;
-    NowPlayingBarPresenter bar(r, swipe, environment.appearance());
-    r.setFocused(0);
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
+    r.lineup().setFocused(0);
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Status);
     EXPECT_EQ(bar.plainText(), QStringLiteral("Nothing playing"));
     EXPECT_DOUBLE_EQ(bar.textOpacity(), 0.6);
     EXPECT_EQ(bar.artSymbol(), QStringLiteral("music.note"));
     EXPECT_EQ(bar.helpText(), QString());
 
-    r.setLiveTitle(QStringLiteral("Own"));
-    r.setMusicPlaying(true);
+    r.tuner().setLiveTitle(QStringLiteral("Own"));
+    r.tuner().setMusicPlaying(true);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Song);
     EXPECT_EQ(bar.title(), QStringLiteral("Own"));
     EXPECT_DOUBLE_EQ(bar.textOpacity(), 1);
@@ -296,8 +306,8 @@ TEST_F(NowPlayingBarTest, QuietStatusAndMusicsOwnSongOnThePlaceholder)
 
     QImage art(4, 4, QImage::Format_ARGB32);
     art.fill(Qt::red);
-    r.setNowArtwork(art);
-    r.setMusicPlaying(false);
+    r.stationArt().setNowArtwork(art);
+    r.tuner().setMusicPlaying(false);
     EXPECT_EQ(bar.artwork(), art);
     EXPECT_DOUBLE_EQ(bar.artworkOpacity(), 0.5);
     EXPECT_EQ(bar.artSymbol(), QString());
@@ -308,7 +318,8 @@ TEST_F(NowPlayingBarTest, ColoursAndFrameFollowTheLook)
     Radio& r = startDial(2);
     SwipeDemo swipe;
     Appearance& look = environment.appearance();
-    NowPlayingBarPresenter bar(r, swipe, look);
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               look);
     EXPECT_DOUBLE_EQ(bar.leadingPadding(), 3);
     look.setDayTheme(ThemeStyle::Glass);
     look.setNightTheme(ThemeStyle::Glass);

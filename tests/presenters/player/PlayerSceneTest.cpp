@@ -2,6 +2,7 @@
 #include "music/MusicVolume.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
@@ -25,10 +26,11 @@ protected:
         actions.close = [this] { calls << QStringLiteral("close"); };
         actions.setMini = [this](bool mini) { calls << (mini ? QStringLiteral("mini") : QStringLiteral("full")); };
         actions.fullScreen = [this] { calls << QStringLiteral("fullScreen"); };
-        return std::make_unique<PlayerScene>(*radio, swipe, volume, actions, environment.appearance(),
+        return std::make_unique<PlayerScene>(*radio, window, swipe, volume, actions, environment.appearance(),
                                              systemHasLiquidGlass);
     }
 
+    PlayerWindowState window{environment.defaults()};
     SwipeDemo swipe;
     MusicVolume volume{bridge};
     QStringList calls;
@@ -86,7 +88,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     EXPECT_EQ(calls, (QStringList{"close", "mini", "fullScreen", "full"}));
 
     QSignalSpy mini(scene.get(), &PlayerScene::miniChanged);
-    radio->setMini(true);
+    window.setMini(true);
     EXPECT_TRUE(scene->mini());
     EXPECT_EQ(mini.count(), 1);
 
@@ -96,7 +98,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     EXPECT_FALSE(scene->hover()->player());
 
     // The measuring copy has no actions: the dots do nothing.
-    PlayerScene measuring(*radio, swipe, volume, {}, environment.appearance());
+    PlayerScene measuring(*radio, window, swipe, volume, {}, environment.appearance());
     measuring.titleBar()->pressDot(int(TitleBarLook::Dot::Close));
     measuring.miniPlayer()->expand();
     measuring.openSpeakerMenu(QPointF(1, 1));
@@ -115,14 +117,14 @@ TEST_F(PlayerSceneFixture, AChangeOfFormForgetsThePointer)
     bool forgotten = false;
     QObject::connect(scene.get(), &PlayerScene::miniChanged, [&] { forgotten = !hover.player() && !hover.dots(); });
 
-    radio->setMini(true);
+    window.setMini(true);
     EXPECT_TRUE(forgotten);
     EXPECT_FALSE(scene->miniPlayer()->expandSymbolShown());
     EXPECT_FALSE(scene->shuffle()->shown());
     EXPECT_FALSE(scene->volume()->shown());
 
     scene->miniPlayer()->setExpandHovered(true);
-    radio->setMini(false);
+    window.setMini(false);
     EXPECT_FALSE(scene->titleBar()->dotsHover());
 }
 
@@ -220,12 +222,12 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     swipe.learned();
     const auto scene = makeScene();
     scene->setFrameRate(60);
-    QSignalSpy steps(&r, &Radio::posChanged);
+    QSignalSpy steps(&r.dialMotion(), &DialMotion::posChanged);
     QSignalSpy strip(scene->strip(), &StationStripPresenter::coversChanged);
     QSignalSpy mini(scene->miniPlayer(), &MiniPlayerPresenter::coversChanged);
-    r.setDiceRandom([] { return 0.5; });
+    r.dialMotion().setDiceRandom([] { return 0.5; });
     r.rollDice();
-    ASSERT_TRUE(r.isRolling());
+    ASSERT_TRUE(r.dialMotion().isRolling());
     time.advance(2);
     EXPECT_GE(steps.count(), 200) << "the dial steps at 120 Hz";
     EXPECT_LE(strip.count(), 2 * 60 + 1);
@@ -236,7 +238,7 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     const auto centre = std::find_if(scene->strip()->coverLayouts().cbegin(), scene->strip()->coverLayouts().cend(),
                                      [](const StationStripPresenter::CoverLayout& c) { return c.isCentre; });
     ASSERT_NE(centre, scene->strip()->coverLayouts().cend());
-    EXPECT_EQ(centre->index, r.focused());
+    EXPECT_EQ(centre->index, r.lineup().focused());
     EXPECT_EQ(centre->d, 0);
 }
 

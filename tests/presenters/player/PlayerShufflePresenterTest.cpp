@@ -14,16 +14,16 @@ TEST_F(PlayerShuffleFixture, ShuffleKey)
     Radio& r = makeRadio();
     Appearance& look = environment.appearance();
     PlayerHover hover;
-    PlayerShufflePresenter key(r, hover, look);
+    PlayerShufflePresenter key(r.lineup(), hover, look);
     hover.setPlayer(false);
     EXPECT_FALSE(key.shown());
-    r.setShuffle(false);
+    r.lineup().setShuffle(false);
     EXPECT_EQ(key.dotOpacity(), 0);
     EXPECT_EQ(key.accessibleValue(), QStringLiteral("Off"));
     EXPECT_EQ(key.colour(), Palette::themeInk(look));
 
     key.toggle();
-    EXPECT_TRUE(r.shuffle());
+    EXPECT_TRUE(r.lineup().shuffle());
     EXPECT_EQ(key.dotOpacity(), 1);
     EXPECT_EQ(key.help(), QStringLiteral("Shuffle is on: stations play their songs mixed up"));
     EXPECT_EQ(key.colour(), key.dotColour());

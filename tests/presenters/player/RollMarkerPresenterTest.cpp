@@ -39,12 +39,12 @@ class RollMarkerPresenterTest : public RadioFixture {};
 TEST_F(RollMarkerPresenterTest, ShowsWhileTheDiceRoll)
 {
     Radio& r = makeRadio();
-    RollMarkerPresenter marker(r);
+    RollMarkerPresenter marker(r.dialMotion());
     QSignalSpy shown(&marker, &RollMarkerPresenter::shownChanged);
     EXPECT_FALSE(marker.shown());
-    r.setIsRolling(true);
+    r.dialMotion().setIsRolling(true);
     EXPECT_TRUE(marker.shown());
-    r.setIsRolling(false);
+    r.dialMotion().setIsRolling(false);
     EXPECT_FALSE(marker.shown());
     EXPECT_EQ(shown.count(), 2);
 }

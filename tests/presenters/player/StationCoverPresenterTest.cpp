@@ -27,9 +27,9 @@ TEST_F(StationCoverPresenterTest, PowerPictureOrInitialsByStation)
     Radio& r = makeRadio();
     QImage mosaic(4, 4, QImage::Format_RGB32);
     mosaic.fill(Qt::red);
-    r.setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM")),
-                   station(2, QStringLiteral("Late Night"), mosaic)});
-    StationCoverPresenter covers(r, environment.appearance());
+    r.lineup().setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM")),
+                            station(2, QStringLiteral("Late Night"), mosaic)});
+    StationCoverPresenter covers(r.lineup(), environment.appearance());
     using Content = StationCoverPresenter::Content;
 
     EXPECT_EQ(covers.cover(Station::placeholder().id).content, Content::Power);
@@ -51,9 +51,9 @@ TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
 {
     Radio& r = makeRadio();
     Appearance& look = environment.appearance();
-    StationCoverPresenter covers(r, look);
+    StationCoverPresenter covers(r.lineup(), look);
     QSignalSpy changed(&covers, &StationCoverPresenter::changed);
-    r.setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM"))});
+    r.lineup().setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM"))});
     EXPECT_EQ(changed.count(), 1);
     look.setCoverStyle(look.coverStyle() == CoverStyle::Mosaic ? CoverStyle::Custom : CoverStyle::Mosaic);
     EXPECT_EQ(changed.count(), 2);

@@ -207,9 +207,9 @@ protected:
         Radio& r = makeRadio();
         QList<Station> stations{Station::placeholder()};
         stations.append(real);
-        r.setStations(stations);
-        r.setPos(pos);
-        r.setFocused(int(std::lround(pos)) % int(stations.size()));
+        r.lineup().setStations(stations);
+        r.dialMotion().setPos(pos);
+        r.lineup().setFocused(int(std::lround(pos)) % int(stations.size()));
         return r;
     }
 
@@ -227,7 +227,7 @@ protected:
 TEST_F(StationStripPresenterTest, OnlyThePlaceholderShowsTheOffCoverAndNoTip)
 {
     Radio& r = radioWith({});
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(300);
     strip.setSwipeTipWanted(true);
     ASSERT_EQ(strip.covers().size(), 1);
@@ -243,7 +243,7 @@ TEST_F(StationStripPresenterTest, OnlyThePlaceholderShowsTheOffCoverAndNoTip)
 TEST_F(StationStripPresenterTest, TwoEntriesWrapSoEachIsDrawnOnce)
 {
     Radio& r = radioWith({namedStation(1, QStringLiteral("Jazz FM"))}, 0.3);
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(200);
     ASSERT_EQ(strip.covers().size(), 2);
     EXPECT_NEAR(entry(strip, 0).value(QStringLiteral("x")).toDouble(), 100 - 82.24 * 0.3, epsilon);
@@ -257,14 +257,14 @@ TEST_F(StationStripPresenterTest, FollowsTheDial)
     for (int i = 1; i <= 6; ++i)
         real.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
     Radio& r = radioWith(real, 3);
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(400);
     EXPECT_EQ(strip.covers().size(), 5);
     EXPECT_EQ(strip.focusedName(), QStringLiteral("Station 3"));
 
     int changes = 0;
     QObject::connect(&strip, &StationStripPresenter::coversChanged, [&] { ++changes; });
-    r.setPos(3.5);
+    r.dialMotion().setPos(3.5);
     EXPECT_GT(changes, 0);
     EXPECT_EQ(strip.covers().size(), 6);
     EXPECT_FALSE(strip.acceptsDrop(3));
@@ -274,7 +274,7 @@ TEST_F(StationStripPresenterTest, FollowsTheDial)
 TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)
 {
     Radio& r = radioWith({namedStation(1, QStringLiteral("A")), namedStation(2, QStringLiteral("B"))}, 1);
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(200);
     strip.setLean(0.3);
     EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
@@ -291,7 +291,7 @@ TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)
     strip.setSwipeTipResting(true);
     EXPECT_FALSE(strip.swipeTipPlays());
     strip.setSwipeTipResting(false);
-    r.setIsRolling(true);
+    r.dialMotion().setIsRolling(true);
     EXPECT_FALSE(strip.swipeTipPlays());
     EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
 }
@@ -299,19 +299,19 @@ TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)
 TEST_F(StationStripPresenterTest, OnAirDotOnlyWhileMusicPlaysTheTunedStation)
 {
     Radio& r = radioWith({namedStation(1, QStringLiteral("Jazz FM"))}, 1);
-    StationStripPresenter strip(r, environment.appearance());
-    r.setTunedID(playlistID(1));
-    r.setIsOn(true);
-    r.setMusicPlaying(true);
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
+    r.tuner().setTunedID(playlistID(1));
+    r.tuner().setIsOn(true);
+    r.tuner().setMusicPlaying(true);
     EXPECT_TRUE(strip.showsOnAirDot());
-    r.setMusicPlaying(false);
+    r.tuner().setMusicPlaying(false);
     EXPECT_FALSE(strip.showsOnAirDot());
 }
 
 TEST_F(StationStripPresenterTest, ColoursComeFromTheLookModel)
 {
     Radio& r = radioWith({});
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     EXPECT_EQ(strip.edgeColor(), Palette::themeEdge(environment.appearance()));
     EXPECT_EQ(strip.offCoverColor(), Palette::themeOffCover(environment.appearance()));
 }
@@ -322,22 +322,22 @@ TEST_F(StationStripTaps, SideCoverTurnsTheDialAndTeachesTheTip)
 {
     Radio& r = startDial(4);
     rest();
-    StationStripPresenter strip(r, environment.appearance());
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(400);
     int learned = 0;
     strip.setOnLearned([&] { ++learned; });
-    const int here = int(std::lround(r.pos()));
+    const int here = int(std::lround(r.dialMotion().pos()));
 
     strip.tapCover(here);
     rest();
     EXPECT_EQ(learned, 0);
-    EXPECT_EQ(r.pos(), here);
+    EXPECT_EQ(r.dialMotion().pos(), here);
 
-    const int target = (here + 2) % int(r.stations().size());
+    const int target = (here + 2) % int(r.lineup().stations().size());
     strip.tapCover(target);
     EXPECT_EQ(learned, 1);
     rest();
-    EXPECT_NEAR(r.dialOffset(target), 0, 1e-6);
+    EXPECT_NEAR(r.dialMotion().dialOffset(target), 0, 1e-6);
 }
 
 

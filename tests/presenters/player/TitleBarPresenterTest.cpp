@@ -90,16 +90,16 @@ TEST_F(TitleBarFixture, ControlsFollowTheRadioAndTheLook)
     look.setNightSwitch(false);
     look.setDayTheme(ThemeStyle::Classic);
     PlayerHover hover;
-    TitleBarPresenter bar(r, hover, look);
+    TitleBarPresenter bar(r.speakers(), r.dialMotion(), hover, look);
     QSignalSpy changed(&bar, &TitleBarPresenter::changed);
 
     EXPECT_FALSE(bar.showsAirPlay());
-    r.setHasSpeakers(true);
+    r.speakers().setHasSpeakers(true);
     EXPECT_TRUE(bar.showsAirPlay());
     EXPECT_FALSE(bar.airPlayActive());
     EXPECT_EQ(bar.airPlayColour(), bar.ink());
-    r.setHasSpeakers(false);
-    r.setAirPlayOn(true);
+    r.speakers().setHasSpeakers(false);
+    r.speakers().setAirPlayOn(true);
     EXPECT_TRUE(bar.showsAirPlay());
     EXPECT_EQ(hex(bar.airPlayColour()), hex(Palette::accentPink().color()));
 
@@ -119,7 +119,8 @@ TEST_F(TitleBarFixture, ControlsFollowTheRadioAndTheLook)
 TEST_F(TitleBarFixture, DotsAskThePlayerRoot)
 {
     PlayerHover hover;
-    TitleBarPresenter bar(makeRadio(), hover, environment.appearance());
+    Radio& r = makeRadio();
+    TitleBarPresenter bar(r.speakers(), r.dialMotion(), hover, environment.appearance());
     QSignalSpy close(&bar, &TitleBarPresenter::closeRequested);
     QSignalSpy mini(&bar, &TitleBarPresenter::miniRequested);
     QSignalSpy full(&bar, &TitleBarPresenter::fullScreenRequested);

@@ -23,7 +23,7 @@ TEST_F(TransportFixture, SingleKeyLightsWithTheRadio)
     look.setNightSwitch(false);
     look.setDayTheme(ThemeStyle::Classic);
     look.setSplitTransport(false);
-    TransportPresenter key(r, look);
+    TransportPresenter key(r.tuner(), look);
     r.turnOff();
     settle();
     QSignalSpy changed(&key, &TransportPresenter::changed);
@@ -35,7 +35,7 @@ TEST_F(TransportFixture, SingleKeyLightsWithTheRadio)
 
     key.press();
     settle();
-    EXPECT_TRUE(r.isOn());
+    EXPECT_TRUE(r.tuner().isOn());
     EXPECT_EQ(key.help(), QStringLiteral("Stop"));
     EXPECT_EQ(key.playOpacity(), 0);
     EXPECT_EQ(key.stopOpacity(), 1);
@@ -49,7 +49,7 @@ TEST_F(TransportFixture, SplitKeyHalves)
     Radio& r = startDial();
     Appearance& look = environment.appearance();
     look.setSplitTransport(true);
-    TransportPresenter key(r, look);
+    TransportPresenter key(r.tuner(), look);
     EXPECT_EQ(key.width(), 77.5);
     EXPECT_TRUE(key.help().isEmpty());
 
@@ -65,7 +65,7 @@ TEST_F(TransportFixture, SplitKeyHalves)
 
     key.pressStop();
     time.advance(3);
-    EXPECT_FALSE(r.isOn());
+    EXPECT_FALSE(r.tuner().isOn());
     const int pauses = countOf<MusicScript::Pause>();
     key.pressStop();  // off already: still asks Music to pause
     time.advance(3);

@@ -117,8 +117,8 @@ protected:
             albums.append(AlbumInfo{QStringLiteral("album:%1").arg(i, 16, 16, QLatin1Char('0')),
                                     QStringLiteral("Album %1").arg(i), QStringLiteral("Artist"), 1,
                                     builder.library.tracks.at(i).id});
-        radio->setAllAlbums(albums);
-        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Jazz Trio", 4}});
+        radio->stationList().setAllAlbums(albums);
+        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Jazz Trio", 4}});
         tester.emplace(page.addList(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
@@ -133,7 +133,7 @@ protected:
     Radio& made = makeRadio();
     AlbumArt art{bridge, time};
     SharedInstance<AlbumArt>::Scope artInstalled{art};
-    StationsPagePresenter page{made, environment.appearance(), art};
+    StationsPagePresenter page{made.lineup(), made.stationList(), made.stationArt(), environment.appearance(), art};
     std::optional<QAbstractItemModelTester> tester;
 };
 
@@ -145,7 +145,7 @@ TEST_F(AddListModelTest, AddingTakesTheItemOutOfTheResults)
     EXPECT_EQ(ids(), (QStringList{"", "p1", "p2"}));
     page.addStation(QStringLiteral("p1"));
     page.addStation(QStringLiteral("p1")); // a second click does not take it off
-    EXPECT_EQ(made.selectedIDs(), (QStringList{"p1"}));
+    EXPECT_EQ(made.stationList().selectedIDs(), (QStringList{"p1"}));
     EXPECT_EQ(ids(), (QStringList{"", "p2"}));
     page.addStation(QStringLiteral("p2"));
     EXPECT_EQ(page.addList()->emptyText(), QStringLiteral("No matching playlists or albums."));
@@ -155,7 +155,7 @@ TEST_F(AddListModelTest, AddingTakesTheItemOutOfTheResults)
     EXPECT_FALSE(page.searching());
     EXPECT_EQ(page.kind(), 1);
     EXPECT_EQ(page.addList()->rowCount(), 30);
-    EXPECT_EQ(made.playlistFilter(), QStringLiteral("   "));
+    EXPECT_EQ(made.stationList().playlistFilter(), QStringLiteral("   "));
     EXPECT_EQ(searching.count(), 2);
 }
 

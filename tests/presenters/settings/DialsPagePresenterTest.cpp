@@ -44,9 +44,9 @@ class DialsPagePresenterTest : public RadioFixture {
 protected:
     DialsPagePresenterTest()
     {
-        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}});
-        radio->setDials({dial("A", "Morning", {"p1"}), dial("B", "Evening", {"p2", "p1"}), dial("C", "Night")});
-        radio->setDialID(QStringLiteral("A"));
+        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}});
+        radio->stationList().setDials({dial("A", "Morning", {"p1"}), dial("B", "Evening", {"p2", "p1"}), dial("C", "Night")});
+        radio->stationList().setDialID(QStringLiteral("A"));
         tester.emplace(page.dials(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
@@ -61,7 +61,7 @@ protected:
     Radio& made = makeRadio();
     FakeLoginItem login;
     SettingsModel model{login, environment.defaults(), [] { return true; }};
-    DialsPagePresenter page{made, model};
+    DialsPagePresenter page{made.stationList(), model};
     std::optional<QAbstractItemModelTester> tester;
 };
 
@@ -71,7 +71,7 @@ TEST_F(DialsPagePresenterTest, RowsFollowTheDialsAndTheLibrary)
     EXPECT_EQ(page.dials()->rows().at(1).summary, QStringLiteral("2 stations: Rock, Jazz"));
     EXPECT_EQ(page.dials()->rows().at(2).summary, QStringLiteral("No stations yet"));
     // Playlists deleted in Music: the summary says so.
-    radio->setAllPlaylists({});
+    radio->stationList().setAllPlaylists({});
     EXPECT_EQ(page.dials()->rows().at(1).summary, QStringLiteral("No stations yet"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(DialsPagePresenterTest, ARenameOrASwitchChangesRowsInPlaceNeverResets)
     // Letter by letter, as typed; an empty name never submitted stays empty.
     for (const QString& typed : {QString(), QStringLiteral("E"), QStringLiteral("Ev")})
         page.rename(QStringLiteral("B"), typed);
-    EXPECT_EQ(radio->dials().at(1).name, QStringLiteral("Ev"));
+    EXPECT_EQ(radio->stationList().dials().at(1).name, QStringLiteral("Ev"));
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
 
@@ -94,7 +94,7 @@ TEST_F(DialsPagePresenterTest, ARenameOrASwitchChangesRowsInPlaceNeverResets)
     EXPECT_EQ(names(), (QStringList{"Morning", "Ev*", "Night"}));
     // The current dial's own button does nothing.
     page.switchDial(QStringLiteral("B"));
-    EXPECT_EQ(radio->dialID(), QStringLiteral("B"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("B"));
     EXPECT_EQ(reset.count() + removed.count() + inserted.count(), 0);
 }
 
@@ -107,17 +107,17 @@ TEST_F(DialsPagePresenterTest, ReturnOnABlankNameGivesDial)
     for (const auto& c : cases) {
         page.rename(QStringLiteral("C"), QString::fromUtf8(c.typed));
         page.submitName(QStringLiteral("C"), QString::fromUtf8(c.typed));
-        EXPECT_EQ(radio->dials().at(2).name, QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(radio->stationList().dials().at(2).name, QString::fromUtf8(c.stored)) << c.typed;
     }
 }
 
 TEST_F(DialsPagePresenterTest, NewAndDeletedDialsInsertAndRemoveTheirRows)
 {
-    radio->setDials({dial("A", "Morning"), dial("B", "Dial 4"), dial("C", "Dial 5")});
+    radio->stationList().setDials({dial("A", "Morning"), dial("B", "Dial 4"), dial("C", "Dial 5")});
     QSignalSpy inserted(page.dials(), &QAbstractItemModel::rowsInserted);
     page.addDial();
     EXPECT_EQ(inserted.count(), 1);
-    EXPECT_EQ(radio->dials().last().name, QStringLiteral("Dial 6"));
+    EXPECT_EQ(radio->stationList().dials().last().name, QStringLiteral("Dial 6"));
     EXPECT_EQ(names().last(), QStringLiteral("Dial 6*"));
 
     // Asked first; "Cancel" leaves every dial.
@@ -127,10 +127,10 @@ TEST_F(DialsPagePresenterTest, NewAndDeletedDialsInsertAndRemoveTheirRows)
         asked << message << reason;
         confirm = std::move(confirmed);
     };
-    const QString current = radio->dialID();
+    const QString current = radio->stationList().dialID();
     page.askToDelete(current);
     EXPECT_EQ(asked.value(0), QStringLiteral("Delete the dial “Dial 6”?"));
-    EXPECT_EQ(radio->dials().size(), 4);
+    EXPECT_EQ(radio->stationList().dials().size(), 4);
     // "Delete Dial": the first remaining dial becomes current.
     confirm();
     EXPECT_EQ(names(), (QStringList{"Morning*", "Dial 4", "Dial 5"}));

@@ -1,5 +1,6 @@
 #include "FakeLoginItem.h"
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/settings/GeneralPagePresenter.h"
 #include "presenters/settings/KeyboardShortcut.h"
 #include "presenters/settings/MenuBarPagePresenter.h"
@@ -38,6 +39,7 @@ protected:
     }
 
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     SettingsActions actions;
     QStringList calls;
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
 {
-    GeneralPagePresenter page(*radio, model, actions);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
     EXPECT_FALSE(page.menuBarIconEnabled());
     EXPECT_EQ(page.menuBarIconDetail(),
               QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it."));
@@ -80,7 +82,7 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
             defaults.setBool(QStringLiteral("menuBarIcon"), on);
         presence.refresh();
     };
-    GeneralPagePresenter page(*radio, presence, taken);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, presence, taken);
     const QString noTray = QStringLiteral("No tray is running; the icon shows when one starts.");
     const struct {
         bool inTaskbar;
@@ -118,13 +120,13 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
 
 TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 {
-    GeneralPagePresenter page(*radio, model, actions);
-    radio->setStations({Station::placeholder()});
+    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
+    radio->lineup().setStations({Station::placeholder()});
     EXPECT_FALSE(page.tipsEnabled());
     page.replayTips();
     EXPECT_TRUE(calls.isEmpty());
     QSignalSpy changed(&page, &GeneralPagePresenter::changed);
-    radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    radio->lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(page.tipsEnabled());
     page.replayTips();
@@ -133,7 +135,7 @@ TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 
 TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
 {
-    GeneralPagePresenter page(*radio, model, actions);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
     login.current = LoginItem::Status::Enabled;
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     page.appeared();
@@ -143,8 +145,8 @@ TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
 
 TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
 {
-    ShortcutsPagePresenter page(*radio);
-    radio->setStations({Station::placeholder()});
+    ShortcutsPagePresenter page(radio->lineup(), radio->stationList());
+    radio->lineup().setStations({Station::placeholder()});
     EXPECT_EQ(page.sampleStation(), QStringLiteral("Sunday Soul"));
     EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Sunday Soul”"));
     EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Sunday Soul.")));
@@ -156,7 +158,7 @@ TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
     Station morning = stationWithSongs(QStringLiteral("M"), 2);
     morning.name = QStringLiteral("Morning Mix");
     QSignalSpy changed(&page, &ShortcutsPagePresenter::changed);
-    radio->setStations({Station::placeholder(), morning, stationWithSongs(QStringLiteral("B"), 2)});
+    radio->lineup().setStations({Station::placeholder(), morning, stationWithSongs(QStringLiteral("B"), 2)});
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Morning Mix”"));
     EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Morning Mix.")));
@@ -164,13 +166,13 @@ TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
 
 TEST_F(SettingsPagesTest, TheShownCommandHandsTheStationNameOverAsWritten)
 {
-    ShortcutsPagePresenter page(*radio);
+    ShortcutsPagePresenter page(radio->lineup(), radio->stationList());
     // A stand-in for mivaroctl that prints its arguments one a line.
     for (const QString& name : {QStringLiteral("Sunday \"Soul\""), QStringLiteral("It's $HOME `date` \\ %s"),
                                 QStringLiteral("Two\nLines"), QStringLiteral("-n"), QStringLiteral("Café ☕")}) {
         Station station = stationWithSongs(QStringLiteral("S"), 1);
         station.name = name;
-        radio->setStations({Station::placeholder(), station});
+        radio->lineup().setStations({Station::placeholder(), station});
         const QString command = page.examples().first().toMap().value(QStringLiteral("command")).toString();
         ASSERT_TRUE(command.startsWith(QStringLiteral("mivaroctl tune "))) << command.toStdString();
         QProcess shell;
@@ -229,8 +231,8 @@ TEST_F(SettingsPagesTest, EveryPageOfTheSceneReachesTheActionsItWasGiven)
     actions.openFullScreen = [this](bool editing) { calls << QStringLiteral("full screen %1").arg(editing); };
     SleepAlarm sleep(*radio);
     ListeningStats stats(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
-    SettingsScene scene(*radio, model, actions, Appearance::shared(), environment.defaults(), sleep, stats);
-    radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+    SettingsScene scene(*radio, playerWindow, model, actions, Appearance::shared(), environment.defaults(), sleep, stats);
+    radio->lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
 
     scene.general()->replayTips();
     scene.look()->editAccent();

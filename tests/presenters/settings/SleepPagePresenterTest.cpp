@@ -25,7 +25,7 @@ protected:
 
 TEST_F(SleepPagePresenterTest, TheTimerRowFollowsTheTimerAndItsStation)
 {
-    SleepPagePresenter page(*radio, *alarm);
+    SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm);
     EXPECT_EQ(texts(page.presets(), "label"), (QStringList{"15m", "30m", "45m", "1h", "1½h"}));
     EXPECT_EQ(SleepPagePresenter::presetLabel(120), QStringLiteral("1½h"));
     EXPECT_FALSE(page.sleeping());
@@ -35,10 +35,10 @@ TEST_F(SleepPagePresenterTest, TheTimerRowFollowsTheTimerAndItsStation)
     QSignalSpy changed(&page, &SleepPagePresenter::changed);
     page.startSleep(30);
     time.advance(2);
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     EXPECT_TRUE(page.sleeping());
     EXPECT_EQ(page.sleepTitle(), QStringLiteral("Stops in 30 min"));
-    EXPECT_EQ(page.sleepDetail(), QStringLiteral("Playing %1 until then.").arg(radio->focusedStation().name));
+    EXPECT_EQ(page.sleepDetail(), QStringLiteral("Playing %1 until then.").arg(radio->lineup().focusedStation().name));
     EXPECT_GE(changed.count(), 1);
 
     // The minutes count down with the timer's tick; the last minute still reads 1.
@@ -56,8 +56,8 @@ TEST_F(SleepPagePresenterTest, TheTimerRowFollowsTheTimerAndItsStation)
 
 TEST_F(SleepPagePresenterTest, TheRadioOffPlaceholderReadsAsTheRadio)
 {
-    SleepPagePresenter page(*radio, *alarm);
-    radio->setStations({Station::placeholder()});
+    SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm);
+    radio->lineup().setStations({Station::placeholder()});
     page.startSleep(15);
     EXPECT_EQ(page.sleepDetail(), QStringLiteral("Playing the radio until then."));
 }
@@ -75,7 +75,7 @@ TEST_F(SleepPagePresenterTest, TheWeekStartsOnTheLocalesFirstDayAndStoresSundayA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        SleepPagePresenter page(*radio, *alarm, c.locale);
+        SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm, c.locale);
         EXPECT_EQ(page.weekOrder(), c.order);
         const QVariantList buttons = page.dayButtons();
         ASSERT_EQ(buttons.size(), 7);
@@ -89,7 +89,7 @@ TEST_F(SleepPagePresenterTest, TheWeekStartsOnTheLocalesFirstDayAndStoresSundayA
     }
 
     // Clicking Monday in a Monday-first week stores 2; clearing every day asks for one.
-    SleepPagePresenter page(*radio, *alarm, QLocale(QLocale::German, QLocale::Germany));
+    SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm, QLocale(QLocale::German, QLocale::Germany));
     page.setAlarmOn(true);
     alarm->setAlarmDays({});
     page.toggleDay(page.weekOrder().first());
@@ -104,10 +104,10 @@ TEST_F(SleepPagePresenterTest, TheWeekStartsOnTheLocalesFirstDayAndStoresSundayA
 
 TEST_F(SleepPagePresenterTest, TheStationPickerOffersTheDialAndShowsNoUnknownStation)
 {
-    SleepPagePresenter page(*radio, *alarm);
+    SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm);
     QStringList labels{"Last Station", "Random Station", ""};
     QStringList values{"", "random", ""};
-    for (const Station& station : radio->selectedStations()) {
+    for (const Station& station : radio->stationList().selectedStations()) {
         labels << station.name;
         values << station.id;
     }
@@ -133,7 +133,7 @@ TEST_F(SleepPagePresenterTest, TheStationPickerOffersTheDialAndShowsNoUnknownSta
 
 TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
 {
-    SleepPagePresenter page(*radio, *alarm);
+    SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm);
     page.setAlarmOn(true);
     page.setAlarmClock(6, 45);
     page.setFadeIn(false);

@@ -158,17 +158,17 @@ TEST_F(SoundPagePresenterTest, AFadeNotAmongTheChoicesShowsNoneUntilOneIsPicked)
         {1.5, -1}, {0.25, 1}, {3, 5}, {std::nan(""), 0}, {1e9, -1},
     };
     for (const auto& c : cases) {
-        environment.defaults().setDouble(Radio::stationFadeSecondsKey, c.stored);
+        environment.defaults().setDouble(Tuner::stationFadeSecondsKey, c.stored);
         m_page.reset();
         EXPECT_EQ(page().fadeIndex(), c.index) << c.stored;
     }
-    environment.defaults().setDouble(Radio::stationFadeSecondsKey, 1.5);
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 1.5);
     m_page.reset();
     page().chooseFade(1);
     page().chooseFade(6);
     EXPECT_EQ(page().fadeIndex(), 1);
-    EXPECT_EQ(environment.defaults().doubleValue(Radio::stationFadeSecondsKey), 0.25);
-    EXPECT_EQ(Radio::stationFadeSeconds(), 0.25);
+    EXPECT_EQ(environment.defaults().doubleValue(Tuner::stationFadeSecondsKey), 0.25);
+    EXPECT_EQ(Tuner::stationFadeSeconds(), 0.25);
 }
 
 TEST_F(SoundPagePresenterTest, AnImportedSoundIsChosenAndNamedWhileABadOneLeavesEverythingAsItWas)

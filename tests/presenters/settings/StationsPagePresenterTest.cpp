@@ -18,21 +18,21 @@ class StationsPagePresenterTest : public RadioFixture {
 protected:
     StationsPagePresenterTest()
     {
-        radio->setAllPlaylists({PlaylistInfo{"p1", "Sunday Soul", 1}, PlaylistInfo{"p2", "rock", 4},
-                                PlaylistInfo{"p3", "Jazz", 0}});
-        radio->setAllAlbums({AlbumInfo{"album:00000000000000ab", "Blue", "Joni", 10, "T1"}});
-        radio->setDials({Dial{"A", "Main", {"p1", "p2", "p3", "album:00000000000000ab"}, std::nullopt}});
-        radio->setDialID(QStringLiteral("A"));
-        radio->setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Sunday Soul", 1}, PlaylistInfo{"p2", "rock", 4},
+                                              PlaylistInfo{"p3", "Jazz", 0}});
+        radio->stationList().setAllAlbums({AlbumInfo{"album:00000000000000ab", "Blue", "Joni", 10, "T1"}});
+        radio->stationList().setDials({Dial{"A", "Main", {"p1", "p2", "p3", "album:00000000000000ab"}, std::nullopt}});
+        radio->stationList().setDialID(QStringLiteral("A"));
+        radio->stationList().setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
         tester.emplace(page.stations(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
-    QStringList ids() const { return idsOf(made.selectedStations()); }
+    QStringList ids() const { return idsOf(made.stationList().selectedStations()); }
 
     Radio& made = makeRadio();
     AlbumArt art{bridge, time};
     SharedInstance<AlbumArt>::Scope artInstalled{art};
-    StationsPagePresenter page{made, environment.appearance(), art};
+    StationsPagePresenter page{made.lineup(), made.stationList(), made.stationArt(), environment.appearance(), art};
     std::optional<QAbstractItemModelTester> tester;
 };
 
@@ -67,10 +67,10 @@ TEST_F(StationsPagePresenterTest, TheTitleNamesTheCurrentDialOnceThereAreTwo)
 {
     const auto title = [&] { return page.stations()->index(0).data(StationListModel::NameRole).toString(); };
     QSignalSpy changed(page.stations(), &QAbstractItemModel::dataChanged);
-    radio->setDials({Dial{"A", "Main", {"p1"}, std::nullopt}, Dial{"B", "Late", {}, std::nullopt}});
+    radio->stationList().setDials({Dial{"A", "Main", {"p1"}, std::nullopt}, Dial{"B", "Late", {}, std::nullopt}});
     EXPECT_EQ(title(), QStringLiteral("Stations on Main"));
     EXPECT_FALSE(changed.isEmpty());
-    radio->setDialID(QStringLiteral("gone"));
+    radio->stationList().setDialID(QStringLiteral("gone"));
     EXPECT_EQ(title(), QStringLiteral("Stations on this dial"));
 }
 
@@ -91,7 +91,7 @@ TEST_F(StationsPagePresenterTest, ADropMovesByStationOffsetsAndTheTitleNeverMove
         {6, 1, false, {"p1", "p2", "p3", "album:00000000000000ab"}}, // no such row
     };
     for (const auto& c : cases) {
-        made.setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        made.stationList().setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
         EXPECT_EQ(page.dropRow(c.dragged, c.before), c.moved) << c.dragged << "→" << c.before;
         EXPECT_EQ(ids(), c.order) << c.dragged << "→" << c.before;
     }
@@ -113,7 +113,7 @@ TEST_F(StationsPagePresenterTest, DeleteKeysRemoveTheSelectedRowsButNeverTheTitl
         {{1, 2, 3, 4}, {}},
     };
     for (const auto& c : cases) {
-        made.setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
+        made.stationList().setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});
         page.removeRows(c.rows);
         EXPECT_EQ(ids(), c.left);
         EXPECT_EQ(page.stations()->stationCount(), c.left.size());
@@ -223,8 +223,8 @@ TEST_F(StationsPagePresenterTest, TheMinusButtonRemovesOnlyAStationOnTheDial)
 TEST_F(StationsPagePresenterTest, ShuffleAndTheCoversPickerWriteThrough)
 {
     QSignalSpy shuffle(&page, &StationsPagePresenter::shuffleChanged);
-    page.setShuffle(!made.shuffle());
-    EXPECT_EQ(page.shuffle(), made.shuffle());
+    page.setShuffle(!made.lineup().shuffle());
+    EXPECT_EQ(page.shuffle(), made.lineup().shuffle());
     EXPECT_EQ(shuffle.count(), 1);
 
     Appearance& look = environment.appearance();
@@ -252,7 +252,7 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     station.autoCover = mosaic;
     station.musicCover = QImage(4, 4, QImage::Format_ARGB32);
     station.musicCover.fill(Qt::green);
-    made.setStations({Station{}, station});
+    made.lineup().setStations({Station{}, station});
     const auto thumbnail = [&] { return page.stations()->index(1).data(StationListModel::ThumbnailRole).value<QImage>(); };
     environment.appearance().setCoverStyle(CoverStyle::AppleMusic);
     EXPECT_EQ(thumbnail(), station.musicCover);

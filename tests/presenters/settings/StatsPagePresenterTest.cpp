@@ -39,7 +39,7 @@ protected:
     StatsPagePresenterTest()
     {
         makeRadio();
-        radio->setStations({Station::placeholder(), makeStation("A1", "Jazz FM"), makeStation("B2", "Rock FM")});
+        radio->lineup().setStations({Station::placeholder(), makeStation("A1", "Jazz FM"), makeStation("B2", "Rock FM")});
         setNow(newYear2026 + 180 * day);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -61,7 +61,7 @@ protected:
     {
         stats = std::make_unique<ListeningStats>(*radio, folder(), QTimeZone::utc());
         time.advance(0);
-        page = std::make_unique<StatsPagePresenter>(*radio, *stats);
+        page = std::make_unique<StatsPagePresenter>(radio->lineup(), *stats);
         page->copyImage = [this](const QImage& image) { copied.append(image); };
         page->alert = [this](const QString& message, const QString& info) { alerts << message << info; };
         settle();  // the summaries come back
@@ -190,7 +190,7 @@ TEST_F(StatsPagePresenterTest, CoversComeFromTheStationElseItsFileReadOncePerSho
 {
     Station withCover = makeStation("A1", "Jazz FM");
     withCover.customCover = filled(Qt::red);
-    radio->setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
+    radio->lineup().setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
     ASSERT_TRUE(CoversStore::writeCover(QStringLiteral("C3"), filled(Qt::blue)));
     QDir().mkpath(CoversStore::coversFolder());
     QFile bad(CoversStore::coverFilePath(QStringLiteral("D4")));

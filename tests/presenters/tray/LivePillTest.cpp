@@ -52,15 +52,15 @@ TEST_F(LivePillTest, IsWantedOnAirAndReadsTheSong)
     };
     for (const Case& c : cases) {
         look().setMenuBarPlayer(c.player);
-        radio->setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
-        radio->setIsOn(c.on);
-        radio->setMusicPlaying(c.playing);
-        radio->setStatus(S(c.status));
-        radio->setLiveTitle(S(c.title));
-        radio->setLiveArtist(S(c.artist));
+        radio->tuner().setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
+        radio->tuner().setIsOn(c.on);
+        radio->tuner().setMusicPlaying(c.playing);
+        radio->tuner().setStatus(S(c.status));
+        radio->tuner().setLiveTitle(S(c.title));
+        radio->tuner().setLiveArtist(S(c.artist));
         SCOPED_TRACE(c.text);
         EXPECT_EQ(shouldShowLivePill(*radio, look()), c.wanted);
-        EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->focusedStation().name));
+        EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->lineup().focusedStation().name));
     }
 }
 

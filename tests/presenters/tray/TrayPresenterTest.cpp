@@ -114,14 +114,14 @@ TEST_F(TrayPresenterTest, StatusMenuFollowsTheStates)
              + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
         {"two dials",
          [](TrayPresenterTest& t) {
-             QList<Dial> dials = t.radio->dials();
+             QList<Dial> dials = t.radio->stationList().dials();
              dials.append(Dial{S("D2"), S("Late & <i>Night</i>"), {}, std::nullopt});
-             t.radio->setDials(dials);
+             t.radio->stationList().setDials(dials);
          },
          S("Stations | Radio Off | Jazz FM | Rock FM | Dial: Main | — | Sleep Timer | — | ")
              + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
     };
-    const QList<Dial> oneDial = radio->dials();
+    const QList<Dial> oneDial = radio->stationList().dials();
     ASSERT_EQ(oneDial.size(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_F(TrayPresenterTest, StatusMenuFollowsTheStates)
         look().setNightTheme(ThemeStyle::Classic);
         sleep->cancelSleep();
         sleep->setAlarmOn(false);
-        radio->setDials(oneDial);
+        radio->stationList().setDials(oneDial);
         c.setUp(*this);
         EXPECT_EQ(outline(), c.expected);
     }
@@ -141,14 +141,14 @@ TEST_F(TrayPresenterTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 {
     tuneNow(1);
     time.advance(5);
-    ASSERT_TRUE(radio->isOn());
-    ASSERT_FALSE(radio->liveTitle().isEmpty());
+    ASSERT_TRUE(radio->tuner().isOn());
+    ASSERT_FALSE(radio->tuner().liveTitle().isEmpty());
     const QList<TrayMenuItem> menu = tray->statusMenu(false, false);
-    EXPECT_TRUE(TrayMenu::outline(menu).startsWith(radio->liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
+    EXPECT_TRUE(TrayMenu::outline(menu).startsWith(radio->tuner().liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
         << TrayMenu::outline(menu).toStdString();
     const TrayMenuItem& line = menu.first();
     EXPECT_EQ(line.kind, TrayMenuItem::Kind::NowPlaying);
-    EXPECT_EQ(line.detail, radio->liveArtist());
+    EXPECT_EQ(line.detail, radio->tuner().liveArtist());
     EXPECT_FALSE(line.enabled);
 
     // The taskbar's menu ends with its separator.
@@ -159,9 +159,9 @@ TEST_F(TrayPresenterTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 
 TEST_F(TrayPresenterTest, SubmenusListTheDialsAndTheTimer)
 {
-    QList<Dial> dials = radio->dials();
+    QList<Dial> dials = radio->stationList().dials();
     dials.append(Dial{S("D2"), S("Rock & Roll"), {}, std::nullopt});
-    radio->setDials(dials);
+    radio->stationList().setDials(dials);
     QList<TrayMenuItem> menu = tray->statusMenu(false, false);
     const TrayMenuItem* dialMenu = submenu(menu, S("Dial: "));
     ASSERT_NE(dialMenu, nullptr);
@@ -169,7 +169,7 @@ TEST_F(TrayPresenterTest, SubmenusListTheDialsAndTheTimer)
     EXPECT_EQ(TrayMenu::outline(dialMenu->items), S("✓Main | Rock & Roll | — | Edit Dials…"));
 
     // A dial id that names no dial: nothing after "Dial: ", nothing marked.
-    radio->setDialID(S("gone"));
+    radio->stationList().setDialID(S("gone"));
     menu = tray->statusMenu(false, false);
     dialMenu = submenu(menu, S("Dial: "));
     ASSERT_NE(dialMenu, nullptr);
@@ -201,16 +201,16 @@ TEST_F(TrayPresenterTest, CoverSectionOffersTheStationsStyles)
     playlist.id = playlistID(1);
     playlist.name = S("<b>Jazz</b> FM");
     playlist.customCover = picture;
-    radio->setStations({Station::placeholder(), album, playlist});
+    radio->lineup().setStations({Station::placeholder(), album, playlist});
 
-    radio->setFocused(1);
+    radio->lineup().setFocused(1);
     EXPECT_TRUE(outline(true).startsWith(
         S("Kind & Blue Cover | ✓Album Cover | Choose Cover Image… | Paste Cover | — | Stations")));
-    radio->setFocused(2);
+    radio->lineup().setFocused(2);
     EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Music | ✓Your Image | "
                                            "Choose Cover Image… | Paste Cover | — | Stations")))
         << outline(true).toStdString();
-    radio->setFocused(0);
+    radio->lineup().setFocused(0);
     EXPECT_TRUE(outline(true).startsWith(S("Stations"))) << "no cover section for the placeholder";
 
     // Covers are pictures of the station; the placeholder has the power symbol.
@@ -222,17 +222,17 @@ TEST_F(TrayPresenterTest, CoverSectionOffersTheStationsStyles)
     EXPECT_EQ(TrayMenu::find(menu, S("<b>Jazz</b> FM"))->cover, picture);
 
     // Choosing a style sets it on the station the menu was built for.
-    radio->setFocused(2);
+    radio->lineup().setFocused(2);
     choose(S("Mosaic"), true);
-    EXPECT_EQ(radio->stations().at(2).coverStyle, CoverStyle::Mosaic);
+    EXPECT_EQ(radio->lineup().stations().at(2).coverStyle, CoverStyle::Mosaic);
 }
 
 TEST_F(TrayPresenterTest, ChoicesReachTheRadioTheTimerTheLookAndTheApplication)
 {
     choose(S("Rock FM"));
     time.advance(10);
-    EXPECT_TRUE(radio->isOn());
-    EXPECT_EQ(radio->tunedID(), playlistID(2));
+    EXPECT_TRUE(radio->tuner().isOn());
+    EXPECT_EQ(radio->tuner().tunedID(), playlistID(2));
 
     choose(S("45 Minutes"));
     EXPECT_EQ(sleep->minutesLeft(), 45);
@@ -270,21 +270,21 @@ TEST_F(TrayPresenterTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     EXPECT_EQ(tray->toolTipText(), S("Mivaro"));
     const int before = tray->refreshes();
     // While off, the song is not read: its change wakes nothing.
-    radio->setLiveTitle(S("Ignored"));
+    radio->tuner().setLiveTitle(S("Ignored"));
     settle();
     EXPECT_EQ(tray->refreshes(), before);
 
-    const QString station = radio->focusedStation().name;
-    radio->setIsOn(true);
-    radio->setMusicPlaying(true);
+    const QString station = radio->lineup().focusedStation().name;
+    radio->tuner().setIsOn(true);
+    radio->tuner().setMusicPlaying(true);
     EXPECT_EQ(tray->refreshes(), before) << "not inside the notification";
     settle();
     EXPECT_EQ(tray->refreshes(), before + 1);
     EXPECT_EQ(tray->toolTipText(), station + S("\nIgnored – "));
 
     // Now on: the song is read, and several changes make one refresh.
-    radio->setLiveTitle(S("Blue"));
-    radio->setLiveArtist(S("Miles"));
+    radio->tuner().setLiveTitle(S("Blue"));
+    radio->tuner().setLiveArtist(S("Miles"));
     look().setSystemDark(false);
     settle();
     EXPECT_EQ(tray->refreshes(), before + 2);
@@ -304,11 +304,11 @@ TEST_F(TrayPresenterTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
 
 TEST_F(TrayPresenterTest, TooltipShowsOutsideNamesAsWritten)
 {
-    radio->changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
+    radio->lineup().changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
     tuneNow(1);
     time.advance(5);
-    radio->setLiveTitle(S("Tom & <i>Jerry</i>"));
-    radio->setLiveArtist(S("A <br> B"));
+    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>"));
+    radio->tuner().setLiveArtist(S("A <br> B"));
     settle();
     EXPECT_EQ(tray->toolTipText(), S("Rock & <b>Roll</b>\nTom & <i>Jerry</i> – A <br> B"));
     EXPECT_EQ(TrayMenu::find(tray->statusMenu(false, false), S("Rock & <b>Roll</b>"))->title, S("Rock & <b>Roll</b>"));
@@ -359,15 +359,15 @@ public:
         case PillEvent::None:
             break;
         case PillEvent::OnAir:
-            radio->setTunedID(playlistID(1));
-            radio->setIsOn(true);
-            radio->setMusicPlaying(true);
+            radio->tuner().setTunedID(playlistID(1));
+            radio->tuner().setIsOn(true);
+            radio->tuner().setMusicPlaying(true);
             break;
         case PillEvent::Pause:
-            radio->setMusicPlaying(false);
+            radio->tuner().setMusicPlaying(false);
             break;
         case PillEvent::Resume:
-            radio->setMusicPlaying(true);
+            radio->tuner().setMusicPlaying(true);
             break;
         case PillEvent::PlayerOff:
             look().setMenuBarPlayer(false);
@@ -376,7 +376,7 @@ public:
             look().setMenuBarPlayer(true);
             break;
         case PillEvent::RadioOff:
-            radio->setIsOn(false);
+            radio->tuner().setIsOn(false);
             break;
         }
     }
@@ -469,9 +469,9 @@ TEST_F(TrayPresenterTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
         environment.defaults().setValueIn(Defaults::globalDomain, ReduceMotion::key, c.reduceMotion);
         tray->setLiquidGlass(c.liquidGlass);
         iconPlace = QRect(100, 0, 22, 22);
-        radio->setTunedID(playlistID(1));
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
+        radio->tuner().setTunedID(playlistID(1));
+        radio->tuner().setIsOn(true);
+        radio->tuner().setMusicPlaying(true);
         time.advance(0);
         ASSERT_TRUE(tray->pillOut());
         const PillMotion& motion = tray->pillMotion();
@@ -491,7 +491,7 @@ TEST_F(TrayPresenterTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
         }
         EXPECT_TRUE(motion.settledAt(start + 2));
 
-        radio->setIsOn(false);
+        radio->tuner().setIsOn(false);
         time.advance(0);
         const double up = time.now();
         EXPECT_FALSE(motion.fromLeft());
@@ -504,8 +504,8 @@ TEST_F(TrayPresenterTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
 
 TEST_F(TrayPresenterTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
 {
-    radio->setLiveTitle(S("Blue"));
-    radio->setLiveArtist(S(""));
+    radio->tuner().setLiveTitle(S("Blue"));
+    radio->tuner().setLiveArtist(S(""));
     struct Case {
         const char* name;
         QRect place;
@@ -520,16 +520,16 @@ TEST_F(TrayPresenterTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         iconPlace = c.place;
-        radio->setStatus(S(c.status));
-        radio->setTunedID(playlistID(1));
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
+        radio->tuner().setStatus(S(c.status));
+        radio->tuner().setTunedID(playlistID(1));
+        radio->tuner().setIsOn(true);
+        radio->tuner().setMusicPlaying(true);
         time.advance(0);
         EXPECT_TRUE(tray->pillOut()) << "the states run";
         EXPECT_FALSE(tray->pillPlace());
         EXPECT_EQ(tray->toolTipText(), S(c.toolTip));
     }
-    radio->setMusicPlaying(false);
+    radio->tuner().setMusicPlaying(false);
     time.advance(0);
     EXPECT_EQ(tray->toolTipText(), S("Jazz FM\nBlue – ")) << "not wanted: the song line";
 }

@@ -4,6 +4,7 @@
 #include "platform/screen/ApplicationIcon.h"
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelController.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "radio/Radio.h"
 #include "presenters/player/SwipeDemo.h"
 #include "sleep/SleepAlarm.h"
@@ -146,18 +147,18 @@ TEST_F(AppDelegateTest, ShowsThePanelAtTheTopRightWithThePlayer)
 TEST_F(AppDelegateTest, KeysOnThePanelSteerTheRadio)
 {
     Radio& r = launch().radio();
-    ASSERT_EQ(r.stations().size(), 3) << "the placeholder and two stations";
+    ASSERT_EQ(r.lineup().stations().size(), 3) << "the placeholder and two stations";
 
     press(Qt::Key_Right);
     time.advance(2);
-    EXPECT_EQ(r.focused(), 2);
+    EXPECT_EQ(r.lineup().focused(), 2);
     press(Qt::Key_Space);
     time.advance(15);
-    EXPECT_TRUE(r.isOn());
+    EXPECT_TRUE(r.tuner().isOn());
     EXPECT_EQ(music().player().playlistID, playlistID(2));
     press(Qt::Key_Space);
     time.advance(1);
-    EXPECT_FALSE(r.isOn());
+    EXPECT_FALSE(r.tuner().isOn());
 }
 
 TEST_F(AppDelegateTest, AReopenShowsAHiddenOrHidingPanelAndHidesAShownOne)
@@ -186,7 +187,7 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
     syncWithBus(receiver);
     auto command = [&](const QString& member) { return controlSignal(receiver, member); };
     int changes = 0;
-    QObject::connect(&r, &Radio::miniChanged, [&changes] { ++changes; });
+    QObject::connect(&delegate->playerWindow(), &PlayerWindowState::miniChanged, [&changes] { ++changes; });
 
     struct Burst {
         int toggles;
@@ -199,13 +200,13 @@ TEST_F(AppDelegateTest, ABurstOfToggleMiniInOneTurnChangesTheFormAtMostOnceToIts
         QList<QDBusMessage> messages(burst.toggles, command(QStringLiteral("toggleMini")));
         messages.append(command(QStringLiteral("roll")));
         ASSERT_NO_FATAL_FAILURE(sendInOneTurn(sender, receiver, messages));
-        for (int turn = 0; turn < 1000 && !r.isRolling(); ++turn)
+        for (int turn = 0; turn < 1000 && !r.dialMotion().isRolling(); ++turn)
             QCoreApplication::processEvents();
-        ASSERT_TRUE(r.isRolling());
+        ASSERT_TRUE(r.dialMotion().isRolling());
         EXPECT_EQ(changes, burst.changes);
-        EXPECT_EQ(r.mini(), burst.mini);
+        EXPECT_EQ(delegate->playerWindow().mini(), burst.mini);
         time.advance(10);
-        EXPECT_FALSE(r.isRolling());
+        EXPECT_FALSE(r.dialMotion().isRolling());
         EXPECT_EQ(changes, burst.changes) << "nothing more came of it";
         EXPECT_EQ(panel->frame().size() == fullSize, !burst.mini) << "the panel fits the form";
     }
@@ -216,7 +217,7 @@ TEST_F(AppDelegateTest, AnAlarmShowsThePanelAndQuittingKeepsTheListenInProgress)
     Radio& r = launch().radio();
     press(Qt::Key_Space);
     time.advance(30);
-    ASSERT_TRUE(r.isOn());
+    ASSERT_TRUE(r.tuner().isOn());
     ListeningStats* stats = delegate->listeningStats();
     ASSERT_NE(stats, nullptr);
     ASSERT_TRUE(stats->current().has_value()) << "the radio plays a station's song";
@@ -470,17 +471,17 @@ TEST_F(AppDelegateTest, TheHiddenTipPointsAtAShownIconAndShowingThePlayerClosesI
 
 TEST_F(AppDelegateTest, ReplayingTheTipsBringsTheFullPlayerAndBothTipsBack)
 {
-    Radio& r = launchWithTray().radio();
+    launchWithTray();
     delegate->setMini(true);
     time.advance(1);
-    ASSERT_TRUE(r.mini());
+    ASSERT_TRUE(delegate->playerWindow().mini());
     SwipeDemo::shared().learned();
     Defaults::standard().setBool(PanelController::tipShownKey, true);
     delegate->hidePanel();
 
     delegate->replayTips();
     time.advance(1);
-    EXPECT_FALSE(r.mini());
+    EXPECT_FALSE(delegate->playerWindow().mini());
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::tipShownKey), std::optional<bool>(false));
     EXPECT_TRUE(SwipeDemo::shared().wanted());
     EXPECT_FALSE(delegate->panelController()->hiding());
@@ -783,8 +784,8 @@ TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRad
     desktop.idleSeconds = 60;
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the radio is off";
-    r.setIsOn(true);
-    r.setMusicPlaying(true);
+    r.tuner().setIsOn(true);
+    r.tuner().setMusicPlaying(true);
     desktop.locked = true;
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the screen is locked";

@@ -266,7 +266,7 @@ TEST_F(ControlRadio, PlayStopStationsAndRollReachTheRadioAndMusic)
     // Fresh songs, so that no handoff to a next song falls within the test.
     setClock(p1, 0, 0);
     setClock(p2, 0, 0);
-    r.setDiceRandom([] { return 0.5; });
+    r.dialMotion().setDiceRandom([] { return 0.5; });
     int stationsOpened = 0;
     r.onOpenStations = [&stationsOpened] { ++stationsOpened; };
 
@@ -310,9 +310,9 @@ TEST_F(ControlRadio, PlayStopStationsAndRollReachTheRadioAndMusic)
         ASSERT_TRUE(sender.send(signalTo(receiver, QLatin1String(step.command))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return heard > before; }, kDeliveryMs));
         time.advance(step.seconds);
-        EXPECT_EQ(r.isOn(), step.on);
-        EXPECT_FALSE(r.isRolling());
-        EXPECT_EQ(r.tunedID(), step.tuned);
+        EXPECT_EQ(r.tuner().isOn(), step.on);
+        EXPECT_FALSE(r.dialMotion().isRolling());
+        EXPECT_EQ(r.tuner().tunedID(), step.tuned);
         EXPECT_EQ(music().player().state, step.state);
         EXPECT_EQ(plays().size(), step.plays);
         EXPECT_EQ(countOf<MusicScript::Pause>(), step.pauses);

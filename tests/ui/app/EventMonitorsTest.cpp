@@ -75,8 +75,8 @@ protected:
 
 TEST_F(EventMonitorsTest, KeysInThePanelReachTheRadio)
 {
-    ASSERT_EQ(radio->focused(), 1);
-    ASSERT_FALSE(radio->isOn());
+    ASSERT_EQ(radio->lineup().focused(), 1);
+    ASSERT_FALSE(radio->tuner().isOn());
     const struct {
         const char* name;
         RecordingWindow* window;
@@ -100,14 +100,14 @@ TEST_F(EventMonitorsTest, KeysInThePanelReachTheRadio)
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(key(*s.window, s.key, s.modifiers, s.autoRepeat), s.taken);
-        EXPECT_FALSE(radio->isRolling());
+        EXPECT_FALSE(radio->dialMotion().isRolling());
         rest();
-        EXPECT_EQ(radio->isOn(), s.on);
-        EXPECT_EQ(radio->focused(), s.focused);
+        EXPECT_EQ(radio->tuner().isOn(), s.on);
+        EXPECT_EQ(radio->lineup().focused(), s.focused);
     }
 
     EXPECT_TRUE(key(panel, Qt::Key_R));
-    EXPECT_TRUE(radio->isRolling());
+    EXPECT_TRUE(radio->dialMotion().isRolling());
 }
 
 TEST_F(EventMonitorsTest, ScrollTurnsTheDialOverThePanelAndFullScreen)
@@ -117,22 +117,22 @@ TEST_F(EventMonitorsTest, ScrollTurnsTheDialOverThePanelAndFullScreen)
 
     EXPECT_FALSE(wheelNotch(other));
     rest();
-    EXPECT_EQ(radio->focused(), 1);
+    EXPECT_EQ(radio->lineup().focused(), 1);
     EXPECT_FALSE(wheelNotch(fullScreen)) << "full screen is not open";
 
     EXPECT_TRUE(wheelNotch(panel));
     rest();
-    EXPECT_EQ(radio->focused(), 2);
+    EXPECT_EQ(radio->lineup().focused(), 2);
 
     monitors->hooks.fullScreenWindow = [this] { return &fullScreen; };
     EXPECT_TRUE(wheelNotch(fullScreen));
     rest();
-    EXPECT_EQ(radio->focused(), 3);
+    EXPECT_EQ(radio->lineup().focused(), 3);
 
     editing = true;
     EXPECT_TRUE(wheelNotch(fullScreen)) << "swallowed while widgets are edited";
     rest();
-    EXPECT_EQ(radio->focused(), 3);
+    EXPECT_EQ(radio->lineup().focused(), 3);
 }
 
 TEST_F(EventMonitorsTest, ContextClicksOnThePanelOpenTheMenu)
@@ -172,12 +172,12 @@ TEST_F(EventMonitorsTest, PasteIsTakenOnlyWhenItAppliedACover)
     picture.fill(qRgb(200, 40, 40));
     clipboard->setImage(picture);
     EXPECT_FALSE(key(panel, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_TRUE(radio->focusedStation().customCover.isNull());
+    EXPECT_TRUE(radio->lineup().focusedStation().customCover.isNull());
     EXPECT_FALSE(key(other, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_TRUE(radio->focusedStation().customCover.isNull());
+    EXPECT_TRUE(radio->lineup().focusedStation().customCover.isNull());
 
     EXPECT_TRUE(key(panel, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_FALSE(radio->focusedStation().customCover.isNull());
+    EXPECT_FALSE(radio->lineup().focusedStation().customCover.isNull());
     clipboard->clear();
 }
 
@@ -203,7 +203,7 @@ TEST_F(EventMonitorsTest, FullScreenKeysGoThroughTheHooks)
     EXPECT_FALSE(key(panel, Qt::Key_Escape));
     EXPECT_FALSE(key(panel, Qt::Key_Up));
     EXPECT_FALSE(key(fullScreen, Qt::Key_Space)) << "not open: just another window";
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 
     open = true;
     EXPECT_TRUE(key(fullScreen, Qt::Key_Up));
@@ -215,12 +215,12 @@ TEST_F(EventMonitorsTest, FullScreenKeysGoThroughTheHooks)
     EXPECT_TRUE(key(fullScreen, Qt::Key_Comma, Qt::ControlModifier));
     EXPECT_EQ(settings, 1);
     EXPECT_TRUE(key(fullScreen, Qt::Key_Space));
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
 
     editing = true;
     EXPECT_FALSE(key(fullScreen, Qt::Key_Space));
     EXPECT_FALSE(key(fullScreen, Qt::Key_Up));
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     EXPECT_DOUBLE_EQ(volume.level(), 0.44);
     EXPECT_TRUE(key(fullScreen, Qt::Key_Escape));
     EXPECT_EQ(closes, 0) << "full screen had something to leave";

@@ -34,7 +34,7 @@ protected:
         startDial();
         makeAlarm();
         sleepWidget = std::make_unique<SleepWidgetPresenter>(*alarm, state);
-        alarmWidget = std::make_unique<AlarmWidgetPresenter>(*radio, *alarm, state, nullptr,
+        alarmWidget = std::make_unique<AlarmWidgetPresenter>(radio->lineup(), radio->stationList(), *alarm, state, nullptr,
                                                              QLocale(QLocale::English, QLocale::UnitedKingdom), zone());
     }
     ~CornerWidgetMenusTest() override

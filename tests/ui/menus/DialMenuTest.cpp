@@ -23,8 +23,8 @@ protected:
     DialMenuTest()
     {
         makeRadio();
-        radio->setDials({{S("A"), S("Morning"), {}, std::nullopt}, {S("B"), S("Rock & Roll"), {}, std::nullopt}});
-        radio->setDialID(S("B"));
+        radio->stationList().setDials({{S("A"), S("Morning"), {}, std::nullopt}, {S("B"), S("Rock & Roll"), {}, std::nullopt}});
+        radio->stationList().setDialID(S("B"));
     }
     std::unique_ptr<QMenu> menu()
     {
@@ -39,7 +39,7 @@ TEST_F(DialMenuTest, ListsTheDialsThenNewAndEdit)
     EXPECT_EQ(menu()->actions().at(1)->text(), S("Rock && Roll")) << "no shortcut mark";
 
     // A dial id that names no dial: no check mark.
-    radio->setDialID(S("gone"));
+    radio->stationList().setDialID(S("gone"));
     EXPECT_EQ(MenuParts::outline(*menu()), S("Morning | Rock & Roll | — | New Dial | Edit Dials…"));
 }
 
@@ -50,9 +50,9 @@ TEST_F(DialMenuTest, ItemsSwitchAddAndOpenTheSettings)
     items.at(4)->trigger();
     EXPECT_EQ(opened, SettingsPage::Dials);
     items.at(0)->trigger();
-    EXPECT_EQ(radio->dialID(), S("A"));
+    EXPECT_EQ(radio->stationList().dialID(), S("A"));
     items.at(3)->trigger();
-    EXPECT_EQ(radio->dials().size(), 3);
+    EXPECT_EQ(radio->stationList().dials().size(), 3);
 }
 
 } // namespace

@@ -90,9 +90,9 @@ class SpeakerMenuTest : public SpeakerFixture {
 protected:
     SpeakerMenuTest() { makeRadio(); }
 
-    std::unique_ptr<QMenu> menuFor(const Radio::SpeakerList& devices)
+    std::unique_ptr<QMenu> menuFor(const Speakers::SpeakerList& devices)
     {
-        return std::unique_ptr<QMenu>(makeSpeakerMenu(*radio, devices));
+        return std::unique_ptr<QMenu>(makeSpeakerMenu(radio->speakers(), devices));
     }
 
     // Music with the computer (selected) and Kitchen; the radio's fresh list.
@@ -154,7 +154,7 @@ TEST_F(SpeakerMenuTest, EachDeviceHasItsItemAndAnAlternateForAlt)
         // Both items of a device show the device's symbol.
         for (qsizetype i = 0; i < c.devices.size(); ++i) {
             const AirPlayDevice& d = c.devices[i];
-            const QImage symbol = iconImage(systemSymbol(Radio::speakerSymbol(d.name, d.kind)));
+            const QImage symbol = iconImage(systemSymbol(Speakers::symbol(d.name, d.kind)));
             for (const QAction* a : {menu->actions().at(1 + 2 * i), menu->actions().at(2 + 2 * i)})
                 EXPECT_EQ(iconImage(a->icon()), symbol) << a->text().toStdString();
         }
@@ -178,8 +178,8 @@ TEST_F(SpeakerMenuTest, SymbolsAreDrawnAndTellTheKindsApart)
 {
     const QStringList names = systemSymbolNames();
     for (const char* kind : {"computer", "HomePod", "Apple TV", "TV", "Bluetooth device", ""})
-        EXPECT_TRUE(names.contains(Radio::speakerSymbol(S("MacBook"), S(kind)))) << kind;
-    EXPECT_TRUE(names.contains(Radio::speakerSymbol(S("Studio"), S("computer"))));
+        EXPECT_TRUE(names.contains(Speakers::symbol(S("MacBook"), S(kind)))) << kind;
+    EXPECT_TRUE(names.contains(Speakers::symbol(S("Studio"), S("computer"))));
 
     QList<QImage> drawn;
     for (const QString& name : names) {
@@ -230,7 +230,7 @@ TEST_F(SpeakerMenuTest, ChoicesReachMusic)
     // Kitchen's item plays there alone; the button shows it at once.
     auto menu = menuFor(computerAndKitchen());
     findAction(*menu, "Kitchen")->trigger();
-    EXPECT_TRUE(radio->airPlayOn());
+    EXPECT_TRUE(radio->speakers().airPlayOn());
     settle();
     EXPECT_EQ(playingTo(), QStringList{S("Kitchen")});
 
@@ -274,13 +274,13 @@ TEST_F(SpeakerMenuTest, PopUpShowsAFreshMenuThatGoesWhenClosed)
     computerAndKitchen();
     music().setAirPlayDeviceAvailable(S("Kitchen"), false);
 
-    popUpSpeakerMenu(*radio, QPoint(40, 40));
+    popUpSpeakerMenu(radio->speakers(), QPoint(40, 40));
     EXPECT_TRUE(openMenus().isEmpty()) << "only once Music answered";
     settle();
     ASSERT_EQ(openMenus().size(), 1);
     QPointer<QMenu> menu = openMenus().front();
     EXPECT_EQ(menu->actions().at(1)->text(), S("Computer")) << "the list Music gave now";
-    EXPECT_FALSE(radio->hasSpeakers());
+    EXPECT_FALSE(radio->speakers().hasSpeakers());
     EXPECT_EQ(menu->activeAction(), nullptr);
 
     // A bare Alt, which closes menus in this style, only switches the items here.
@@ -294,7 +294,7 @@ TEST_F(SpeakerMenuTest, PopUpShowsAFreshMenuThatGoesWhenClosed)
     EXPECT_TRUE(menu.isNull());
 
     // A radio gone before Music answers shows nothing.
-    popUpSpeakerMenu(*radio, QPoint(40, 40));
+    popUpSpeakerMenu(radio->speakers(), QPoint(40, 40));
     radio.reset();
     settle();
     EXPECT_TRUE(openMenus().isEmpty());

@@ -117,12 +117,12 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 {
     tuneNow(1);
     time.advance(5);
-    ASSERT_TRUE(radio->isOn());
-    ASSERT_FALSE(radio->liveTitle().isEmpty());
+    ASSERT_TRUE(radio->tuner().isOn());
+    ASSERT_FALSE(radio->tuner().liveTitle().isEmpty());
     const auto menu = statusMenu();
     EXPECT_EQ(MenuParts::outline(*menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)))
         << "the outline as the presenter states it, marks included";
-    EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
+    EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->tuner().liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
         << MenuParts::outline(*menu).toStdString();
     const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
     ASSERT_NE(line, nullptr);
@@ -144,9 +144,9 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 
 TEST_F(MenuBarTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
 {
-    QList<Dial> dials = radio->dials();
+    QList<Dial> dials = radio->stationList().dials();
     dials.append(Dial{S("D2"), S("Rock & Roll"), {}, std::nullopt});
-    radio->setDials(dials);
+    radio->stationList().setDials(dials);
     auto menu = statusMenu();
     QMenu* dialMenu = submenu(*menu, S("Dial: "));
     ASSERT_NE(dialMenu, nullptr);
@@ -179,9 +179,9 @@ TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
     playlist.id = playlistID(1);
     playlist.name = S("<b>Jazz</b> FM");
     playlist.customCover = picture;
-    radio->setStations({Station::placeholder(), album, playlist});
+    radio->lineup().setStations({Station::placeholder(), album, playlist});
 
-    radio->setFocused(2);
+    radio->lineup().setFocused(2);
     EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Music | ✓Your Image | "
                                            "Choose Cover Image… | Paste Cover | — | Stations")))
         << outline(true).toStdString();
@@ -196,18 +196,18 @@ TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
     EXPECT_LT(qAlpha(drawn.pixel(0, 0)), 64) << "rounded corners";
 
     // Choosing a style sets it on the station the menu was built for.
-    radio->setFocused(2);
+    radio->lineup().setFocused(2);
     choose(S("Mosaic"), true);
-    EXPECT_EQ(radio->stations().at(2).coverStyle, CoverStyle::Mosaic);
+    EXPECT_EQ(radio->lineup().stations().at(2).coverStyle, CoverStyle::Mosaic);
 }
 
 TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
 {
-    radio->changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
+    radio->lineup().changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
     tuneNow(1);
     time.advance(5);
-    radio->setLiveTitle(S("Tom & <i>Jerry</i>"));
-    radio->setLiveArtist(S("A <br> B"));
+    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>"));
+    radio->tuner().setLiveArtist(S("A <br> B"));
     settle();
 
     const auto menu = statusMenu();
@@ -322,21 +322,21 @@ TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));
     const int before = bar->presenter().refreshes();
     // While off, the song is not read: its change wakes nothing.
-    radio->setLiveTitle(S("Ignored"));
+    radio->tuner().setLiveTitle(S("Ignored"));
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before);
 
-    const QString station = radio->focusedStation().name;
-    radio->setIsOn(true);
-    radio->setMusicPlaying(true);
+    const QString station = radio->lineup().focusedStation().name;
+    radio->tuner().setIsOn(true);
+    radio->tuner().setMusicPlaying(true);
     EXPECT_EQ(bar->presenter().refreshes(), before) << "not inside the notification";
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 1);
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nIgnored – ")));
 
     // Now on: the song is read, and several changes make one refresh.
-    radio->setLiveTitle(S("Blue"));
-    radio->setLiveArtist(S("Miles"));
+    radio->tuner().setLiveTitle(S("Blue"));
+    radio->tuner().setLiveArtist(S("Miles"));
     look().setSystemDark(false);
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 2);
@@ -409,19 +409,19 @@ TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
     EXPECT_EQ(calls.size(), 2);
 
     tuneNow(1);
-    ASSERT_TRUE(radio->isOn());
+    ASSERT_TRUE(radio->tuner().isOn());
     tray.click(TrayIcon::Click::Middle);
     time.advance(3);
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 }
 
 TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
 {
     ASSERT_EQ(tray.menu, bar->trayMenu());
     QMenu& menu = *tray.menu;
-    QList<Dial> dials = radio->dials();
+    QList<Dial> dials = radio->stationList().dials();
     dials.append(Dial{S("D2"), S("Two"), {}, std::nullopt});
-    radio->setDials(dials);
+    radio->stationList().setDials(dials);
     for (int opening = 0; opening < 3; ++opening)
         Q_EMIT menu.aboutToShow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -436,15 +436,15 @@ class PillWindowTest : public MenuBarTest {
 public:
     PillWindowTest()
     {
-        radio->setLiveTitle(S("Blue"));
-        radio->setLiveArtist(S(""));
+        radio->tuner().setLiveTitle(S("Blue"));
+        radio->tuner().setLiveArtist(S(""));
     }
     QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
     void onAir()
     {
-        radio->setTunedID(playlistID(1));
-        radio->setIsOn(true);
-        radio->setMusicPlaying(true);
+        radio->tuner().setTunedID(playlistID(1));
+        radio->tuner().setIsOn(true);
+        radio->tuner().setMusicPlaying(true);
         time.advance(0);
     }
 };
@@ -478,7 +478,7 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     tray.place = QRect(screen().right() - 40, 0, 24, 24);
     time.advance(1);
     EXPECT_TRUE(pill->isVisible());
-    radio->setIsOn(false);
+    radio->tuner().setIsOn(false);
     time.advance(0);
     EXPECT_TRUE(pill->isVisible()) << "while it rolls up";
     time.advance(0.3);
@@ -503,13 +503,13 @@ TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tray.place = c.place;
-        radio->setStatus(S(c.status));
+        radio->tuner().setStatus(S(c.status));
         onAir();
         EXPECT_TRUE(bar->presenter().pillOut()) << "the states run";
         EXPECT_TRUE(bar->pillWindow() == nullptr || !bar->pillWindow()->isVisible());
         EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S(c.toolTip)));
     }
-    radio->setMusicPlaying(false);
+    radio->tuner().setMusicPlaying(false);
     time.advance(0);
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "not wanted: the song line";
 }
@@ -541,13 +541,13 @@ TEST_F(PillWindowTest, LeftEndStopsTheRadioElsewhereTheClickTogglesThePanel)
         calls.clear();
         tray.popUps = 0;
         onAir();
-        radio->setMusicPlaying(c.wanted);
+        radio->tuner().setMusicPlaying(c.wanted);
         time.advance(0);
         ASSERT_NE(bar->pillWindow(), nullptr);
         ASSERT_TRUE(bar->pillWindow()->onClick);
         bar->pillWindow()->onClick(c.button, c.modifiers, c.x);
         time.advance(0);
-        EXPECT_EQ(radio->isOn(), c.radioOn);
+        EXPECT_EQ(radio->tuner().isOn(), c.radioOn);
         EXPECT_EQ(calls, *c.call ? QStringList{S(c.call)} : QStringList());
         EXPECT_EQ(tray.popUps, c.popUps);
     }

@@ -114,13 +114,13 @@ TEST_F(CornerWidgetViewsTest, TheClockShowsAndStopsItsTimerWithTheView)
 
 TEST_F(CornerWidgetViewsTest, UpNextListsTheSongsAsPlainTextWithTheCoversOnTheEdgeSide)
 {
-    radio->changeStation(1, [](Station& station) {
+    radio->lineup().changeStation(1, [](Station& station) {
         station.name = QStringLiteral("<i>Jazz</i>");
         station.trackNames[1] = QStringLiteral("<b>Blue</b> and a title far too long to fit one line of the corner");
     });
-    radio->setFocused(1);
+    radio->lineup().setFocused(1);
     SongArt art(bridge);
-    auto* upNext = new UpNextWidgetPresenter(*radio, art);
+    auto* upNext = new UpNextWidgetPresenter(radio->lineup(), radio->stationList(), art);
     presenter.reset(upNext);
     for (const bool trailing : {false, true}) {
         SCOPED_TRACE(trailing);
@@ -138,7 +138,7 @@ TEST_F(CornerWidgetViewsTest, UpNextListsTheSongsAsPlainTextWithTheCoversOnTheEd
         view.reset();
     }
     // On the placeholder station nothing shows, outside the editor too.
-    radio->setFocused(0);
+    radio->lineup().setFocused(0);
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("UpNextWidget"), upNext, 0.6, false, {{QStringLiteral("editing"), true}}));
     EXPECT_FALSE(shows(QStringLiteral("upNextFirst")));
     EXPECT_FALSE(shows(QStringLiteral("upNextCaption")));
@@ -163,7 +163,7 @@ TEST_F(CornerWidgetViewsTest, TheSleepAndAlarmWidgetsShowTheirPillsAndCards)
     alarm->setAlarmDays({5});
     alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(6, 45)));
     alarm->setAlarmOn(true);
-    auto* alarmWidget = new AlarmWidgetPresenter(*radio, *alarm, state, nullptr,
+    auto* alarmWidget = new AlarmWidgetPresenter(radio->lineup(), radio->stationList(), *alarm, state, nullptr,
                                                  QLocale(QLocale::English, QLocale::UnitedKingdom), zone());
     presenter.reset(alarmWidget);
     for (const QVariantMap& inputs : {idle, live}) {
@@ -183,7 +183,7 @@ TEST_F(CornerWidgetViewsTest, TheSleepAndAlarmWidgetsShowTheirPillsAndCards)
 
 TEST_F(CornerWidgetViewsTest, PlayingOnPollsOnlyWhileShownAndShrinksLongNames)
 {
-    auto* playingOn = new PlayingOnWidgetPresenter(*radio, state, nullptr, QLocale(QLocale::English, QLocale::UnitedStates));
+    auto* playingOn = new PlayingOnWidgetPresenter(radio->speakers(), state, nullptr, QLocale(QLocale::English, QLocale::UnitedStates));
     presenter.reset(playingOn);
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("PlayingOnWidget"), playingOn, 1.0, true,
                                  {{QStringLiteral("editing"), false}, {QStringLiteral("live"), true}}));

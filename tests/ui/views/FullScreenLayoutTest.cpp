@@ -64,13 +64,13 @@ protected:
     // Station 1 under the needle, its songs and name 200 characters long, previewed.
     void longSongsUnderTheNeedle()
     {
-        radio->changeStation(1, [](Station& station) {
+        radio->lineup().changeStation(1, [](Station& station) {
             station.name = longText(QStringLiteral("Station"));
             for (QString& title : station.trackNames)
                 title = longText(QStringLiteral("Title"));
         });
-        radio->setFocused(1);
-        radio->setPos(1);
+        radio->lineup().setFocused(1);
+        radio->dialMotion().setPos(1);
     }
     void alarmOn(bool on)
     {
@@ -83,15 +83,15 @@ protected:
 TEST_P(FullScreenLayoutTest, TheSongBlockIsCentredAndKeepsClearOfTheLowerCornersAndTheDialList)
 {
     longSongsUnderTheNeedle();
-    radio->setDials({{QStringLiteral("a"), longText(QStringLiteral("Morning")), {}, std::nullopt},
+    radio->stationList().setDials({{QStringLiteral("a"), longText(QStringLiteral("Morning")), {}, std::nullopt},
                      {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
-    radio->setDialID(QStringLiteral("a"));
+    radio->stationList().setDialID(QStringLiteral("a"));
     alarmOn(true);
     settings.setWidgets({{FullScreenCorner::BottomLeading, FullScreenWidget::Alarm},
                          {FullScreenCorner::BottomTrailing, FullScreenWidget::PlayingOn}});
     state().showControls();
     ASSERT_NO_FATAL_FAILURE(showFullScreen());
-    ASSERT_TRUE(radio->isPreviewing());
+    ASSERT_TRUE(radio->tuner().isPreviewing());
     QQuickItem* block = find(QStringLiteral("songBlockRow"));
     ASSERT_NE(block, nullptr);
     const auto checkBlock = [&](const char* situation, const QList<QQuickItem*>& obstacles) {

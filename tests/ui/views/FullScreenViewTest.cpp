@@ -127,26 +127,26 @@ protected:
 TEST_P(FullScreenLayersView, ClicksOnTilesKeysVolumeAndDialListReachTheRadio)
 {
     Radio& r = *radio;
-    r.setDials({{QStringLiteral("a"), QStringLiteral("Morning"), {}, std::nullopt},
-                {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
-    r.setDialID(QStringLiteral("a"));
+    r.stationList().setDials({{QStringLiteral("a"), QStringLiteral("Morning"), {}, std::nullopt},
+                              {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
+    r.stationList().setDialID(QStringLiteral("a"));
     ASSERT_NO_FATAL_FAILURE(showFullScreenView());
     EXPECT_DOUBLE_EQ(k(), FullScreenScene::scale(GetParam().width(), GetParam().height()));
-    const QSizeF middle = find(QStringLiteral("tile_") + r.focusedStation().id)->size();
+    const QSizeF middle = find(QStringLiteral("tile_") + r.lineup().focusedStation().id)->size();
     EXPECT_NEAR(middle.width(), 340 * k(), 1e-6);
 
-    const QString next = r.stations()[r.focused() + 1].id;
+    const QString next = r.lineup().stations()[r.lineup().focused() + 1].id;
     click(at(QStringLiteral("tile_") + next));
     restDial();
-    EXPECT_EQ(r.focusedStation().id, next) << "a side tile turns the dial";
+    EXPECT_EQ(r.lineup().focusedStation().id, next) << "a side tile turns the dial";
 
     click(at(QStringLiteral("playKey")));
     settle();
-    EXPECT_TRUE(r.isOn());
-    const int focused = r.focused();
+    EXPECT_TRUE(r.tuner().isOn());
+    const int focused = r.lineup().focused();
     click(at(QStringLiteral("nextKey")));
     restDial();
-    EXPECT_EQ(r.focused(), focused + 1);
+    EXPECT_EQ(r.lineup().focused(), focused + 1);
 
     QQuickItem* slider = find(QStringLiteral("volumeSlider"));
     ASSERT_NE(slider, nullptr);
@@ -159,7 +159,7 @@ TEST_P(FullScreenLayersView, ClicksOnTilesKeysVolumeAndDialListReachTheRadio)
     EXPECT_TRUE(controller->state().dialsOpen());
     render();
     click(at(QStringLiteral("dialRow_b")));
-    EXPECT_EQ(r.dialID(), QStringLiteral("b"));
+    EXPECT_EQ(r.stationList().dialID(), QStringLiteral("b"));
     EXPECT_FALSE(controller->state().dialsOpen());
     settle();
 }
@@ -168,14 +168,14 @@ TEST_P(FullScreenLayersView, TheSmallCoverAndTheMiddleTileSwapTheCoversWithArt)
 {
     Radio& r = *radio;
     ASSERT_NO_FATAL_FAILURE(showFullScreenView());
-    r.setFocused(1);
-    r.setPos(1);
-    r.setPreviewArtwork(QImage(4, 4000, QImage::Format_RGB32));  // odd art fills and crops
-    ASSERT_TRUE(r.isPreviewing());
+    r.lineup().setFocused(1);
+    r.dialMotion().setPos(1);
+    r.stationArt().setPreviewArtwork(QImage(4, 4000, QImage::Format_RGB32));  // odd art fills and crops
+    ASSERT_TRUE(r.tuner().isPreviewing());
     render();
     click(at(QStringLiteral("smallCover")));
     EXPECT_TRUE(controller->state().coversSwapped());
-    click(at(QStringLiteral("tile_") + r.focusedStation().id));
+    click(at(QStringLiteral("tile_") + r.lineup().focusedStation().id));
     EXPECT_FALSE(controller->state().coversSwapped());
     EXPECT_EQ(controller->state().coverClicks(), 2);
     render();
@@ -194,7 +194,7 @@ TEST_P(FullScreenLayersView, HiddenControlsAndTheEditorLetClicksThrough)
     EXPECT_TRUE(waitOutControlsFade());
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, play.toPoint());
     settle();
-    EXPECT_FALSE(r.isOn()) << "the click went through where the hidden key stood";
+    EXPECT_FALSE(r.tuner().isOn()) << "the click went through where the hidden key stood";
 
     controller->state().setEditing(true);
     controller->state().setSelected(FullScreenCorner::BottomLeading);

@@ -95,9 +95,9 @@ Radio& PlayerViewFixture::startStations()
     setLibrary(library);
     RadioDefaults::setTexts(RadioDefaults::stations, ids);
     Radio& r = startRadio();
-    r.switchSoundPlayer = [] {};
-    r.tickSoundPlayer = [] {};
-    r.setDiceRandom([] { return 0.5; });
+    r.tuner().switchSoundPlayer = [] {};
+    r.dialMotion().tickSoundPlayer = [] {};
+    r.dialMotion().setDiceRandom([] { return 0.5; });
     return r;
 }
 
@@ -120,7 +120,7 @@ void PlayerViewFixture::showPlayer(bool swipeLearned, bool systemHasLiquidGlass)
     actions.setMini = [this](bool mini) { calls.append(mini ? QStringLiteral("mini on") : QStringLiteral("mini off")); };
     actions.fullScreen = [this] { calls.append(QStringLiteral("full screen")); };
     actions.speakerMenu = [this](QPointF) { calls.append(QStringLiteral("speaker menu")); };
-    scene = std::make_unique<PlayerScene>(*radio, *swipe, *volume, std::move(actions), environment.appearance(),
+    scene = std::make_unique<PlayerScene>(*radio, playerWindow, *swipe, *volume, std::move(actions), environment.appearance(),
                                           systemHasLiquidGlass);
 
     view = std::make_unique<QQuickView>();
@@ -226,7 +226,7 @@ void PlayerViewFixture::release(QPointF point)
 
 void PlayerViewFixture::restDial()
 {
-    for (int frame = 0; frame < 1200 && radio->dialMoving(); ++frame)
+    for (int frame = 0; frame < 1200 && radio->dialMotion().dialMoving(); ++frame)
         time.advance(1.0 / 120);
     settle();
 }

@@ -9,6 +9,7 @@
 
 #include "look/Appearance.h"
 #include "music/MusicVolume.h"
+#include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
 
@@ -89,6 +90,7 @@ protected:
     void restDial();
 
     QStringList calls;  // the host actions asked for, in order: "close", "mini on", ...
+    PlayerWindowState playerWindow{environment.defaults()};
     std::unique_ptr<SwipeDemo> swipe;
     std::unique_ptr<MusicVolume> volume;
     std::unique_ptr<PlayerScene> scene;

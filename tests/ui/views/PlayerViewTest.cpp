@@ -58,7 +58,7 @@ TEST_P(PlayerViewLoads, ShowsOneFormAtItsSizeAndDraws)
     const auto& [look, mini] = GetParam();
     applyLook(look);
     startStations();
-    radio->setMini(mini);
+    playerWindow.setMini(mini);
     // A new user: the swipe tip plays over the strip and the hint shows.
     ASSERT_NO_FATAL_FAILURE(showPlayer(false, look.liquidGlass));
 
@@ -121,10 +121,10 @@ TEST_F(PlayerViewTest, ChangesOfLookAndFormWhileShownDrawCleanly)
         applyLook(look);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->width(), 350);
-        radio->setMini(true);
+        playerWindow.setMini(true);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->size(), QSize(110, 140));
-        radio->setMini(false);
+        playerWindow.setMini(false);
         ASSERT_NO_FATAL_FAILURE(fit());
         EXPECT_EQ(view->width(), 350);
     }
@@ -188,7 +188,7 @@ TEST_P(TitleBarClicks, ReachTheRadioOrTheHost)
     moveTo(at);
     click(at);
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(radio->isRolling(), c.rolls);
+    EXPECT_EQ(radio->dialMotion().isRolling(), c.rolls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +213,7 @@ TEST_F(PlayerViewTest, AirPlayKeyShowsWithSpeakersAndOpensTheMenu)
     QQuickItem* key = find(QStringLiteral("airPlay"));
     ASSERT_TRUE(key);
     EXPECT_FALSE(key->isVisible());
-    radio->setHasSpeakers(true);
+    radio->speakers().setHasSpeakers(true);
     render();
     ASSERT_TRUE(key->isVisible());
     moveTo(centreOf(key));
@@ -230,11 +230,11 @@ TEST_F(PlayerViewTest, ShuffleKeyTakesClicksOnceThePointerIsOverThePlayer)
     EXPECT_FALSE(key->isEnabled());
     moveTo(centreOf(key));
     ASSERT_TRUE(key->isEnabled());
-    const bool before = radio->shuffle();
+    const bool before = radio->lineup().shuffle();
     click(centreOf(key));
-    EXPECT_EQ(radio->shuffle(), !before);
+    EXPECT_EQ(radio->lineup().shuffle(), !before);
     click(centreOf(key));
-    EXPECT_EQ(radio->shuffle(), before);
+    EXPECT_EQ(radio->lineup().shuffle(), before);
 }
 
 TEST_F(PlayerViewTest, VolumeControlFollowsItsOption)
@@ -268,7 +268,7 @@ TEST_P(PanelDrags, MoveTheWindowOnlyFromEmptyPlaces)
 {
     const PanelDrag& d = GetParam();
     startStations();
-    radio->setMini(d.mini);
+    playerWindow.setMini(d.mini);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* item = find(QString::fromLatin1(d.item));
     ASSERT_TRUE(item);
@@ -303,10 +303,10 @@ TEST_F(PlayerViewTest, TransportKeySwitchesTheRadio)
     QQuickItem* key = find(QStringLiteral("transportKey"));
     ASSERT_TRUE(key);
     click(centreOf(key));
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     settle();
     click(centreOf(key));
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
 }
 
 TEST_F(PlayerViewTest, SplitTransportHalvesPlayAndStop)
@@ -322,29 +322,29 @@ TEST_F(PlayerViewTest, SplitTransportHalvesPlayAndStop)
     ASSERT_TRUE(play && stop);
     // The tune's fade holds the Music queue a moment: time runs past it after each click.
     click(centreOf(play));
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
     time.advance(2);
     const int pauses = countOf<MusicScript::Pause>();
     click(centreOf(stop));
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
     time.advance(2);
     EXPECT_EQ(countOf<MusicScript::Pause>(), pauses + 1);
     // Stop with the radio off still pauses Music.
     click(centreOf(stop));
     time.advance(2);
-    EXPECT_FALSE(radio->isOn());
+    EXPECT_FALSE(radio->tuner().isOn());
     EXPECT_EQ(countOf<MusicScript::Pause>(), pauses + 2);
 }
 
 TEST_F(PlayerViewTest, RadioPausedBadgeTunesBackIn)
 {
     startStations();
-    radio->setSteppedAside(radio->focusedStation().id);
+    radio->tuner().setSteppedAside(radio->lineup().focusedStation().id);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* badge = find(QStringLiteral("radioPaused"));
     ASSERT_TRUE(badge);
     click(centreOf(badge));
-    EXPECT_TRUE(radio->isOn());
+    EXPECT_TRUE(radio->tuner().isOn());
 }
 
 // ----- The station strip
@@ -359,8 +359,8 @@ protected:
     };
     Covers centreAndSideCovers() const
     {
-        const int centre = radio->focused();
-        const int side = (centre + 1) % int(radio->stations().size());
+        const int centre = radio->lineup().focused();
+        const int side = (centre + 1) % int(radio->lineup().stations().size());
         return {centre, side, find(QStringLiteral("cover%1").arg(centre)), find(QStringLiteral("cover%1").arg(side))};
     }
 };
@@ -374,11 +374,11 @@ TEST_F(StripTest, TapOnASideCoverTurnsTheDialThereAndOnTheCentreCoverNothing)
 
     click(centreOf(centreCover));
     restDial();
-    EXPECT_EQ(radio->focused(), centre);
+    EXPECT_EQ(radio->lineup().focused(), centre);
 
     click(centreOf(sideCover));
     restDial();
-    EXPECT_EQ(radio->focused(), side);
+    EXPECT_EQ(radio->lineup().focused(), side);
 }
 
 TEST_F(StripTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone)
@@ -404,12 +404,12 @@ TEST_F(StripTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone
     };
 
     EXPECT_FALSE(dropAt(centreOf(sideCover)));
-    for (const Station& station : radio->stations())
+    for (const Station& station : radio->lineup().stations())
         EXPECT_TRUE(station.customCover.isNull()) << qPrintable(station.name);
 
     EXPECT_TRUE(dropAt(centreOf(centreCover)));
-    EXPECT_FALSE(radio->stations().at(centre).customCover.isNull());
-    EXPECT_TRUE(radio->stations().at(side).customCover.isNull());
+    EXPECT_FALSE(radio->lineup().stations().at(centre).customCover.isNull());
+    EXPECT_TRUE(radio->lineup().stations().at(side).customCover.isNull());
 }
 
 TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
@@ -420,7 +420,7 @@ TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
     ASSERT_TRUE(marker);
     EXPECT_FALSE(marker->isVisible());
 
-    radio->setIsRolling(true);
+    radio->dialMotion().setIsRolling(true);
     // It fades in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker->opacity() == 1; }, 20000));
     const QImage picture = render();
@@ -441,7 +441,7 @@ TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)
     EXPECT_LE(distance(drawnAt(QPointF(middle, marker->height() - 2)), pink), 6);
     EXPECT_GT(distance(drawnAt(QPointF(middle - 4, marker->height() / 2)), pink), 30);
 
-    radio->setIsRolling(false);
+    radio->dialMotion().setIsRolling(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !marker->isVisible(); }, 20000));
 }
 
@@ -482,7 +482,7 @@ TEST_F(PlayerViewTest, DraggingOnTheVolumeBarSetsMusicsVolume)
 TEST_F(PlayerViewTest, OnlyTheMiniCardsExpandDotBringsBackTheFullPlayer)
 {
     startStations();
-    radio->setMini(true);
+    playerWindow.setMini(true);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* dot = find(QStringLiteral("expandDot"));
     QQuickItem* slot = find(QStringLiteral("coverSlot"));

@@ -2,6 +2,7 @@
 // keeps its field, the dial buttons and the confirmation before a delete; the
 // theme and icon cards by day and night, and the colour pickers' buttons.
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -27,9 +28,9 @@ protected:
     SettingsPagesViewTest()
     {
         makeRadio();
-        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
-        radio->setDials({Dial{"A", "Morning", {"p1"}, std::nullopt}, Dial{"B", "Evening", {}, std::nullopt}});
-        radio->setDialID(QStringLiteral("A"));
+        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
+        radio->stationList().setDials({Dial{"A", "Morning", {"p1"}, std::nullopt}, Dial{"B", "Evening", {}, std::nullopt}});
+        radio->stationList().setDialID(QStringLiteral("A"));
         makeAlarm();
         stats = std::make_unique<ListeningStats>(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
     }
@@ -38,7 +39,7 @@ protected:
         SettingsActions actions;
         actions.openAccentPicker = [this] { calls << QStringLiteral("accent"); };
         actions.openColorPicker = [this] { calls << QStringLiteral("custom"); };
-        window = std::make_unique<SettingsWindow>(*radio, model, actions, environment.defaults(), *alarm, *stats, nullptr);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, actions, environment.defaults(), *alarm, *stats, nullptr);
         model.setPage(page);
         window->showInFront();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -85,6 +86,7 @@ protected:
     QmlMessageCatcher qmlMessages;
     QStringList calls;
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;
@@ -103,17 +105,17 @@ TEST_F(SettingsPagesViewTest, TypingADialNameLetterByLetterKeepsTheFieldAndItsCu
         EXPECT_EQ(control(QStringLiteral("B"), QStringLiteral("dialName")), field);
         EXPECT_TRUE(field->hasActiveFocus());
     }
-    EXPECT_EQ(radio->dials().at(1).name, QStringLiteral("Evening!Xy"));
+    EXPECT_EQ(radio->stationList().dials().at(1).name, QStringLiteral("Evening!Xy"));
     EXPECT_EQ(field->property("cursorPosition").toInt(), 10);
     // Erased to nothing: empty until Return, which gives "Dial".
     field->setProperty("cursorPosition", 10);
     for (int i = 0; i < 10; ++i)
         QTest::keyClick(window->view(), Qt::Key_Backspace);
-    EXPECT_EQ(radio->dials().at(1).name, QString());
+    EXPECT_EQ(radio->stationList().dials().at(1).name, QString());
     EXPECT_EQ(control(QStringLiteral("B"), QStringLiteral("dialSummary"))->property("text").toString(),
               QStringLiteral("No stations yet"));
     QTest::keyClick(window->view(), Qt::Key_Return);
-    EXPECT_EQ(radio->dials().at(1).name, QStringLiteral("Dial"));
+    EXPECT_EQ(radio->stationList().dials().at(1).name, QStringLiteral("Dial"));
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Dial"));
 }
 
@@ -125,10 +127,10 @@ TEST_F(SettingsPagesViewTest, TheDialButtonsSwitchAndEdit)
     QQuickItem* action = control(QStringLiteral("B"), QStringLiteral("dialAction"));
     EXPECT_EQ(action->property("text").toString(), QStringLiteral("Switch"));
     click(action);
-    EXPECT_EQ(radio->dialID(), QStringLiteral("B"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("B"));
     EXPECT_EQ(action->property("text").toString(), QStringLiteral("Edit Stations"));
     click(control(QStringLiteral("A"), QStringLiteral("dialButton")));
-    EXPECT_EQ(radio->dialID(), QStringLiteral("A"));
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("A"));
     click(control(QStringLiteral("A"), QStringLiteral("dialAction")));
     EXPECT_EQ(model.page(), SettingsPage::Stations);
 }
@@ -136,7 +138,7 @@ TEST_F(SettingsPagesViewTest, TheDialButtonsSwitchAndEdit)
 TEST_F(SettingsPagesViewTest, DeletingADialAsksFirstAndTheAlertStaysReadableWithAHugeName)
 {
     open(SettingsPage::Dials);
-    radio->renameDial(QStringLiteral("B"), QString(10000, u'W'));
+    radio->stationList().renameDial(QStringLiteral("B"), QString(10000, u'W'));
     QTest::qWait(20);
     for (const bool confirm : {false, true}) {
         click(control(QStringLiteral("B"), QStringLiteral("deleteDial")));
@@ -158,7 +160,7 @@ TEST_F(SettingsPagesViewTest, DeletingADialAsksFirstAndTheAlertStaysReadableWith
         else
             alert->button(QMessageBox::Cancel)->click();
         QTest::qWait(20);
-        EXPECT_EQ(radio->dials().size(), confirm ? 1 : 2);
+        EXPECT_EQ(radio->stationList().dials().size(), confirm ? 1 : 2);
     }
     // With one dial left there is nothing to delete.
     EXPECT_FALSE(control(QStringLiteral("A"), QStringLiteral("deleteDial"))->isVisible());

@@ -2,6 +2,7 @@
 // anchors lit by a jump, the scroll that centres one, and the search field.
 
 #include <algorithm>
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -32,7 +33,7 @@ protected:
     SettingsViewTest()
     {
         makeRadio();
-        radio->setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
+        radio->lineup().setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 2)});
         makeAlarm();
         // An hour of listening today: the Stats page shows its lists.
         const QString folder = environment.dataHome() + QStringLiteral("/Mivaro/Stats");
@@ -51,7 +52,7 @@ protected:
 
     void open(QMenuBar* menu = nullptr)
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, menu);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, SettingsActions(), environment.defaults(), *alarm, *stats, menu);
         window->showInFront();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         settle();
@@ -127,6 +128,7 @@ protected:
 
     QmlMessageCatcher qmlMessages;
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;

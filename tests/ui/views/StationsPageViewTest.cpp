@@ -2,6 +2,7 @@
 // events, Delete on a selected row, and album rows asking for their covers only
 // as they scroll into view.
 
+#include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../../sleep/SleepAlarmFixture.h"
@@ -24,16 +25,16 @@ protected:
     StationsPageViewTest()
     {
         makeRadio();
-        radio->setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}, PlaylistInfo{"p3", "Soul", 2}});
+        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}, PlaylistInfo{"p3", "Soul", 2}});
         QList<AlbumInfo> albums;
         for (int i = 0; i < 300; ++i)
             albums.append(AlbumInfo{QStringLiteral("album:%1").arg(i, 16, 16, QLatin1Char('0')),
                                     QStringLiteral("Album %1").arg(i), QStringLiteral("Artist"), 1,
                                     QStringLiteral("%1").arg(i + 1, 16, 16, QLatin1Char('0'))});
-        radio->setAllAlbums(albums);
-        radio->setDials({Dial{"A", "Morning", {"p1", "p2", "p3"}, std::nullopt}});
-        radio->setDialID(QStringLiteral("A"));
-        radio->setSelectedIDs({"p1", "p2", "p3"});
+        radio->stationList().setAllAlbums(albums);
+        radio->stationList().setDials({Dial{"A", "Morning", {"p1", "p2", "p3"}, std::nullopt}});
+        radio->stationList().setDialID(QStringLiteral("A"));
+        radio->stationList().setSelectedIDs({"p1", "p2", "p3"});
         makeAlarm();
         stats = std::make_unique<ListeningStats>(*radio, environment.dataHome() + QStringLiteral("/Mivaro/Stats"));
     }
@@ -45,7 +46,7 @@ protected:
     }
     void open()
     {
-        window = std::make_unique<SettingsWindow>(*radio, model, SettingsActions(), environment.defaults(), *alarm, *stats, nullptr);
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, SettingsActions(), environment.defaults(), *alarm, *stats, nullptr);
         model.setPage(SettingsPage::Stations);
         window->showInFront();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -70,7 +71,7 @@ protected:
     int albumsAsked() const
     {
         int asked = 0;
-        for (const AlbumInfo& album : radio->allAlbums())
+        for (const AlbumInfo& album : radio->stationList().allAlbums())
             asked += art.asked(album.id) ? 1 : 0;
         return asked;
     }
@@ -79,6 +80,7 @@ protected:
     AlbumArt art{bridge, time};
     SharedInstance<AlbumArt>::Scope artInstalled{art};
     FakeLoginItem login;
+    PlayerWindowState playerWindow{environment.defaults()};
     SettingsModel model{login, environment.defaults(), [] { return true; }};
     std::unique_ptr<ListeningStats> stats;
     std::unique_ptr<SettingsWindow> window;
@@ -102,18 +104,18 @@ TEST_F(StationsPageViewTest, AStationDraggedByItsHandleAndOneDeletedByKey)
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, centre(first, -first->height() / 4));
     QTest::qWait(20);
-    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3", "p1", "p2"}));
+    EXPECT_EQ(radio->stationList().selectedIDs(), (QStringList{"p3", "p1", "p2"}));
 
     // A click selects a row; Delete removes it; the title row is never selected.
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("stationsTitle"))));
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("details"), find(QStringLiteral("station-p1")))));
     QTest::keyClick(view, Qt::Key_Delete);
     QTest::qWait(20);
-    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3", "p2"}));
+    EXPECT_EQ(radio->stationList().selectedIDs(), (QStringList{"p3", "p2"}));
     // The minus button of a row.
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(find(QStringLiteral("removeStation"), find(QStringLiteral("station-p2")))));
     QTest::qWait(20);
-    EXPECT_EQ(radio->selectedIDs(), (QStringList{"p3"}));
+    EXPECT_EQ(radio->stationList().selectedIDs(), (QStringList{"p3"}));
 }
 
 TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
@@ -135,8 +137,8 @@ TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
     const int after = albumsAsked();
     EXPECT_GT(after, first);
     EXPECT_LT(after, 2 * first + 2);
-    EXPECT_FALSE(art.asked(radio->allAlbums().at(100).id));
-    EXPECT_FALSE(art.asked(radio->allAlbums().last().id));
+    EXPECT_FALSE(art.asked(radio->stationList().allAlbums().at(100).id));
+    EXPECT_FALSE(art.asked(radio->stationList().allAlbums().last().id));
 }
 
 } // namespace
