@@ -269,11 +269,11 @@ TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJum
 {
     Radio& r = startDial(3);
     tuneAndSettle(1);
-    r.setLiveTitle(QStringLiteral("Short"));
-    r.setLiveArtist(QStringLiteral("Band"));
-    r.setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
-    FullScreenSongPresenter song(r, state, swap);
-    const QString name = r.focusedStation().name;
+    r.tuner().setLiveTitle(QStringLiteral("Short"));
+    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
+    FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
+    const QString name = r.lineup().focusedStation().name;
     TextCrossFade& title = *song.titleFade();
     TextCrossFade& first = *song.firstLineFade();
     EXPECT_EQ(title.text(), name);
@@ -316,7 +316,7 @@ TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJum
     state.setCoversSwapped(true);
     EXPECT_EQ(title.text(), QStringLiteral("Short \u2013 Band"));
     EXPECT_EQ(title.progress(), 1.0);
-    r.setLiveTitle(QStringLiteral("Next"));
+    r.tuner().setLiveTitle(QStringLiteral("Next"));
     EXPECT_EQ(title.text(), QStringLiteral("Next \u2013 Band"));
     EXPECT_EQ(title.previous(), QString());
     EXPECT_EQ(title.progress(), 1.0);

@@ -261,7 +261,7 @@ TEST_F(StatsPagePresenterTest, ThePreviewIsDrawnOnAWorkerAndTheLastOneStaysUntil
     QSignalSpy drawn(&p, &StatsPagePresenter::recapPreviewChanged);
     Station withCover = makeStation("A1", "Jazz FM");
     withCover.customCover = filled(Qt::red);
-    radio->setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
+    radio->lineup().setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
     settle();
     ASSERT_FALSE(previewsAtChange.isEmpty());
     for (const QImage& shown : previewsAtChange)

@@ -230,14 +230,14 @@ TEST_F(MenuBarTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
 {
     // 200 characters and more, each kind of outside name: station, dial, song, artist.
     const QString tail = QString(200, u'm');
-    radio->changeStation(1, [&](Station& s) { s.name = S("Rock & <b>Roll</b>\t") + tail; });
-    QList<Dial> dials = radio->dials();
+    radio->lineup().changeStation(1, [&](Station& s) { s.name = S("Rock & <b>Roll</b>\t") + tail; });
+    QList<Dial> dials = radio->stationList().dials();
     dials.append(Dial{S("D2"), S("Dial & ") + tail, {}, std::nullopt});
-    radio->setDials(dials);
+    radio->stationList().setDials(dials);
     tuneNow(1);
     time.advance(5);
-    radio->setLiveTitle(S("Tom & <i>Jerry</i>\n") + tail);
-    radio->setLiveArtist(QString(10000, u'a'));
+    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>\n") + tail);
+    radio->tuner().setLiveArtist(QString(10000, u'a'));
     settle();
 
     const auto menu = statusMenu(true);

@@ -191,15 +191,15 @@ TEST_P(FullScreenLayoutTest, HalfwayThroughTheTitlesCrossFadeBothTextsAreCentred
 {
     ASSERT_NO_FATAL_FAILURE(showFullScreen());
     // A short name and a song line that fits: one line of text each, no scrolling.
-    radio->setFocused(2);
-    radio->setPos(2);
+    radio->lineup().setFocused(2);
+    radio->dialMotion().setPos(2);
     render();
     time.advance(1);  // the preview settles on its song before its art stands in
-    radio->setPreviewArtwork(QImage(40, 40, QImage::Format_RGB32));
+    radio->stationArt().setPreviewArtwork(QImage(40, 40, QImage::Format_RGB32));
     render();
     QQuickItem* title = find(QStringLiteral("title"));
     ASSERT_NE(title, nullptr);
-    const QString station = radio->focusedStation().name;
+    const QString station = radio->lineup().focusedStation().name;
     ASSERT_EQ(title->property("text").toString(), station);
 
     fullScreenScene->song()->clickSmallCover();
