@@ -1,29 +1,29 @@
 #include "LivePill.h"
 
 #include "look/Appearance.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 
-bool shouldShowLivePill(const Radio& radio, const Appearance& look)
+bool shouldShowLivePill(const Tuner& tuner, const Appearance& look)
 {
-    return look.menuBarPlayer() && radio.tuner().isOn() && radio.tuner().musicPlaying() && radio.tuner().tunedID() &&
-           !radio.tuner().tunedID()->isEmpty();
+    return look.menuBarPlayer() && tuner.isOn() && tuner.musicPlaying() && tuner.tunedID() && !tuner.tunedID()->isEmpty();
 }
 
-QString livePillText(const Radio& radio)
+QString livePillText(const Lineup& lineup, const Tuner& tuner)
 {
-    const QString station = radio.lineup().focusedStation().name;
-    if (radio.tuner().status() == QStringLiteral("Tuning…"))
+    const QString station = lineup.focusedStation().name;
+    if (tuner.status() == QStringLiteral("Tuning…"))
         return QStringLiteral("Tuning to ") + station + QStringLiteral("…");
-    if (radio.tuner().liveTitle().isEmpty())
+    if (tuner.liveTitle().isEmpty())
         return station;
-    if (radio.tuner().liveArtist().isEmpty())
-        return radio.tuner().liveTitle();
-    return radio.tuner().liveTitle() + QStringLiteral(" – ") + radio.tuner().liveArtist();
+    if (tuner.liveArtist().isEmpty())
+        return tuner.liveTitle();
+    return tuner.liveTitle() + QStringLiteral(" – ") + tuner.liveArtist();
 }
 
 std::optional<QRect> LivePill::besideIcon(const QRect& icon, const QList<QRect>& screens)

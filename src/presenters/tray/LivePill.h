@@ -7,7 +7,8 @@
 #include <optional>
 
 class Appearance;
-class Radio;
+class Lineup;
+class Tuner;
 
 // The live pill beside the tray icon: whether it is wanted and what it reads.
 namespace LivePill {
@@ -28,8 +29,8 @@ QList<QRect> screenGeometries();
 
 // A station is audibly on air and the menu-bar player is on. Tested in this order,
 // stopping at the first false, so a refresh reads only what decided.
-bool shouldShowLivePill(const Radio& radio, const Appearance& look);
+bool shouldShowLivePill(const Tuner& tuner, const Appearance& look);
 
 // "Tuning to <station>…" while tuning; else the song and its artist as far as known,
 // or the station's name.
-QString livePillText(const Radio& radio);
+QString livePillText(const Lineup& lineup, const Tuner& tuner);

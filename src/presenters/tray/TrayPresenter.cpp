@@ -170,7 +170,7 @@ QString TrayPresenter::toolTipText() const
         return QStringLiteral("Mivaro");
     QString text = m_radio.lineup().focusedStation().name;
     if (pillWanted() && !pillPlace())
-        text += QLatin1Char('\n') + livePillText(m_radio);
+        text += QLatin1Char('\n') + livePillText(m_radio.lineup(), m_radio.tuner());
     else if (!m_radio.tuner().liveTitle().isEmpty())
         text += QLatin1Char('\n') + m_radio.tuner().liveTitle() + QStringLiteral(" – ") + m_radio.tuner().liveArtist();
     return text;
@@ -188,7 +188,7 @@ void TrayPresenter::togglePanel()
 
 bool TrayPresenter::pillWanted() const
 {
-    return shouldShowLivePill(m_radio, m_look);
+    return shouldShowLivePill(m_radio.tuner(), m_look);
 }
 
 std::optional<QRect> TrayPresenter::pillPlace() const

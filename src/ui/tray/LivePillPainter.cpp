@@ -6,7 +6,8 @@
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"
 #include "platform/screen/ReduceMotion.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -30,13 +31,14 @@ double radioWidth()
 
 } // namespace
 
-LivePillFace LivePillFace::of(const Radio& radio, const Appearance& look, const PillMotion& motion, double time)
+LivePillFace LivePillFace::of(const Lineup& lineup, const Tuner& tuner, const Appearance& look, const PillMotion& motion,
+                              double time)
 {
     LivePillFace face;
-    face.text = livePillText(radio);
-    face.running = shouldShowLivePill(radio, look);
-    face.musicPlaying = radio.tuner().musicPlaying();
-    face.live = radio.tuner().isOn() && radio.tuner().musicPlaying();
+    face.text = livePillText(lineup, tuner);
+    face.running = shouldShowLivePill(tuner, look);
+    face.musicPlaying = tuner.musicPlaying();
+    face.live = tuner.isOn() && tuner.musicPlaying();
     face.reveal = motion.reveal(time);
     face.songOpacity = motion.songOpacity(time);
     face.rolled = motion.rolled();
@@ -115,10 +117,10 @@ void LivePillPainter::paint(QPainter& painter, const QSizeF& area, const LivePil
     painter.restore();
 }
 
-QImage LivePillPainter::snapshot(const Radio& radio, const Appearance& look, EpochSeconds now)
+QImage LivePillPainter::snapshot(const Lineup& lineup, const Tuner& tuner, const Appearance& look, EpochSeconds now)
 {
     const PillMotion fresh;
-    const LivePillFace face = LivePillFace::of(radio, look, fresh, now);
+    const LivePillFace face = LivePillFace::of(lineup, tuner, look, fresh, now);
     const QSize pixels(int(snapshotWidth * snapshotScale), int(snapshotHeight * snapshotScale));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(snapshotScale);

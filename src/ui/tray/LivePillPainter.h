@@ -12,7 +12,8 @@
 class Appearance;
 class PillMotion;
 class QPainter;
-class Radio;
+class Lineup;
+class Tuner;
 
 // What the pill shows at one moment of the clock.
 struct LivePillFace {
@@ -26,7 +27,8 @@ struct LivePillFace {
     bool fromLeft = false;
 
     // The radio's pill with the motion's values at `time`.
-    static LivePillFace of(const Radio& radio, const Appearance& look, const PillMotion& motion, double time);
+    static LivePillFace of(const Lineup& lineup, const Tuner& tuner, const Appearance& look, const PillMotion& motion,
+                           double time);
 };
 
 // The one painter of the live pill, for its window, the debug snapshot and the
@@ -65,7 +67,7 @@ public:
 
     // The radio's pill fully out, song shown, framed 172 × 24 points and centred,
     // on opaque grey at scale 2.
-    QImage snapshot(const Radio& radio, const Appearance& look, EpochSeconds now);
+    QImage snapshot(const Lineup& lineup, const Tuner& tuner, const Appearance& look, EpochSeconds now);
 
 private:
     const QImage& symbol(QImage& cache, const QString& name, double points, SystemFont::Weight weight,

@@ -4,7 +4,8 @@
 
 #include "look/Appearance.h"
 #include "platform/time/Clock.h"
-#include "radio/Radio.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +17,10 @@ constexpr double motionFrame = 1.0 / 60;
 
 } // namespace
 
-LivePillWindow::LivePillWindow(const Radio& radio, const Appearance& look, const PillMotion& motion)
-    : m_radio(radio)
+LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const Appearance& look,
+                               const PillMotion& motion)
+    : m_lineup(lineup)
+    , m_tuner(tuner)
     , m_look(look)
     , m_motion(motion)
 {
@@ -31,8 +34,8 @@ LivePillWindow::LivePillWindow(const Radio& radio, const Appearance& look, const
     connect(&m_motion, &PillMotion::changed, this, redraw);
     for (const auto signal : {&Tuner::statusChanged, &Tuner::liveTitleChanged, &Tuner::liveArtistChanged,
                               &Tuner::musicPlayingChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
-        connect(&m_radio.tuner(), signal, this, redraw);
-    connect(&m_radio.lineup(), &Lineup::focusedStationChanged, this, redraw);
+        connect(&m_tuner, signal, this, redraw);
+    connect(&m_lineup, &Lineup::focusedStationChanged, this, redraw);
     connect(&m_look, &Appearance::menuBarPlayerChanged, this, redraw);
 }
 
@@ -54,7 +57,7 @@ void LivePillWindow::showAt(const QRect& frame)
 void LivePillWindow::paintEvent(QPaintEvent*)
 {
     const double now = Clock::shared().now();
-    const LivePillFace face = LivePillFace::of(m_radio, m_look, m_motion, now);
+    const LivePillFace face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
     const QSizeF area = size();
     {
         QPainter painter(this);

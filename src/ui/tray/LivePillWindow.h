@@ -11,7 +11,8 @@
 
 class Appearance;
 class PillMotion;
-class Radio;
+class Lineup;
+class Tuner;
 
 // The live pill's window beside the tray icon: frameless, of the tooltip type
 // (on X11 an override-redirect window, so it stays above the panel holding the
@@ -23,7 +24,7 @@ class LivePillWindow : public QRasterWindow {
     Q_OBJECT
 
 public:
-    LivePillWindow(const Radio& radio, const Appearance& look, const PillMotion& motion);
+    LivePillWindow(const Lineup& lineup, const Tuner& tuner, const Appearance& look, const PillMotion& motion);
     ~LivePillWindow() override;
 
     // Shows the window at `frame` (global, pixels) above every other window.
@@ -45,7 +46,8 @@ private:
     void scheduleFrame();
     void stopFrames();
 
-    const Radio& m_radio;
+    const Lineup& m_lineup;
+    const Tuner& m_tuner;
     const Appearance& m_look;
     const PillMotion& m_motion;
     LivePillPainter m_painter;

@@ -177,7 +177,7 @@ void MenuBar::placePill()
         return;
     }
     if (!m_pill) {
-        m_pill = std::make_unique<LivePillWindow>(m_radio, m_look, m_presenter->pillMotion());
+        m_pill = std::make_unique<LivePillWindow>(m_radio.lineup(), m_radio.tuner(), m_look, m_presenter->pillMotion());
         m_pill->onClick = [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x) {
             pillClicked(button, modifiers, x);
         };
@@ -197,7 +197,7 @@ void MenuBar::snapshotLivePill()
     if (!m_radio.tuner().isOn() || path.isEmpty())
         return;
     LivePillPainter painter;
-    const QImage picture = painter.snapshot(m_radio, m_look, Clock::shared().now());
+    const QImage picture = painter.snapshot(m_radio.lineup(), m_radio.tuner(), m_look, Clock::shared().now());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

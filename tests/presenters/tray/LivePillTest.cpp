@@ -59,8 +59,8 @@ TEST_F(LivePillTest, IsWantedOnAirAndReadsTheSong)
         radio->tuner().setLiveTitle(S(c.title));
         radio->tuner().setLiveArtist(S(c.artist));
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(shouldShowLivePill(*radio, look()), c.wanted);
-        EXPECT_EQ(livePillText(*radio), S(c.text).replace(S("%1"), radio->lineup().focusedStation().name));
+        EXPECT_EQ(shouldShowLivePill(radio->tuner(), look()), c.wanted);
+        EXPECT_EQ(livePillText(radio->lineup(), radio->tuner()), S(c.text).replace(S("%1"), radio->lineup().focusedStation().name));
     }
 }
 
