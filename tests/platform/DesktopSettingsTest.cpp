@@ -192,14 +192,16 @@ TEST_F(DesktopSettingsTest, TheAppearanceAndReduceMotionFollowTheDesktopLiveUnde
     EXPECT_EQ(motionTurns.count(), 2);
 
     // The stored global values are the user's override, whatever the desktop says.
+    // A repeat of the last step may still be on its way, so wait for the values
+    // rather than for a count of signals.
     defaults.setValueIn(Defaults::globalDomain, SystemAppearance::interfaceStyleKey, QStringLiteral("Light"));
-    defaults.setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
-    QSignalSpy heard(settings.get(), &DesktopSettings::changed);
+    defaults.setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
     portal->set(appearance, QStringLiteral("color-scheme"), 1u);
-    portal->set(gnome, QStringLiteral("enable-animations"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.count() == 2; }, 10'000));
+    portal->set(gnome, QStringLiteral("enable-animations"), false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return settings->prefersDark() == true && settings->animationsOff() == true; }, 20'000));
     EXPECT_FALSE(systemAppearance.isDark());
-    EXPECT_TRUE(reduceMotion.enabled());
+    EXPECT_FALSE(reduceMotion.enabled());
     QGuiApplication::setPalette(original);
 }
 

@@ -24,8 +24,9 @@ for folder in "${!allowed[@]}"; do
   permitted=" $folder ${allowed[$folder]} "
   while IFS= read -r line; do
     file=${line%%:*}
-    target=$(sed -n 's/.*#include "\([^/"]*\)\/.*/\1/p' <<<"$line")
-    [ -n "$target" ] || continue
+    # A bash match, not a process per line: the scan must stay quick on a busy machine.
+    [[ $line =~ \#include\ \"([^/\"]*)/ ]] || continue
+    target=${BASH_REMATCH[1]}
     if [[ $permitted != *" $target "* ]]; then
       echo "$file includes $target/, a layer above $folder/" >&2
       status=1
