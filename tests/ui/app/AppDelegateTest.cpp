@@ -27,6 +27,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -314,9 +315,12 @@ TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         program.start(QStringLiteral(MIVARO_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted());
-        // Once main has begun: before that no code of ours runs.
-        for (int i = 0; i < 2000 && !blocksTermination(program.processId()); ++i)
+        // Once main has begun: before that no code of ours runs. A loaded machine
+        // can take seconds to get there.
+        const QDeadlineTimer started(20'000);
+        while (!blocksTermination(program.processId()) && !started.hasExpired())
             QThread::usleep(500);
+        ASSERT_TRUE(blocksTermination(program.processId())) << "main never began";
         if (c.delayMs)
             QThread::msleep(c.delayMs);
         ::kill(pid_t(program.processId()), c.signalNumber);
