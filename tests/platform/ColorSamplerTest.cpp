@@ -208,7 +208,13 @@ TEST(ScreenStillSampler, ReadsTheClickedPixelOfTheStillOrNoneOnEsc)
     window.setGeometry(100, 120, 80, 60);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(200);
+    // Until the X server shows the window's colour where the click will land.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 130, 150, 1, 1).toImage();
+            return !shown.isNull() && shown.pixelColor(0, 0) == QColor(0x12, 0x9A, 0xE4);
+        },
+        20'000));
 
     for (bool click : {true, false}) {
         SCOPED_TRACE(click);
@@ -233,8 +239,7 @@ TEST(ScreenStillSampler, ReadsTheClickedPixelOfTheStillOrNoneOnEsc)
         } else {
             EXPECT_FALSE(answers.last);
         }
-        QTest::qWait(50);
-        EXPECT_TRUE(sampler.windows().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sampler.windows().isEmpty(); }, 20'000));
     }
 }
 

@@ -124,18 +124,16 @@ TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
     QQuickItem* kind = find(QStringLiteral("kind1"));
     ASSERT_TRUE(kind);
     QMetaObject::invokeMethod(kind, "clicked");
-    QTest::qWait(50);
-    QQuickItem* list = find(QStringLiteral("addList"));
-    ASSERT_TRUE(list);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (list = find(QStringLiteral("addList"))) && albumsAsked() > 0; }, 20'000));
     EXPECT_EQ(list->property("count").toInt(), 300);
     const int first = albumsAsked();
-    EXPECT_GT(first, 0);
     EXPECT_LT(first, 20);
     // Scrolled a stretch down: the rows shown on the way are asked, none past them.
     list->setProperty("contentY", 1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return albumsAsked() > first; }, 20'000));
     QTest::qWait(50);
     const int after = albumsAsked();
-    EXPECT_GT(after, first);
     EXPECT_LT(after, 2 * first + 2);
     EXPECT_FALSE(art.asked(radio->stationList().allAlbums().at(100).id));
     EXPECT_FALSE(art.asked(radio->stationList().allAlbums().last().id));
