@@ -3,9 +3,10 @@
 // the artwork search Mivaro uses, and prints the process's resident memory idle,
 // its peak, when the last search gave up, and after the given seconds (default 60).
 // Each figure comes with where the resident memory lies (the main heap, other
-// anonymous memory: the threads' malloc arenas and stacks, and mapped files) and
-// what malloc holds free without giving it back, to tell a leak from a heap that
-// keeps its pages.
+// anonymous memory: the threads' malloc arenas and stacks, and mapped files: the
+// code of libraries run for the first time) and what malloc holds free in its
+// arenas (resident, or pages given back by a trim), to tell a leak from a heap
+// that keeps its pages.
 
 #include "music/ArtworkSearch.h"
 #include "platform/files/Defaults.h"
@@ -54,7 +55,7 @@ void printWhere(const char* when)
     const struct mallinfo2 counts = ::mallinfo2();
     constexpr double mb = 1024 * 1024;
     std::printf("  %s: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB; malloc in use %.1f MB, "
-                "free but kept %.1f MB\n",
+                "free in its arenas %.1f MB\n",
                 when, heap, anonymous, files, double(counts.uordblks + counts.hblkhd) / mb, double(counts.fordblks) / mb);
 }
 
