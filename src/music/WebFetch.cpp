@@ -1,5 +1,8 @@
 #include "WebFetch.h"
 
+#include "platform/time/BackgroundWork.h"
+#include "platform/time/Scheduler.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,12 +13,44 @@
 #include <algorithm>
 #include <memory>
 
+#include <malloc.h>
+
 namespace WebFetch {
 
 namespace {
 
-// What Qt's network thread may read ahead of Mivaro for one answer.
-constexpr qint64 readAhead = 256 * 1024;
+// What Qt's network thread may read ahead of Mivaro for one answer. Its buffers
+// are freed into that thread's malloc arena, whose top no trim gives back below
+// glibc's threshold, so they are kept small: a cover of a few MB is still taken
+// in a few dozen hand-overs.
+constexpr qint64 readAhead = 64 * 1024;
+
+// An abandoned transfer's buffers are freed on Qt's network thread only once the
+// abort reaches it: a moment after the last request ends.
+constexpr double settleSeconds = 1.0;
+
+// The requests under way, and which end of the last of them is the latest.
+int underWay = 0;
+quint64 lastEnd = 0;
+
+// An answer passes through buffers on two threads, and what they leave free lies
+// amid memory still in use, where glibc keeps it resident: after a burst of large
+// or abandoned answers, megabytes would stay for good. So once no request has been
+// under way for a moment, malloc_trim gives the free pages of every arena back to
+// the system, on a pool thread.
+void requestEnded()
+{
+    if (--underWay > 0)
+        return;
+    const quint64 end = ++lastEnd;
+    Scheduler::shared().after(settleSeconds, manager(), [end] {
+        if (underWay > 0 || end != lastEnd)
+            return;
+#ifdef __GLIBC__
+        BackgroundWork::run<int>([] { return ::malloc_trim(0); }, [](int) {});
+#endif
+    });
+}
 
 // A server's error page is still a body to read; only a transfer that failed (no
 // connection, reset, time-out, abandoned) has none.
@@ -53,6 +88,7 @@ void get(const QUrl& url, const Limits& limits, Done done)
     // Silence ends a request too, not only the deadline.
     request.setTransferTimeout(limits.deadlineMs);
     QNetworkReply* reply = client->get(request);
+    ++underWay;
     const qint64 maxBytes = std::max<qint64>(0, limits.maxBytes);
     // Qt's network thread stops reading from the socket while this much waits
     // unread, so a server sending without end fills no more than this: the body is
@@ -71,8 +107,9 @@ void get(const QUrl& url, const Limits& limits, Done done)
             giveUp();
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, body, giveUp] {
-        // One byte past the bound is enough to know the answer is too long.
-        const QByteArray arrived = reply->read(maxBytes - body->size() + 1);
+        // One byte past the bound is enough to know the answer is too long; no more
+        // than what waits is asked for, as read() first makes room for all it may get.
+        const QByteArray arrived = reply->read(std::min(reply->bytesAvailable(), maxBytes - body->size() + 1));
         if (body->size() + arrived.size() > maxBytes)
             giveUp();
         else
@@ -84,6 +121,7 @@ void get(const QUrl& url, const Limits& limits, Done done)
     deadline->start(limits.deadlineMs);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, maxBytes, done = std::move(done)] {
         reply->deleteLater();
+        requestEnded();
         done(bodyOf(reply, std::move(*body), maxBytes));
     });
 }

@@ -4,7 +4,7 @@
 # 500 MB: chunked without a length, with a Content-Length, or a byte every 10 ms
 # (the deadline ends those). measure_web_answers runs the searches at once through
 # Mivaro's artwork search and prints its resident memory idle, at its peak when the
-# last search ended, and the given seconds later.
+# last search ended, and the given seconds later, each with where the memory lies.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")

@@ -108,7 +108,7 @@ const QString tooDeep = QStringLiteral("skipped folders nested too deep");
 const QString emptyEntry = QStringLiteral("skipped playlist entries naming no audio file in the folder");
 const QString outsideEntry = QStringLiteral("skipped playlist entries naming no readable audio file outside the folder");
 const QString sameID = QStringLiteral("skipped files whose id another file has");
-const QString undecodableName = QStringLiteral("skipped playlist files and links for files whose names aren't UTF-8");
+const QString undecodableName = QStringLiteral("skipped files whose names aren't UTF-8 and can't be linked to");
 
 // The names in a folder, as bytes, in byte order; all of them, or only those that
 // are no UTF-8. Hidden ones are left out, as the walk leaves them.
@@ -172,10 +172,44 @@ CachedFile statOf(const QString& path)
                       std::nullopt};
 }
 
-bool isPlaylistFile(const QFileInfo& info)
+bool isPlaylistFile(const QString& name)
 {
-    const QString suffix = info.suffix().toLower();
+    const QString suffix = QFileInfo(name).suffix().toLower();
     return suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8");
+}
+
+// Paths as bytes are cleaned and compared as QDir does text: through Latin-1, which
+// gives every byte a character of its own and back, so no name loses a byte.
+QByteArray cleanNative(const QByteArray& path)
+{
+    return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+}
+
+// What a playlist entry names (bytes), in the playlist file's folder.
+QByteArray entryTarget(const QByteArray& playlistFolder, const QByteArray& entry)
+{
+    return cleanNative(entry.startsWith('/') ? entry : playlistFolder + '/' + entry);
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    return path.left(std::max<qsizetype>(1, path.lastIndexOf('/')));
+}
+
+// The first cover file in a folder (by its bytes), by the order of the names and in
+// any letter case: "Cover.JPG" is the same picture to its owner.
+std::optional<QByteArray> coverIn(const QByteArray& folder)
+{
+    const QList<QByteArray> names = namesIn(folder, false);
+    for (const char* cover : {"cover.jpg", "folder.jpg", "front.jpg"}) {
+        for (const QByteArray& name : names) {
+            if (name.compare(cover, Qt::CaseInsensitive) != 0)
+                continue;
+            if (std::optional<QByteArray> bytes = RegularFile::readNative(folder + '/' + name, largestCoverFile))
+                return bytes;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -200,7 +234,7 @@ struct MusicFolder::Private {
     QSet<QString> visitedFolders;  // canonical paths
     QList<QFileInfo> audioFiles;   // in the order met
     QList<int> audioTopFolder;     // for each, the top-level folder it lies in, or -1
-    QStringList playlistFiles;
+    QList<QByteArray> playlistFiles;  // the system's names: some are no UTF-8
     struct TopFolder {
         QString id;
         QString name;
@@ -218,6 +252,7 @@ struct MusicFolder::Private {
     };
     QString aliasFolder;
     QHash<QString, RawFile> rawFiles;    // by the link's path; one scan
+    QHash<QByteArray, QString> rawLinks; // the link's path by the file's; one scan
     QSet<QByteArray> visitedRawFolders;  // canonical paths that are no UTF-8
 
     void readCache()
@@ -296,10 +331,13 @@ struct MusicFolder::Private {
         return raw != rawFiles.cend() ? raw->shown : relative(path);
     }
 
+    // As relative, by bytes.
     QByteArray relativeBytes(const QByteArray& path) const
     {
-        const QByteArray base = QFile::encodeName(folder) + '/';
-        return path.startsWith(base) ? path.mid(base.size()) : path;
+        const QByteArray base = QFile::encodeName(folder);
+        if (path.size() > base.size() && path.startsWith(base) && path[base.size()] == '/')
+            return path.mid(base.size() + 1);
+        return QDir(QString::fromLatin1(base)).relativeFilePath(QString::fromLatin1(path)).toLatin1();
     }
 
     // An entry whose path is no UTF-8, met at depth below the top folder `top`, as
@@ -346,23 +384,33 @@ struct MusicFolder::Private {
 
     void addRawFile(const QByteArray& path, const QString& shown, int top)
     {
-        const QString suffix = QFileInfo(shown).suffix().toLower();
-        if (suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8")) {
-            // Its entries are read relative to its own folder, which no text names.
-            troubles.note(undecodableName, shown);
+        if (isPlaylistFile(shown)) {
+            playlistFiles.append(path);
             return;
         }
-        if (!extensions.contains(suffix))
+        if (!extensions.contains(QFileInfo(shown).suffix().toLower()))
             return;
-        const QByteArray relativePath = relativeBytes(path);
-        const QString link = aliasFolder + QLatin1Char('/') + idFromBytes("track", relativePath) + QLatin1Char('.') + suffix;
-        if (!AppFolders::ensureFolder(aliasFolder) || !linkTo(link, path)) {
-            troubles.note(undecodableName, shown);
+        const QString link = linkFor(path, shown);
+        if (link.isEmpty())
             return;
-        }
-        rawFiles.insert(link, RawFile{relativePath, shown});
         audioFiles.append(QFileInfo(link));
         audioTopFolder.append(top);
+    }
+
+    // The link through which the audio file at path (no UTF-8) is read, made now;
+    // empty, and told, when none can be made.
+    QString linkFor(const QByteArray& path, const QString& shown)
+    {
+        const QByteArray relativePath = relativeBytes(path);
+        const QString link = aliasFolder + QLatin1Char('/') + idFromBytes("track", relativePath) + QLatin1Char('.')
+            + QFileInfo(shown).suffix().toLower();
+        if (!AppFolders::ensureFolder(aliasFolder) || !linkTo(link, path)) {
+            troubles.note(undecodableName, shown);
+            return {};
+        }
+        rawFiles.insert(link, RawFile{relativePath, shown});
+        rawLinks.insert(path, link);
+        return link;
     }
 
     // Links of earlier scans to files no longer met go.
@@ -406,8 +454,8 @@ struct MusicFolder::Private {
                                        entry.fileName()});
                 walk(entry.absoluteFilePath(), depth + 1, depth == 0 ? int(topFolders.size()) - 1 : top);
             } else if (entry.isFile()) {  // regular files and links to them: never a FIFO or device
-                if (isPlaylistFile(entry))
-                    playlistFiles.append(entry.absoluteFilePath());
+                if (isPlaylistFile(entry.fileName()))
+                    playlistFiles.append(QFile::encodeName(entry.absoluteFilePath()));
                 else if (extensions.contains(entry.suffix().toLower())) {
                     audioFiles.append(entry);
                     audioTopFolder.append(top);
@@ -468,43 +516,64 @@ struct MusicFolder::Private {
         }
     }
 
-    void addPlaylistFile(const QString& path, MusicLibrary& library, QHash<QString, QString>& idByPath,
+    // The track of a playlist entry naming target (bytes, absolute and clean): one the
+    // walk found in the folder, else an audio file outside it, taken in now; none
+    // when it names no track.
+    std::optional<QString> entryTrack(const QByteArray& target, MusicLibrary& library, QHash<QString, QString>& idByPath,
+                                      QSet<QString>& ids)
+    {
+        const bool text = target.isValidUtf8();
+        const QString path = text ? QString::fromUtf8(target) : rawLinks.value(target);
+        if (const auto known = idByPath.constFind(path); !path.isEmpty() && known != idByPath.cend())
+            return *known;
+        if (!isOutside(target) || (!text && !path.isEmpty()))
+            return std::nullopt;
+        const QString shown = relative(QString::fromUtf8(target));
+        struct stat status {};
+        if (!extensions.contains(QFileInfo(shown).suffix().toLower()) || ::stat(target.constData(), &status) != 0
+            || !S_ISREG(status.st_mode) || ::access(target.constData(), R_OK) != 0)
+            return std::nullopt;
+        const QString file = text ? path : linkFor(target, shown);
+        return file.isEmpty() ? std::nullopt : addTrack(QFileInfo(file), library, idByPath, ids, false);
+    }
+
+    bool isOutside(const QByteArray& path) const
+    {
+        const QByteArray relativePath = relativeBytes(path);
+        return relativePath == ".." || relativePath.startsWith("../");
+    }
+
+    // path: the system's name, which may be no UTF-8, as may the entries.
+    void addPlaylistFile(const QByteArray& path, MusicLibrary& library, QHash<QString, QString>& idByPath,
                          QSet<QString>& ids)
     {
-        const QFileInfo info(path);
+        const QString shown = relative(QString::fromUtf8(path));
         MusicPlaylist playlist;
-        playlist.id = MusicFolder::persistentID("playlist", relative(path));
-        playlist.name = info.completeBaseName();
-        const std::optional<QByteArray> bytes = RegularFile::read(path, largestPlaylistFile);
+        playlist.id = idFromBytes("playlist", relativeBytes(path));
+        playlist.name = QFileInfo(shown).completeBaseName();
+        const std::optional<QByteArray> bytes = RegularFile::readNative(path, largestPlaylistFile);
         if (!bytes) {
-            troubles.note(unreadablePlaylist, relative(path));
+            troubles.note(unreadablePlaylist, shown);
             return;
         }
         // An .m3u8 is UTF-8; an .m3u often Latin-1 instead, as older players wrote it.
-        const bool latin1 = !bytes->isValidUtf8() && info.suffix().toLower() == QLatin1String("m3u");
-        const QDir base = info.absoluteDir();
+        const bool latin1 = !bytes->isValidUtf8() && QFileInfo(shown).suffix().toLower() == QLatin1String("m3u");
+        const QByteArray base = folderOf(path);
         for (QByteArray line : bytes->split('\n')) {
             line = line.trimmed();  // also the \r of a Windows line end
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
+            // An entry's bytes are the name as the system has it, whatever the text
+            // around it; the Latin-1 of an old .m3u may also name a file by its text.
             const QString entry = latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
-            const QString target = QDir::cleanPath(base.absoluteFilePath(entry));
-            const QString relativeTarget = relative(target);
-            const bool outside = relativeTarget == QLatin1String("..") || relativeTarget.startsWith(QLatin1String("../"));
-            if (const auto known = idByPath.constFind(target); known != idByPath.cend()) {
-                playlist.trackIDs.append(*known);
-            } else if (!outside) {
-                troubles.note(emptyEntry, entry);
-            } else {
-                const QFileInfo file(target);
-                std::optional<QString> id;
-                if (file.isFile() && file.isReadable() && extensions.contains(file.suffix().toLower()))
-                    id = addTrack(file, library, idByPath, ids, false);
-                if (id)
-                    playlist.trackIDs.append(*id);
-                else
-                    troubles.note(outsideEntry, entry);
-            }
+            const QByteArray target = entryTarget(base, line);
+            std::optional<QString> id = entryTrack(target, library, idByPath, ids);
+            if (!id && latin1)
+                id = entryTrack(entryTarget(base, entry.toUtf8()), library, idByPath, ids);
+            if (id)
+                playlist.trackIDs.append(*id);
+            else
+                troubles.note(isOutside(target) ? outsideEntry : emptyEntry, entry);
         }
         library.playlists.append(std::move(playlist));
     }
@@ -522,6 +591,7 @@ struct MusicFolder::Private {
         playlistFiles.clear();
         topFolders.clear();
         rawFiles.clear();
+        rawLinks.clear();
         visitedRawFolders.clear();
 
         walk(folder, 0);
@@ -535,7 +605,7 @@ struct MusicFolder::Private {
         for (const QFileInfo& file : std::as_const(audioFiles))
             addTrack(file, library, idByPath, ids);
         addFolderPlaylists(library, idByPath);
-        for (const QString& file : std::as_const(playlistFiles))
+        for (const QByteArray& file : std::as_const(playlistFiles))
             addPlaylistFile(file, library, idByPath, ids);
 
         if (!rawFiles.isEmpty() || QFileInfo::exists(aliasFolder))
@@ -588,15 +658,15 @@ QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader)
     QByteArray embedded = reader.frontCover(track.file);
     if (!embedded.isEmpty())
         return embedded;
-    const QDir beside = QFileInfo(track.file).absoluteDir();
-    for (const char* name : {"cover.jpg", "folder.jpg", "front.jpg"}) {
-        // Any letter case: "Cover.JPG" is the same picture to its owner.
-        const QStringList found = beside.entryList({QString::fromLatin1(name)}, QDir::Files);
-        if (found.isEmpty())
-            continue;
-        if (std::optional<QByteArray> bytes = RegularFile::read(beside.filePath(found.first()), largestCoverFile))
-            return *bytes;
-    }
+    const QFileInfo info(track.file);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    if (std::optional<QByteArray> beside = coverIn(folderOf(file)))
+        return *beside;
+    // A file read through a link (Mivaro's own, for a name that is no UTF-8, or its
+    // owner's) has its cover beside the file linked to, under whatever bytes.
+    const QByteArray target = info.isSymLink() ? canonicalBytes(file) : QByteArray();
+    if (std::optional<QByteArray> linked = target.isEmpty() ? std::nullopt : coverIn(folderOf(target)))
+        return *linked;
     return {};
 }
 

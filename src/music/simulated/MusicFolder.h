@@ -16,7 +16,8 @@
 // and rescans. The folder is only ever read. A file below a name that is no UTF-8
 // (Latin-1, say) is read through a link beside the cache file, in "Music Folder
 // Names", named by its id (its title: the tag's, else its name with the bad bytes
-// replaced); the links of files gone go at the next scan.
+// replaced); the links of files gone go at the next scan. Playlist files under
+// such names are read by their bytes too, and so are entries naming such files.
 //
 // Tags are kept in a cache file by path, size and modification time: a rescan
 // opens only new and changed files. Each cause of trouble (files that can't be
@@ -51,7 +52,8 @@ private:
 };
 
 // A track's artwork: its own bytes, else the front cover embedded in its file,
-// else a cover.jpg, folder.jpg or front.jpg beside the file. Empty when none.
+// else a cover.jpg, folder.jpg or front.jpg beside the file or, for a link, beside
+// the file it links to (whatever bytes name that folder). Empty when none.
 QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader);
 // The same through TagLib.
 QByteArray musicTrackArtwork(const MusicTrack& track);

@@ -10,11 +10,16 @@ namespace RegularFile {
 
 bool open(QFile& file, const QString& path, qint64 maxBytes)
 {
-    if (path.isEmpty() || maxBytes < 0)
+    return openNative(file, QFile::encodeName(path), maxBytes);
+}
+
+bool openNative(QFile& file, const QByteArray& nativePath, qint64 maxBytes)
+{
+    if (nativePath.isEmpty() || maxBytes < 0)
         return false;
     // Non-blocking, so that opening a FIFO returns at once; the type is then read
     // from what was opened, not from the name, which may change in between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status {};
@@ -30,8 +35,13 @@ bool open(QFile& file, const QString& path, qint64 maxBytes)
 
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
 {
+    return readNative(QFile::encodeName(path), maxBytes);
+}
+
+std::optional<QByteArray> readNative(const QByteArray& nativePath, qint64 maxBytes)
+{
     QFile file;
-    if (!open(file, path, maxBytes))
+    if (!openNative(file, nativePath, maxBytes))
         return std::nullopt;
     // One byte past the limit tells a file that grew since it was opened.
     QByteArray bytes = file.read(maxBytes + 1);

@@ -17,9 +17,13 @@ namespace RegularFile {
 // of at most maxBytes. The open never waits for a FIFO's writer. False, with file
 // left closed, for anything else.
 bool open(QFile& file, const QString& path, qint64 maxBytes);
+// The same by the system's own name: bytes, which may be no UTF-8 (an old
+// collection's Latin-1 names) and so have no QString that opens them.
+bool openNative(QFile& file, const QByteArray& nativePath, qint64 maxBytes);
 
 // The whole file; none when it is no regular file, is (or grows) larger than
 // maxBytes, or can't be read.
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
+std::optional<QByteArray> readNative(const QByteArray& nativePath, qint64 maxBytes);
 
 } // namespace RegularFile

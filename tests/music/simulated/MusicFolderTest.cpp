@@ -22,6 +22,7 @@
 
 #include <cstdio>
 
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,12 +105,33 @@ protected:
                                   + "\nmissing.mp3\nMix.m3u8\nJazz FM\n../outside/o.wav\n/nowhere/x.mp3\n../outside/bad.mp3\n\n"));
     }
 
+    // QTemporaryDir goes by text, which can't name what is no UTF-8: the tree goes by its bytes.
+    void TearDown() override
+    {
+        ::nftw(QFile::encodeName(root.path()).constData(),
+               [](const char* path, const struct stat*, int, FTW*) {
+                   ::remove(path);
+                   return 0;  // on with the rest
+               },
+               16,
+               FTW_DEPTH | FTW_PHYS);
+    }
+
     QString music(const QString& relative = {}) const
     {
         return relative.isEmpty() ? root.filePath(QStringLiteral("music"))
                                   : root.filePath(QStringLiteral("music/") + relative);
     }
     QString cacheFile() const { return root.filePath(QStringLiteral("data/tags.cache")); }
+    // A path by its bytes, which may be no UTF-8: below the music folder, or below the test's root.
+    QByteArray rawMusic(const char* relative) const { return QFile::encodeName(music()) + '/' + relative; }
+    QByteArray rawRoot(const char* relative) const { return QFile::encodeName(root.path()) + '/' + relative; }
+    static bool writeRaw(const QByteArray& path, const QByteArray& bytes)
+    {
+        FILE* raw = ::fopen(path.constData(), "wb");
+        const bool written = raw && ::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw) == size_t(bytes.size());
+        return raw && ::fclose(raw) == 0 && written;
+    }
 
     MusicLibrary scan(const std::shared_ptr<TagReader>& reader = std::make_shared<TagLibReader>())
     {
@@ -310,17 +332,11 @@ TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead
 
 // Names in Latin-1, as old collections have them, are bytes that no text holds: such
 // files are read through links of Mivaro's own, with a readable title and an id of
-// their own; only a playlist file under such a name can't be used, and is told.
+// their own.
 TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreReadThroughLinksOfTheirOwn)
 {
-    const QByteArray base = QFile::encodeName(music());
-    const auto at = [&base](const char* name) { return QByteArray(base + '/' + name); };
+    const auto at = [this](const char* name) { return rawMusic(name); };
     const QByteArray wav = AudioFileMaker::wavBytes(1.0);
-    const auto writeRaw = [](const QByteArray& path, const QByteArray& bytes) {
-        FILE* raw = ::fopen(path.constData(), "wb");
-        const bool written = raw && ::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw) == size_t(bytes.size());
-        return raw && ::fclose(raw) == 0 && written;
-    };
     ASSERT_EQ(::mkdir(at("Bad \xff FM").constData(), 0755), 0);
     ASSERT_TRUE(writeRaw(at("Bad \xff FM/song.wav"), wav));
     ASSERT_TRUE(writeRaw(at("\xe9t\xe9.wav"), wav));
@@ -365,9 +381,11 @@ TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreReadThroughLinksOfTheirOwn)
                                        [](const MusicPlaylist& p) { return p.name == QStringLiteral("Bad \uFFFD FM"); });
     ASSERT_NE(playlist, library.playlists.cend());
     EXPECT_EQ(names(library, playlist->trackIDs), QStringList{"song"});
-    const QStringList told = lines.filter(QStringLiteral("names aren't UTF-8 × 1, the first"));
-    ASSERT_EQ(told.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("Old \uFFFD.m3u"))) << told.first().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("aren't UTF-8")).isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    // The playlist file under a Latin-1 name is read: its entry names nothing beside it.
+    // Its entry is met before the three of the other playlist.
+    EXPECT_EQ(lines.filter(QStringLiteral("naming no audio file in the folder × 4, the first \"song.wav\"")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
 
     // The next scan finds the same ids; the link of a file gone goes with it.
     ASSERT_EQ(::unlink(at("\xe8t\xe8.wav").constData()), 0);
@@ -378,6 +396,67 @@ TEST_F(MusicFolderTest, NamesThatAreNoUtf8AreReadThroughLinksOfTheirOwn)
     EXPECT_EQ(idsAgain.size(), 4 + 3);
     EXPECT_EQ(QSet<QString>(ids).intersect(idsAgain).size(), 3);
     EXPECT_EQ(QDir(root.filePath(QStringLiteral("data/Music Folder Names"))).entryList(QDir::Files | QDir::System).size(), 3);
+}
+
+// A playlist file under a name that is no UTF-8, the entries naming such files (by
+// their own bytes, whatever the playlist's text) and the cover beside such a file
+// are found as those of any other name.
+TEST_F(MusicFolderTest, PlaylistsEntriesAndCoversUnderNamesThatAreNoUtf8AreReadByTheirBytes)
+{
+    const QByteArray wav = AudioFileMaker::wavBytes(1.0);
+    const QByteArray jpegFolder = QByteArray::fromHex("ffd8ffe0") + QByteArray("folder-beside");
+    ASSERT_EQ(::mkdir(rawMusic("Bad \xff FM").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(rawRoot("outside/\xe0").constData(), 0755), 0);
+    ASSERT_TRUE(writeRaw(rawMusic("Bad \xff FM/song.wav"), wav));
+    ASSERT_TRUE(writeRaw(rawMusic("Bad \xff FM/Cover.JPG"), jpegBeside));
+    ASSERT_TRUE(writeRaw(rawMusic("\xe9t\xe9.wav"), wav));
+    ASSERT_TRUE(writeRaw(rawRoot("outside/\xe0/loin.wav"), wav));
+    ASSERT_TRUE(writeRaw(rawRoot("outside/\xe0/folder.jpg"), jpegFolder));
+    // An .m3u8 whose own name and folder are no UTF-8, its entries relative to that folder.
+    ASSERT_TRUE(writeRaw(rawMusic("Bad \xff FM/List \xe9.m3u8"),
+                         "song.wav\n../\xe9t\xe9.wav\n../Jazz FM/a.wav\n../../outside/\xe0/loin.wav\n"));
+    // An .m3u in Latin-1 under a Latin-1 name: its entries' bytes are the files' names.
+    ASSERT_TRUE(writeRaw(rawMusic("Old \xe9.m3u"), "#EXTM3U\r\n\xe9t\xe9.wav\r\nBad \xff FM/song.wav\r\nnone \xe9.wav\r\n"
+                                                   + rawRoot("outside/\xe0/loin.wav") + "\r\n"));
+
+    const MusicLibrary library = scan();
+    EXPECT_EQ(library.tracks.size(), 4 + 3) << "each file is one track, however many playlists name it";
+    const QString ete = QStringLiteral("\uFFFDt\uFFFD");
+    struct PlaylistCase {
+        QString name;
+        QStringList titles;
+    };
+    const PlaylistCase playlists[] = {
+        {QStringLiteral("List \uFFFD"), {"song", ete, "Blue", "loin"}},
+        {QStringLiteral("Old \uFFFD"), {ete, "song", "loin"}},
+    };
+    for (const PlaylistCase& c : playlists) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto playlist = std::find_if(library.playlists.cbegin(), library.playlists.cend(),
+                                           [&c](const MusicPlaylist& p) { return p.name == c.name; });
+        ASSERT_NE(playlist, library.playlists.cend());
+        EXPECT_EQ(names(library, playlist->trackIDs), c.titles);
+    }
+    // The one entry naming nothing is met before the three of the other playlist.
+    EXPECT_EQ(lines.filter(QStringLiteral("naming no audio file in the folder × 4, the first \"none \u00e9.wav\"")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("aren't UTF-8")).isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+
+    struct CoverCase {
+        const char* title;
+        QByteArray cover;
+    };
+    const CoverCase covers[] = {
+        {"song", jpegBeside},   // in a folder whose name is no UTF-8, in another letter case
+        {"loin", jpegFolder},   // outside the folder, taken in by a playlist
+        {"\xef\xbf\xbdt\xef\xbf\xbd", {}},  // none beside it
+    };
+    for (const CoverCase& c : covers) {
+        SCOPED_TRACE(c.title);
+        const MusicTrack* track = named(library, QString::fromUtf8(c.title));
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(musicTrackArtwork(*track), c.cover);
+    }
 }
 
 TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThePlayerCarriesOn)

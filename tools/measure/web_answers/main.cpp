@@ -2,6 +2,11 @@
 // [searches] [seconds]. Runs that many artwork searches at once (default 4) through
 // the artwork search Mivaro uses, and prints the process's resident memory idle,
 // its peak, when the last search gave up, and after the given seconds (default 60).
+// Each figure comes with where the resident memory lies (the main heap, other
+// anonymous memory: the threads' malloc arenas and stacks, and mapped files: the
+// code of libraries run for the first time) and what malloc holds free in its
+// arenas (resident, or pages given back by a trim), to tell a leak from a heap
+// that keeps its pages.
 
 #include "music/ArtworkSearch.h"
 #include "platform/files/Defaults.h"
@@ -12,6 +17,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <malloc.h>
 
 namespace {
 
@@ -26,6 +33,30 @@ double statusMB(const char* field)
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return -1;
+}
+
+// Where the resident memory lies, from /proc/self/smaps, and malloc's own counts.
+void printWhere(const char* when)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    double heap = 0, anonymous = 0, files = 0;
+    double* current = nullptr;
+    if (smaps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : smaps.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 5 && fields[0].contains('-') && !fields[0].endsWith(':')) {
+                const QByteArray name = fields.value(5);
+                current = name == "[heap]" ? &heap : name.isEmpty() ? &anonymous : name.startsWith('/') ? &files : nullptr;
+            } else if (current && fields.value(0) == "Rss:") {
+                *current += fields.value(1).toDouble() / 1024;
+            }
+        }
+    }
+    const struct mallinfo2 counts = ::mallinfo2();
+    constexpr double mb = 1024 * 1024;
+    std::printf("  %s: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB; malloc in use %.1f MB, "
+                "free in its arenas %.1f MB\n",
+                when, heap, anonymous, files, double(counts.uordblks + counts.hblkhd) / mb, double(counts.fordblks) / mb);
 }
 
 } // namespace
@@ -44,6 +75,7 @@ int main(int argc, char** argv)
     Defaults::standard().setString(ArtworkSearch::endpointKey, args[1]);
 
     std::printf("VmRSS idle: %.1f MB\n", statusMB("VmRSS:"));
+    printWhere("idle");
     QElapsedTimer clock;
     clock.start();
     int left = searches;
@@ -56,9 +88,11 @@ int main(int argc, char** argv)
                 return;
             std::printf("VmHWM (peak) when the last ended: %.1f MB, VmRSS then: %.1f MB\n", statusMB("VmHWM:"),
                         statusMB("VmRSS:"));
+            printWhere("then");
             std::fflush(stdout);
             QTimer::singleShot(seconds * 1000, [] {
                 std::printf("VmRSS later: %.1f MB\n", statusMB("VmRSS:"));
+                printWhere("later");
                 QCoreApplication::quit();
             });
         });
