@@ -9,6 +9,11 @@ AudioFollower::AudioFollower(Output output)
 {
 }
 
+void AudioFollower::setFormatSamples(const QStringList& files)
+{
+    m_formatSamples = files;
+}
+
 void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
 {
     using State = SimulatedPlayer::State;
@@ -19,6 +24,10 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
         return;
     }
     TrackOutput& output = m_output();
+    if (!m_decodersWarmed && !m_formatSamples.isEmpty()) {
+        m_decodersWarmed = true;
+        output.warmDecoders(m_formatSamples);
+    }
     if (sound.volume != m_volume) {
         m_volume = sound.volume;
         output.setVolume(sound.volume / 100.0);

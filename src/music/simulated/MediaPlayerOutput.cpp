@@ -9,9 +9,11 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QSet>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,6 +37,16 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 constexpr double smallestSeek = 0.25;
 // The quit waits this long for the audio system to let go.
 constexpr unsigned long quitWaitMilliseconds = 3000;
+// A format's decoders are loaded once the sound is under way, or after this long
+// when none comes; a file that does not load in this long is passed over.
+constexpr int warmWaitMilliseconds = 2000;
+
+// The wall clock's time of day to the millisecond, so that the debug log tells
+// where a tune's time goes between threads.
+QString stamp()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
 
 } // namespace
 
@@ -87,16 +99,34 @@ public:
             connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::InvalidMedia)
                     report(player, QStringLiteral("it can't be decoded"));
-                else if (player == current().player)
+                else if (player == current().player) {
+                    if (status == QMediaPlayer::BufferedMedia)
+                        traceStep("buffered");
                     applyPendingSeek();
+                }
             });
-            connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player] {
-                if (player == current().player)
-                    applyPendingSeek();
+            connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
+                if (player != current().player)
+                    return;
+                if (state == QMediaPlayer::PlayingState) {
+                    traceStep("playing");
+                    warmNextDecoder();
+                }
+                applyPendingSeek();
             });
             connect(player, &QMediaPlayer::errorOccurred, this,
                     [this, player](QMediaPlayer::Error, const QString& text) { report(player, text); });
         }
+    }
+
+    void warmDecoders(const QStringList& files)
+    {
+        makeDecks();
+        m_toWarm = files;
+        if (isPlaying())
+            warmNextDecoder();
+        else  // nothing under way yet: not for long
+            QTimer::singleShot(warmWaitMilliseconds, this, [this] { warmNextDecoder(); });
     }
 
     void prepare(const QString& file, double startsAt)
@@ -116,12 +146,20 @@ public:
         m_startTimer->start(std::max(0, int(std::ceil(wait * 1000))));
     }
 
-    void load(const QString& file, bool following)
+    void load(const QString& file, bool following, double at)
     {
         makeDecks();
         if (following && m_startedAhead && current().file == file)
             return;  // under way on time already
+        const bool ready = spare().file == file && prerolled(spare());
         switchTo(file, following);
+        m_traceSince = Clock::shared().monotonic();
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: load at %1, %2 ms after it was asked for, %3")
+                .arg(stamp())
+                .arg(int((m_traceSince - at) * 1000))
+                .arg(ready ? QStringLiteral("loaded ahead") : QStringLiteral("not loaded yet"));
+        });
     }
 
     void seek(double seconds, double at)
@@ -221,6 +259,56 @@ private:
         }
     }
 
+    // The next format's decoders are loaded on a muted player of their own, one file
+    // after the other, and then let go; the first sound is not waited for long.
+    void warmNextDecoder()
+    {
+        if (m_warming || m_toWarm.isEmpty())
+            return;
+        m_warming = true;
+        auto* player = new QMediaPlayer(this);
+        auto* audio = new QAudioOutput(player);
+        audio->setMuted(true);
+        player->setAudioOutput(audio);
+        auto* patience = new QTimer(player);
+        patience->setSingleShot(true);
+        const double since = Clock::shared().monotonic();
+        const auto next = [this, player, patience, since] {
+            patience->stop();
+            debugLog([&]() -> QString {
+                return QStringLiteral("sound: decoders for %1 loaded in %2 ms")
+                    .arg(QFileInfo(player->source().toLocalFile()).suffix())
+                    .arg(int((Clock::shared().monotonic() - since) * 1000));
+            });
+            player->disconnect(this);
+            player->stop();
+            player->deleteLater();
+            m_warming = false;
+            warmNextDecoder();
+        };
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, [next](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+                || status == QMediaPlayer::InvalidMedia)
+                next();
+        });
+        connect(patience, &QTimer::timeout, this, next);
+        patience->start(warmWaitMilliseconds);
+        player->setSource(QUrl::fromLocalFile(m_toWarm.takeFirst()));
+        player->pause();
+    }
+
+    // A step of the sound's start, in the debug log, since the load.
+    void traceStep(const char* step)
+    {
+        if (m_traceSince <= 0)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: %1 at %2, %3 ms after the load")
+                .arg(QLatin1String(step), stamp())
+                .arg(int((Clock::shared().monotonic() - m_traceSince) * 1000));
+        });
+    }
+
     // The prepared file's time has come: it follows the one playing from its start.
     void startPrepared()
     {
@@ -229,11 +317,13 @@ private:
         debugLog([&]() -> QString {
             const QMediaPlayer::MediaStatus status = spare().player->mediaStatus();
             const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-            return QStringLiteral("sound: the next song starts %1 ms after its file was asked for, %2")
+            return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for, %3")
+                .arg(stamp())
                 .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000))
                 .arg(ready ? QStringLiteral("ready") : QStringLiteral("still loading"));
         });
         switchTo(spare().file, true);
+        m_traceSince = Clock::shared().monotonic();
         m_playing = true;
         m_startedAhead = true;
         m_preparing.remove(current().player);
@@ -272,6 +362,13 @@ private:
         deck.file.clear();
         deck.player->stop();
         deck.player->setSource(QUrl());
+    }
+
+    bool prerolled(const Deck& deck) const
+    {
+        return deck.player->playbackState() == QMediaPlayer::PausedState
+            && (deck.player->mediaStatus() == QMediaPlayer::LoadedMedia
+                || deck.player->mediaStatus() == QMediaPlayer::BufferedMedia);
     }
 
     bool seekable(const Deck& deck) const
@@ -323,6 +420,9 @@ private:
     double m_pendingSince = 0;        // monotonic seconds
     QSet<QMediaPlayer*> m_preparing;  // loaded ahead, not yet asked to play
     QSet<QString> m_reported;
+    QStringList m_toWarm;               // files whose formats' decoders are still to load
+    bool m_warming = false;
+    double m_traceSince = 0;            // the last load, monotonic seconds
 };
 
 MediaPlayerOutput::MediaPlayerOutput()
@@ -383,14 +483,19 @@ void MediaPlayerOutput::prepare(const QString& file, double startsAt)
     post([file, startsAt](Decks& decks) { decks.prepare(file, startsAt); });
 }
 
+void MediaPlayerOutput::warmDecoders(const QStringList& files)
+{
+    post([files](Decks& decks) { decks.warmDecoders(files); });
+}
+
 void MediaPlayerOutput::load(const QString& file)
 {
-    post([file](Decks& decks) { decks.load(file, false); });
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, false, at); });
 }
 
 void MediaPlayerOutput::loadFollowing(const QString& file)
 {
-    post([file](Decks& decks) { decks.load(file, true); });
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, true, at); });
 }
 
 void MediaPlayerOutput::seek(double seconds)

@@ -31,6 +31,7 @@ public:
 
     void warmUp() override;
     void prepare(const QString& file, double startsAt) override;
+    void warmDecoders(const QStringList& files) override;
     void load(const QString& file) override;
     void loadFollowing(const QString& file) override;
     void seek(double seconds) override;
