@@ -24,10 +24,6 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
         return;
     }
     TrackOutput& output = m_output();
-    if (!m_decodersWarmed && !m_formatSamples.isEmpty()) {
-        m_decodersWarmed = true;
-        output.warmDecoders(m_formatSamples);
-    }
     if (sound.volume != m_volume) {
         m_volume = sound.volume;
         output.setVolume(sound.volume / 100.0);
@@ -62,6 +58,11 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
     if (!silent && !sound.nextFile.isEmpty() && sound.nextFile != m_next)
         output.prepare(sound.nextFile, sound.nextAt);
     m_next = silent ? QString() : sound.nextFile;
+    // After the first load: the output loads them once that file's sound flows.
+    if (!m_decodersWarmed && !m_formatSamples.isEmpty()) {
+        m_decodersWarmed = true;
+        output.warmDecoders(m_formatSamples);
+    }
     m_state = sound.state;
     m_starts = sound.starts;
 }

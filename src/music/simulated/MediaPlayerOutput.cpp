@@ -37,8 +37,7 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 constexpr double smallestSeek = 0.25;
 // The quit waits this long for the audio system to let go.
 constexpr unsigned long quitWaitMilliseconds = 3000;
-// A format's decoders are loaded once the sound is under way, or after this long
-// when none comes; a file that does not load in this long is passed over.
+// A file whose format's decoders are being loaded is passed over after this long.
 constexpr int warmWaitMilliseconds = 2000;
 
 // The wall clock's time of day to the millisecond, so that the debug log tells
@@ -104,14 +103,14 @@ public:
                         traceStep("buffered");
                     applyPendingSeek();
                 }
+                if (player == current().player && status != QMediaPlayer::LoadingMedia)
+                    warmNextDecoder();
             });
             connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
                 if (player != current().player)
                     return;
-                if (state == QMediaPlayer::PlayingState) {
+                if (state == QMediaPlayer::PlayingState)
                     traceStep("playing");
-                    warmNextDecoder();
-                }
                 applyPendingSeek();
             });
             connect(player, &QMediaPlayer::errorOccurred, this,
@@ -123,10 +122,7 @@ public:
     {
         makeDecks();
         m_toWarm = files;
-        if (isPlaying())
-            warmNextDecoder();
-        else  // nothing under way yet: not for long
-            QTimer::singleShot(warmWaitMilliseconds, this, [this] { warmNextDecoder(); });
+        warmNextDecoder();
     }
 
     void prepare(const QString& file, double startsAt)
@@ -260,11 +256,17 @@ private:
     }
 
     // The next format's decoders are loaded on a muted player of their own, one file
-    // after the other, and then let go; the first sound is not waited for long.
+    // after the other, and then let go: not while the file that plays still loads,
+    // which would wait for the same registry and disk.
     void warmNextDecoder()
     {
         if (m_warming || m_toWarm.isEmpty())
             return;
+        const QMediaPlayer::MediaStatus status = current().player->mediaStatus();
+        if (!current().file.isEmpty()
+            && (status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::LoadedMedia
+                || status == QMediaPlayer::StalledMedia || status == QMediaPlayer::BufferingMedia))
+            return;  // its status change calls again
         m_warming = true;
         auto* player = new QMediaPlayer(this);
         auto* audio = new QAudioOutput(player);
