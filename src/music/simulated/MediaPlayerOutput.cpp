@@ -133,8 +133,9 @@ public:
             m_startTimer->stop();
             return;
         }
-        if (spare().file != file)
-            loadInto(spare(), file);
+        // Loaded at its start, not now: a player counts the time since its file was
+        // set as played, so a file loaded early loses its beginning.
+        m_preparedFile = file;
         m_preparedAt = Clock::shared().monotonic();
         // Started here when due, heard when the player starts it: not when word of the
         // change reaches this thread by way of the main one.
@@ -255,9 +256,10 @@ private:
         }
     }
 
-    // The next format's decoders are loaded on a muted player of their own, one file
-    // after the other, and then let go: not while the file that plays still loads,
-    // which would wait for the same registry and disk.
+    // The next format's decoders are loaded on a player of their own, one file after
+    // the other, and then let go: not while the file that plays still loads, which
+    // would wait for the same registry and disk. It has no audio output: it needs no
+    // sound device, and opening one would stir the device list the views watch.
     void warmNextDecoder()
     {
         if (m_warming || m_toWarm.isEmpty())
@@ -269,9 +271,6 @@ private:
             return;  // its status change calls again
         m_warming = true;
         auto* player = new QMediaPlayer(this);
-        auto* audio = new QAudioOutput(player);
-        audio->setMuted(true);
-        player->setAudioOutput(audio);
         auto* patience = new QTimer(player);
         patience->setSingleShot(true);
         const double since = Clock::shared().monotonic();
@@ -314,17 +313,15 @@ private:
     // The prepared file's time has come: it follows the one playing from its start.
     void startPrepared()
     {
-        if (!m_playing || spare().file.isEmpty())
+        const QString file = std::exchange(m_preparedFile, QString());
+        if (!m_playing || file.isEmpty())
             return;
         debugLog([&]() -> QString {
-            const QMediaPlayer::MediaStatus status = spare().player->mediaStatus();
-            const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-            return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for, %3")
+            return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for")
                 .arg(stamp())
-                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000))
-                .arg(ready ? QStringLiteral("ready") : QStringLiteral("still loading"));
+                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000));
         });
-        switchTo(spare().file, true);
+        switchTo(file, true);
         m_traceSince = Clock::shared().monotonic();
         m_playing = true;
         m_startedAhead = true;
@@ -335,6 +332,7 @@ private:
     void callOffStart()
     {
         m_startTimer->stop();
+        m_preparedFile.clear();
         m_startedAhead = false;
     }
 
@@ -415,7 +413,8 @@ private:
     bool m_made = false;
     bool m_playing = false;
     bool m_startedAhead = false;
-    double m_preparedAt = 0;  // the current file was started here, on time
+    QString m_preparedFile;   // to start on m_startTimer
+    double m_preparedAt = 0;  // the start of m_preparedFile was asked for here
     QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
     float m_volume = 1;
     std::optional<double> m_pendingSeek;
