@@ -19,10 +19,10 @@ public:
     virtual ~TrackOutput() = default;
     // Starts the sound system ahead of the first sound, without waiting for it.
     virtual void warmUp() = 0;
-    // Makes the file ready while the one loaded plays on, and starts it from its
-    // beginning at `startsAt` (a monotonic clock reading) on the output's own time,
-    // so the change is heard when it is due, not when word of it arrives. A load,
-    // pause or stop before then calls that start off.
+    // Starts the file from its beginning at `startsAt` (a monotonic clock reading)
+    // on the output's own time, while the one loaded plays on to its end, so the
+    // change is heard when it is due, not when word of it arrives. A load, pause or
+    // stop before then calls that start off.
     virtual void prepare(const QString& file, double startsAt) = 0;
     // Loads the decoders of these files' formats, one file each, once the sound that
     // plays is under way, so that the first song of a format is not late for its load.
