@@ -113,6 +113,10 @@ public:
                     traceStep("playing");
                 applyPendingSeek();
             });
+            connect(player, &QMediaPlayer::durationChanged, this, [this, player] {
+                if (player == current().player)
+                    applyPendingSeek();
+            });
             connect(player, &QMediaPlayer::errorOccurred, this,
                     [this, player](QMediaPlayer::Error, const QString& text) { report(player, text); });
         }
@@ -374,8 +378,10 @@ private:
     bool seekable(const Deck& deck) const
     {
         // A position set on a stopped player is lost when it starts, and so is one set
-        // while GStreamer still sets its pipeline up (loaded, not yet buffered).
-        if (deck.player->playbackState() == QMediaPlayer::StoppedState)
+        // while GStreamer still sets its pipeline up (loaded, not yet buffered), or
+        // before the file's length is known: the seek ends at that length, and one
+        // ending before it starts is refused (a slow first start buffers before it).
+        if (deck.player->playbackState() == QMediaPlayer::StoppedState || deck.player->duration() <= 0)
             return false;
         switch (deck.player->mediaStatus()) {
         case QMediaPlayer::BufferedMedia:
