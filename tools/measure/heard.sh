@@ -9,7 +9,8 @@
 # tune to the first sound, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall. GStreamer starts with no plugin registry, as at a new
-# user's first start, unless --warm. MIVARO_BIN runs another build.
+# user's first start, unless --warm. MIVARO_BIN runs another build; HEARD_KEEP=DIR
+# keeps the program's debug log (stdout), standard error and the tune's time there.
 # Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
 # gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
@@ -30,6 +31,9 @@ work=$(mktemp -d)
 pulse=
 cleanup() {
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
+  if [ -n "${HEARD_KEEP:-}" ]; then
+    mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$HEARD_KEEP"/ 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -9,6 +9,11 @@ AudioFollower::AudioFollower(Output output)
 {
 }
 
+void AudioFollower::setFormatSamples(const QStringList& files)
+{
+    m_formatSamples = files;
+}
+
 void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
 {
     using State = SimulatedPlayer::State;
@@ -53,6 +58,11 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
     if (!silent && !sound.nextFile.isEmpty() && sound.nextFile != m_next)
         output.prepare(sound.nextFile, sound.nextAt);
     m_next = silent ? QString() : sound.nextFile;
+    // After the first load: the output loads them once that file's sound flows.
+    if (!m_decodersWarmed && !m_formatSamples.isEmpty()) {
+        m_decodersWarmed = true;
+        output.warmDecoders(m_formatSamples);
+    }
     m_state = sound.state;
     m_starts = sound.starts;
 }

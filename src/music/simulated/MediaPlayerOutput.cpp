@@ -9,9 +9,11 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QSet>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,6 +37,15 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 constexpr double smallestSeek = 0.25;
 // The quit waits this long for the audio system to let go.
 constexpr unsigned long quitWaitMilliseconds = 3000;
+// A file whose format's decoders are being loaded is passed over after this long.
+constexpr int warmWaitMilliseconds = 2000;
+
+// The wall clock's time of day to the millisecond, so that the debug log tells
+// where a tune's time goes between threads.
+QString stamp()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
 
 } // namespace
 
@@ -87,16 +98,35 @@ public:
             connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::InvalidMedia)
                     report(player, QStringLiteral("it can't be decoded"));
-                else if (player == current().player)
+                else if (player == current().player) {
+                    if (status == QMediaPlayer::BufferedMedia)
+                        traceStep("buffered");
                     applyPendingSeek();
+                }
+                if (player == current().player && status != QMediaPlayer::LoadingMedia)
+                    warmNextDecoder();
             });
-            connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player] {
+            connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
+                if (player != current().player)
+                    return;
+                if (state == QMediaPlayer::PlayingState)
+                    traceStep("playing");
+                applyPendingSeek();
+            });
+            connect(player, &QMediaPlayer::durationChanged, this, [this, player] {
                 if (player == current().player)
                     applyPendingSeek();
             });
             connect(player, &QMediaPlayer::errorOccurred, this,
                     [this, player](QMediaPlayer::Error, const QString& text) { report(player, text); });
         }
+    }
+
+    void warmDecoders(const QStringList& files)
+    {
+        makeDecks();
+        m_toWarm = files;
+        warmNextDecoder();
     }
 
     void prepare(const QString& file, double startsAt)
@@ -107,8 +137,9 @@ public:
             m_startTimer->stop();
             return;
         }
-        if (spare().file != file)
-            loadInto(spare(), file);
+        // Loaded at its start, not now: a player counts the time since its file was
+        // set as played, so a file loaded early loses its beginning.
+        m_preparedFile = file;
         m_preparedAt = Clock::shared().monotonic();
         // Started here when due, heard when the player starts it: not when word of the
         // change reaches this thread by way of the main one.
@@ -116,12 +147,20 @@ public:
         m_startTimer->start(std::max(0, int(std::ceil(wait * 1000))));
     }
 
-    void load(const QString& file, bool following)
+    void load(const QString& file, bool following, double at)
     {
         makeDecks();
         if (following && m_startedAhead && current().file == file)
             return;  // under way on time already
+        const bool ready = spare().file == file && prerolled(spare());
         switchTo(file, following);
+        m_traceSince = Clock::shared().monotonic();
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: load at %1, %2 ms after it was asked for, %3")
+                .arg(stamp())
+                .arg(int((m_traceSince - at) * 1000))
+                .arg(ready ? QStringLiteral("loaded ahead") : QStringLiteral("not loaded yet"));
+        });
     }
 
     void seek(double seconds, double at)
@@ -221,19 +260,73 @@ private:
         }
     }
 
+    // The next format's decoders are loaded on a player of their own, one file after
+    // the other, and then let go: not while the file that plays still loads, which
+    // would wait for the same registry and disk. It has no audio output: it needs no
+    // sound device, and opening one would stir the device list the views watch.
+    void warmNextDecoder()
+    {
+        if (m_warming || m_toWarm.isEmpty())
+            return;
+        const QMediaPlayer::MediaStatus status = current().player->mediaStatus();
+        if (!current().file.isEmpty()
+            && (status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::LoadedMedia
+                || status == QMediaPlayer::StalledMedia || status == QMediaPlayer::BufferingMedia))
+            return;  // its status change calls again
+        m_warming = true;
+        auto* player = new QMediaPlayer(this);
+        auto* patience = new QTimer(player);
+        patience->setSingleShot(true);
+        const double since = Clock::shared().monotonic();
+        const auto next = [this, player, patience, since] {
+            patience->stop();
+            debugLog([&]() -> QString {
+                return QStringLiteral("sound: decoders for %1 loaded in %2 ms")
+                    .arg(QFileInfo(player->source().toLocalFile()).suffix())
+                    .arg(int((Clock::shared().monotonic() - since) * 1000));
+            });
+            player->disconnect(this);
+            player->stop();
+            player->deleteLater();
+            m_warming = false;
+            warmNextDecoder();
+        };
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, [next](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+                || status == QMediaPlayer::InvalidMedia)
+                next();
+        });
+        connect(patience, &QTimer::timeout, this, next);
+        patience->start(warmWaitMilliseconds);
+        player->setSource(QUrl::fromLocalFile(m_toWarm.takeFirst()));
+        player->pause();
+    }
+
+    // A step of the sound's start, in the debug log, since the load.
+    void traceStep(const char* step)
+    {
+        if (m_traceSince <= 0)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: %1 at %2, %3 ms after the load")
+                .arg(QLatin1String(step), stamp())
+                .arg(int((Clock::shared().monotonic() - m_traceSince) * 1000));
+        });
+    }
+
     // The prepared file's time has come: it follows the one playing from its start.
     void startPrepared()
     {
-        if (!m_playing || spare().file.isEmpty())
+        const QString file = std::exchange(m_preparedFile, QString());
+        if (!m_playing || file.isEmpty())
             return;
         debugLog([&]() -> QString {
-            const QMediaPlayer::MediaStatus status = spare().player->mediaStatus();
-            const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia;
-            return QStringLiteral("sound: the next song starts %1 ms after its file was asked for, %2")
-                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000))
-                .arg(ready ? QStringLiteral("ready") : QStringLiteral("still loading"));
+            return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for")
+                .arg(stamp())
+                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000));
         });
-        switchTo(spare().file, true);
+        switchTo(file, true);
+        m_traceSince = Clock::shared().monotonic();
         m_playing = true;
         m_startedAhead = true;
         m_preparing.remove(current().player);
@@ -243,6 +336,7 @@ private:
     void callOffStart()
     {
         m_startTimer->stop();
+        m_preparedFile.clear();
         m_startedAhead = false;
     }
 
@@ -274,11 +368,20 @@ private:
         deck.player->setSource(QUrl());
     }
 
+    bool prerolled(const Deck& deck) const
+    {
+        return deck.player->playbackState() == QMediaPlayer::PausedState
+            && (deck.player->mediaStatus() == QMediaPlayer::LoadedMedia
+                || deck.player->mediaStatus() == QMediaPlayer::BufferedMedia);
+    }
+
     bool seekable(const Deck& deck) const
     {
         // A position set on a stopped player is lost when it starts, and so is one set
-        // while GStreamer still sets its pipeline up (loaded, not yet buffered).
-        if (deck.player->playbackState() == QMediaPlayer::StoppedState)
+        // while GStreamer still sets its pipeline up (loaded, not yet buffered), or
+        // before the file's length is known: the seek ends at that length, and one
+        // ending before it starts is refused (a slow first start buffers before it).
+        if (deck.player->playbackState() == QMediaPlayer::StoppedState || deck.player->duration() <= 0)
             return false;
         switch (deck.player->mediaStatus()) {
         case QMediaPlayer::BufferedMedia:
@@ -316,13 +419,17 @@ private:
     bool m_made = false;
     bool m_playing = false;
     bool m_startedAhead = false;
-    double m_preparedAt = 0;  // the current file was started here, on time
+    QString m_preparedFile;   // to start on m_startTimer
+    double m_preparedAt = 0;  // the start of m_preparedFile was asked for here
     QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
     float m_volume = 1;
     std::optional<double> m_pendingSeek;
     double m_pendingSince = 0;        // monotonic seconds
     QSet<QMediaPlayer*> m_preparing;  // loaded ahead, not yet asked to play
     QSet<QString> m_reported;
+    QStringList m_toWarm;               // files whose formats' decoders are still to load
+    bool m_warming = false;
+    double m_traceSince = 0;            // the last load, monotonic seconds
 };
 
 MediaPlayerOutput::MediaPlayerOutput()
@@ -383,14 +490,19 @@ void MediaPlayerOutput::prepare(const QString& file, double startsAt)
     post([file, startsAt](Decks& decks) { decks.prepare(file, startsAt); });
 }
 
+void MediaPlayerOutput::warmDecoders(const QStringList& files)
+{
+    post([files](Decks& decks) { decks.warmDecoders(files); });
+}
+
 void MediaPlayerOutput::load(const QString& file)
 {
-    post([file](Decks& decks) { decks.load(file, false); });
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, false, at); });
 }
 
 void MediaPlayerOutput::loadFollowing(const QString& file)
 {
-    post([file](Decks& decks) { decks.load(file, true); });
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, true, at); });
 }
 
 void MediaPlayerOutput::seek(double seconds)

@@ -10,9 +10,13 @@ class QThread;
 // a QAudioOutput on the default device, made and driven on a thread of their own,
 // so that neither the audio system's start (GStreamer reads its plugin registry,
 // the device may take seconds to answer or not be there at all) nor a file's
-// loading ever holds up the caller. One plays; the other loads the file due next
-// (prepare) and starts it on its own timer when it is due, so that a song
-// following another starts on time without waiting for word of the change.
+// loading ever holds up the caller. One plays; the other takes the file due next
+// (prepare) and loads and starts it on its own timer when it is due, so that a
+// song following another starts on time without waiting for word of the change.
+// Not earlier: a player counts the time since its file was set as played, so a
+// file loaded ahead would be heard that much into it. Once the first sound flows,
+// the decoders of the library's formats are loaded (warmDecoders), so that the
+// first song of a format is not late.
 //
 // A seek asked for while the file still loads (or before it plays) is made once
 // it is loaded and under way, moved on by the time that took while playing. A seek
@@ -31,6 +35,7 @@ public:
 
     void warmUp() override;
     void prepare(const QString& file, double startsAt) override;
+    void warmDecoders(const QStringList& files) override;
     void load(const QString& file) override;
     void loadFollowing(const QString& file) override;
     void seek(double seconds) override;

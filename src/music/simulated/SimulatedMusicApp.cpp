@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 
@@ -29,6 +30,24 @@ bool readsLibrary(const MusicScript::Command& command)
     return std::holds_alternative<MusicScript::ListPlaylists>(command)
         || std::holds_alternative<MusicScript::ReadLibraryAlbums>(command)
         || std::holds_alternative<MusicScript::CountLibraryTracks>(command);
+}
+
+// One file of each format (told by its suffix) among the library's tracks.
+QStringList formatSamples(const MusicLibrary& library)
+{
+    QStringList samples;
+    QSet<QString> suffixes;
+    for (const MusicTrack& track : library.tracks) {
+        const qsizetype dot = track.file.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0 || track.file.indexOf(QLatin1Char('/'), dot) >= 0)
+            continue;
+        const QString suffix = track.file.mid(dot + 1).toLower();
+        if (!suffixes.contains(suffix)) {
+            suffixes.insert(suffix);
+            samples.append(track.file);
+        }
+    }
+    return samples;
 }
 
 } // namespace
@@ -72,7 +91,13 @@ public:
     std::shared_ptr<Parts> ready() const
     {
         const std::shared_ptr<Loaded>& loaded = parts.get();
-        std::call_once(heard, [this, &loaded] { loaded->parts->player.setSoundListener(soundListener()); });
+        std::call_once(heard, [this, &loaded] {
+            const QStringList samples = formatSamples(loaded->parts->library.library());
+            Scheduler::shared().post(soundContext, [context = soundContext, samples] {
+                context->follower.setFormatSamples(samples);
+            });
+            loaded->parts->player.setSoundListener(soundListener());
+        });
         std::lock_guard lock(mutex);
         return current ? current : loaded->parts;
     }

@@ -5,6 +5,7 @@
 #include "platform/process/SharedInstance.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,11 +19,14 @@ public:
     virtual ~TrackOutput() = default;
     // Starts the sound system ahead of the first sound, without waiting for it.
     virtual void warmUp() = 0;
-    // Makes the file ready while the one loaded plays on, and starts it from its
-    // beginning at `startsAt` (a monotonic clock reading) on the output's own time,
-    // so the change is heard when it is due, not when word of it arrives. A load,
-    // pause or stop before then calls that start off.
+    // Starts the file from its beginning at `startsAt` (a monotonic clock reading)
+    // on the output's own time, while the one loaded plays on to its end, so the
+    // change is heard when it is due, not when word of it arrives. A load, pause or
+    // stop before then calls that start off.
     virtual void prepare(const QString& file, double startsAt) = 0;
+    // Loads the decoders of these files' formats, one file each, once the sound that
+    // plays is under way, so that the first song of a format is not late for its load.
+    virtual void warmDecoders(const QStringList& files) = 0;
     // Stops what plays and loads the file, paused at its start.
     virtual void load(const QString& file) = 0;
     // The same as the file loaded plays to its end: what it still has on its way
@@ -54,12 +58,17 @@ public:
     using Output = std::function<TrackOutput&()>;
     explicit AudioFollower(Output output = TrackOutput::shared);
 
+    // One audio file of each format the library holds: their decoders are loaded in
+    // the output when it is first asked for.
+    void setFormatSamples(const QStringList& files);
     void follow(const SimulatedPlayer::Sound& sound);
 
 private:
     Output m_output;
     QString m_file;      // loaded in the output; empty: nothing is
     QString m_next;      // due to follow it without a gap, prepared in the output
+    QStringList m_formatSamples;
+    bool m_decodersWarmed = false;
     quint64 m_starts = 0;
     SimulatedPlayer::State m_state = SimulatedPlayer::State::Stopped;
     int m_volume = -1;   // as last given to the output

@@ -59,8 +59,11 @@ protected:
 
 TEST_F(AudioFollowerTest, TheOutputFollowsPlaySeekPauseResumeFadeTrackEndsAndStop)
 {
+    // The decoders of the library's formats are loaded once, with the first sound.
+    follower.setFormatSamples({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.flac")});
     player.play(IndexedLibrary::Place{0, 0});
-    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load a.wav", "seek 0.00", "play"}));
+    EXPECT_EQ(output.take(),
+              QStringList({"volume 0.50", "load a.wav", "seek 0.00", "play", "warm decoders a.wav b.flac"}));
 
     time.advance(3);
     player.setPosition(7);
@@ -205,6 +208,7 @@ TEST_F(RadioOnAMusicFolder, ATuneIsHeardAtTheClocksSongAndSecond)
     ASSERT_TRUE(musicFollowsClock(jazz, 0.1));
     const QStringList calls = output.take();
     ASSERT_TRUE(calls.contains(QStringLiteral("load 2.wav"))) << calls.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("warm decoders 0.wav"))) << "one file of each format the folder holds";
     EXPECT_EQ(calls.last(), QStringLiteral("seek 31.50"));
     // Where the output stands now, on the clock, is where the station's clock stands.
     EXPECT_NEAR(output.lastSeek + (Clock::shared().monotonic() - output.lastSeekAt), clockNow(jazz).offset, 0.05);

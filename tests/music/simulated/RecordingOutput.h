@@ -18,6 +18,13 @@ public:
         calls.append(QStringLiteral("prepare ") + QFileInfo(file).fileName());
         preparedStartsAt = startsAt;
     }
+    void warmDecoders(const QStringList& files) override
+    {
+        QStringList names;
+        for (const QString& file : files)
+            names.append(QFileInfo(file).fileName());
+        calls.append(QStringLiteral("warm decoders ") + names.join(QLatin1Char(' ')));
+    }
     void load(const QString& file) override
     {
         calls.append(QStringLiteral("load ") + QFileInfo(file).fileName());
