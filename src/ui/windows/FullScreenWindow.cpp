@@ -8,6 +8,7 @@
 #include "ui/views/FirstFrameTrace.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/ViewIncubation.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -62,6 +63,7 @@ FullScreenWindows::FullScreenWindows(QObject* parent) : QObject(parent)
 
 FullScreenWindows::~FullScreenWindows()
 {
+    m_view.reset();
     delete m_window;
 }
 
@@ -112,16 +114,10 @@ void FullScreenWindows::showWindow(const QString& screen)
 {
     m_open = true;
     // A window still fading out is taken back rather than joined by a second one.
-    // Made at the first opening and kept: a closed window only hides, so an opening
-    // loads no view again.
-    if (!m_window) {
-        m_window = new FullScreenWindow;
-        QmlModules::addImportPath(*m_window->engine());
-        m_window->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}});
-        m_window->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
-        m_window->setOpacity(0);
-        ItemTreeReport::attachIfAsked(m_window);
-    }
+    // Made once and kept: a closed window only hides, so an opening loads no view
+    // again.
+    makeWindow();
+    m_view->finish();
     if (QQuickItem* root = m_window->rootObject())
         root->setVisible(true);
     // Outside the taskbar the application shows its icon only while full screen shows.
@@ -132,6 +128,37 @@ void FullScreenWindows::showWindow(const QString& screen)
     m_window->showFullScreen();
     raiseWindow();
     fade(1, fadeInMilliseconds, false);
+}
+
+void FullScreenWindows::prepare(std::function<void()> whenReady)
+{
+    makeWindow();
+    m_view->whenReady(std::move(whenReady));
+    m_view->start();
+}
+
+bool FullScreenWindows::viewReady() const
+{
+    return m_view && m_view->ready();
+}
+
+void FullScreenWindows::makeWindow()
+{
+    if (m_window)
+        return;
+    m_window = new FullScreenWindow;
+    QmlModules::addImportPath(*m_window->engine());
+    m_window->setOpacity(0);
+    ItemTreeReport::attachIfAsked(m_window);
+    // Made hidden: its clocks and motions rest until it shows.
+    m_view = std::make_unique<ViewIncubation>(
+        *m_window->engine(), QmlModules::view(QStringLiteral("FullScreenView")),
+        QVariantMap{{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}, {QStringLiteral("visible"), false}},
+        m_window);
+    m_view->onReady = [window = m_window, view = m_view.get()](QObject* root) {
+        if (window)
+            window->setContent(view->url(), view->component(), root);
+    };
 }
 
 void FullScreenWindows::raiseWindow()

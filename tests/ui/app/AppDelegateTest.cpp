@@ -23,6 +23,7 @@
 #include "ui/app/PresenceController.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
+#include "ui/app/WindowWarmUp.h"
 #include "presenters/settings/SettingsModel.h"
 
 #include <QDBusConnection>
@@ -33,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -730,6 +733,46 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     delegate->toggleFullScreen();
     EXPECT_FALSE(delegate->isFullScreenOpen());
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenAndSettingsOnceAndAnOpeningMidwayFinishesIt)
+{
+    launch();
+    EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
+    delegate->warmUp()->firstFrameShown();
+    time.advance(WindowWarmUp::secondsAfterFirstFrame);
+    // Full screen's window is made, unmapped, its view on its way.
+    FullScreenWindow* window = delegate->fullScreenWindows()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(delegate->settingsWindow(), nullptr) << "one window at a time";
+
+    // Opened before its view is made: the opening finishes that view, the only one.
+    pressOn(delegate->panel(), Qt::Key_F11);
+    ASSERT_TRUE(delegate->isFullScreenOpen());
+    EXPECT_EQ(delegate->fullScreenWindows()->openWindow(), window);
+    QQuickItem* root = window->rootObject();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+
+    // The settings window comes next, unasked and hidden, and its opening shows that view.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(0.01);
+        return delegate->warmUp()->finished();
+    }, 60000));
+    SettingsWindow* settings = delegate->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    QQuickItem* settingsRoot = settings->view()->rootObject();
+    ASSERT_NE(settingsRoot, nullptr);
+    delegate->openSettings(SettingsPage::Stats);
+    EXPECT_EQ(delegate->settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
+    EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
+    EXPECT_EQ(window->rootObject(), root);
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
 }
 
 TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEditing)

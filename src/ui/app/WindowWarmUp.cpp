@@ -1,0 +1,56 @@
+#include "WindowWarmUp.h"
+
+#include "WindowController.h"
+#include "ui/windows/FullScreenWindow.h"
+
+#include "platform/time/Scheduler.h"
+
+#include <QPointer>
+
+WindowWarmUp::WindowWarmUp(std::vector<Step> steps, QObject* parent) : QObject(parent), m_steps(std::move(steps)) {}
+
+WindowWarmUp::~WindowWarmUp() = default;
+
+std::vector<WindowWarmUp::Step> WindowWarmUp::windowSteps(FullScreenWindows& fullScreen, WindowController& windows)
+{
+    return {
+        {QStringLiteral("fullScreen"), [&fullScreen] { return fullScreen.viewReady(); },
+         [&fullScreen](std::function<void()> done) { fullScreen.prepare(std::move(done)); }},
+        {QStringLiteral("settings"), [&windows] { return windows.settingsReady(); },
+         [&windows](std::function<void()> done) { windows.prepareSettings(std::move(done)); }},
+    };
+}
+
+void WindowWarmUp::firstFrameShown()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    Scheduler::shared().after(secondsAfterFirstFrame, this, [this] { beginNext(); });
+}
+
+void WindowWarmUp::beginNext()
+{
+    while (m_next < m_steps.size()) {
+        const Step& step = m_steps[m_next++];
+        if (step.ready())
+            continue;
+        m_begun << step.name;
+        m_waiting = true;
+        // A step made at once (or finished by an opening) reports before begin returns:
+        // the next one still waits for its own turn.
+        QPointer<WindowWarmUp> self(this);
+        const size_t index = m_next;
+        step.begin([self, index] {
+            // Told once, for the step in hand only.
+            if (!self || !self->m_waiting || self->m_next != index)
+                return;
+            self->m_waiting = false;
+            Scheduler::shared().post(self, [self] {
+                if (self)
+                    self->beginNext();
+            });
+        });
+        return;
+    }
+}
