@@ -4,10 +4,12 @@
 
 #include "look/AppIcon.h"
 #include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "ui/views/FirstFrameTrace.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/SoftShadowItem.h"
 #include "ui/views/ViewIncubation.h"
 
 #include <QGuiApplication>
@@ -132,9 +134,45 @@ void FullScreenWindows::showWindow(const QString& screen)
 
 void FullScreenWindows::prepare(std::function<void()> whenReady)
 {
+    if (m_window)
+        return m_view->whenReady(std::move(whenReady));
     makeWindow();
-    m_view->whenReady(std::move(whenReady));
+    // Laid out for the screen it most likely opens on, its shadows are blurred
+    // ahead, one a turn, so the first frame only draws them.
+    fitWindow(primaryScreen());
+    m_view->whenReady([this, whenReady = std::move(whenReady)] {
+        QList<QQuickItem*> items{m_window ? m_window->contentItem() : nullptr};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i])
+                items += items[i]->childItems();
+        }
+        // Rows and columns lay out only when polished, which a hidden window never
+        // is: deepest first, so each finds its children's sizes, and the shadows
+        // sized from them are blurred at the size they show at.
+        QList<QPointer<QQuickItem>> shadows;
+        for (auto item = items.crbegin(); item != items.crend(); ++item) {
+            if (!*item)
+                continue;
+            (*item)->ensurePolished();
+            if (qobject_cast<SoftShadowItem*>(*item))
+                shadows.prepend(*item);
+        }
+        makeShadowsAhead(std::move(shadows));
+        if (whenReady)
+            whenReady();
+    });
     m_view->start();
+}
+
+void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
+{
+    if (shadows.isEmpty() || !m_window)
+        return;
+    Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
+        if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
+            shadow->makeAhead();
+        makeShadowsAhead(std::move(shadows));
+    });
 }
 
 bool FullScreenWindows::viewReady() const

@@ -12,6 +12,7 @@
 class FullScreenScene;
 class ViewIncubation;
 class QPropertyAnimation;
+class QQuickItem;
 class QScreen;
 
 // The full-screen window: frameless, black, in the taskbar while it shows (as the
@@ -75,6 +76,7 @@ private:
     void tellScreensChanged();
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
+    void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;
