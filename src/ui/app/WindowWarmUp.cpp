@@ -13,12 +13,18 @@ WindowWarmUp::~WindowWarmUp() = default;
 
 std::vector<WindowWarmUp::Step> WindowWarmUp::windowSteps(FullScreenWindows& fullScreen, WindowController& windows)
 {
-    return {
+    std::vector<Step> steps{
         {QStringLiteral("fullScreen"), [&fullScreen] { return fullScreen.viewReady(); },
          [&fullScreen](std::function<void()> done) { fullScreen.prepare(std::move(done)); }},
-        {QStringLiteral("settings"), [&windows] { return windows.settingsReady(); },
-         [&windows](std::function<void()> done) { windows.prepareSettings(std::move(done)); }},
     };
+    // The settings window's scene makes every station's thumbnail, each from the
+    // station's full mosaic: with a thousand stations that holds over 100 MB more,
+    // which a window never opened must not cost. It joins once those pictures are
+    // made on demand.
+    if (settingsAhead)
+        steps.push_back({QStringLiteral("settings"), [&windows] { return windows.settingsReady(); },
+                         [&windows](std::function<void()> done) { windows.prepareSettings(std::move(done)); }});
+    return steps;
 }
 
 void WindowWarmUp::firstFrameShown()

@@ -34,7 +34,10 @@ public:
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
 
-    // Full screen's window, then the settings window.
+    // Whether the settings window is made ahead too (its scene holds every station's
+    // thumbnail: off until they are made on demand).
+    static constexpr bool settingsAhead = false;
+    // Full screen's window, then the settings window when `settingsAhead`.
     static std::vector<Step> windowSteps(FullScreenWindows& fullScreen, WindowController& windows);
 
     // The player has drawn its first frame: the warm-up begins a while later. Again: nothing.

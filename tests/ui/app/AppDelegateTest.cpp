@@ -23,6 +23,7 @@
 #include "ui/app/PresenceController.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
+#include "ui/app/WindowController.h"
 #include "ui/app/WindowWarmUp.h"
 #include "presenters/settings/SettingsModel.h"
 
@@ -735,7 +736,7 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     EXPECT_FALSE(panel->isVisible());
 }
 
-TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenAndSettingsOnceAndAnOpeningMidwayFinishesIt)
+TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidwayFinishesIt)
 {
     launch();
     EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
@@ -745,7 +746,6 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenAndSettingsOnceAndAnOp
     FullScreenWindow* window = delegate->fullScreenWindows()->window();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(delegate->settingsWindow(), nullptr) << "one window at a time";
 
     // Opened before its view is made: the opening finishes that view, the only one.
     pressOn(delegate->panel(), Qt::Key_F11);
@@ -755,14 +755,23 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenAndSettingsOnceAndAnOp
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->isVisible());
     EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
-
-    // The settings window comes next, unasked and hidden, and its opening shows that view.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         time.advance(0.01);
         return delegate->warmUp()->finished();
     }, 60000));
+    EXPECT_EQ(delegate->settingsWindow(), nullptr) << "the settings window is not made ahead";
+    EXPECT_EQ(window->rootObject(), root);
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+
+    // A settings window made ahead, hidden, opens with the view it made.
+    bool ready = false;
+    delegate->windows().prepareSettings([&] { ready = true; });
     SettingsWindow* settings = delegate->settingsWindow();
     ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(0.01);
+        return ready;
+    }, 60000));
     EXPECT_FALSE(settings->isVisible());
     QQuickItem* settingsRoot = settings->view()->rootObject();
     ASSERT_NE(settingsRoot, nullptr);
@@ -771,8 +780,6 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenAndSettingsOnceAndAnOp
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
     EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
-    EXPECT_EQ(window->rootObject(), root);
-    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
 }
 
 TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEditing)
