@@ -59,6 +59,10 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
 done
 
 at=$(load)
+bash "$root/tools/measure/stats-page.sh" > "$work/stats-page"
+row "settings on Stats, 1 MB title: longest stall" "$(value "longest stall after the Stats page opens" "$work/stats-page")" "<= 16 ms" "$at"
+
+at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
 

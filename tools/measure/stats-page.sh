@@ -4,7 +4,7 @@
 # and private session bus, MIVARO_STALL_PROBE: the longest stall of the main thread
 # every 5 s), its record this year holding that title twice, one station of a few
 # letters besides; opens Settings on the Stats page 6 s after the start, and prints
-# the stall reports before and after it opened. MIVARO_BIN runs another build.
+# the stall reports before and after it opened, then the longest after it. MIVARO_BIN runs another build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 length=${1:-1048576}
@@ -42,4 +42,6 @@ INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 echo "a title of $length characters; stall reports (every 5 s, in ms):"
 grep -o 'longest [0-9.]*' "$work/stderr" | awk -v before="$(cat "$work/reports-before")" \
-  '{ print "  " $2 } NR == before { print "  -- the Stats page opens --" }'
+  '{ print "  " $2 } NR == before { print "  -- the Stats page opens --" }
+   NR > before && $2 > max { max = $2 }
+   END { printf "longest stall after the Stats page opens: %.1f ms\n", max }'

@@ -13,6 +13,7 @@
 #include "Presence.h"
 #include "PresenceController.h"
 #include "WindowController.h"
+#include "WindowWarmUp.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "presenters/panel/PlayerWindowState.h"
@@ -81,7 +82,9 @@ AppDelegate::~AppDelegate()
 {
     if (published == this)
         published = nullptr;
-    // The monitors and the windows refer to the radio: they go first.
+    // The monitors and the windows refer to the radio: they go first, the warm-up
+    // that makes them before them.
+    m_warmUp.reset();
     m_presence.reset();
     m_windows.reset();
     m_monitors.reset();
@@ -207,6 +210,11 @@ void AppDelegate::launch()
 
     step("startRadio");
     m_radio->start();
+
+    // Full screen and the settings window are made ready once the player has drawn.
+    m_warmUp = std::make_unique<WindowWarmUp>(WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows));
+    connect(m_panel.get(), &QQuickWindow::frameSwapped, m_warmUp.get(), &WindowWarmUp::firstFrameShown,
+            Qt::SingleShotConnection);
 }
 
 void AppDelegate::buildPanel()

@@ -44,6 +44,7 @@ class SleepAlarm;
 class SystemAppearance;
 class TrayIcon;
 class WindowController;
+class WindowWarmUp;
 
 // The composition root: the owner of everything that lives as long as the
 // process (the radio, the player panel, the monitors and the observers). Its
@@ -82,8 +83,10 @@ public:
     MenuBar* menuBar() const { return m_menuBar.get(); }
     HiddenTip* hiddenTip() const { return m_hiddenTip.get(); }
     SettingsModel& settingsModel() { return *m_settingsModel; }
-    // None before the first openSettings.
+    // None before the first openSettings or the warm-up made it.
     SettingsWindow* settingsWindow() const;
+    // Makes full screen and the settings window ready a while after the first frame.
+    WindowWarmUp* warmUp() const { return m_warmUp.get(); }
     FullScreenController* fullScreen() const { return m_fullScreen.get(); }
     FullScreenWindows* fullScreenWindows() const { return m_fullScreenWindows.get(); }
     // Which window opens, hides or comes to the front; where Mivaro shows itself.
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<SettingsModel> m_settingsModel;
     // Own the settings window and the picker; they go before what those read.
     std::unique_ptr<WindowController> m_windows;
+    std::unique_ptr<WindowWarmUp> m_warmUp;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -140,6 +140,23 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
         m_settingsWindow->showInFront();
 }
 
+void WindowController::prepareSettings(std::function<void()> whenReady)
+{
+    if (!m_settingsWindow && makeSettingsWindow)
+        m_settingsWindow = makeSettingsWindow();
+    if (!m_settingsWindow) {
+        if (whenReady)
+            whenReady();
+        return;
+    }
+    m_settingsWindow->prepare(std::move(whenReady));
+}
+
+bool WindowController::settingsReady() const
+{
+    return m_settingsWindow && m_settingsWindow->viewReady();
+}
+
 bool WindowController::settingsShown() const
 {
     return m_settingsWindow && m_settingsWindow->isVisible();

@@ -60,7 +60,13 @@ public:
     // Builds the settings window at first, switches to the page when one is
     // named (else keeps the last), refreshes the mirrors and brings it to the front.
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
-    // None before the first openSettings.
+    // Makes the settings window, hidden, and its view in slices ahead of the first
+    // openSettings; `whenReady` runs once the view is made (at once without a window
+    // to make).
+    void prepareSettings(std::function<void()> whenReady);
+    // The settings window and its view are made.
+    bool settingsReady() const;
+    // None before the first openSettings or prepareSettings.
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
     bool settingsShown() const;
 

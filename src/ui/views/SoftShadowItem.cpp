@@ -89,12 +89,17 @@ QImage SoftShadowItem::make(QSizeF points, double ratio, const QColor& color, do
                     : canvas;
 }
 
+void SoftShadowItem::makeAhead()
+{
+    if (!m_shadow.isNull())
+        return;
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
+}
+
 void SoftShadowItem::paint(QPainter* painter)
 {
-    if (m_shadow.isNull()) {
-        const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
-    }
+    makeAhead();
     if (!m_shadow.isNull())
         painter->drawImage(QRectF(QPointF(0, 0), size()), m_shadow);
 }

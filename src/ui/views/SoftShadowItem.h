@@ -45,6 +45,11 @@ public:
                        const QString& text, const QFont& font);
 
     void paint(QPainter* painter) override;
+    // Blurs the shadow now unless it is made, so a first frame only draws it (a
+    // window made ahead calls it between its other work).
+    void makeAhead();
+    // The shadow as made, null until it is: a new one each time it is made.
+    QImage shadow() const { return m_shadow; }
 
 Q_SIGNALS:
     void changed();

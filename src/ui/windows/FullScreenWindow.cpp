@@ -4,10 +4,13 @@
 
 #include "look/AppIcon.h"
 #include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "ui/views/FirstFrameTrace.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/SoftShadowItem.h"
+#include "ui/views/ViewIncubation.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -62,6 +65,7 @@ FullScreenWindows::FullScreenWindows(QObject* parent) : QObject(parent)
 
 FullScreenWindows::~FullScreenWindows()
 {
+    m_view.reset();
     delete m_window;
 }
 
@@ -112,16 +116,10 @@ void FullScreenWindows::showWindow(const QString& screen)
 {
     m_open = true;
     // A window still fading out is taken back rather than joined by a second one.
-    // Made at the first opening and kept: a closed window only hides, so an opening
-    // loads no view again.
-    if (!m_window) {
-        m_window = new FullScreenWindow;
-        QmlModules::addImportPath(*m_window->engine());
-        m_window->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}});
-        m_window->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
-        m_window->setOpacity(0);
-        ItemTreeReport::attachIfAsked(m_window);
-    }
+    // Made once and kept: a closed window only hides, so an opening loads no view
+    // again.
+    makeWindow();
+    m_view->finish();
     if (QQuickItem* root = m_window->rootObject())
         root->setVisible(true);
     // Outside the taskbar the application shows its icon only while full screen shows.
@@ -132,6 +130,73 @@ void FullScreenWindows::showWindow(const QString& screen)
     m_window->showFullScreen();
     raiseWindow();
     fade(1, fadeInMilliseconds, false);
+}
+
+void FullScreenWindows::prepare(std::function<void()> whenReady)
+{
+    if (m_window)
+        return m_view->whenReady(std::move(whenReady));
+    makeWindow();
+    // Laid out for the screen it most likely opens on, its shadows are blurred
+    // ahead, one a turn, so the first frame only draws them.
+    fitWindow(primaryScreen());
+    m_view->whenReady([this, whenReady = std::move(whenReady)] {
+        QList<QQuickItem*> items{m_window ? m_window->contentItem() : nullptr};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i])
+                items += items[i]->childItems();
+        }
+        // Rows and columns lay out only when polished, which a hidden window never
+        // is: deepest first, so each finds its children's sizes, and the shadows
+        // sized from them are blurred at the size they show at.
+        QList<QPointer<QQuickItem>> shadows;
+        for (auto item = items.crbegin(); item != items.crend(); ++item) {
+            if (!*item)
+                continue;
+            (*item)->ensurePolished();
+            if (qobject_cast<SoftShadowItem*>(*item))
+                shadows.prepend(*item);
+        }
+        makeShadowsAhead(std::move(shadows));
+        if (whenReady)
+            whenReady();
+    });
+    m_view->start();
+}
+
+void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
+{
+    if (shadows.isEmpty() || !m_window)
+        return;
+    Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
+        if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
+            shadow->makeAhead();
+        makeShadowsAhead(std::move(shadows));
+    });
+}
+
+bool FullScreenWindows::viewReady() const
+{
+    return m_view && m_view->ready();
+}
+
+void FullScreenWindows::makeWindow()
+{
+    if (m_window)
+        return;
+    m_window = new FullScreenWindow;
+    QmlModules::addImportPath(*m_window->engine());
+    m_window->setOpacity(0);
+    ItemTreeReport::attachIfAsked(m_window);
+    // Made hidden: its clocks and motions rest until it shows.
+    m_view = std::make_unique<ViewIncubation>(
+        *m_window->engine(), QmlModules::view(QStringLiteral("FullScreenView")),
+        QVariantMap{{QStringLiteral("scene"), QVariant::fromValue(m_scene.data())}, {QStringLiteral("visible"), false}},
+        m_window);
+    m_view->onReady = [window = m_window, view = m_view.get()](QObject* root) {
+        if (window)
+            window->setContent(view->url(), view->component(), root);
+    };
 }
 
 void FullScreenWindows::raiseWindow()

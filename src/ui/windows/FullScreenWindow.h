@@ -6,8 +6,13 @@
 #include <QPointer>
 #include <QQuickView>
 
+#include <functional>
+#include <memory>
+
 class FullScreenScene;
+class ViewIncubation;
 class QPropertyAnimation;
+class QQuickItem;
 class QScreen;
 
 // The full-screen window: frameless, black, in the taskbar while it shows (as the
@@ -46,8 +51,15 @@ public:
     void setScene(FullScreenScene* scene);
     // The window while full screen is open; none while closed or fading out.
     QWindow* openWindow() const;
-    // The window, made at the first opening and kept, hidden, once closed; none before.
+    // The window, made by `prepare` or the first opening and kept, hidden, once
+    // closed; none before.
     FullScreenWindow* window() const { return m_window; }
+    // Makes the window, unmapped, and its view in slices, so the first opening only
+    // shows them; an opening before the view is ready finishes it at once. `whenReady`
+    // runs once the view is made (at once if it is).
+    void prepare(std::function<void()> whenReady = {});
+    // The window's view is made (by `prepare` or an opening).
+    bool viewReady() const;
 
     QStringList screens() const override;
     QString primaryScreen() const override;
@@ -63,9 +75,13 @@ private:
     void watchScreen(QScreen* screen);
     void tellScreensChanged();
     void fade(double to, int milliseconds, bool hideAtEnd);
+    void makeWindow();
+    void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;
+    // Goes before the window, whose engine it uses.
+    std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
 };

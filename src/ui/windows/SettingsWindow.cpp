@@ -7,6 +7,7 @@
 #include "presenters/settings/SettingsScene.h"
 #include "ui/views/FirstFrameTrace.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/ViewIncubation.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWidget>
@@ -125,24 +125,37 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
     QmlModules::addImportPath(*m_view->engine());
     // The root view takes the scene as its required property, which only a
     // component made here can give (Qt 6.4's widget has no initial properties).
-    const QUrl url = QmlModules::view(QStringLiteral("SettingsView"));
-    auto* component = new QQmlComponent(m_view->engine(), url, QQmlComponent::PreferSynchronous, m_view);
-    QObject* root = component->createWithInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_scene.get())}});
-    if (!root)
-        qWarning("Settings: %s", qPrintable(component->errorString()));
-    m_view->setContent(url, component, root);
+    m_content = std::make_unique<ViewIncubation>(
+        *m_view->engine(), QmlModules::view(QStringLiteral("SettingsView")),
+        QVariantMap{{QStringLiteral("scene"), QVariant::fromValue(m_scene.get())}}, m_view);
+    m_content->onReady = [view = m_view, content = m_content.get()](QObject* root) {
+        view->setContent(content->url(), content->component(), root);
+    };
     setCentralWidget(m_view);
 }
 
 SettingsWindow::~SettingsWindow()
 {
     // The views go before the scene they read.
+    m_content.reset();
     delete m_view;
     m_view = nullptr;
 }
 
+void SettingsWindow::prepare(std::function<void()> whenReady)
+{
+    m_content->whenReady(std::move(whenReady));
+    m_content->start();
+}
+
+bool SettingsWindow::viewReady() const
+{
+    return m_content->ready();
+}
+
 void SettingsWindow::showInFront()
 {
+    m_content->finish();
     if (!m_placed) {
         placeAtFirst();
         m_placed = true;

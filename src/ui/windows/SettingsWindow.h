@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class SettingsModel;
 class SettingsScene;
 class SleepAlarm;
 class ListeningStats;
+class ViewIncubation;
 
 // The settings window: a framed window in the taskbar that carries the main
 // menu, around the settings views. Built once and kept; closing hides it.
@@ -35,8 +37,14 @@ public:
 
     SettingsScene& scene() { return *m_scene; }
     QQuickWidget* view() const { return m_view; }
-    // Shows the window, in front, with the keys.
+    // Shows the window, in front, with the keys; its view is finished first if
+    // `prepare` has not made it yet.
     void showInFront();
+    // Makes the view in slices ahead of the first showing; `whenReady` runs once it
+    // is made (at once if it is).
+    void prepare(std::function<void()> whenReady = {});
+    // The view is made (by `prepare` or a showing).
+    bool viewReady() const;
 
     // The frame kept under frameKey when it is readable and on one of the
     // screens given; none otherwise (the window is then centred).
@@ -53,5 +61,7 @@ private:
     Defaults& m_defaults;
     std::unique_ptr<SettingsScene> m_scene;
     QQuickWidget* m_view = nullptr;
+    // Goes before the view, whose engine it uses.
+    std::unique_ptr<ViewIncubation> m_content;
     bool m_placed = false;
 };

@@ -23,6 +23,8 @@
 #include "ui/app/PresenceController.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"
+#include "ui/app/WindowController.h"
+#include "ui/app/WindowWarmUp.h"
 #include "presenters/settings/SettingsModel.h"
 
 #include <QDBusConnection>
@@ -34,6 +36,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -734,6 +738,52 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     delegate->toggleFullScreen();
     EXPECT_FALSE(delegate->isFullScreenOpen());
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidwayFinishesIt)
+{
+    launch();
+    EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
+    delegate->warmUp()->firstFrameShown();
+    time.advance(WindowWarmUp::secondsAfterFirstFrame);
+    // Full screen's window is made, unmapped, its view on its way.
+    FullScreenWindow* window = delegate->fullScreenWindows()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+
+    // Opened before its view is made: the opening finishes that view, the only one.
+    pressOn(delegate->panel(), Qt::Key_F11);
+    ASSERT_TRUE(delegate->isFullScreenOpen());
+    EXPECT_EQ(delegate->fullScreenWindows()->openWindow(), window);
+    QQuickItem* root = window->rootObject();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(0.01);
+        return delegate->warmUp()->finished();
+    }, 60000));
+    EXPECT_EQ(delegate->settingsWindow(), nullptr) << "the settings window is not made ahead";
+    EXPECT_EQ(window->rootObject(), root);
+    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+
+    // A settings window made ahead, hidden, opens with the view it made.
+    bool ready = false;
+    delegate->windows().prepareSettings([&] { ready = true; });
+    SettingsWindow* settings = delegate->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(0.01);
+        return ready;
+    }, 60000));
+    EXPECT_FALSE(settings->isVisible());
+    QQuickItem* settingsRoot = settings->view()->rootObject();
+    ASSERT_NE(settingsRoot, nullptr);
+    delegate->openSettings(SettingsPage::Stats);
+    EXPECT_EQ(delegate->settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
+    EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
 }
 
 TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEditing)

@@ -1,6 +1,7 @@
 #include "FullScreenViewFixture.h"
 
 #include "ui/views/SoftShadowItem.h"
+#include "ui/views/ViewIncubation.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -45,6 +46,50 @@ TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControls
     EXPECT_TRUE(controller->state().controlsShown());
     EXPECT_FALSE(window->pointerHidden());
     EXPECT_NE(window->cursor().shape(), Qt::BlankCursor);
+}
+
+TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFirstFrameOnlyDrawsThem)
+{
+    bool ready = false;
+    windows.prepare([&] { ready = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry()) << "laid out for its likely screen";
+    // One shadow a turn, then none left to make.
+    QList<SoftShadowItem*> shadows;
+    QList<QQuickItem*> items{window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (auto* shadow = qobject_cast<SoftShadowItem*>(item))
+            shadows << shadow;
+        items += item->childItems();
+    }
+    ASSERT_FALSE(shadows.isEmpty());
+    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 1));
+    QHash<SoftShadowItem*, qint64> made;
+    for (SoftShadowItem* shadow : shadows)
+        made.insert(shadow, shadow->shadow().cacheKey());
+
+    controller->open(std::nullopt, false, false);
+    ASSERT_EQ(windows.openWindow(), window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Grabbing polishes, syncs and paints the whole scene, as a frame does.
+    window->grabWindow();
+    int shown = 0;
+    for (SoftShadowItem* shadow : shadows) {
+        if (!shadow->isVisible() || shadow->width() <= 0 || shadow->height() <= 0)
+            continue;
+        ++shown;
+        EXPECT_FALSE(shadow->shadow().isNull());
+        EXPECT_EQ(shadow->shadow().cacheKey(), made.value(shadow)) << "blurred again at the first frame: "
+                                                                   << shadow->width() << " × " << shadow->height();
+    }
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)

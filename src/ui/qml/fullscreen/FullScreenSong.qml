@@ -78,12 +78,14 @@ Item {
         Column {
             id: texts
             anchors.verticalCenter: parent.verticalCenter
-            // As wide as its widest shown line, within the block's room.
+            // As wide as its widest shown line, within the block's room. What a line
+            // shows, not its `visible`, which follows the window's too: a view made
+            // hidden would otherwise lay out again, in a loop, as it shows.
             width: Math.max(0, Math.min(block.maxWidth - cover.width - row.spacing,
-                                        Math.max(blockText.visible ? blockText.implicitWidth : 0,
-                                                 tuningScale.visible ? 460 * block.k : 0,
-                                                 firstLine.visible ? firstLine.implicitWidth : 0,
-                                                 artistLine.visible ? artistLine.implicitWidth : 0)))
+                                        Math.max(!block.showsLines ? blockText.implicitWidth : 0,
+                                                 block.song.block === "tuning" ? 460 * block.k : 0,
+                                                 block.showsLines && block.song.firstLine !== "" ? firstLine.implicitWidth : 0,
+                                                 block.showsLines && artistLine.text !== "" ? artistLine.implicitWidth : 0)))
             spacing: 6 * block.k
 
             Text {

@@ -1,0 +1,62 @@
+#include "WindowWarmUp.h"
+
+#include "WindowController.h"
+#include "ui/windows/FullScreenWindow.h"
+
+#include "platform/time/Scheduler.h"
+
+#include <QPointer>
+
+WindowWarmUp::WindowWarmUp(std::vector<Step> steps, QObject* parent) : QObject(parent), m_steps(std::move(steps)) {}
+
+WindowWarmUp::~WindowWarmUp() = default;
+
+std::vector<WindowWarmUp::Step> WindowWarmUp::windowSteps(FullScreenWindows& fullScreen, WindowController& windows)
+{
+    std::vector<Step> steps{
+        {QStringLiteral("fullScreen"), [&fullScreen] { return fullScreen.viewReady(); },
+         [&fullScreen](std::function<void()> done) { fullScreen.prepare(std::move(done)); }},
+    };
+    // The settings window's scene makes every station's thumbnail, each from the
+    // station's full mosaic: with a thousand stations that holds over 100 MB more,
+    // which a window never opened must not cost. It joins once those pictures are
+    // made on demand.
+    if (settingsAhead)
+        steps.push_back({QStringLiteral("settings"), [&windows] { return windows.settingsReady(); },
+                         [&windows](std::function<void()> done) { windows.prepareSettings(std::move(done)); }});
+    return steps;
+}
+
+void WindowWarmUp::firstFrameShown()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    Scheduler::shared().after(secondsAfterFirstFrame, this, [this] { beginNext(); });
+}
+
+void WindowWarmUp::beginNext()
+{
+    while (m_next < m_steps.size()) {
+        const Step& step = m_steps[m_next++];
+        if (step.ready())
+            continue;
+        m_begun << step.name;
+        m_waiting = true;
+        // A step made at once (or finished by an opening) reports before begin returns:
+        // the next one still waits for its own turn.
+        QPointer<WindowWarmUp> self(this);
+        const size_t index = m_next;
+        step.begin([self, index] {
+            // Told once, for the step in hand only.
+            if (!self || !self->m_waiting || self->m_next != index)
+                return;
+            self->m_waiting = false;
+            Scheduler::shared().post(self, [self] {
+                if (self)
+                    self->beginNext();
+            });
+        });
+        return;
+    }
+}

@@ -1,0 +1,149 @@
+#include "ViewIncubation.h"
+
+#include "platform/time/Scheduler.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlIncubator>
+
+#include <cmath>
+#include <utility>
+
+class ViewIncubation::Incubator final : public QQmlIncubator {
+public:
+    explicit Incubator(ViewIncubation& owner) : QQmlIncubator(Asynchronous), m_owner(owner) {}
+
+protected:
+    void statusChanged(Status status) override
+    {
+        if (status == Ready)
+            m_owner.made(object());
+        else if (status == Error)
+            m_owner.made(nullptr);
+    }
+
+private:
+    ViewIncubation& m_owner;
+};
+
+// Makes the engine's waiting objects a slice at a time on the shared scheduler, so
+// the clock a test drives decides when each slice runs.
+class ViewIncubation::SliceController final : public QQmlIncubationController {
+public:
+    explicit SliceController(QObject& context) : m_context(context) {}
+    ~SliceController() override { Scheduler::shared().cancel(m_pending); }
+
+protected:
+    void incubatingObjectCountChanged(int count) override
+    {
+        if (count > 0)
+            sliceLater();
+    }
+
+private:
+    void sliceLater()
+    {
+        if (m_pending)
+            return;
+        m_pending = Scheduler::shared().after(pauseSeconds, &m_context, [this] {
+            m_pending = 0;
+            incubateFor(int(std::lround(sliceSeconds * 1000)));
+            if (incubatingObjectCount() > 0)
+                sliceLater();
+        });
+    }
+
+    QObject& m_context;
+    TimerId m_pending = 0;
+};
+
+ViewIncubation::ViewIncubation(QQmlEngine& engine, QUrl url, QVariantMap initialProperties, QObject* componentParent)
+    : m_engine(engine)
+    , m_componentParent(componentParent)
+    , m_url(std::move(url))
+    , m_initialProperties(std::move(initialProperties))
+{
+}
+
+ViewIncubation::~ViewIncubation()
+{
+    // The incubator leaves the engine's list before the controller it reports to.
+    m_incubator.reset();
+    if (m_controller && m_engine.incubationController() == m_controller.get())
+        m_engine.setIncubationController(nullptr);
+}
+
+void ViewIncubation::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_controller = std::make_unique<SliceController>(*this);
+    m_engine.setIncubationController(m_controller.get());
+    // Compiled on the loader thread; the objects are made once it is done.
+    m_component = new QQmlComponent(&m_engine, m_url, QQmlComponent::Asynchronous, m_componentParent);
+    if (m_component->isLoading())
+        connect(m_component, &QQmlComponent::statusChanged, this, &ViewIncubation::compiled);
+    else
+        compiled();
+}
+
+void ViewIncubation::compiled()
+{
+    if (!m_component || m_component->isLoading() || m_incubator || m_finished)
+        return;
+    if (m_component->isError()) {
+        logErrors();
+        made(nullptr);
+        return;
+    }
+    m_incubator = std::make_unique<Incubator>(*this);
+    m_incubator->setInitialProperties(m_initialProperties);
+    m_component->create(*m_incubator);
+}
+
+QObject* ViewIncubation::finish()
+{
+    if (m_finished)
+        return m_root;
+    m_started = true;
+    if (!m_component || m_component->isLoading()) {
+        // The loader thread's work is not thrown away: a synchronous load of the
+        // same file waits for it and takes its result.
+        delete m_component;
+        m_component = new QQmlComponent(&m_engine, m_url, QQmlComponent::PreferSynchronous, m_componentParent);
+    }
+    compiled();
+    if (!m_finished && m_incubator)
+        m_incubator->forceCompletion();
+    return m_root;
+}
+
+void ViewIncubation::made(QObject* root)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_root = root;
+    if (!root && m_incubator && m_incubator->isError())
+        qWarning("%s: %s", qPrintable(m_url.toString()), qPrintable(m_incubator->errors().value(0).toString()));
+    if (onReady)
+        onReady(root);
+    for (const std::function<void()>& then : std::exchange(m_waiting, {}))
+        then();
+}
+
+void ViewIncubation::whenReady(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (m_finished)
+        then();
+    else
+        m_waiting.push_back(std::move(then));
+}
+
+void ViewIncubation::logErrors() const
+{
+    qWarning("%s: %s", qPrintable(m_url.toString()), qPrintable(m_component->errorString()));
+}

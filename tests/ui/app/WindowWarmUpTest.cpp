@@ -1,0 +1,128 @@
+// The warm-up's decisions: when it begins, one window after another, a window made
+// before its turn skipped, one finished by an opening never waited for twice.
+
+#include "ui/app/WindowWarmUp.h"
+
+#include "platform/time/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A window the warm-up makes: made already or not, and its `done` kept so the test
+// says when it is made; `atOnce` reports within the begin, as a view already made does.
+struct FakeWindow {
+    bool made = false;
+    bool atOnce = false;
+    int begins = 0;
+    std::vector<std::function<void()>> done;
+
+    WindowWarmUp::Step step(const QString& name)
+    {
+        return {name, [this] { return made; },
+                [this](std::function<void()> then) {
+                    ++begins;
+                    done.push_back(then);
+                    if (atOnce) {
+                        made = true;
+                        then();
+                    }
+                }};
+    }
+    void finish()
+    {
+        made = true;
+        for (const auto& then : done)
+            then();
+    }
+};
+
+class WindowWarmUpTest : public ::testing::Test {
+protected:
+    WindowWarmUpTest() { time.install(); }
+
+    VirtualTime time;
+    FakeWindow fullScreen;
+    FakeWindow settings;
+};
+
+TEST_F(WindowWarmUpTest, BeginsAWhileAfterTheFirstFrameOneWindowAfterAnother)
+{
+    WindowWarmUp warmUp({fullScreen.step(QStringLiteral("fullScreen")), settings.step(QStringLiteral("settings"))});
+    // No frame, no warm-up, however long.
+    time.advance(60);
+    EXPECT_TRUE(warmUp.begun().isEmpty());
+
+    warmUp.firstFrameShown();
+    time.advance(WindowWarmUp::secondsAfterFirstFrame - 0.01);
+    EXPECT_TRUE(warmUp.begun().isEmpty());
+    time.advance(0.01);
+    EXPECT_EQ(warmUp.begun(), QStringList{QStringLiteral("fullScreen")});
+    // The next waits for the one in hand, however long it takes.
+    time.advance(60);
+    EXPECT_EQ(settings.begins, 0);
+    fullScreen.finish();
+    EXPECT_EQ(settings.begins, 0) << "its own turn, not within the first's report";
+    time.advance(0);
+    EXPECT_EQ(warmUp.begun(), (QStringList{QStringLiteral("fullScreen"), QStringLiteral("settings")}));
+    EXPECT_FALSE(warmUp.finished());
+    settings.finish();
+    EXPECT_TRUE(warmUp.finished());
+
+    // A later frame begins nothing again.
+    warmUp.firstFrameShown();
+    time.advance(60);
+    EXPECT_EQ(fullScreen.begins, 1);
+    EXPECT_EQ(settings.begins, 1);
+}
+
+TEST_F(WindowWarmUpTest, AWindowMadeBeforeItsTurnIsSkippedAndNothingIsBegunTwice)
+{
+    struct Case {
+        const char* name;
+        bool fullScreenMade, settingsMade, fullScreenAtOnce;
+        // Full screen reports a second time (its opening finished it, then the slices end).
+        bool fullScreenTwice;
+        QStringList begun;
+    };
+    const QString fs = QStringLiteral("fullScreen"), st = QStringLiteral("settings");
+    const Case cases[] = {
+        {"neither opened", false, false, false, false, {fs, st}},
+        {"full screen opened first", true, false, false, false, {st}},
+        {"settings opened first", false, true, false, false, {fs}},
+        {"both opened", true, true, false, false, {}},
+        {"full screen made at once", false, false, true, false, {fs, st}},
+        {"full screen reported twice", false, false, false, true, {fs, st}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow full, set;
+        full.made = c.fullScreenMade;
+        full.atOnce = c.fullScreenAtOnce;
+        set.made = c.settingsMade;
+        WindowWarmUp warmUp({full.step(fs), set.step(st)});
+        warmUp.firstFrameShown();
+        time.advance(WindowWarmUp::secondsAfterFirstFrame);
+        if (!full.made)
+            full.finish();
+        time.advance(0);
+        if (c.fullScreenTwice) {
+            full.finish();
+            time.advance(0);
+        }
+        EXPECT_EQ(warmUp.begun(), c.begun);
+        EXPECT_LE(full.begins, 1);
+        EXPECT_LE(set.begins, 1);
+        // Settings' turn ends only with its own report, never with full screen's late one.
+        EXPECT_EQ(warmUp.finished(), set.made);
+        if (!set.made)
+            set.finish();
+        time.advance(0);
+        EXPECT_TRUE(warmUp.finished());
+    }
+}
+
+} // namespace
