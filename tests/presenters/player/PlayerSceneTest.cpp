@@ -84,7 +84,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::Close));
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::Minimise));
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::FullScreen));
-    scene->miniPlayer()->expand();
+    scene->miniPlayer()->expandDot()->activate();
     EXPECT_EQ(calls, (QStringList{"close", "mini", "fullScreen", "full"}));
 
     QSignalSpy mini(scene.get(), &PlayerScene::miniChanged);
@@ -100,7 +100,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     // The measuring copy has no actions: the dots do nothing.
     PlayerScene measuring(*radio, window, swipe, volume, {}, environment.appearance());
     measuring.titleBar()->pressDot(int(TitleBarLook::Dot::Close));
-    measuring.miniPlayer()->expand();
+    measuring.miniPlayer()->expandDot()->activate();
     measuring.openSpeakerMenu(QPointF(1, 1));
     EXPECT_EQ(calls.size(), 4);
 }
@@ -119,11 +119,11 @@ TEST_F(PlayerSceneFixture, AChangeOfFormForgetsThePointer)
 
     window.setMini(true);
     EXPECT_TRUE(forgotten);
-    EXPECT_FALSE(scene->miniPlayer()->expandSymbolShown());
+    EXPECT_FALSE(scene->miniPlayer()->expandDot()->symbolShown());
     EXPECT_FALSE(scene->shuffle()->shown());
     EXPECT_FALSE(scene->volume()->shown());
 
-    scene->miniPlayer()->setExpandHovered(true);
+    scene->miniPlayer()->expandDot()->setHovered(true);
     window.setMini(false);
     EXPECT_FALSE(scene->titleBar()->dotsHover());
 }
