@@ -17,9 +17,9 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
         return {};
     const CoverStyle style = m_look.coverStyle();
     Cover cover;
-    cover.content = StationStripPresenter::coverContent(*station, style);
+    cover.content = StripCovers::coverContent(*station, style);
     if (cover.content == Content::Picture)
-        cover.picture = StationStripPresenter::coverPicture(*station, style);
+        cover.picture = StripCovers::coverPicture(*station, style);
     else if (cover.content == Content::Initials)
         cover.initials = stationInitials(station->name);
     return cover;

@@ -153,7 +153,7 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
     // A tap on a side cover counts as having learned the tip.
     Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
     const auto side = std::find_if(strip.coverLayouts().cbegin(), strip.coverLayouts().cend(),
-                                   [](const StationStripPresenter::CoverLayout& c) { return !c.isCentre; });
+                                   [](const StripCovers::CoverLayout& c) { return !c.isCentre; });
     ASSERT_NE(side, strip.coverLayouts().cend());
     strip.tapCover(side->index);
     EXPECT_FALSE(swipe.wanted());
@@ -236,7 +236,7 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     time.advance(1);
     // At rest, the strip shows the needle's station in the middle.
     const auto centre = std::find_if(scene->strip()->coverLayouts().cbegin(), scene->strip()->coverLayouts().cend(),
-                                     [](const StationStripPresenter::CoverLayout& c) { return c.isCentre; });
+                                     [](const StripCovers::CoverLayout& c) { return c.isCentre; });
     ASSERT_NE(centre, scene->strip()->coverLayouts().cend());
     EXPECT_EQ(centre->index, r.lineup().focused());
     EXPECT_EQ(centre->d, 0);

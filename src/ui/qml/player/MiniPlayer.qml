@@ -89,7 +89,7 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: card.mini.dotPadding
             visible: card.mini.showsOnAirDot
-            strip: card.scene.strip
+            presenter: card.scene.strip.onAirDot
         }
     }
 
