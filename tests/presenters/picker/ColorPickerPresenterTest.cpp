@@ -162,17 +162,17 @@ TEST_F(ColorPickerPresenterTest, ChannelFieldsTakeWholeNumbersClampedAndSnapBack
 TEST_F(ColorPickerPresenterTest, RampGeometryFollowsTheStops)
 {
     auto& p = open(Target::Custom);
-    EXPECT_EQ(p.rampWidth(), 286);
-    EXPECT_DOUBLE_EQ(p.startMarkerX(), 286 * 0.25 - 6);
-    EXPECT_DOUBLE_EQ(p.endMarkerX(), 286 * 0.75 - 6);
-    EXPECT_DOUBLE_EQ(p.selectionLineX(), 286 * 0.25 - 0.5);
-    EXPECT_EQ(p.positionText(), QStringLiteral("Pos 0.25"));
+    EXPECT_EQ(p.style()->rampWidth(), 286);
+    EXPECT_DOUBLE_EQ(p.ramp()->startMarkerX(), 286 * 0.25 - 6);
+    EXPECT_DOUBLE_EQ(p.ramp()->endMarkerX(), 286 * 0.75 - 6);
+    EXPECT_DOUBLE_EQ(p.ramp()->selectionLineX(), 286 * 0.25 - 0.5);
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("Pos 0.25"));
     model->selectStop(Stop::End);
-    EXPECT_DOUBLE_EQ(p.selectionLineX(), 286 * 0.75 - 0.5);
-    EXPECT_EQ(p.positionText(), QStringLiteral("Pos 0.75"));
+    EXPECT_DOUBLE_EQ(p.ramp()->selectionLineX(), 286 * 0.75 - 0.5);
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("Pos 0.75"));
     model->removeRampColor();
-    EXPECT_EQ(p.positionText(), QStringLiteral("One color"));
-    EXPECT_DOUBLE_EQ(p.startMarkerX(), -6);  // at the left end, wherever the start stop is
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("One color"));
+    EXPECT_DOUBLE_EQ(p.ramp()->startMarkerX(), -6);  // at the left end, wherever the start stop is
 }
 
 TEST_F(ColorPickerPresenterTest, RampDragSelectsTheNearerStopAndMovesItOnlyAfterSidewaysTravel)
@@ -204,13 +204,13 @@ TEST_F(ColorPickerPresenterTest, RampDragSelectsTheNearerStopAndMovesItOnlyAfter
         auto& p = open(Target::Custom);
         if (c.selected == Stop::Start)
             model->selectStop(Stop::End);  // so that the press has something to change
-        p.dragRamp(xAt(c.press), xAt(c.press));
-        ASSERT_TRUE(p.dragging().has_value());
-        EXPECT_EQ(*p.dragging(), c.selected);
+        p.ramp()->drag(xAt(c.press), xAt(c.press));
+        ASSERT_TRUE(p.ramp()->dragging().has_value());
+        EXPECT_EQ(*p.ramp()->dragging(), c.selected);
         EXPECT_EQ(model->stop(), c.selected);
-        p.dragRamp(xAt(c.press), xAt(c.to));
-        p.endRampDrag();
-        EXPECT_FALSE(p.dragging().has_value());
+        p.ramp()->drag(xAt(c.press), xAt(c.to));
+        p.ramp()->endDrag();
+        EXPECT_FALSE(p.ramp()->dragging().has_value());
         EXPECT_DOUBLE_EQ(look().customRampStart(), c.movedStart);
         EXPECT_DOUBLE_EQ(look().customRampEnd(), c.movedEnd);
     }
@@ -220,17 +220,17 @@ TEST_F(ColorPickerPresenterTest, RampMovesNothingForSmallOrVerticalTravelOrWithO
 {
     auto& p = open(Target::Custom);
     const double press = 0.25 * 286 + 6;
-    p.dragRamp(press, press + 1);  // 1 pt: still a click
-    p.dragRamp(press, press - 1);
-    p.dragRamp(press, press);      // any vertical travel reports the same x
+    p.ramp()->drag(press, press + 1);  // 1 pt: still a click
+    p.ramp()->drag(press, press - 1);
+    p.ramp()->drag(press, press);      // any vertical travel reports the same x
     EXPECT_DOUBLE_EQ(look().customRampStart(), 0.25);
-    p.dragRamp(press, press + 1.5);
+    p.ramp()->drag(press, press + 1.5);
     EXPECT_NEAR(look().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
-    p.endRampDrag();
+    p.ramp()->endDrag();
 
     look().setCustomRampOn(false);
-    p.dragRamp(press, press + 50);
-    EXPECT_FALSE(p.dragging().has_value());
+    p.ramp()->drag(press, press + 50);
+    EXPECT_FALSE(p.ramp()->dragging().has_value());
     EXPECT_NEAR(look().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
 }
 
@@ -246,15 +246,15 @@ TEST_F(ColorPickerPresenterTest, SizesFollowTheSystemLook)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.liquid);
         auto& p = open(Target::Custom, c.liquid);
-        EXPECT_EQ(p.padding(), c.padding);
-        EXPECT_EQ(p.squareRadius(), c.square);
-        EXPECT_EQ(p.hueRadius(), c.hue);
-        EXPECT_EQ(p.swatchRadius(), c.swatch);
-        EXPECT_EQ(p.rampRadius(), c.ramp);
-        EXPECT_EQ(p.rampButtonWidth(), c.button);
-        EXPECT_EQ(p.samplerPadding(), c.sampler);
-        EXPECT_EQ(p.fieldPaddingH(), c.fieldH);
-        EXPECT_EQ(p.fieldPaddingV(), c.fieldV);
+        EXPECT_EQ(p.style()->padding(), c.padding);
+        EXPECT_EQ(p.style()->squareRadius(), c.square);
+        EXPECT_EQ(p.style()->hueRadius(), c.hue);
+        EXPECT_EQ(p.style()->swatchRadius(), c.swatch);
+        EXPECT_EQ(p.style()->rampRadius(), c.ramp);
+        EXPECT_EQ(p.style()->rampButtonWidth(), c.button);
+        EXPECT_EQ(p.style()->samplerPadding(), c.sampler);
+        EXPECT_EQ(p.style()->fieldPaddingH(), c.fieldH);
+        EXPECT_EQ(p.style()->fieldPaddingV(), c.fieldV);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(ColorPickerPresenterTest, PicturesShowTheHueAndTheGradient)
     EXPECT_GT(hues.pixelColor(10, hues.height() / 2).blue(), 200);  // cyan in the middle
 
     auto& custom = open(Target::Custom);
-    const QImage ramp = custom.rampImage();
+    const QImage ramp = custom.ramp()->image();
     ASSERT_EQ(ramp.width(), 572);
     EXPECT_EQ(ramp.pixelColor(2, 8).name(), QStringLiteral("#5b8def"));
     EXPECT_EQ(ramp.pixelColor(569, 8).name(), QStringLiteral("#ff8800"));
