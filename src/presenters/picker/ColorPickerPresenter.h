@@ -101,7 +101,7 @@ public:
     // The lower swatch: back to the colour the picker started from.
     Q_INVOKABLE void backToCurrent() { m_model.setFromRGB(currentRGB()); }
     // "Pink": the default Glass accent.
-    Q_INVOKABLE void backToPink() { m_model.setFromRGB(Appearance::defaultGlassAccent()); }
+    Q_INVOKABLE void backToPink() { m_model.setFromRGB(ThemeColors::defaultGlassAccent()); }
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void ok();
 

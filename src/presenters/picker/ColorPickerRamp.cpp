@@ -30,7 +30,7 @@ QImage ColorPickerRamp::image() const
 
 bool ColorPickerRamp::on() const
 {
-    return m_look.customRampOn();
+    return m_look.colors().customRampOn();
 }
 
 QString ColorPickerRamp::positionText() const
@@ -70,7 +70,7 @@ QColor ColorPickerRamp::endChip() const
 void ColorPickerRamp::drag(double startX, double x)
 {
     // With one colour the ramp ignores the pointer.
-    if (!m_look.customRampOn())
+    if (!m_look.colors().customRampOn())
         return;
     using Stop = PickerModel::Stop;
     if (!m_dragging) {

@@ -140,7 +140,7 @@ StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& 
     for (auto signal : {&DialMotion::posChanged, &DialMotion::isRollingChanged})
         connect(&dial, signal, this, &StationStripPresenter::refresh);
     connect(&tuner, &Tuner::isLiveChanged, this, &StationStripPresenter::refresh);
-    connect(&look, &Appearance::coverStyleChanged, this, &StationStripPresenter::relayout);
+    connect(&look.player(), &PlayerOptions::coverStyleChanged, this, &StationStripPresenter::relayout);
     connect(&look, &Appearance::changed, this, &StationStripPresenter::colorsChanged);
     refresh();
 }
@@ -187,7 +187,7 @@ void StationStripPresenter::layOut()
         offsets.append(m_dial.dialOffset(int(i), lean));
     m_covers = StripCovers::layoutCovers(offsets, m_width);
 
-    const CoverStyle style = m_look.coverStyle();
+    const CoverStyle style = m_look.player().coverStyle();
     m_coverList.clear();
     for (const StripCovers::CoverLayout& cover : std::as_const(m_covers)) {
         const Station& station = stations[cover.index];

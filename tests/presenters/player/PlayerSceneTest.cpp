@@ -72,7 +72,7 @@ TEST_F(PlayerSceneFixture, CardShapeFollowsTheLook)
     look.setDayTheme(ThemeStyle::Custom);
     const auto scene = makeScene();
     QSignalSpy changed(scene.get(), &PlayerScene::lookChanged);
-    look.setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
+    look.colors().setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(hex(scene->border()), hex(Palette::customInk(look)));
 }
