@@ -22,8 +22,8 @@ void BM_PickerSquareDragStep(benchmark::State& state)
     const double ratio = double(state.range(0));
     Appearance& look = Appearance::shared();
     look.setNightSwitch(false);
-    look.setCustomRampOn(true);
-    look.setCustomNoise(0.6);
+    look.colors().setCustomRampOn(true);
+    look.colors().setCustomNoise(0.6);
     PickerModel model(PickerModel::Target::Custom, look, [] { return nullptr; });
     ColorPickerPresenter picker(model, [] {}, look);
     BackdropPresenter player(look);

@@ -103,34 +103,34 @@ Picture currentPicture(const Appearance& look)
     return look.effectiveTheme() == ThemeStyle::Custom ? customPicture(look) : Picture::sky();
 }
 
-std::vector<LookSignal> trackedSignals(const Appearance& look)
+TrackedSignals trackedSignals(const Appearance& look)
 {
     // The night rule reads the switch, and the system appearance only while the switch is on.
-    std::vector<LookSignal> tracked{&Appearance::nightSwitchChanged};
+    TrackedSignals tracked;
+    tracked.look = {&Appearance::nightSwitchChanged};
     if (look.nightSwitch())
-        tracked.push_back(&Appearance::systemDarkChanged);
+        tracked.look.push_back(&Appearance::systemDarkChanged);
     const bool night = look.nightRuleHolds();
-    tracked.push_back(night ? &Appearance::nightIconChanged : &Appearance::dayIconChanged);
+    tracked.look.push_back(night ? &Appearance::nightIconChanged : &Appearance::dayIconChanged);
     if (look.effectiveIcon() != AppIconStyle::Sky)
         return tracked;
-    tracked.push_back(night ? &Appearance::nightThemeChanged : &Appearance::dayThemeChanged);
+    tracked.look.push_back(night ? &Appearance::nightThemeChanged : &Appearance::dayThemeChanged);
     if (look.effectiveTheme() != ThemeStyle::Custom)
         return tracked;
     // What customPicture reads.
-    tracked.push_back(&Appearance::customColorChanged);
-    tracked.push_back(&Appearance::customRampOnChanged);
-    if (look.customRampOn())
-        tracked.push_back(&Appearance::customRampColorChanged);
-    tracked.push_back(&Appearance::customRampStartChanged);
-    tracked.push_back(&Appearance::customRampEndChanged);
+    tracked.colors = {&ThemeColors::customColorChanged, &ThemeColors::customRampOnChanged};
+    if (look.colors().customRampOn())
+        tracked.colors.push_back(&ThemeColors::customRampColorChanged);
+    tracked.colors.push_back(&ThemeColors::customRampStartChanged);
+    tracked.colors.push_back(&ThemeColors::customRampEndChanged);
     return tracked;
 }
 
 Picture customPicture(const Appearance& look)
 {
-    const RGB top = look.customColor();
-    const RGB bottom = look.customRampOn() ? look.customRampColor() : top;
-    return Picture::custom(top.text(), bottom.text(), look.customRampStart(), look.customRampEnd(),
+    const RGB top = look.colors().customColor();
+    const RGB bottom = look.colors().customRampOn() ? look.colors().customRampColor() : top;
+    return Picture::custom(top.text(), bottom.text(), look.colors().customRampStart(), look.colors().customRampEnd(),
                            relativeLuminance(top) < darkLuminance);
 }
 
@@ -253,8 +253,11 @@ void AppIconWatcher::start()
 
 void AppIconWatcher::track()
 {
-    for (const AppIcon::LookSignal signal : AppIcon::trackedSignals(m_look))
+    const AppIcon::TrackedSignals tracked = AppIcon::trackedSignals(m_look);
+    for (const auto signal : tracked.look)
         m_tracking.push_back(connect(&m_look, signal, this, &AppIconWatcher::lookChanged));
+    for (const auto signal : tracked.colors)
+        m_tracking.push_back(connect(&m_look.colors(), signal, this, &AppIconWatcher::lookChanged));
 }
 
 void AppIconWatcher::lookChanged()

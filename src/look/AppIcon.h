@@ -8,6 +8,7 @@
 #include <vector>
 
 class Appearance;
+class ThemeColors;
 class QColor;
 class QPainter;
 
@@ -54,8 +55,11 @@ QString pictureText(const Picture& picture);
 Picture currentPicture(const Appearance& look);
 // Every change signal of what currentPicture reads in the look's present state,
 // and nothing else: the watcher re-arms on exactly these.
-using LookSignal = void (Appearance::*)();
-std::vector<LookSignal> trackedSignals(const Appearance& look);
+struct TrackedSignals {
+    std::vector<void (Appearance::*)()> look;
+    std::vector<void (ThemeColors::*)()> colors;
+};
+TrackedSignals trackedSignals(const Appearance& look);
 
 // The custom picture from the look's Custom colours; dark when the first colour's
 // relative luminance is below 0.22.

@@ -10,7 +10,7 @@ GlassTintWatcher::GlassTintWatcher(Appearance& look, Defaults& defaults, QObject
     , m_defaults(defaults)
 {
     connect(&defaults, &Defaults::valueChanged, this, [this](const QString& domain, const QString& key) {
-        if (key != Appearance::glassTintKey)
+        if (key != AppearanceKeys::glassTintKey)
             return;
         if (domain != Defaults::applicationDomain && domain != Defaults::globalDomain)
             return;

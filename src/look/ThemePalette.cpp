@@ -61,7 +61,7 @@ Look lookOf(const Appearance& look)
 
 bool customIsDark(const Appearance& look)
 {
-    return customColorIsDark(look.customColor());
+    return customColorIsDark(look.colors().customColor());
 }
 
 const RGB& defaultAccentPink()
@@ -257,7 +257,7 @@ bool customColorIsDark(const RGB& colour)
 
 QColor customInk(const Appearance& look)
 {
-    const RGB c = look.customColor();
+    const RGB c = look.colors().customColor();
     return customIsDark(look) ? white(0.95) : mixRGB(c, blackRGB, 0.8).color();
 }
 
@@ -265,22 +265,22 @@ QColor customShade(const QColor& otherwise, double level, double amount, const A
 {
     if (!customIsDark(look))
         return otherwise;
-    return mixRGB(look.customColor(), RGB{level, level, level}, amount).color();
+    return mixRGB(look.colors().customColor(), RGB{level, level, level}, amount).color();
 }
 
 RGB customKeyFace(const Appearance& look)
 {
-    return customIsDark(look) ? mixRGB(look.customColor(), whiteRGB, 0.16) : whiteRGB;
+    return customIsDark(look) ? mixRGB(look.colors().customColor(), whiteRGB, 0.16) : whiteRGB;
 }
 
 RGB customKeyShadow(const Appearance& look)
 {
-    return mixRGB(look.customColor(), blackRGB, customIsDark(look) ? 0.6 : 0.8);
+    return mixRGB(look.colors().customColor(), blackRGB, customIsDark(look) ? 0.6 : 0.8);
 }
 
 RGB customKeyLit(const Appearance& look)
 {
-    const RGB c = look.customColor();
+    const RGB c = look.colors().customColor();
     if (customIsDark(look))
         return mixRGB(c, whiteRGB, 0.6);
     return relativeLuminance(c) < 0.75 ? c : mixRGB(c, blackRGB, 0.14);
@@ -288,18 +288,18 @@ RGB customKeyLit(const Appearance& look)
 
 RGB customDisplayFace(const Appearance& look)
 {
-    const RGB c = look.customColor();
+    const RGB c = look.colors().customColor();
     return customIsDark(look) ? mixRGB(c, blackRGB, 0.25) : mixRGB(c, whiteRGB, 0.6);
 }
 
 RGB customOffCover(const Appearance& look)
 {
-    return mixRGB(look.customColor(), blackRGB, customIsDark(look) ? 0.5 : 0.8);
+    return mixRGB(look.colors().customColor(), blackRGB, customIsDark(look) ? 0.5 : 0.8);
 }
 
 RGB customAccent(const Appearance& look)
 {
-    const RGB c = look.customColor();
+    const RGB c = look.colors().customColor();
     if (customIsDark(look))
         return mixRGB(c, whiteRGB, 0.6);
     return mixStepwise(c, blackRGB, 0.3, [&c](const RGB& candidate, double t) {
@@ -309,33 +309,33 @@ RGB customAccent(const Appearance& look)
 
 RGB customAccentOnDark(const Appearance& look)
 {
-    return brightenedForDark(look.customColor());
+    return brightenedForDark(look.colors().customColor());
 }
 
 Gradient customGradient(QPointF startPoint, QPointF endPoint, const Appearance& look)
 {
-    const QColor first = look.customColor().color();
-    if (!look.customRampOn())
+    const QColor first = look.colors().customColor().color();
+    if (!look.colors().customRampOn())
         return {startPoint, endPoint, {{0.0, first}, {1.0, first}}};
     return {startPoint, endPoint,
-            {{look.customRampStart(), first}, {look.customRampEnd(), look.customRampColor().color()}}};
+            {{look.colors().customRampStart(), first}, {look.colors().customRampEnd(), look.colors().customRampColor().color()}}};
 }
 
 // ----- The Glass accent
 
 bool isDefaultGlassAccent(const Appearance& look)
 {
-    return look.glassAccent() == Appearance::defaultGlassAccent();
+    return look.colors().glassAccent() == ThemeColors::defaultGlassAccent();
 }
 
 RGB glassAccentOnDark(const Appearance& look)
 {
-    return isDefaultGlassAccent(look) ? defaultAccentPink() : brightenedForDark(look.glassAccent());
+    return isDefaultGlassAccent(look) ? defaultAccentPink() : brightenedForDark(look.colors().glassAccent());
 }
 
 RGB tamedGlassAccent(const Appearance& look)
 {
-    const RGB g = look.glassAccent();
+    const RGB g = look.colors().glassAccent();
     if (relativeLuminance(g) > 0.42) {
         return mixStepwise(g, blackRGB, 0, [](const RGB& candidate, double t) {
             return relativeLuminance(candidate) > 0.42 && t < 0.35;
@@ -353,7 +353,7 @@ RGB glassKeyLit(const Appearance& look)
 
 RGB darkenAccentForContrast(double target, const Appearance& look)
 {
-    return mixStepwise(look.glassAccent(), blackRGB, 0, [target](const RGB& candidate, double t) {
+    return mixStepwise(look.colors().glassAccent(), blackRGB, 0, [target](const RGB& candidate, double t) {
         return t < 0.85 && contrastOfWhiteOn(candidate) < target;
     });
 }

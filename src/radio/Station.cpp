@@ -372,12 +372,12 @@ CoverStyle Station::effectiveCoverStyle(CoverStyle appDefault) const
 
 CoverStyle Station::effectiveCoverStyle() const
 {
-    return effectiveCoverStyle(Appearance::shared().coverStyle());
+    return effectiveCoverStyle(Appearance::shared().player().coverStyle());
 }
 
 QImage Station::shownCover() const
 {
-    return shownCover(Appearance::shared().coverStyle());
+    return shownCover(Appearance::shared().player().coverStyle());
 }
 
 const QImage* Station::shownOwnPicture(CoverStyle appDefault) const
@@ -401,7 +401,7 @@ QImage Station::shownCover(CoverStyle appDefault) const
 
 QImage Station::shownThumbnail(int side) const
 {
-    const QImage* own = shownOwnPicture(Appearance::shared().coverStyle());
+    const QImage* own = shownOwnPicture(Appearance::shared().player().coverStyle());
     return own ? *own : autoCover.thumbnail(side);
 }
 

@@ -201,7 +201,7 @@ bool StationArt::dropCover(const QMimeData& data)
 
 void StationArt::fetchMusicCovers()
 {
-    const CoverStyle appDefault = Appearance::shared().coverStyle();
+    const CoverStyle appDefault = Appearance::shared().player().coverStyle();
     QSet<QString> names;
     for (const Station& station : m_lineup.stations()) {
         if (station.id.isEmpty() || station.id.startsWith(u"album:") || !station.musicCover.isNull()

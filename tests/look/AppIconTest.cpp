@@ -134,8 +134,8 @@ TEST_F(AppIconTest, CurrentPictureFollowsTheIconAndThemeInEffect)
          [](Appearance& a) {
              a.setNightIcon(AppIconStyle::Sky);
              a.setNightTheme(ThemeStyle::Custom);
-             a.setCustomRampStart(0.25);
-             a.setCustomRampEnd(0.75);
+             a.colors().setCustomRampStart(0.25);
+             a.colors().setCustomRampEnd(0.75);
          },
          Picture::custom("5B8DEF", "A1BDF6", 0.25, 0.75, false)},
         {"night switch off: the day ones, though the system is dark",
@@ -148,30 +148,30 @@ TEST_F(AppIconTest, CurrentPictureFollowsTheIconAndThemeInEffect)
          [](Appearance& a) {
              a.setSystemDark(false);
              a.setDayTheme(ThemeStyle::Custom);
-             a.setCustomRampOn(false);
-             a.setCustomRampColor(RGB::fromHex("112233"));
+             a.colors().setCustomRampOn(false);
+             a.colors().setCustomRampColor(RGB::fromHex("112233"));
          },
          Picture::custom("5B8DEF", "5B8DEF", 0, 1, false)},
         {"a colour of luminance below 0.22 is dark",
          [](Appearance& a) {
              a.setSystemDark(false);
              a.setDayTheme(ThemeStyle::Custom);
-             a.setCustomColor(RGB::fromHex("1A1A1A"));
-             a.setCustomRampColor(RGB::fromHex("F0F0F0"));
+             a.colors().setCustomColor(RGB::fromHex("1A1A1A"));
+             a.colors().setCustomRampColor(RGB::fromHex("F0F0F0"));
          },
          Picture::custom("1A1A1A", "F0F0F0", 0, 1, true)},
         {"luminance 0.231 is light",
          [](Appearance& a) {
              a.setSystemDark(false);
              a.setDayTheme(ThemeStyle::Custom);
-             a.setCustomColor(RGB::fromHex("848484"));
+             a.colors().setCustomColor(RGB::fromHex("848484"));
          },
          Picture::custom("848484", "A1BDF6", 0, 1, false)},
         {"luminance 0.216 is dark",
          [](Appearance& a) {
              a.setSystemDark(false);
              a.setDayTheme(ThemeStyle::Custom);
-             a.setCustomColor(RGB::fromHex("808080"));
+             a.colors().setCustomColor(RGB::fromHex("808080"));
          },
          Picture::custom("808080", "A1BDF6", 0, 1, true)},
     };
@@ -258,7 +258,7 @@ TEST_F(AppIconTest, AppliesOnlyAChangedPictureUnlessForced)
     setDay(AppIconStyle::Sky, ThemeStyle::Custom);
     EXPECT_TRUE(AppIcon::apply(false));
     EXPECT_FALSE(AppIcon::apply(false));
-    look().setCustomRampEnd(0.5);
+    look().colors().setCustomRampEnd(0.5);
     EXPECT_TRUE(AppIcon::apply(false));
     EXPECT_EQ(AppIcon::lastApplied()->end, 0.5);
 }
@@ -361,7 +361,7 @@ TEST_F(AppIconTest, RadioIsLightOnADarkTileAndDarkOnALightOne)
     for (const char* colour : {"5B8DEF", "1A1A1A"}) {
         SCOPED_TRACE(colour);
         setDay(AppIconStyle::Sky, ThemeStyle::Custom);
-        look().setCustomColor(*RGB::fromText(QString::fromLatin1(colour)));
+        look().colors().setCustomColor(*RGB::fromText(QString::fromLatin1(colour)));
         const Picture picture = AppIcon::currentPicture(look());
         const QImage image = AppIcon::image(picture);
         ASSERT_FALSE(image.isNull());
@@ -492,29 +492,29 @@ TEST_F(AppIconTest, WatcherFollowsExactlyWhatThePictureDependsOn)
         {"day theme under sky", daySkyClassic, [](Appearance& a) { a.setDayTheme(ThemeStyle::Custom); }, true},
         {"day theme under onAir", dayOnAirCustom, [](Appearance& a) { a.setDayTheme(ThemeStyle::Classic); },
          false},
-        {"custom colour under Classic", daySkyClassic, [&](Appearance& a) { a.setCustomColor(red); }, false},
-        {"custom colour under onAir", dayOnAirCustom, [&](Appearance& a) { a.setCustomColor(red); }, false},
-        {"custom colour", daySkyCustom, [&](Appearance& a) { a.setCustomColor(red); }, true},
-        {"ramp switch", daySkyCustom, [](Appearance& a) { a.setCustomRampOn(false); }, true},
-        {"ramp colour, ramp on", daySkyCustom, [&](Appearance& a) { a.setCustomRampColor(red); }, true},
+        {"custom colour under Classic", daySkyClassic, [&](Appearance& a) { a.colors().setCustomColor(red); }, false},
+        {"custom colour under onAir", dayOnAirCustom, [&](Appearance& a) { a.colors().setCustomColor(red); }, false},
+        {"custom colour", daySkyCustom, [&](Appearance& a) { a.colors().setCustomColor(red); }, true},
+        {"ramp switch", daySkyCustom, [](Appearance& a) { a.colors().setCustomRampOn(false); }, true},
+        {"ramp colour, ramp on", daySkyCustom, [&](Appearance& a) { a.colors().setCustomRampColor(red); }, true},
         {"ramp colour, ramp off",
          [&](Appearance& a) {
              daySkyCustom(a);
-             a.setCustomRampOn(false);
+             a.colors().setCustomRampOn(false);
          },
-         [&](Appearance& a) { a.setCustomRampColor(red); }, false},
-        {"ramp start", daySkyCustom, [](Appearance& a) { a.setCustomRampStart(0.2); }, true},
-        {"ramp end", daySkyCustom, [](Appearance& a) { a.setCustomRampEnd(0.7); }, true},
+         [&](Appearance& a) { a.colors().setCustomRampColor(red); }, false},
+        {"ramp start", daySkyCustom, [](Appearance& a) { a.colors().setCustomRampStart(0.2); }, true},
+        {"ramp end", daySkyCustom, [](Appearance& a) { a.colors().setCustomRampEnd(0.7); }, true},
         {"grain and accent", daySkyCustom,
          [&](Appearance& a) {
-             a.setCustomNoise(0.5);
-             a.setGlassAccent(red);
+             a.colors().setCustomNoise(0.5);
+             a.colors().setGlassAccent(red);
              a.setGlassMode(GlassMode::Dark);
          },
          false},
         {"night theme at night", nightSkyCustom, [](Appearance& a) { a.setNightTheme(ThemeStyle::Glass); }, true},
         {"day theme at night", nightSkyCustom, [](Appearance& a) { a.setDayTheme(ThemeStyle::Glass); }, false},
-        {"custom colour at night", nightSkyCustom, [&](Appearance& a) { a.setCustomColor(red); }, true},
+        {"custom colour at night", nightSkyCustom, [&](Appearance& a) { a.colors().setCustomColor(red); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -546,9 +546,9 @@ TEST_F(AppIconTest, WatcherTurnsABurstIntoOneApplication)
     watcher.start();
     const std::optional<Picture> before = AppIcon::lastApplied();
 
-    look().setCustomColor(RGB::fromHex("D03030"));
+    look().colors().setCustomColor(RGB::fromHex("D03030"));
     time.advance(0.1);
-    look().setCustomRampEnd(0.6);
+    look().colors().setCustomRampEnd(0.6);
     time.advance(0.1);
     EXPECT_EQ(time.pendingTimers(), 1);
     EXPECT_EQ(AppIcon::lastApplied(), before);
@@ -571,14 +571,14 @@ TEST_F(AppIconTest, WatcherRearmsOnWhatThePictureDependsOnAfterTheChange)
 
     look().setDayTheme(ThemeStyle::Custom);  // now the custom colours count
     time.advance(0.4);
-    look().setCustomColor(RGB::fromHex("30D030"));
+    look().colors().setCustomColor(RGB::fromHex("30D030"));
     time.advance(0.4);
     EXPECT_EQ(AppIcon::lastApplied()->top, QLatin1String("30D030"));
 
     look().setDayIcon(AppIconStyle::OnAir);  // and now they do not
     time.advance(0.4);
     EXPECT_EQ(AppIcon::lastApplied(), Picture::onAir());
-    look().setCustomColor(RGB::fromHex("3030D0"));
+    look().colors().setCustomColor(RGB::fromHex("3030D0"));
     time.advance(0);
     EXPECT_FALSE(watcher.pending());
 }

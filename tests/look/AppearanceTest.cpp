@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -51,18 +52,18 @@ TEST_F(AppearanceTest, FreshDefaults)
     EXPECT_EQ(a.glassMode(), GlassMode::Auto);
     EXPECT_TRUE(a.systemDark());
     EXPECT_DOUBLE_EQ(a.systemGlassTint(), 0.1);
-    EXPECT_EQ(a.customColor().text(), QStringLiteral("5B8DEF"));
-    EXPECT_TRUE(a.customRampOn());
-    EXPECT_EQ(a.customRampColor().text(), QStringLiteral("A1BDF6"));
-    EXPECT_EQ(a.customRampStart(), 0.0);
-    EXPECT_EQ(a.customRampEnd(), 1.0);
-    EXPECT_EQ(a.glassAccent().text(), QStringLiteral("FFB2C6"));
-    EXPECT_EQ(a.glassAccent(), Appearance::defaultGlassAccent());
-    EXPECT_EQ(a.customNoise(), 0.0);
-    EXPECT_EQ(a.coverStyle(), CoverStyle::AppleMusic);
-    EXPECT_TRUE(a.menuBarPlayer());
-    EXPECT_TRUE(a.playerVolume());
-    EXPECT_FALSE(a.splitTransport());
+    EXPECT_EQ(a.colors().customColor().text(), QStringLiteral("5B8DEF"));
+    EXPECT_TRUE(a.colors().customRampOn());
+    EXPECT_EQ(a.colors().customRampColor().text(), QStringLiteral("A1BDF6"));
+    EXPECT_EQ(a.colors().customRampStart(), 0.0);
+    EXPECT_EQ(a.colors().customRampEnd(), 1.0);
+    EXPECT_EQ(a.colors().glassAccent().text(), QStringLiteral("FFB2C6"));
+    EXPECT_EQ(a.colors().glassAccent(), ThemeColors::defaultGlassAccent());
+    EXPECT_EQ(a.colors().customNoise(), 0.0);
+    EXPECT_EQ(a.player().coverStyle(), CoverStyle::AppleMusic);
+    EXPECT_TRUE(a.player().menuBarPlayer());
+    EXPECT_TRUE(a.player().playerVolume());
+    EXPECT_FALSE(a.player().splitTransport());
     EXPECT_EQ(a.dayIcon(), AppIconStyle::Sky);
     EXPECT_EQ(a.nightIcon(), AppIconStyle::OnAir);
     // Night switch on and the system taken as dark until it reports.
@@ -146,7 +147,7 @@ TEST_F(AppearanceTest, RampSwitchFromTheLegacyAmount)
             stored.push_back({QStringLiteral("customRampOn"), c.rampOn});
         if (c.legacyAmount.isValid())
             stored.push_back({QStringLiteral("customGradient"), c.legacyAmount});
-        EXPECT_EQ(readFrom(stored).customRampOn(), c.expected);
+        EXPECT_EQ(readFrom(stored).colors().customRampOn(), c.expected);
     }
 }
 
@@ -182,8 +183,8 @@ TEST_F(AppearanceTest, RampColourAndItsMigration)
                                          std::pair{QStringLiteral("customGradientColor"), c.legacyColor}})
             if (value.isValid())
                 stored.push_back({key, value});
-        EXPECT_EQ(readFrom(stored).customRampColor().text(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(Appearance::readCustomRampColor(defaults()).text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(readFrom(stored).colors().customRampColor().text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(ThemeColors::readCustomRampColor(defaults()).text(), QString::fromLatin1(c.expected));
     }
 }
 
@@ -226,16 +227,16 @@ TEST_F(AppearanceTest, OtherStoredValuesAndTheirFallbacks)
 {
     using Read = std::function<QVariant(const Appearance&)>;
     const Read glassMode = [](const Appearance& a) { return QVariant(int(a.glassMode())); };
-    const Read coverStyle = [](const Appearance& a) { return QVariant(int(a.coverStyle())); };
-    const Read customColor = [](const Appearance& a) { return QVariant(a.customColor().text()); };
-    const Read glassAccent = [](const Appearance& a) { return QVariant(a.glassAccent().text()); };
-    const Read rampStart = [](const Appearance& a) { return QVariant(a.customRampStart()); };
-    const Read rampEnd = [](const Appearance& a) { return QVariant(a.customRampEnd()); };
-    const Read noise = [](const Appearance& a) { return QVariant(a.customNoise()); };
+    const Read coverStyle = [](const Appearance& a) { return QVariant(int(a.player().coverStyle())); };
+    const Read customColor = [](const Appearance& a) { return QVariant(a.colors().customColor().text()); };
+    const Read glassAccent = [](const Appearance& a) { return QVariant(a.colors().glassAccent().text()); };
+    const Read rampStart = [](const Appearance& a) { return QVariant(a.colors().customRampStart()); };
+    const Read rampEnd = [](const Appearance& a) { return QVariant(a.colors().customRampEnd()); };
+    const Read noise = [](const Appearance& a) { return QVariant(a.colors().customNoise()); };
     const Read nightSwitch = [](const Appearance& a) { return QVariant(a.nightSwitch()); };
-    const Read menuBarPlayer = [](const Appearance& a) { return QVariant(a.menuBarPlayer()); };
-    const Read playerVolume = [](const Appearance& a) { return QVariant(a.playerVolume()); };
-    const Read splitTransport = [](const Appearance& a) { return QVariant(a.splitTransport()); };
+    const Read menuBarPlayer = [](const Appearance& a) { return QVariant(a.player().menuBarPlayer()); };
+    const Read playerVolume = [](const Appearance& a) { return QVariant(a.player().playerVolume()); };
+    const Read splitTransport = [](const Appearance& a) { return QVariant(a.player().splitTransport()); };
     struct Case {
         const char* key;
         QVariant stored;
@@ -302,8 +303,8 @@ TEST_F(AppearanceTest, SystemGlassTintIsClampedAndFoundInTheGlobalDomain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         readFrom({});
-        defaults().setValueIn(Defaults::applicationDomain, Appearance::glassTintKey, c.application);
-        defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, c.global);
+        defaults().setValueIn(Defaults::applicationDomain, AppearanceKeys::glassTintKey, c.application);
+        defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, c.global);
         EXPECT_DOUBLE_EQ(environment.remakeAppearance().systemGlassTint(), c.expected);
         EXPECT_DOUBLE_EQ(Appearance::readSystemGlassTint(defaults()), c.expected);
     }
@@ -314,12 +315,23 @@ TEST_F(AppearanceTest, SystemGlassTintIsClampedAndFoundInTheGlobalDomain)
 TEST_F(AppearanceTest, AssignmentWritesAlwaysAndNotifiesOnChange)
 {
     using Assign = std::function<void(Appearance&)>;
+    // The change signal of the property, on the object that declares it.
+    using Spy = std::function<std::unique_ptr<QSignalSpy>(Appearance&)>;
+    auto own = [](void (Appearance::*signal)()) {
+        return Spy([signal](Appearance& a) { return std::make_unique<QSignalSpy>(&a, signal); });
+    };
+    auto colour = [](void (ThemeColors::*signal)()) {
+        return Spy([signal](Appearance& a) { return std::make_unique<QSignalSpy>(&a.colors(), signal); });
+    };
+    auto option = [](void (PlayerOptions::*signal)()) {
+        return Spy([signal](Appearance& a) { return std::make_unique<QSignalSpy>(&a.player(), signal); });
+    };
     struct Case {
         const char* name;
         QString key;  // empty: no key of its own
         Assign assignCurrent;
         Assign assignOther;
-        void (Appearance::*changed)();
+        Spy spy;
         QVariant storedCurrent;  // absent: never written
         QVariant storedOther;
     };
@@ -327,63 +339,64 @@ TEST_F(AppearanceTest, AssignmentWritesAlwaysAndNotifiesOnChange)
     auto nudged = [](RGB c) { return RGB{c.r, c.g, c.b + 1e-9}; };
     const Case cases[] = {
         {"nightSwitch", QStringLiteral("nightSwitch"), [](Appearance& a) { a.setNightSwitch(a.nightSwitch()); },
-         [](Appearance& a) { a.setNightSwitch(false); }, &Appearance::nightSwitchChanged, true, false},
+         [](Appearance& a) { a.setNightSwitch(false); }, own(&Appearance::nightSwitchChanged), true, false},
         {"dayTheme", QStringLiteral("theme"), [](Appearance& a) { a.setDayTheme(a.dayTheme()); },
-         [](Appearance& a) { a.setDayTheme(ThemeStyle::Glass); }, &Appearance::dayThemeChanged,
+         [](Appearance& a) { a.setDayTheme(ThemeStyle::Glass); }, own(&Appearance::dayThemeChanged),
          QStringLiteral("classic"), QStringLiteral("glass")},
         {"nightTheme", QStringLiteral("nightTheme"), [](Appearance& a) { a.setNightTheme(a.nightTheme()); },
-         [](Appearance& a) { a.setNightTheme(ThemeStyle::Custom); }, &Appearance::nightThemeChanged,
+         [](Appearance& a) { a.setNightTheme(ThemeStyle::Custom); }, own(&Appearance::nightThemeChanged),
          QStringLiteral("classic"), QStringLiteral("custom")},
         {"glassMode", QStringLiteral("glassMode"), [](Appearance& a) { a.setGlassMode(a.glassMode()); },
-         [](Appearance& a) { a.setGlassMode(GlassMode::Dark); }, &Appearance::glassModeChanged,
+         [](Appearance& a) { a.setGlassMode(GlassMode::Dark); }, own(&Appearance::glassModeChanged),
          QStringLiteral("auto"), QStringLiteral("dark")},
         {"systemDark", QString(), [](Appearance& a) { a.setSystemDark(a.systemDark()); },
-         [](Appearance& a) { a.setSystemDark(false); }, &Appearance::systemDarkChanged, absent, absent},
-        {"systemGlassTint", Appearance::glassTintKey,
+         [](Appearance& a) { a.setSystemDark(false); }, own(&Appearance::systemDarkChanged), absent, absent},
+        {"systemGlassTint", AppearanceKeys::glassTintKey,
          [](Appearance& a) { a.setSystemGlassTint(a.systemGlassTint()); },
-         [](Appearance& a) { a.setSystemGlassTint(0.5); }, &Appearance::systemGlassTintChanged, absent, absent},
-        {"customColor", QStringLiteral("customColor"), [](Appearance& a) { a.setCustomColor(a.customColor()); },
-         [&](Appearance& a) { a.setCustomColor(nudged(a.customColor())); }, &Appearance::customColorChanged,
+         [](Appearance& a) { a.setSystemGlassTint(0.5); }, own(&Appearance::systemGlassTintChanged), absent, absent},
+        {"customColor", QStringLiteral("customColor"), [](Appearance& a) { a.colors().setCustomColor(a.colors().customColor()); },
+         [&](Appearance& a) { a.colors().setCustomColor(nudged(a.colors().customColor())); }, colour(&ThemeColors::customColorChanged),
          QStringLiteral("5B8DEF"), QStringLiteral("5B8DEF")},
-        {"customRampOn", QStringLiteral("customRampOn"), [](Appearance& a) { a.setCustomRampOn(a.customRampOn()); },
-         [](Appearance& a) { a.setCustomRampOn(false); }, &Appearance::customRampOnChanged, true, false},
+        {"customRampOn", QStringLiteral("customRampOn"), [](Appearance& a) { a.colors().setCustomRampOn(a.colors().customRampOn()); },
+         [](Appearance& a) { a.colors().setCustomRampOn(false); }, colour(&ThemeColors::customRampOnChanged), true, false},
         {"customRampColor", QStringLiteral("customRampColor"),
-         [](Appearance& a) { a.setCustomRampColor(a.customRampColor()); },
-         [](Appearance& a) { a.setCustomRampColor(RGB{1, 0.5, 0}); }, &Appearance::customRampColorChanged,
+         [](Appearance& a) { a.colors().setCustomRampColor(a.colors().customRampColor()); },
+         [](Appearance& a) { a.colors().setCustomRampColor(RGB{1, 0.5, 0}); }, colour(&ThemeColors::customRampColorChanged),
          QStringLiteral("A1BDF6"), QStringLiteral("FF8000")},
         {"customRampStart", QStringLiteral("customRampStart"),
-         [](Appearance& a) { a.setCustomRampStart(a.customRampStart()); },
-         [](Appearance& a) { a.setCustomRampStart(0.25); }, &Appearance::customRampStartChanged, 0.0, 0.25},
+         [](Appearance& a) { a.colors().setCustomRampStart(a.colors().customRampStart()); },
+         [](Appearance& a) { a.colors().setCustomRampStart(0.25); }, colour(&ThemeColors::customRampStartChanged), 0.0, 0.25},
         {"customRampEnd", QStringLiteral("customRampEnd"),
-         [](Appearance& a) { a.setCustomRampEnd(a.customRampEnd()); },
-         [](Appearance& a) { a.setCustomRampEnd(2.0); }, &Appearance::customRampEndChanged, 1.0, 2.0},
-        {"glassAccent", QStringLiteral("glassAccent"), [](Appearance& a) { a.setGlassAccent(a.glassAccent()); },
-         [](Appearance& a) { a.setGlassAccent(RGB::fromHex("abcdef")); }, &Appearance::glassAccentChanged,
+         [](Appearance& a) { a.colors().setCustomRampEnd(a.colors().customRampEnd()); },
+         [](Appearance& a) { a.colors().setCustomRampEnd(2.0); }, colour(&ThemeColors::customRampEndChanged), 1.0, 2.0},
+        {"glassAccent", QStringLiteral("glassAccent"), [](Appearance& a) { a.colors().setGlassAccent(a.colors().glassAccent()); },
+         [](Appearance& a) { a.colors().setGlassAccent(RGB::fromHex("abcdef")); }, colour(&ThemeColors::glassAccentChanged),
          QStringLiteral("FFB2C6"), QStringLiteral("ABCDEF")},
-        {"customNoise", QStringLiteral("customNoise"), [](Appearance& a) { a.setCustomNoise(a.customNoise()); },
-         [](Appearance& a) { a.setCustomNoise(0.4); }, &Appearance::customNoiseChanged, 0.0, 0.4},
-        {"coverStyle", QStringLiteral("coverStyle"), [](Appearance& a) { a.setCoverStyle(a.coverStyle()); },
-         [](Appearance& a) { a.setCoverStyle(CoverStyle::Mosaic); }, &Appearance::coverStyleChanged,
+        {"customNoise", QStringLiteral("customNoise"), [](Appearance& a) { a.colors().setCustomNoise(a.colors().customNoise()); },
+         [](Appearance& a) { a.colors().setCustomNoise(0.4); }, colour(&ThemeColors::customNoiseChanged), 0.0, 0.4},
+        {"coverStyle", QStringLiteral("coverStyle"), [](Appearance& a) { a.player().setCoverStyle(a.player().coverStyle()); },
+         [](Appearance& a) { a.player().setCoverStyle(CoverStyle::Mosaic); }, option(&PlayerOptions::coverStyleChanged),
          QStringLiteral("appleMusic"), QStringLiteral("mosaic")},
         {"menuBarPlayer", QStringLiteral("menuBarPlayer"),
-         [](Appearance& a) { a.setMenuBarPlayer(a.menuBarPlayer()); },
-         [](Appearance& a) { a.setMenuBarPlayer(false); }, &Appearance::menuBarPlayerChanged, absent, absent},
-        {"playerVolume", QStringLiteral("playerVolume"), [](Appearance& a) { a.setPlayerVolume(a.playerVolume()); },
-         [](Appearance& a) { a.setPlayerVolume(false); }, &Appearance::playerVolumeChanged, true, false},
+         [](Appearance& a) { a.player().setMenuBarPlayer(a.player().menuBarPlayer()); },
+         [](Appearance& a) { a.player().setMenuBarPlayer(false); }, option(&PlayerOptions::menuBarPlayerChanged), absent, absent},
+        {"playerVolume", QStringLiteral("playerVolume"), [](Appearance& a) { a.player().setPlayerVolume(a.player().playerVolume()); },
+         [](Appearance& a) { a.player().setPlayerVolume(false); }, option(&PlayerOptions::playerVolumeChanged), true, false},
         {"splitTransport", QStringLiteral("splitTransport"),
-         [](Appearance& a) { a.setSplitTransport(a.splitTransport()); },
-         [](Appearance& a) { a.setSplitTransport(true); }, &Appearance::splitTransportChanged, false, true},
+         [](Appearance& a) { a.player().setSplitTransport(a.player().splitTransport()); },
+         [](Appearance& a) { a.player().setSplitTransport(true); }, option(&PlayerOptions::splitTransportChanged), false, true},
         {"dayIcon", QStringLiteral("appIcon"), [](Appearance& a) { a.setDayIcon(a.dayIcon()); },
-         [](Appearance& a) { a.setDayIcon(AppIconStyle::Wood); }, &Appearance::dayIconChanged,
+         [](Appearance& a) { a.setDayIcon(AppIconStyle::Wood); }, own(&Appearance::dayIconChanged),
          QStringLiteral("sky"), QStringLiteral("wood")},
         {"nightIcon", QStringLiteral("nightIcon"), [](Appearance& a) { a.setNightIcon(a.nightIcon()); },
-         [](Appearance& a) { a.setNightIcon(AppIconStyle::Sky); }, &Appearance::nightIconChanged,
+         [](Appearance& a) { a.setNightIcon(AppIconStyle::Sky); }, own(&Appearance::nightIconChanged),
          QStringLiteral("onAir"), QStringLiteral("sky")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Appearance& a = readFrom({});
-        QSignalSpy changed(&a, c.changed);
+        const std::unique_ptr<QSignalSpy> spy = c.spy(a);
+        QSignalSpy& changed = *spy;
         auto expectStored = [&](const QVariant& expected) {
             if (!c.key.isEmpty())
                 expectSameValue(storedValue(c.key), expected);
@@ -415,8 +428,8 @@ TEST_F(AppearanceTest, MigrationNeverWritesTheLegacyKeys)
                               {QStringLiteral("customGradient"), 0.3},
                               {QStringLiteral("customGradientColor"), QStringLiteral("000000")}});
     a.setDayTheme(a.dayTheme());
-    a.setCustomRampOn(a.customRampOn());
-    a.setCustomRampColor(a.customRampColor());
+    a.colors().setCustomRampOn(a.colors().customRampOn());
+    a.colors().setCustomRampColor(a.colors().customRampColor());
     expectSameValue(storedValue(QStringLiteral("glass")), true);
     expectSameValue(storedValue(QStringLiteral("customGradient")), 0.3);
     expectSameValue(storedValue(QStringLiteral("customGradientColor")), QStringLiteral("000000"));
@@ -493,8 +506,8 @@ TEST_F(AppearanceTest, DerivedValuesNotifyWhenTheirInputsChange)
         {"system still dark", nothing, [](Appearance& a) { a.setSystemDark(true); }, 0, 0, 0},
         {"unrelated properties", nothing,
          [](Appearance& a) {
-             a.setCustomColor(whiteRGB);
-             a.setCoverStyle(CoverStyle::Mosaic);
+             a.colors().setCustomColor(whiteRGB);
+             a.player().setCoverStyle(CoverStyle::Mosaic);
              a.setSystemGlassTint(0.9);
          },
          0, 0, 0},
@@ -528,8 +541,8 @@ TEST_F(AppearanceTest, OneChangeSignalPerStoredChange)
     EXPECT_EQ(changed.count(), 1);
     a.setSystemDark(true);
     EXPECT_EQ(changed.count(), 1);
-    a.setCustomNoise(0.4);
-    a.setSplitTransport(true);
+    a.colors().setCustomNoise(0.4);
+    a.player().setSplitTransport(true);
     EXPECT_EQ(changed.count(), 3);
 }
 

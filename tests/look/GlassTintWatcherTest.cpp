@@ -41,12 +41,12 @@ TEST_F(GlassTintWatcherTest, ChangeReachesTheLookModelClampedOnTheMainQueue)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Start from the tint at 0.1, with the setting in neither domain.
-        defaults().setValueIn(Defaults::applicationDomain, Appearance::glassTintKey, {});
-        defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, {});
+        defaults().setValueIn(Defaults::applicationDomain, AppearanceKeys::glassTintKey, {});
+        defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, {});
         time.advance(0);
         ASSERT_EQ(look().systemGlassTint(), 0.1);
 
-        defaults().setValueIn(c.domain, Appearance::glassTintKey, c.stored);
+        defaults().setValueIn(c.domain, AppearanceKeys::glassTintKey, c.stored);
         EXPECT_EQ(look().systemGlassTint(), 0.1);  // not before the main queue's turn
         time.advance(0);
         EXPECT_EQ(look().systemGlassTint(), c.expected);
@@ -55,34 +55,34 @@ TEST_F(GlassTintWatcherTest, ChangeReachesTheLookModelClampedOnTheMainQueue)
 
 TEST_F(GlassTintWatcherTest, RemovedSettingGivesTheDefaultTint)
 {
-    defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, 0.6);
+    defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, 0.6);
     time.advance(0);
     ASSERT_EQ(look().systemGlassTint(), 0.6);
 
-    defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, {});
+    defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, {});
     time.advance(0);
     EXPECT_EQ(look().systemGlassTint(), 0.1);
 }
 
 TEST_F(GlassTintWatcherTest, NotificationWithoutANewTintNotifiesNobody)
 {
-    defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, 1.7);
+    defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, 1.7);
     time.advance(0);
     ASSERT_EQ(look().systemGlassTint(), 1.0);
     QSignalSpy changes(&look(), &Appearance::systemGlassTintChanged);
 
     // Another value that clamps the same; the same value in the domain read first;
     // other keys.
-    defaults().setValueIn(Defaults::globalDomain, Appearance::glassTintKey, 2.5);
-    defaults().setValueIn(Defaults::applicationDomain, Appearance::glassTintKey, 1.0);
+    defaults().setValueIn(Defaults::globalDomain, AppearanceKeys::glassTintKey, 2.5);
+    defaults().setValueIn(Defaults::applicationDomain, AppearanceKeys::glassTintKey, 1.0);
     defaults().setValueIn(Defaults::globalDomain, QStringLiteral("NSGlassTint"), 0.3);
-    defaults().setDouble(Appearance::customRampEndKey, 0.3);
+    defaults().setDouble(AppearanceKeys::customRampEndKey, 0.3);
     time.advance(0);
     EXPECT_EQ(look().systemGlassTint(), 1.0);
     EXPECT_EQ(changes.count(), 0);
 
     // A real change is told once.
-    defaults().setValueIn(Defaults::applicationDomain, Appearance::glassTintKey, 0.25);
+    defaults().setValueIn(Defaults::applicationDomain, AppearanceKeys::glassTintKey, 0.25);
     time.advance(0);
     EXPECT_EQ(look().systemGlassTint(), 0.25);
     EXPECT_EQ(changes.count(), 1);

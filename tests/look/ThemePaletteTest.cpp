@@ -56,8 +56,8 @@ protected:
         look().setGlassMode(theme == Theme::GlassDark ? GlassMode::Dark : GlassMode::Light);
     }
 
-    void setAccent(const char* text) { look().setGlassAccent(RGB::fromHex(text)); }
-    void setCustom(const char* text) { look().setCustomColor(RGB::fromHex(text)); }
+    void setAccent(const char* text) { look().colors().setGlassAccent(RGB::fromHex(text)); }
+    void setCustom(const char* text) { look().colors().setCustomColor(RGB::fromHex(text)); }
 
     TestEnvironment environment;
 };
@@ -218,10 +218,10 @@ TEST_F(ThemePaletteTest, LuminanceOfExactlyTheLimitIsLight)
     const RGB below{atLimit.r, std::nextafter(atLimit.g, 0.0), 0};
     ASSERT_LT(relativeLuminance(below), darkCustomLuminance);
 
-    look().setCustomColor(atLimit);
+    look().colors().setCustomColor(atLimit);
     EXPECT_FALSE(customColorIsDark(atLimit));
     EXPECT_EQ(customKeyFace(look()), whiteRGB);
-    look().setCustomColor(below);
+    look().colors().setCustomColor(below);
     EXPECT_TRUE(customColorIsDark(below));
     EXPECT_EQ(customKeyFace(look()), mixRGB(below, whiteRGB, 0.16));
 }
@@ -229,7 +229,7 @@ TEST_F(ThemePaletteTest, LuminanceOfExactlyTheLimitIsLight)
 TEST_F(ThemePaletteTest, CustomGradientKeepsStoredPositions)
 {
     setCustom("5B8DEF");
-    look().setCustomRampColor(RGB::fromHex("A1BDF6"));
+    look().colors().setCustomRampColor(RGB::fromHex("A1BDF6"));
     const QColor first = RGB::fromHex("5B8DEF").color();
     const QColor second = RGB::fromHex("A1BDF6").color();
     const QPointF left{0, 0.5};
@@ -247,9 +247,9 @@ TEST_F(ThemePaletteTest, CustomGradientKeepsStoredPositions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rampOn << " " << c.start << " " << c.end);
-        look().setCustomRampOn(c.rampOn);
-        look().setCustomRampStart(c.start);
-        look().setCustomRampEnd(c.end);
+        look().colors().setCustomRampOn(c.rampOn);
+        look().colors().setCustomRampStart(c.start);
+        look().colors().setCustomRampEnd(c.end);
         const Gradient gradient = customGradient(left, right, look());
         EXPECT_EQ(gradient.start, left);
         EXPECT_EQ(gradient.end, right);
@@ -274,7 +274,7 @@ TEST_F(ThemePaletteTest, PanelGradientIsPaperExceptInCustom)
         EXPECT_EQ(panelGradient(look()), paper) << int(theme);
     }
     use(Theme::Custom);
-    look().setCustomRampStart(0.3);
+    look().colors().setCustomRampStart(0.3);
     const Gradient panel = panelGradient(look());
     EXPECT_EQ(panel, customGradient(topCentre, bottomCentre, look()));
     EXPECT_EQ(panel.stops.front().position, 0.3);
@@ -314,7 +314,7 @@ TEST_F(ThemePaletteTest, GlassAccentColours)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.accent ? describe(*c.accent) : "default");
         if (c.accent)
-            look().setGlassAccent(*c.accent);
+            look().colors().setGlassAccent(*c.accent);
         EXPECT_EQ(isDefaultGlassAccent(look()), c.isDefault);
 
         use(Theme::GlassLight);

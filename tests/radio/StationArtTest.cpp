@@ -76,7 +76,7 @@ TEST(StationEffectiveCoverStyle, OwnStyleWhenItsPictureExistsElseTheMosaic)
     };
     const QImage mosaic = solid(qRgb(1, 1, 1)), music = solid(qRgb(2, 2, 2)), custom = solid(qRgb(3, 3, 3));
     for (const Row& row : rows) {
-        environment.appearance().setCoverStyle(row.appDefault);
+        environment.appearance().player().setCoverStyle(row.appDefault);
         for (int pictures = 0; pictures < 4; ++pictures) {
             SCOPED_TRACE(testing::Message() << "own " << (row.own ? qPrintable(coverStyleText(*row.own)) : "none")
                                             << ", default " << qPrintable(coverStyleText(row.appDefault))
@@ -253,7 +253,7 @@ TEST_F(RadioCovers, ACustomCoverIsCroppedStoredAndShown)
     // No own style: the picture still shows, whatever the default.
     r.stationArt().setCoverStyle(std::nullopt, P2);
     for (const CoverStyle appDefault : {CoverStyle::Mosaic, CoverStyle::AppleMusic}) {
-        environment.appearance().setCoverStyle(appDefault);
+        environment.appearance().player().setCoverStyle(appDefault);
         EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Custom);
     }
     // The mosaic hides it; the file stays for a later change of mind.

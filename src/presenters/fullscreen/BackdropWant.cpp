@@ -22,7 +22,7 @@ BackdropRadio BackdropRadio::of(const Lineup& lineup, const Tuner& tuner, const 
     values.previewArtwork = art.previewArtwork();
     values.previewKey = art.previewKey();
     values.isPreviewing = tuner.isPreviewing();
-    values.coverStyle = Appearance::shared().coverStyle();
+    values.coverStyle = Appearance::shared().player().coverStyle();
     values.now = Clock::shared().now();
     return values;
 }

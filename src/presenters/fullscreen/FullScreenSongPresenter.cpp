@@ -225,7 +225,7 @@ void FullScreenSongPresenter::tick()
 
 double FullScreenSongPresenter::onAirOpacityNow() const
 {
-    return StationStripPresenter::onAirOpacity(Clock::shared().now(), onAirPeriod);
+    return OnAirDotPresenter::opacity(Clock::shared().now(), onAirPeriod);
 }
 
 QColor FullScreenSongPresenter::accent() const

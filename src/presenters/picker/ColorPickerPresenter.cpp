@@ -1,10 +1,7 @@
 #include "ColorPickerPresenter.h"
 
 #include "look/ImageEffects.h"
-#include "look/SystemFont.h"
-#include "look/ThemePalette.h"
 
-#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
@@ -13,13 +10,6 @@
 #include <cmath>
 
 namespace {
-
-QColor white(double alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(alpha));
-    return c;
-}
 
 double unit(double x)
 {
@@ -40,22 +30,15 @@ ColorPickerPresenter::ColorPickerPresenter(PickerModel& model, std::function<voi
     : QObject(parent)
     , m_model(model)
     , m_onDone(std::move(onDone))
-    , m_look(look)
-    , m_liquidGlass(hasLiquidGlass)
     , m_field(field)
-    , m_surfaceLook(PickerControls::surface(hasLiquidGlass))
-    , m_well(PickerControls::well(edge(), false, hasLiquidGlass))
-    , m_dimWell(PickerControls::well(edge(), true, hasLiquidGlass))
-    , m_button(PickerControls::button(false, hasLiquidGlass))
-    , m_prominent(PickerControls::button(true, hasLiquidGlass))
-    , m_surface(new BackdropPresenter(m_surfaceLook.backdrop, this))
+    , m_style(new ColorPickerStyle(hasLiquidGlass, field, this))
+    , m_ramp(new ColorPickerRamp(model, look, m_style->rampWidth(), this))
+    , m_surface(new BackdropPresenter(m_style->surface().backdrop, this))
 {
     for (auto signal : {&PickerModel::hChanged, &PickerModel::sChanged, &PickerModel::vChanged,
                         &PickerModel::stopChanged, &PickerModel::noiseChanged})
         connect(&m_model, signal, this, &ColorPickerPresenter::changed);
     connect(&m_model, &PickerModel::hChanged, this, &ColorPickerPresenter::squareImageChanged);
-    connect(&m_model, &PickerModel::stopChanged, this, &ColorPickerPresenter::rampChanged);
-    connect(&m_look, &Appearance::changed, this, &ColorPickerPresenter::rampChanged);
 }
 
 QString ColorPickerPresenter::title() const
@@ -63,40 +46,12 @@ QString ColorPickerPresenter::title() const
     return custom() ? QStringLiteral("Custom Theme") : QStringLiteral("Glass Accent");
 }
 
-QFont ColorPickerPresenter::fieldFont()
-{
-    QFont font = SystemFont::font(11);
-    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
-QColor ColorPickerPresenter::ink()
-{
-    return white(0.92);
-}
-
-QColor ColorPickerPresenter::dim()
-{
-    return white(0.6);
-}
-
-QColor ColorPickerPresenter::edge()
-{
-    return white(0.17);
-}
-
-QColor ColorPickerPresenter::pink()
-{
-    return Palette::accentPink().color();
-}
-
 QImage ColorPickerPresenter::squareImage() const
 {
     if (m_squareHue == m_model.h() && !m_square.isNull())
         return m_square;
     const QSize points(int(std::ceil(m_field)), int(std::ceil(m_field)));
-    QImage canvas = ImageEffects::newCanvas(points, pictureScale);
+    QImage canvas = ImageEffects::newCanvas(points, ColorPickerStyle::pictureScale);
     if (canvas.isNull())
         return canvas;
     QPainter p(&canvas);
@@ -104,7 +59,7 @@ QImage ColorPickerPresenter::squareImage() const
     p.fillRect(all, RGB::fromHSV(m_model.h(), 1, 1).color());
     QLinearGradient towardHue(all.topLeft(), all.topRight());
     towardHue.setColorAt(0, Qt::white);
-    towardHue.setColorAt(1, white(0));
+    towardHue.setColorAt(1, PickerControls::white(0));
     p.fillRect(all, towardHue);
     QLinearGradient towardBlack(all.topLeft(), all.bottomLeft());
     towardBlack.setColorAt(0, QColor(0, 0, 0, 0));
@@ -119,7 +74,7 @@ QImage ColorPickerPresenter::squareImage() const
 QImage ColorPickerPresenter::hueBarImage() const
 {
     const QSize points(14, int(std::ceil(m_field)));
-    QImage canvas = ImageEffects::newCanvas(points, pictureScale);
+    QImage canvas = ImageEffects::newCanvas(points, ColorPickerStyle::pictureScale);
     if (canvas.isNull())
         return canvas;
     QPainter p(&canvas);
@@ -159,40 +114,6 @@ QString ColorPickerPresenter::channelText(int channel) const
     return numberLocale().toString(bytes[std::clamp(channel, 0, 2)]);
 }
 
-QImage ColorPickerPresenter::rampImage() const
-{
-    const QSize points(int(std::ceil(rampWidth())), 16);
-    QImage canvas = ImageEffects::newCanvas(points, pictureScale);
-    if (canvas.isNull())
-        return canvas;
-    ImageEffects::paintGradient(canvas, Palette::customGradient(QPointF(0, 0.5), QPointF(1, 0.5), m_look));
-    return canvas;
-}
-
-QString ColorPickerPresenter::positionText() const
-{
-    if (!rampOn())
-        return QStringLiteral("One color");
-    return QStringLiteral("Pos %1").arg(stopPosition(m_model.stop(), m_look), 0, 'f', 2);
-}
-
-double ColorPickerPresenter::startMarkerX() const
-{
-    if (!rampOn())
-        return -markerWidth / 2;
-    return rampWidth() * stopPosition(PickerModel::Stop::Start, m_look) - markerWidth / 2;
-}
-
-double ColorPickerPresenter::endMarkerX() const
-{
-    return rampWidth() * stopPosition(PickerModel::Stop::End, m_look) - markerWidth / 2;
-}
-
-double ColorPickerPresenter::selectionLineX() const
-{
-    return rampWidth() * stopPosition(m_model.stop(), m_look) - 0.5;
-}
-
 void ColorPickerPresenter::dragSquare(double x, double y)
 {
     m_model.setS(unit(x / m_field));
@@ -202,27 +123,6 @@ void ColorPickerPresenter::dragSquare(double x, double y)
 void ColorPickerPresenter::dragHue(double y)
 {
     m_model.setH(1 - unit(y / m_field));
-}
-
-void ColorPickerPresenter::dragRamp(double startX, double x)
-{
-    // With one colour the ramp ignores the pointer.
-    if (!m_look.customRampOn())
-        return;
-    using Stop = PickerModel::Stop;
-    if (!m_dragging) {
-        const double p = rampPosition(startX);
-        const double start = stopPosition(Stop::Start, m_look);
-        const double ds = std::abs(p - start);
-        const double de = std::abs(p - stopPosition(Stop::End, m_look));
-        if (ds != de)
-            m_dragging = ds < de ? Stop::Start : Stop::End;
-        else
-            m_dragging = start >= p ? Stop::Start : Stop::End;
-        m_model.selectStop(*m_dragging);
-    }
-    if (std::abs(x - startX) > stopMoveThreshold)
-        moveStop(*m_dragging, rampPosition(x), m_look);
 }
 
 void ColorPickerPresenter::commitChannel(int channel, const QString& text)

@@ -4,16 +4,12 @@
 
 namespace PickerControls {
 
-namespace {
-
 QColor white(double alpha)
 {
     QColor c(Qt::white);
     c.setAlphaF(float(alpha));
     return c;
 }
-
-} // namespace
 
 QPolygonF rampStop(const QRectF& r)
 {

@@ -12,6 +12,9 @@
 // drawn here, but both are answered.
 namespace PickerControls {
 
+// White at this opacity: the picker's inks and edges on its dark surface.
+QColor white(double alpha);
+
 // A five-sided marker pointing up; its shoulders lie 0.45 of the width below the top.
 QPolygonF rampStop(const QRectF& rect);
 // A triangle pointing right (left when mirrored), its tip at the vertical middle.

@@ -19,14 +19,14 @@ PickerModel::PickerModel(Target target, Appearance& look, MakeSampler makeSample
     , m_look(look)
     , m_makeSampler(std::move(makeSampler))
     , m_target(target)
-    , m_original(look.customColor())
-    , m_originalAccent(look.glassAccent())
-    , m_originalRamp{look.customRampColor(), look.customRampStart(), look.customRampEnd(), look.customRampOn()}
+    , m_original(look.colors().customColor())
+    , m_originalAccent(look.colors().glassAccent())
+    , m_originalRamp{look.colors().customRampColor(), look.colors().customRampStart(), look.colors().customRampEnd(), look.colors().customRampOn()}
     , m_originalTheme(look.effectiveTheme())
-    , m_originalNoise(look.customNoise())
-    , m_noise(look.customNoise())
+    , m_originalNoise(look.colors().customNoise())
+    , m_noise(look.colors().customNoise())
 {
-    const RGB edited = target == Target::GlassAccent ? look.glassAccent() : look.customColor();
+    const RGB edited = target == Target::GlassAccent ? look.colors().glassAccent() : look.colors().customColor();
     const RGB::HSV hsv = edited.hsv();
     m_h = hsv.hue;
     m_s = hsv.saturation;
@@ -87,7 +87,7 @@ void PickerModel::setNoise(double noise)
     if (m_cancelled)
         return;
     store(m_noise, unit(noise, m_noise), &PickerModel::noiseChanged);
-    m_look.setCustomNoise(m_noise);
+    m_look.colors().setCustomNoise(m_noise);
 }
 
 void PickerModel::applyHSV()
@@ -96,11 +96,11 @@ void PickerModel::applyHSV()
         return;
     const RGB c = color();
     if (m_target == Target::GlassAccent)
-        m_look.setGlassAccent(c);
+        m_look.colors().setGlassAccent(c);
     else if (m_stop == Stop::Start)
-        m_look.setCustomColor(c);
+        m_look.colors().setCustomColor(c);
     else
-        m_look.setCustomRampColor(c);
+        m_look.colors().setCustomRampColor(c);
     setHexText(c.text());
 }
 
@@ -127,25 +127,25 @@ void PickerModel::selectStop(Stop stop)
 
 void PickerModel::addRampColor()
 {
-    if (m_look.customRampOn())
+    if (m_look.colors().customRampOn())
         return;
-    if (m_look.customRampColor() == m_look.customColor())
-        m_look.setCustomRampColor(mixRGB(m_look.customColor(), whiteRGB, 0.45));
-    if (m_look.customRampEnd() - m_look.customRampStart() < 0.05) {
-        m_look.setCustomRampStart(0);
-        m_look.setCustomRampEnd(1);
+    if (m_look.colors().customRampColor() == m_look.colors().customColor())
+        m_look.colors().setCustomRampColor(mixRGB(m_look.colors().customColor(), whiteRGB, 0.45));
+    if (m_look.colors().customRampEnd() - m_look.colors().customRampStart() < 0.05) {
+        m_look.colors().setCustomRampStart(0);
+        m_look.colors().setCustomRampEnd(1);
     }
-    m_look.setCustomRampOn(true);
+    m_look.colors().setCustomRampOn(true);
     selectStop(Stop::End);
 }
 
 void PickerModel::removeRampColor()
 {
-    if (!m_look.customRampOn())
+    if (!m_look.colors().customRampOn())
         return;
     if (m_stop == Stop::Start)
-        m_look.setCustomColor(m_look.customRampColor());
-    m_look.setCustomRampOn(false);
+        m_look.colors().setCustomColor(m_look.colors().customRampColor());
+    m_look.colors().setCustomRampOn(false);
     // selectStop does nothing for the selected stop: from End it always loads the first colour.
     setStop(Stop::End);
     selectStop(Stop::Start);
@@ -204,13 +204,13 @@ void PickerModel::cancel()
 {
     stopSampling();
     store(m_cancelled, true, &PickerModel::cancelledChanged);
-    m_look.setGlassAccent(m_originalAccent);
-    m_look.setCustomColor(m_original);
-    m_look.setCustomRampColor(m_originalRamp.colour);
-    m_look.setCustomRampStart(m_originalRamp.start);
-    m_look.setCustomRampEnd(m_originalRamp.end);
-    m_look.setCustomRampOn(m_originalRamp.on);
-    m_look.setCustomNoise(m_originalNoise);
+    m_look.colors().setGlassAccent(m_originalAccent);
+    m_look.colors().setCustomColor(m_original);
+    m_look.colors().setCustomRampColor(m_originalRamp.colour);
+    m_look.colors().setCustomRampStart(m_originalRamp.start);
+    m_look.colors().setCustomRampEnd(m_originalRamp.end);
+    m_look.colors().setCustomRampOn(m_originalRamp.on);
+    m_look.colors().setCustomNoise(m_originalNoise);
     if (m_wroteNightTheme)
         m_look.setNightTheme(m_originalTheme);
     else
@@ -219,12 +219,12 @@ void PickerModel::cancel()
 
 RGB stopColor(PickerModel::Stop stop, const Appearance& look)
 {
-    return stop == PickerModel::Stop::Start ? look.customColor() : look.customRampColor();
+    return stop == PickerModel::Stop::Start ? look.colors().customColor() : look.colors().customRampColor();
 }
 
 double stopPosition(PickerModel::Stop stop, const Appearance& look)
 {
-    return stop == PickerModel::Stop::Start ? look.customRampStart() : look.customRampEnd();
+    return stop == PickerModel::Stop::Start ? look.colors().customRampStart() : look.colors().customRampEnd();
 }
 
 void moveStop(PickerModel::Stop stop, double position, Appearance& look)
@@ -233,7 +233,7 @@ void moveStop(PickerModel::Stop stop, double position, Appearance& look)
         return;
     const double p = std::clamp(position, 0.0, 1.0);
     if (stop == PickerModel::Stop::Start)
-        look.setCustomRampStart(std::min(p, look.customRampEnd()));
+        look.colors().setCustomRampStart(std::min(p, look.colors().customRampEnd()));
     else
-        look.setCustomRampEnd(std::max(p, look.customRampStart()));
+        look.colors().setCustomRampEnd(std::max(p, look.colors().customRampStart()));
 }

@@ -129,7 +129,7 @@ void BackdropPresenter::refresh()
 {
     const Appearance& a = *m_appearance;
     PanelBackgroundLook look = Backdrop::panelBackground(
-        a.effectiveTheme(), a.glassIsLight(), a.customNoise(), Palette::panelGradient(a), m_systemHasLiquidGlass,
+        a.effectiveTheme(), a.glassIsLight(), a.colors().customNoise(), Palette::panelGradient(a), m_systemHasLiquidGlass,
         Palette::usesLiquidGlass(a, m_systemHasLiquidGlass), a.systemGlassTint());
     if (look == m_look)
         return;

@@ -2,11 +2,8 @@
 
 #include "presenters/player/BackdropPresenter.h"
 #include "presenters/player/FramePacer.h"
-#include "presenters/player/PlayerHover.h"
-#include "presenters/player/TitleBarPresenter.h"
 
 #include "look/ThemePalette.h"
-#include "platform/time/Clock.h"
 #include "radio/DialMotion.h"
 
 #include <QVariantMap>
@@ -21,30 +18,23 @@ MiniPlayerPresenter::MiniPlayerPresenter(const Lineup& lineup, const Tuner& tune
     , m_lineup(lineup)
     , m_tuner(tuner)
     , m_dial(dial)
-    , m_hover(hover)
-    , m_setMini(std::move(setMini))
     , m_look(look)
     , m_systemHasLiquidGlass(systemHasLiquidGlass)
+    , m_expandDot(new MiniPlayerExpandDot(
+          hover,
+          [setMini = std::move(setMini)] {
+              if (setMini)
+                  setMini(false);
+          },
+          look, this))
+    , m_song(new MiniPlayerSong(lineup, tuner, this))
     , m_frames(new FramePacer([this] { coversMoved(); }, this))
 {
-    connect(&hover, &PlayerHover::dotsChanged, this, &MiniPlayerPresenter::expandSymbolShownChanged);
     connect(&m_tuner, &Tuner::isLiveChanged, this, &MiniPlayerPresenter::showsOnAirDotChanged);
     connect(&m_lineup, &Lineup::focusedStationChanged, this, &MiniPlayerPresenter::helpTextChanged);
     connect(&m_dial, &DialMotion::posChanged, m_frames, &FramePacer::request);
     connect(&m_lineup, &Lineup::stationsChanged, m_frames, &FramePacer::runNow);
-    connect(&m_lineup, &Lineup::focusedStationChanged, this, &MiniPlayerPresenter::refreshSong);
-    for (auto signal : {&Tuner::isPreviewingChanged, &Tuner::isOnChanged, &Tuner::liveTitleChanged,
-                        &Tuner::liveArtistChanged})
-        connect(&m_tuner, signal, this, &MiniPlayerPresenter::refreshSong);
     connect(&m_look, &Appearance::changed, this, &MiniPlayerPresenter::lookChanged);
-    followSong();
-}
-
-void MiniPlayerPresenter::followSong()
-{
-    // A previewed station's song changes on its own clock, with no signal.
-    m_songTimer = Scheduler::shared().every(songRefreshSeconds, this, [this] { refreshSong(); });
-    refreshSong();
 }
 
 void MiniPlayerPresenter::setFrameRate(double framesPerSecond)
@@ -68,32 +58,8 @@ void MiniPlayerPresenter::setShown(bool shown)
     m_shown = shown;
     if (shown && std::exchange(m_coversStale, false))
         Q_EMIT coversChanged();
-    Scheduler::shared().cancel(m_songTimer);
-    m_songTimer = 0;
-    if (shown)
-        followSong();
+    m_song->setFollowing(shown);
     Q_EMIT shownChanged();
-}
-
-MiniPlayerPresenter::~MiniPlayerPresenter()
-{
-    Scheduler::shared().cancel(m_songTimer);
-}
-
-MiniPlayerPresenter::Song MiniPlayerPresenter::songFor(bool isPreviewing, const std::optional<Station::Song>& previewed,
-                                     bool onPlaceholder, bool isOn, const QString& liveTitle,
-                                     const QString& liveArtist)
-{
-    if (isPreviewing && previewed)
-        return {previewed->title, previewed->artist};
-    if (onPlaceholder && !isOn)
-        return {};
-    return {liveTitle, liveArtist};
-}
-
-double MiniPlayerPresenter::songOpacityFor(const QString& title)
-{
-    return title.isEmpty() ? 0.0 : 0.85;
 }
 
 std::optional<double> MiniPlayerPresenter::coverShift(double dialOffset, double side)
@@ -111,27 +77,6 @@ double MiniPlayerPresenter::cornerRadiusFor(bool liquidGlass)
 double MiniPlayerPresenter::borderWidth() const
 {
     return Backdrop::cardBorderWidth;
-}
-
-double MiniPlayerPresenter::expandSymbolSize() const { return TitleBarLook::dotSymbolSize(expandSymbol()); }
-
-QSizeF MiniPlayerPresenter::expandDotHitPadding()
-{
-    return TitleBarLook::hitSize(TitleBarLook::windowDotPadding(true));
-}
-
-double MiniPlayerPresenter::expandDotSize() { return TitleBarLook::dotSize; }
-
-bool MiniPlayerPresenter::expandSymbolShown() const { return m_hover.dots(); }
-
-QColor MiniPlayerPresenter::expandDotOutline() const
-{
-    return TitleBarLook::dotOutline(true, m_look.effectiveTheme(), Palette::themeEdge(m_look));
-}
-
-double MiniPlayerPresenter::expandDotOutlineWidth() const
-{
-    return TitleBarLook::dotOutlineWidth(true, m_look.effectiveTheme());
 }
 
 bool MiniPlayerPresenter::liquidGlass() const
@@ -166,27 +111,4 @@ QVariantList MiniPlayerPresenter::covers(double side) const
         }
     }
     return covers;
-}
-
-void MiniPlayerPresenter::setExpandHovered(bool hovered)
-{
-    m_hover.setDots(hovered);
-}
-
-void MiniPlayerPresenter::expand()
-{
-    if (m_setMini)
-        m_setMini(false);
-}
-
-void MiniPlayerPresenter::refreshSong()
-{
-    const Station& focused = m_lineup.focusedStation();
-    const bool previewing = m_tuner.isPreviewing();
-    const Song song = songFor(previewing, previewing ? focused.nowPlaying(Clock::shared().now()) : std::nullopt,
-                              focused.isPlaceholder(), m_tuner.isOn(), m_tuner.liveTitle(), m_tuner.liveArtist());
-    if (song == m_song)
-        return;
-    m_song = song;
-    Q_EMIT songChanged();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "look/Appearance.h"
-#include "platform/time/Scheduler.h"
+#include "presenters/player/MiniPlayerExpandDot.h"
+#include "presenters/player/MiniPlayerSong.h"
 #include "platform/process/SystemVersion.h"
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
@@ -23,7 +24,8 @@ class PlayerHover;
 
 // The mini player: a small card with one square cover window in which the
 // stations slide past as the dial turns, a green dot that brings back the full
-// player, the on-air dot while live and two lines for the song under the cover.
+// player (`expandDot`), the on-air dot while live and two lines for the song
+// under the cover (`song`).
 class MiniPlayerPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,27 +36,14 @@ class MiniPlayerPresenter : public QObject {
     Q_PROPERTY(double songBand READ songBand CONSTANT)
     Q_PROPERTY(double margin READ margin CONSTANT)
     Q_PROPERTY(double dotPadding READ dotPadding CONSTANT)
+    Q_PROPERTY(MiniPlayerExpandDot* expandDot READ expandDot CONSTANT)
+    Q_PROPERTY(MiniPlayerSong* song READ song CONSTANT)
     Q_PROPERTY(double borderWidth READ borderWidth CONSTANT)
     Q_PROPERTY(double coverOutlineWidth READ coverOutlineWidth CONSTANT)
-    Q_PROPERTY(QColor expandDotColor READ expandDotColor CONSTANT)
-    Q_PROPERTY(QString expandSymbol READ expandSymbol CONSTANT)
-    Q_PROPERTY(QString expandHelp READ expandHelp CONSTANT)
-    Q_PROPERTY(double expandSymbolSize READ expandSymbolSize CONSTANT)
-    Q_PROPERTY(QSizeF expandDotHitPadding READ expandDotHitPadding CONSTANT)
-    Q_PROPERTY(double expandDotSize READ expandDotSize CONSTANT)
     Q_PROPERTY(QVariantList shownCovers READ shownCovers NOTIFY coversChanged)
-    Q_PROPERTY(QColor expandDotOutline READ expandDotOutline NOTIFY lookChanged)
-    Q_PROPERTY(double expandDotOutlineWidth READ expandDotOutlineWidth NOTIFY lookChanged)
-    Q_PROPERTY(double titleFontSize READ titleFontSize CONSTANT)
-    Q_PROPERTY(double artistFontSize READ artistFontSize CONSTANT)
-    Q_PROPERTY(double artistOpacity READ artistOpacity CONSTANT)
-    Q_PROPERTY(bool expandSymbolShown READ expandSymbolShown NOTIFY expandSymbolShownChanged)
     Q_PROPERTY(bool showsOnAirDot READ showsOnAirDot NOTIFY showsOnAirDotChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QString helpText READ helpText NOTIFY helpTextChanged)
-    Q_PROPERTY(QString songTitle READ songTitle NOTIFY songChanged)
-    Q_PROPERTY(QString songArtist READ songArtist NOTIFY songChanged)
-    Q_PROPERTY(double songOpacity READ songOpacity NOTIFY songChanged)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY lookChanged)
     Q_PROPERTY(double coverCornerRadius READ coverCornerRadius NOTIFY lookChanged)
     Q_PROPERTY(QColor border READ border NOTIFY lookChanged)
@@ -72,28 +61,14 @@ public:
     static constexpr double coverGap = 8;
     // Stations farther than this from the needle are not drawn in the window.
     static constexpr double coverReach = 1.5;
-    // The song lines follow a previewed station's clock at this interval.
-    static constexpr double songRefreshSeconds = 1;
 
     // `setMini` asks for the player's form; the expand dot asks for the full player.
     MiniPlayerPresenter(const Lineup& lineup, const Tuner& tuner, const DialMotion& dial, PlayerHover& hover,
                         std::function<void(bool mini)> setMini, Appearance& look = Appearance::shared(),
                         bool systemHasLiquidGlass = SystemVersion::hasLiquidGlass(), QObject* parent = nullptr);
-    ~MiniPlayerPresenter() override;
 
     // ----- Pure rules
 
-    struct Song {
-        QString title;
-        QString artist;
-        bool operator==(const Song&) const = default;
-    };
-    // The previewed station's song while previewing (when its clock names one); none
-    // with the needle on the placeholder and the radio off; else Music's song.
-    static Song songFor(bool isPreviewing, const std::optional<Station::Song>& previewed, bool onPlaceholder,
-                        bool isOn, const QString& liveTitle, const QString& liveArtist);
-    // Drawn at 0.85, or invisible (keeping its place) without a title.
-    static double songOpacityFor(const QString& title);
     // The horizontal shift of a station's cover in a window of this side, for its
     // signed distance from the needle; none when it is out of reach.
     static std::optional<double> coverShift(double dialOffset, double side);
@@ -110,27 +85,10 @@ public:
     double dotPadding() const { return dotPaddingPoints; }
     double borderWidth() const;
     double coverOutlineWidth() const { return 1.4; }
-    QColor expandDotColor() const { return QColor(0x28, 0xC8, 0x40); }
-    QString expandSymbol() const { return QStringLiteral("plus"); }
-    QString expandHelp() const { return tr("Expand to the full player"); }
-    // The expand dot is drawn over the cover.
-    double expandSymbolSize() const;
-    // Its reach beyond its edges, wider than the panel's dots: width = h, height = v.
-    static QSizeF expandDotHitPadding();
-    // A window dot like the panel's.
-    static double expandDotSize();
-    QColor expandDotOutline() const;
-    double expandDotOutlineWidth() const;
-    double titleFontSize() const { return 9.5; }
-    double artistFontSize() const { return 8.5; }
-    double artistOpacity() const { return 0.65; }
-
-    bool expandSymbolShown() const;
+    MiniPlayerExpandDot* expandDot() const { return m_expandDot; }
+    MiniPlayerSong* song() const { return m_song; }
     bool showsOnAirDot() const { return m_tuner.isLive(); }
     QString helpText() const { return m_lineup.focusedStation().name; }
-    QString songTitle() const { return m_song.title; }
-    QString songArtist() const { return m_song.artist; }
-    double songOpacity() const { return songOpacityFor(m_song.title); }
     bool liquidGlass() const;
     double cornerRadius() const { return cornerRadiusFor(liquidGlass()); }
     double coverCornerRadius() const { return coverCornerRadiusFor(liquidGlass()); }
@@ -150,36 +108,26 @@ public:
     // says. The song is read every second only then, and at once when it shows.
     bool shown() const { return m_shown; }
     void setShown(bool shown);
-    // The expand dot: hovering shows its symbol; a click asks for the full player.
-    Q_INVOKABLE void setExpandHovered(bool hovered);
-    Q_INVOKABLE void expand();
 
 Q_SIGNALS:
-    void expandSymbolShownChanged();
     void showsOnAirDotChanged();
     void helpTextChanged();
-    void songChanged();
     void shownChanged();
     void lookChanged();
     // The covers moved or the stations changed.
     void coversChanged();
 
 private:
-    void refreshSong();
-    // Reads the song now and every second.
-    void followSong();
     void coversMoved();
 
     const Lineup& m_lineup;
     const Tuner& m_tuner;
     const DialMotion& m_dial;
-    PlayerHover& m_hover;
-    std::function<void(bool)> m_setMini;
     Appearance& m_look;
     bool m_systemHasLiquidGlass;
-    Song m_song;
+    MiniPlayerExpandDot* m_expandDot;
+    MiniPlayerSong* m_song;
     bool m_shown = true;
     bool m_coversStale = false;
     FramePacer* m_frames;
-    TimerId m_songTimer = 0;
 };

@@ -116,8 +116,10 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(const Lineup& lineup, Tuner& tune
     , m_look(look)
     , m_artSize(artSize)
     , m_systemGlass(SystemVersion::hasLiquidGlass())
+    , m_colors(new NowPlayingBarColors(look, m_systemGlass, this))
+    , m_texts(new NowPlayingBarTexts(this))
 {
-    for (auto signal : {&NowPlayingBarPresenter::colorsChanged, &NowPlayingBarPresenter::layoutChanged, &NowPlayingBarPresenter::contentChanged})
+    for (auto signal : {&NowPlayingBarPresenter::layoutChanged, &NowPlayingBarPresenter::contentChanged})
         connect(&m_look, &Appearance::changed, this, signal);
     // Everything the bar reads; not the needle's place, which it shows nothing of and
     // which changes 120 times a second while the dial moves (the station under it has
@@ -261,14 +263,14 @@ double NowPlayingBarPresenter::artSymbolSize() const
 
 QColor NowPlayingBarPresenter::artSymbolColor() const
 {
-    QColor colour = ink();
+    QColor colour = m_colors->ink();
     colour.setAlphaF(colour.alphaF() * (artState() == ArtState::SwipeHint ? 0.7f : 0.4f));
     return colour;
 }
 
 QColor NowPlayingBarPresenter::artTint() const
 {
-    QColor colour = ink();
+    QColor colour = m_colors->ink();
     colour.setAlphaF(colour.alphaF() * 0.08f);
     return colour;
 }
@@ -291,31 +293,6 @@ double NowPlayingBarPresenter::leadingPadding() const
     return NowPlayingDisplay::leadingPadding(m_artSize, liquidGlass());
 }
 
-QColor NowPlayingBarPresenter::displayFace() const
-{
-    return Palette::themeDisplayFace(m_look, m_systemGlass);
-}
-
-QColor NowPlayingBarPresenter::displayText() const
-{
-    return Palette::themeDisplayText(m_look);
-}
-
-QColor NowPlayingBarPresenter::edge() const
-{
-    return Palette::themeEdge(m_look);
-}
-
-QColor NowPlayingBarPresenter::ink() const
-{
-    return Palette::themeInk(m_look);
-}
-
-QColor NowPlayingBarPresenter::needle() const
-{
-    return Palette::themeAccent(Palette::themeInk(m_look), m_look);
-}
-
 bool NowPlayingBarPresenter::liquidGlass() const
 {
     return Palette::usesLiquidGlass(m_look, m_systemGlass);
@@ -326,8 +303,8 @@ void NowPlayingBarPresenter::setSystemHasLiquidGlass(bool has)
     if (has == m_systemGlass)
         return;
     m_systemGlass = has;
+    m_colors->setSystemHasLiquidGlass(has);
     Q_EMIT layoutChanged();
-    Q_EMIT colorsChanged();
 }
 
 void NowPlayingBarPresenter::tuneBackIn()

@@ -3,6 +3,8 @@
 #include "look/Appearance.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "presenters/player/NowPlayingBarColors.h"
+#include "presenters/player/NowPlayingBarTexts.h"
 #include "radio/Station.h"
 
 #include <QColor>
@@ -94,7 +96,8 @@ bool previewTrackChanged(bool seenBefore, const std::optional<int>& before, cons
 
 }  // namespace NowPlayingDisplay
 
-// Presents the now-playing bar over the radio, the look and the swipe tip.
+// Presents the now-playing bar over the radio, the look and the swipe tip; its
+// colours and fixed texts are parts of their own (`colors`, `texts`).
 class NowPlayingBarPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -116,26 +119,18 @@ class NowPlayingBarPresenter : public QObject {
     Q_PROPERTY(QString artSymbol READ artSymbol NOTIFY contentChanged)
     Q_PROPERTY(double artSymbolSize READ artSymbolSize NOTIFY contentChanged)
     Q_PROPERTY(QColor artSymbolColor READ artSymbolColor NOTIFY contentChanged)
-    Q_PROPERTY(QColor artTint READ artTint NOTIFY colorsChanged)
+    Q_PROPERTY(QColor artTint READ artTint NOTIFY contentChanged)
     Q_PROPERTY(QString coverStationId READ coverStationId NOTIFY contentChanged)
     Q_PROPERTY(double artSize READ artSize WRITE setArtSize NOTIFY layoutChanged)
     Q_PROPERTY(double artCornerRadius READ artCornerRadius NOTIFY layoutChanged)
     Q_PROPERTY(double leadingPadding READ leadingPadding NOTIFY layoutChanged)
-    Q_PROPERTY(QColor displayFace READ displayFace NOTIFY colorsChanged)
-    Q_PROPERTY(QColor displayText READ displayText NOTIFY colorsChanged)
-    Q_PROPERTY(QColor edge READ edge NOTIFY colorsChanged)
-    Q_PROPERTY(QColor ink READ ink NOTIFY colorsChanged)
-    Q_PROPERTY(QColor needle READ needle NOTIFY colorsChanged)
     Q_PROPERTY(bool liquidGlass READ liquidGlass NOTIFY layoutChanged)
+    Q_PROPERTY(NowPlayingBarColors* colors READ colors CONSTANT)
+    Q_PROPERTY(NowPlayingBarTexts* texts READ texts CONSTANT)
     Q_PROPERTY(double height READ height CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double trailingPadding READ trailingPadding CONSTANT)
     Q_PROPERTY(double edgeWidth READ edgeWidth CONSTANT)
-    Q_PROPERTY(QString pausedBadge READ pausedBadge CONSTANT)
-    Q_PROPERTY(QString pausedHelp READ pausedHelp CONSTANT)
-    Q_PROPERTY(QString previewBadge READ previewBadge CONSTANT)
-    Q_PROPERTY(QString tuningWord READ tuningWord CONSTANT)
-    Q_PROPERTY(QString swipeLead READ swipeLead CONSTANT)
 
 public:
     enum class TextState { SteppedAside, SwipeHint, Preview, Error, Tuning, Song, Status };
@@ -183,23 +178,14 @@ public:
     static double spacing() { return NowPlayingDisplay::spacing; }
     static double trailingPadding() { return NowPlayingDisplay::trailingPadding; }
     static double edgeWidth() { return NowPlayingDisplay::edgeWidth; }
-    // The texts of the fixed parts.
-    static QString pausedBadge() { return NowPlayingDisplay::pausedBadge; }
-    static QString pausedHelp() { return NowPlayingDisplay::pausedHelp; }
-    static QString previewBadge() { return NowPlayingDisplay::previewBadge; }
-    static QString tuningWord() { return NowPlayingDisplay::tuningWord; }
-    static QString swipeLead() { return NowPlayingDisplay::swipeLead; }
 
     double artSize() const { return m_artSize; }
     void setArtSize(double size);
     double artCornerRadius() const;
     double leadingPadding() const;
 
-    QColor displayFace() const;
-    QColor displayText() const;
-    QColor edge() const;
-    QColor ink() const;
-    QColor needle() const;
+    NowPlayingBarColors* colors() const { return m_colors; }
+    NowPlayingBarTexts* texts() const { return m_texts; }
     bool liquidGlass() const;
     // Tests ask as if on a system with the glass material; real systems never have it here.
     void setSystemHasLiquidGlass(bool has);
@@ -207,21 +193,12 @@ public:
     // The previewed song as last read by the one-second refresh.
     const std::optional<Station::Song>& previewSong() const { return m_previewSong; }
 
-    // The swipe hint's suffixes, best first, and which one to show for the widths
-    // the view measured (lead and suffix together) in the room it has.
-    Q_INVOKABLE QStringList swipeSuffixes() const { return NowPlayingDisplay::swipeSuffixes(); }
-    Q_INVOKABLE int swipeOption(const QList<double>& widths, double available) const
-    {
-        return NowPlayingDisplay::swipeChoice(widths, available);
-    }
-
     // The "RADIO PAUSED" button: tunes back in at the station under the needle.
     Q_INVOKABLE void tuneBackIn();
 
 Q_SIGNALS:
     void stateChanged();
     void contentChanged();
-    void colorsChanged();
     void layoutChanged();
 
 private Q_SLOTS:
@@ -240,6 +217,8 @@ private:
     Appearance& m_look;
     double m_artSize;
     bool m_systemGlass;
+    NowPlayingBarColors* m_colors;
+    NowPlayingBarTexts* m_texts;
     TimerId m_previewTimer = 0;
     QString m_previewStation;
     bool m_previewSeen = false;

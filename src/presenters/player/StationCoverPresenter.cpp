@@ -7,7 +7,7 @@ StationCoverPresenter::StationCoverPresenter(const Lineup& lineup, Appearance& l
     : QObject(parent), m_lineup(lineup), m_look(look)
 {
     connect(&m_lineup, &Lineup::stationsChanged, this, &StationCoverPresenter::changed);
-    connect(&look, &Appearance::coverStyleChanged, this, &StationCoverPresenter::changed);
+    connect(&look.player(), &PlayerOptions::coverStyleChanged, this, &StationCoverPresenter::changed);
 }
 
 StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& stationId) const
@@ -15,11 +15,11 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
     const std::optional<Station> station = m_lineup.stationWithID(stationId);
     if (!station)
         return {};
-    const CoverStyle style = m_look.coverStyle();
+    const CoverStyle style = m_look.player().coverStyle();
     Cover cover;
-    cover.content = StationStripPresenter::coverContent(*station, style);
+    cover.content = StripCovers::coverContent(*station, style);
     if (cover.content == Content::Picture)
-        cover.picture = StationStripPresenter::coverPicture(*station, style);
+        cover.picture = StripCovers::coverPicture(*station, style);
     else if (cover.content == Content::Initials)
         cover.initials = stationInitials(station->name);
     return cover;

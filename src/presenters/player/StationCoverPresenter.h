@@ -20,7 +20,7 @@ class StationCoverPresenter : public QObject {
     QML_UNCREATABLE("made by the player's scene")
 
 public:
-    using Content = StationStripPresenter::CoverContent;
+    using Content = StripCovers::CoverContent;
     struct Cover {
         Content content = Content::Power;
         QImage picture;   // with Picture

@@ -20,50 +20,49 @@ namespace {
 constexpr double firstStep = 82.24;
 constexpr double laterStep = 58.4;
 
-QString contentText(StationStripPresenter::CoverContent content)
+QString contentText(StripCovers::CoverContent content)
 {
     switch (content) {
-    case StationStripPresenter::CoverContent::Power: return QStringLiteral("power");
-    case StationStripPresenter::CoverContent::Picture: return QStringLiteral("picture");
-    case StationStripPresenter::CoverContent::Initials: return QStringLiteral("initials");
+    case StripCovers::CoverContent::Power: return QStringLiteral("power");
+    case StripCovers::CoverContent::Picture: return QStringLiteral("picture");
+    case StripCovers::CoverContent::Initials: return QStringLiteral("initials");
     }
     return {};
 }
 
 } // namespace
 
-// ----- Formulas
+namespace StripCovers {
 
-double StationStripPresenter::coverScale(double a)
+double coverScale(double a)
 {
     return 1 - 0.26 * std::min(a, 2.0);
 }
 
-double StationStripPresenter::coverOpacity(double a)
+double coverOpacity(double a)
 {
     return std::max(0.0, 1 - 0.42 * a);
 }
 
-double StationStripPresenter::coverSaturation(double a)
+double coverSaturation(double a)
 {
     return 1 - 0.5 * std::min(a, 1.0);
 }
 
-double StationStripPresenter::coverOffset(double d)
+double coverOffset(double d)
 {
     const double a = std::abs(d);
     const double g = a <= 1 ? firstStep * a : firstStep + laterStep * (a - 1);
     return d < 0 ? -g : (d > 0 ? g : 0);
 }
 
-QRectF StationStripPresenter::CoverLayout::hitRect() const
+QRectF CoverLayout::hitRect() const
 {
-    const double side = coverSize * scale;
+    const double side = StationStripSizes::coverSize * scale;
     return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
 }
 
-QList<StationStripPresenter::CoverLayout> StationStripPresenter::layoutCovers(const QList<double>& offsets, double width,
-                                                            double height)
+QList<CoverLayout> layoutCovers(const QList<double>& offsets, double width, double height)
 {
     QList<CoverLayout> covers;
     const double cx = width / 2;
@@ -91,7 +90,7 @@ QList<StationStripPresenter::CoverLayout> StationStripPresenter::layoutCovers(co
     return covers;
 }
 
-std::optional<int> StationStripPresenter::coverAt(const QList<CoverLayout>& covers, QPointF point)
+std::optional<int> coverAt(const QList<CoverLayout>& covers, QPointF point)
 {
     const CoverLayout* top = nullptr;
     for (const CoverLayout& cover : covers) {
@@ -103,34 +102,19 @@ std::optional<int> StationStripPresenter::coverAt(const QList<CoverLayout>& cove
     return top->index;
 }
 
-QImage StationStripPresenter::coverPicture(const Station& station, CoverStyle appDefault)
+QImage coverPicture(const Station& station, CoverStyle appDefault)
 {
     return station.shownCover(appDefault);
 }
 
-StationStripPresenter::CoverContent StationStripPresenter::coverContent(const Station& station, CoverStyle appDefault)
+CoverContent coverContent(const Station& station, CoverStyle appDefault)
 {
     if (station.isPlaceholder())
         return CoverContent::Power;
     return coverPicture(station, appDefault).isNull() ? CoverContent::Initials : CoverContent::Picture;
 }
 
-qint64 StationStripPresenter::onAirPhase(EpochSeconds date, double period)
-{
-    if (!(period > 0))
-        return 0;
-    const double phases = std::floor((date - referenceDate) / period);
-    // Beyond ±2^62 the count would not fit (nor mean anything).
-    constexpr double limit = 4.6e18;
-    if (!std::isfinite(phases) || std::abs(phases) > limit)
-        return 0;
-    return qint64(phases);
-}
-
-double StationStripPresenter::onAirOpacity(EpochSeconds date, double period)
-{
-    return onAirPhase(date, period) % 2 != 0 ? 1.0 : 0.35;
-}
+}  // namespace StripCovers
 
 bool StationStripPresenter::swipeTipActive(bool wanted, bool resting, int stationCount, bool rolling)
 {
@@ -147,6 +131,8 @@ StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& 
     , m_dial(dial)
     , m_art(art)
     , m_look(look)
+    , m_sizes(new StationStripSizes(this))
+    , m_onAirDot(new OnAirDotPresenter(this))
     , m_frames(new FramePacer([this] { layOut(); }, this))
 {
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
@@ -154,7 +140,7 @@ StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& 
     for (auto signal : {&DialMotion::posChanged, &DialMotion::isRollingChanged})
         connect(&dial, signal, this, &StationStripPresenter::refresh);
     connect(&tuner, &Tuner::isLiveChanged, this, &StationStripPresenter::refresh);
-    connect(&look, &Appearance::coverStyleChanged, this, &StationStripPresenter::relayout);
+    connect(&look.player(), &PlayerOptions::coverStyleChanged, this, &StationStripPresenter::relayout);
     connect(&look, &Appearance::changed, this, &StationStripPresenter::colorsChanged);
     refresh();
 }
@@ -199,13 +185,13 @@ void StationStripPresenter::layOut()
     offsets.reserve(stations.size());
     for (qsizetype i = 0; i < stations.size(); ++i)
         offsets.append(m_dial.dialOffset(int(i), lean));
-    m_covers = layoutCovers(offsets, m_width);
+    m_covers = StripCovers::layoutCovers(offsets, m_width);
 
-    const CoverStyle style = m_look.coverStyle();
+    const CoverStyle style = m_look.player().coverStyle();
     m_coverList.clear();
-    for (const CoverLayout& cover : std::as_const(m_covers)) {
+    for (const StripCovers::CoverLayout& cover : std::as_const(m_covers)) {
         const Station& station = stations[cover.index];
-        const CoverContent content = coverContent(station, style);
+        const StripCovers::CoverContent content = StripCovers::coverContent(station, style);
         QVariantMap entry;
         entry.insert(QStringLiteral("index"), cover.index);
         entry.insert(QStringLiteral("id"), station.id);
@@ -220,9 +206,9 @@ void StationStripPresenter::layOut()
         entry.insert(QStringLiteral("isCentre"), cover.isCentre);
         entry.insert(QStringLiteral("hitRect"), cover.hitRect());
         entry.insert(QStringLiteral("content"), contentText(content));
-        if (content == CoverContent::Picture)
-            entry.insert(QStringLiteral("picture"), coverPicture(station, style));
-        else if (content == CoverContent::Initials)
+        if (content == StripCovers::CoverContent::Picture)
+            entry.insert(QStringLiteral("picture"), StripCovers::coverPicture(station, style));
+        else if (content == StripCovers::CoverContent::Initials)
             entry.insert(QStringLiteral("initials"), stationInitials(station.name));
         m_coverList.append(entry);
     }
@@ -290,15 +276,10 @@ QColor StationStripPresenter::offCoverColor() const
     return Palette::themeOffCover(m_look);
 }
 
-QColor StationStripPresenter::onAirColor() const
-{
-    return Palette::onAirRed().color();
-}
-
 void StationStripPresenter::tapCover(int index)
 {
     const auto cover = std::find_if(m_covers.cbegin(), m_covers.cend(),
-                                    [index](const CoverLayout& c) { return c.index == index; });
+                                    [index](const StripCovers::CoverLayout& c) { return c.index == index; });
     // The centre cover, and covers not drawn, ignore taps.
     if (cover == m_covers.cend() || cover->isCentre)
         return;
@@ -307,12 +288,10 @@ void StationStripPresenter::tapCover(int index)
     m_dial.moveDial(index);
 }
 
-int StationStripPresenter::onAirMilliseconds() { return int(std::lround(onAirPeriod * 1000)); }
-
 bool StationStripPresenter::dropCover(const QMimeData& data) { return m_art.dropCover(data); }
 
 bool StationStripPresenter::acceptsDrop(int index) const
 {
     return std::any_of(m_covers.cbegin(), m_covers.cend(),
-                       [index](const CoverLayout& c) { return c.index == index && c.isCentre; });
+                       [index](const StripCovers::CoverLayout& c) { return c.index == index && c.isCentre; });
 }

@@ -2,7 +2,8 @@
 
 #include "look/Appearance.h"
 #include "look/CoverStyle.h"
-#include "platform/time/Clock.h"
+#include "presenters/player/OnAirDotPresenter.h"
+#include "presenters/player/StationStripSizes.h"
 
 #include <QColor>
 #include <QImage>
@@ -25,11 +26,72 @@ class StationArt;
 class Tuner;
 struct Station;
 
+// The station strip's covers: where each stands and how it looks, from d, its
+// signed distance in stations from the needle (negative to the left), or a = |d|.
+// Pure formulas.
+namespace StripCovers {
+
+// Covers this far from the needle or farther are not drawn: five show while the
+// needle rests on a station, six while it stands near the middle between two.
+inline constexpr double drawnLimit = 2.6;
+// Nearer than this a cover is the centre one: heavy outline, hard shadow, drops.
+inline constexpr double centreLimit = 0.5;
+
+inline bool isDrawn(double a) { return a < drawnLimit; }
+inline bool isCentre(double a) { return a < centreLimit; }
+double coverScale(double a);
+double coverOpacity(double a);
+double coverSaturation(double a);
+// Horizontal distance of the cover's centre from the needle; the first step is
+// wider than the following ones.
+double coverOffset(double d);
+inline double coverZ(double a) { return -a; }
+inline double outlineWidth(double a) { return isCentre(a) ? 1.8 : 1.2; }
+inline double shadowOpacity(double a) { return isCentre(a) ? 1 : 0; }
+
+// Everything a view needs for one drawn cover of an area w × h.
+struct CoverLayout {
+    int index = 0;        // in the radio's station list
+    double d = 0;
+    double a = 0;
+    QPointF centre;       // of the unscaled 84-pt square
+    double scale = 1;
+    double opacity = 1;
+    double saturation = 1;
+    double z = 0;
+    double outlineWidth = 1.2;
+    double shadowOpacity = 0;
+    bool isCentre = false;
+    // Where the drawn (scaled) cover stands: its tap area.
+    QRectF hitRect() const;
+};
+// The covers to draw for these distances (one per station, in list order), in list
+// order; stations at or beyond the limit are left out.
+QList<CoverLayout> layoutCovers(const QList<double>& offsets, double width,
+                                double height = StationStripSizes::coverAreaHeight);
+// The station whose drawn cover lies on top at a point, if any.
+std::optional<int> coverAt(const QList<CoverLayout>& covers, QPointF point);
+
+// ----- A cover's picture
+
+enum class CoverContent {
+    Power,     // the placeholder: the off-cover fill and the power symbol
+    Picture,
+    Initials,  // no picture: the panel gradient and the station's initials
+};
+CoverContent coverContent(const Station& station, CoverStyle appDefault);
+// The picture the station's cover style chooses, else the mosaic; null when absent.
+QImage coverPicture(const Station& station, CoverStyle appDefault);
+inline QString powerSymbol() { return QStringLiteral("power"); }
+
+}  // namespace StripCovers
+
 // The middle of the player: the current dial's stations as square covers sliding
-// past a fixed needle, the name of the station under the needle with its on-air dot,
-// and the swipe tip's lean (the dice's roll marker over it has a presenter of its
-// own). The formulas are static and pure; an instance follows the radio and the look
-// model and hands a view what to draw.
+// past a fixed needle (laid out by `StripCovers`), the name of the station under
+// the needle with its on-air dot, and the swipe tip's lean (the dice's roll marker
+// over it has a presenter of its own). An instance follows the radio and the look
+// model and hands a view what to draw; its fixed sizes and its on-air dot are parts
+// of their own (`sizes`, `onAirDot`).
 class StationStripPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,106 +108,13 @@ class StationStripPresenter : public QObject {
     Q_PROPERTY(QColor edgeColor READ edgeColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor keyShadowColor READ keyShadowColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor offCoverColor READ offCoverColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onAirColor READ onAirColor CONSTANT)
     Q_PROPERTY(QString dropHelp READ dropHelp CONSTANT)
-    Q_PROPERTY(double rowHeight READ rowHeightPoints CONSTANT)
-    Q_PROPERTY(double rowSpacing READ rowSpacingPoints CONSTANT)
-    Q_PROPERTY(double coverAreaHeight READ coverAreaHeightPoints CONSTANT)
-    Q_PROPERTY(double coverSize READ coverSizePoints CONSTANT)
-    Q_PROPERTY(double coverCornerRadius READ coverCornerRadiusPoints CONSTANT)
-    Q_PROPERTY(double shadowOffset READ shadowOffsetPoints CONSTANT)
-    Q_PROPERTY(double nameLineHeight READ nameLineHeightPoints CONSTANT)
-    Q_PROPERTY(double nameFontSize READ nameFontSizePoints CONSTANT)
-    Q_PROPERTY(double onAirDotSize READ onAirDotSizePoints CONSTANT)
-    Q_PROPERTY(double onAirCoreSize READ onAirCoreSizePoints CONSTANT)
-    Q_PROPERTY(double onAirHaloOpacity READ onAirHaloOpacityValue CONSTANT)
-    Q_PROPERTY(int onAirMilliseconds READ onAirMilliseconds CONSTANT)
+    Q_PROPERTY(StationStripSizes* sizes READ sizes CONSTANT)
+    Q_PROPERTY(OnAirDotPresenter* onAirDot READ onAirDot CONSTANT)
 
 public:
-    // ----- Fixed sizes, in points
-
-    static constexpr double rowHeight = 110;
-    static constexpr double rowSpacing = 5;
-    static constexpr double coverAreaHeight = 88;
-    static constexpr double coverSize = 84;
-    static constexpr double coverCornerRadius = 5;
-    static constexpr double shadowOffset = 2;       // right and down
-    static constexpr double nameLineHeight = 15;
-    static constexpr double nameFontSize = 12;      // bold, one line
-    static constexpr double powerSymbolSize = 22;   // semibold, white at powerSymbolOpacity
-    static constexpr double powerSymbolOpacity = 0.85;
-    static constexpr double initialsFontSize = 20;  // black weight
-    static constexpr double onAirDotSize = 11;
-    static constexpr double onAirCoreSize = 6;
-    static constexpr double onAirHaloOpacity = 0.25;
-    static constexpr double onAirPeriod = 0.7;      // seconds per blink phase
-
-    // Covers this far from the needle or farther are not drawn: five show while the
-    // needle rests on a station, six while it stands near the middle between two.
-    static constexpr double drawnLimit = 2.6;
-    // Nearer than this a cover is the centre one: heavy outline, hard shadow, drops.
-    static constexpr double centreLimit = 0.5;
-
-    // ----- One cover's numbers, from d, its signed distance in stations from the
-    // needle (negative to the left), or a = |d|
-
-    static bool isDrawn(double a) { return a < drawnLimit; }
-    static bool isCentre(double a) { return a < centreLimit; }
-    static double coverScale(double a);
-    static double coverOpacity(double a);
-    static double coverSaturation(double a);
-    // Horizontal distance of the cover's centre from the needle; the first step is
-    // wider than the following ones.
-    static double coverOffset(double d);
-    static double coverZ(double a) { return -a; }
-    static double outlineWidth(double a) { return isCentre(a) ? 1.8 : 1.2; }
-    static double shadowOpacity(double a) { return isCentre(a) ? 1 : 0; }
-
-    // Everything a view needs for one drawn cover of an area w × h.
-    struct CoverLayout {
-        int index = 0;        // in the radio's station list
-        double d = 0;
-        double a = 0;
-        QPointF centre;       // of the unscaled 84-pt square
-        double scale = 1;
-        double opacity = 1;
-        double saturation = 1;
-        double z = 0;
-        double outlineWidth = 1.2;
-        double shadowOpacity = 0;
-        bool isCentre = false;
-        // Where the drawn (scaled) cover stands: its tap area.
-        QRectF hitRect() const;
-    };
-    // The covers to draw for these distances (one per station, in list order), in list
-    // order; stations at or beyond the limit are left out.
-    static QList<CoverLayout> layoutCovers(const QList<double>& offsets, double width,
-                                           double height = coverAreaHeight);
-    // The station whose drawn cover lies on top at a point, if any.
-    static std::optional<int> coverAt(const QList<CoverLayout>& covers, QPointF point);
-
-    // ----- A cover's picture
-
-    enum class CoverContent {
-        Power,     // the placeholder: the off-cover fill and the power symbol
-        Picture,
-        Initials,  // no picture: the panel gradient and the station's initials
-    };
-    static CoverContent coverContent(const Station& station, CoverStyle appDefault);
-    // The picture the station's cover style chooses, else the mosaic; null when absent.
-    static QImage coverPicture(const Station& station, CoverStyle appDefault);
-    static QString powerSymbol() { return QStringLiteral("power"); }
     // The centre cover's help text; Ctrl+V is the paste key here.
     static QString dropHelp() { return QStringLiteral("Drop or paste (Ctrl+V) an image to set this station's cover"); }
-
-    // ----- The on-air dot: every dot blinks in the same phase, from absolute time
-
-    // The number of whole blink periods of this length (seconds) since 2001-01-01
-    // 00:00:00 UTC; 0 for a date or period it cannot count with. Full screen blinks
-    // at its own period, the player at onAirPeriod.
-    static qint64 onAirPhase(EpochSeconds date, double period);
-    // 1 in an odd phase, 0.35 in an even one.
-    static double onAirOpacity(EpochSeconds date, double period = onAirPeriod);
 
     // ----- The swipe tip
 
@@ -165,22 +134,11 @@ public:
     // learned. The application sets it (the tip lives outside the core).
     void setOnLearned(std::function<void()> learned) { m_onLearned = std::move(learned); }
 
-    // The fixed sizes as the views read them.
-    static double rowHeightPoints() { return rowHeight; }
-    static double rowSpacingPoints() { return rowSpacing; }
-    static double coverAreaHeightPoints() { return coverAreaHeight; }
-    static double coverSizePoints() { return coverSize; }
-    static double coverCornerRadiusPoints() { return coverCornerRadius; }
-    static double shadowOffsetPoints() { return shadowOffset; }
-    static double nameLineHeightPoints() { return nameLineHeight; }
-    static double nameFontSizePoints() { return nameFontSize; }
-    static double onAirDotSizePoints() { return onAirDotSize; }
-    static double onAirCoreSizePoints() { return onAirCoreSize; }
-    static double onAirHaloOpacityValue() { return onAirHaloOpacity; }
-    static int onAirMilliseconds();
+    StationStripSizes* sizes() const { return m_sizes; }
+    OnAirDotPresenter* onAirDot() const { return m_onAirDot; }
 
     QVariantList covers() const { return m_coverList; }
-    const QList<CoverLayout>& coverLayouts() const { return m_covers; }
+    const QList<StripCovers::CoverLayout>& coverLayouts() const { return m_covers; }
     double width() const { return m_width; }
     void setWidth(double width);
     QString focusedName() const { return m_focusedName; }
@@ -200,9 +158,7 @@ public:
     QColor edgeColor() const;
     QColor keyShadowColor() const;
     QColor offCoverColor() const;
-    QColor onAirColor() const;
 
-    Q_INVOKABLE double onAirOpacityNow() const { return onAirOpacity(Clock::shared().now()); }
     // A tap on the cover of the station at index: side covers turn the dial to it.
     Q_INVOKABLE void tapCover(int index);
     // Only the centre cover takes dropped pictures.
@@ -242,7 +198,9 @@ private:
     double m_lean = 0;
     QString m_focusedName;
     bool m_showsOnAirDot = false;
-    QList<CoverLayout> m_covers;
+    QList<StripCovers::CoverLayout> m_covers;
     QVariantList m_coverList;
+    StationStripSizes* m_sizes;
+    OnAirDotPresenter* m_onAirDot;
     FramePacer* m_frames;
 };

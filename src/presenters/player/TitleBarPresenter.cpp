@@ -90,7 +90,7 @@ TitleBarPresenter::TitleBarPresenter(const Speakers& speakers, DialMotion& dial,
     connect(&hover, &PlayerHover::dotsChanged, this, update);
     connect(&m_speakers, &Speakers::hasSpeakersChanged, this, update);
     connect(&m_speakers, &Speakers::airPlayOnChanged, this, update);
-    connect(&look, &Appearance::playerVolumeChanged, this, update);
+    connect(&look.player(), &PlayerOptions::playerVolumeChanged, this, update);
     connect(&look, &Appearance::changed, this, update);
 }
 
@@ -109,7 +109,7 @@ QColor TitleBarPresenter::airPlayColour() const
     return TitleBarLook::titleIconColour(airPlayActive(), accent(), ink());
 }
 
-bool TitleBarPresenter::showsVolume() const { return m_look.playerVolume(); }
+bool TitleBarPresenter::showsVolume() const { return m_look.player().playerVolume(); }
 QColor TitleBarPresenter::ink() const { return Palette::themeInk(m_look); }
 QColor TitleBarPresenter::accent() const { return TitleBarLook::accent(m_look); }
 

@@ -11,11 +11,11 @@ TransportPresenter::TransportPresenter(Tuner& tuner, Appearance& look, QObject* 
 {
     const auto update = [this] { Q_EMIT changed(); };
     connect(&m_tuner, &Tuner::isOnChanged, this, update);
-    connect(&look, &Appearance::splitTransportChanged, this, update);
+    connect(&look.player(), &PlayerOptions::splitTransportChanged, this, update);
     connect(&look, &Appearance::changed, this, update);
 }
 
-bool TransportPresenter::split() const { return m_look.splitTransport(); }
+bool TransportPresenter::split() const { return m_look.player().splitTransport(); }
 bool TransportPresenter::isOn() const { return m_tuner.isOn(); }
 
 QString TransportPresenter::help() const

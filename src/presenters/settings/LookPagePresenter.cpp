@@ -98,7 +98,7 @@ int LookPagePresenter::glassMode() const
 
 QColor LookPagePresenter::glassAccent() const
 {
-    return m_look.glassAccent().color();
+    return m_look.colors().glassAccent().color();
 }
 
 QVariantList LookPagePresenter::themeCards(bool night) const

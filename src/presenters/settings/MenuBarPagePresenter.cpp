@@ -8,16 +8,16 @@ MenuBarPagePresenter::MenuBarPagePresenter(Appearance& appearance, Defaults& def
     , m_appearance(appearance)
     , m_defaults(defaults)
 {
-    connect(&appearance, &Appearance::menuBarPlayerChanged, this, &MenuBarPagePresenter::changed);
+    connect(&appearance.player(), &PlayerOptions::menuBarPlayerChanged, this, &MenuBarPagePresenter::changed);
 }
 
 bool MenuBarPagePresenter::menuBarPlayer() const
 {
-    return m_appearance.menuBarPlayer();
+    return m_appearance.player().menuBarPlayer();
 }
 
 void MenuBarPagePresenter::setMenuBarPlayer(bool on)
 {
-    m_appearance.setMenuBarPlayer(on);
-    m_defaults.setBool(Appearance::menuBarPlayerKey, on);
+    m_appearance.player().setMenuBarPlayer(on);
+    m_defaults.setBool(AppearanceKeys::menuBarPlayerKey, on);
 }

@@ -33,8 +33,8 @@ SoundPagePresenter::SoundPagePresenter(Appearance& appearance, Defaults& default
 {
     readSound();
     playSound = [] { SwitchSound::shared().play(); };
-    connect(&appearance, &Appearance::playerVolumeChanged, this, &SoundPagePresenter::changed);
-    connect(&appearance, &Appearance::splitTransportChanged, this, &SoundPagePresenter::changed);
+    connect(&appearance.player(), &PlayerOptions::playerVolumeChanged, this, &SoundPagePresenter::changed);
+    connect(&appearance.player(), &PlayerOptions::splitTransportChanged, this, &SoundPagePresenter::changed);
 }
 
 void SoundPagePresenter::readSound()
@@ -103,12 +103,12 @@ int SoundPagePresenter::fadeIndex() const
 
 bool SoundPagePresenter::playerVolume() const
 {
-    return m_appearance.playerVolume();
+    return m_appearance.player().playerVolume();
 }
 
 bool SoundPagePresenter::splitTransport() const
 {
-    return m_appearance.splitTransport();
+    return m_appearance.player().splitTransport();
 }
 
 QString SoundPagePresenter::fadeDurationText(double seconds, const QLocale& locale)
@@ -176,12 +176,12 @@ void SoundPagePresenter::play()
 
 void SoundPagePresenter::setPlayerVolume(bool on)
 {
-    m_appearance.setPlayerVolume(on);
+    m_appearance.player().setPlayerVolume(on);
 }
 
 void SoundPagePresenter::setSplitTransport(bool on)
 {
-    m_appearance.setSplitTransport(on);
+    m_appearance.player().setSplitTransport(on);
 }
 
 void SoundPagePresenter::chooseFile()

@@ -21,7 +21,7 @@ StationListModel::StationListModel(const Lineup& lineup, const StationList& stat
                          &StationList::allPlaylistsChanged, &StationList::allAlbumsChanged})
         connect(&m_stationList, changed, this, &StationListModel::sync);
     connect(&m_lineup, &Lineup::stationsChanged, this, &StationListModel::sync);
-    connect(&appearance, &Appearance::coverStyleChanged, this, &StationListModel::sync);
+    connect(&appearance.player(), &PlayerOptions::coverStyleChanged, this, &StationListModel::sync);
 }
 
 int StationListModel::rowCount(const QModelIndex& parent) const
@@ -168,7 +168,7 @@ QList<StationListModel::Row> StationListModel::currentRows() const
                      ManagedStationRow::details(station, m_stationList.songCount(station.id), m_stationList.albumInfo(station.id)),
                      station.id.startsWith(QLatin1String("album:")),
                      stationInitials(station.name),
-                     ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(m_appearance.coverStyle()))});
+                     ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
     }
     return rows;
 }

@@ -21,7 +21,7 @@ StationsPagePresenter::StationsPagePresenter(Lineup& lineup, StationList& statio
 {
     connect(&m_stationList, &StationList::playlistFilterChanged, this, &StationsPagePresenter::filterChanged);
     connect(&m_lineup, &Lineup::shuffleChanged, this, &StationsPagePresenter::shuffleChanged);
-    connect(&appearance, &Appearance::coverStyleChanged, this, &StationsPagePresenter::coverSegmentChanged);
+    connect(&appearance.player(), &PlayerOptions::coverStyleChanged, this, &StationsPagePresenter::coverSegmentChanged);
 }
 
 bool StationsPagePresenter::shuffle() const
@@ -37,7 +37,7 @@ void StationsPagePresenter::setShuffle(bool on)
 
 int StationsPagePresenter::coverSegment() const
 {
-    switch (m_appearance.coverStyle()) {
+    switch (m_appearance.player().coverStyle()) {
     case CoverStyle::Mosaic:
         return 0;
     case CoverStyle::AppleMusic:
@@ -52,7 +52,7 @@ void StationsPagePresenter::chooseCoverSegment(int segment)
 {
     if (segment != 0 && segment != 1)
         return;
-    m_appearance.setCoverStyle(segment == 0 ? CoverStyle::Mosaic : CoverStyle::AppleMusic);
+    m_appearance.player().setCoverStyle(segment == 0 ? CoverStyle::Mosaic : CoverStyle::AppleMusic);
     m_stationArt.fetchMusicCovers();
 }
 

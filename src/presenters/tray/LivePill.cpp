@@ -11,7 +11,7 @@
 
 bool shouldShowLivePill(const Tuner& tuner, const Appearance& look)
 {
-    return look.menuBarPlayer() && tuner.isOn() && tuner.musicPlaying() && tuner.tunedID() && !tuner.tunedID()->isEmpty();
+    return look.player().menuBarPlayer() && tuner.isOn() && tuner.musicPlaying() && tuner.tunedID() && !tuner.tunedID()->isEmpty();
 }
 
 QString livePillText(const Lineup& lineup, const Tuner& tuner)

@@ -93,7 +93,8 @@ TrayPresenter::Tracked TrayPresenter::trackedSignals(const Tuner& tuner)
                                                    &Tuner::statusChanged});
         tracked.lineup = {&Lineup::focusedStationChanged};
     }
-    tracked.look = {&Appearance::systemDarkChanged, &Appearance::menuBarPlayerChanged};
+    tracked.look = {&Appearance::systemDarkChanged};
+    tracked.player = {&PlayerOptions::menuBarPlayerChanged};
     return tracked;
 }
 
@@ -146,6 +147,8 @@ void TrayPresenter::refresh()
         m_tracking.push_back(connect(&m_radio.lineup(), signal, this, &TrayPresenter::changed));
     for (const auto signal : tracked.look)
         m_tracking.push_back(connect(&m_look, signal, this, &TrayPresenter::changed));
+    for (const auto signal : tracked.player)
+        m_tracking.push_back(connect(&m_look.player(), signal, this, &TrayPresenter::changed));
 }
 
 void TrayPresenter::setIconGlow(bool glow)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class Appearance;
+class PlayerOptions;
 class Lineup;
 class Radio;
 class SleepAlarm;
@@ -85,6 +86,7 @@ public:
         std::vector<void (Tuner::*)()> tuner;
         std::vector<void (Lineup::*)()> lineup;
         std::vector<void (Appearance::*)()> look;
+        std::vector<void (PlayerOptions::*)()> player;
     };
     static Tracked trackedSignals(const Tuner& tuner);
     // How many refreshes ran (tests count them).

@@ -36,7 +36,7 @@ LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const A
                               &Tuner::musicPlayingChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
         connect(&m_tuner, signal, this, redraw);
     connect(&m_lineup, &Lineup::focusedStationChanged, this, redraw);
-    connect(&m_look, &Appearance::menuBarPlayerChanged, this, redraw);
+    connect(&m_look.player(), &PlayerOptions::menuBarPlayerChanged, this, redraw);
 }
 
 LivePillWindow::~LivePillWindow()

@@ -178,17 +178,17 @@ void StationCoverItem::paint(QPainter* painter)
                                     m_fullScreen ? Palette::paperGradient() : Palette::panelGradient(), rect.size()));
         painter->setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
         painter->setFont(SystemFont::font(
-            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripPresenter::initialsFontSize,
+            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::initialsFontSize,
             SystemFont::Weight::Black));
         painter->drawText(rect, Qt::AlignCenter, m_initials);
     } else {
         painter->fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
         const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const int side = int(std::ceil(systemSymbolSide(
-            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripPresenter::powerSymbolSize)));
+            m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::powerSymbolSize)));
         QColor white(Qt::white);
-        white.setAlphaF(float(StationStripPresenter::powerSymbolOpacity));
-        const QImage symbol = systemSymbolImage(StationStripPresenter::powerSymbol(), QSize(side, side), white, ratio,
+        white.setAlphaF(float(StationStripSizes::powerSymbolOpacity));
+        const QImage symbol = systemSymbolImage(StripCovers::powerSymbol(), QSize(side, side), white, ratio,
                                                 SymbolWeight::Semibold);
         painter->drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
     }

@@ -391,10 +391,10 @@ TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName
     FullScreenBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationList(), state, volume);
     const QString shortName = QStringLiteral("Jazz");
     QString wide = shortName;
-    while (FullScreenBarPresenter::dialNameWidth(wide) <= 260)
+    while (FullScreenDialSwitcher::nameWidth(wide) <= 260)
         wide += QStringLiteral(" Jazz");
     QString wider = wide;
-    while (FullScreenBarPresenter::dialNameWidth(wider) <= 360)
+    while (FullScreenDialSwitcher::nameWidth(wider) <= 360)
         wider += QStringLiteral(" Jazz");
     const struct {
         const char* name;
@@ -417,14 +417,14 @@ TEST_F(FullScreenLayers, TheBarsSwitcherAndCompactWidgetsButtonFollowTheDialName
             dials.append({QStringLiteral("b"), QStringLiteral("Other"), {}, std::nullopt});
         r.stationList().setDials(dials);
         r.stationList().setDialID(QStringLiteral("a"));
-        EXPECT_EQ(bar.showsSwitcher(), c.switcher);
-        EXPECT_EQ(bar.compactWidgets(), c.compact);
-        EXPECT_EQ(bar.dialNameClipped(), c.clipped);
-        EXPECT_EQ(bar.dialName(), c.current);
+        EXPECT_EQ(bar.switcher()->shown(), c.switcher);
+        EXPECT_EQ(bar.switcher()->compactWidgets(), c.compact);
+        EXPECT_EQ(bar.switcher()->nameClipped(), c.clipped);
+        EXPECT_EQ(bar.switcher()->name(), c.current);
     }
     r.stationList().setDialID(QStringLiteral("none"));
-    EXPECT_EQ(bar.dialName(), QStringLiteral("Dial"));
-    for (const QVariant& row : bar.dials())
+    EXPECT_EQ(bar.switcher()->name(), QStringLiteral("Dial"));
+    for (const QVariant& row : bar.switcher()->dials())
         EXPECT_FALSE(row.toMap()[QStringLiteral("current")].toBool()) << "no row carries the checkmark";
 }
 
@@ -448,14 +448,14 @@ TEST_F(FullScreenLayers, TheBarsHelpTagsKeysAndDialList)
     time.advance(FullScreenState::hideAfter - 0.1);
     EXPECT_TRUE(state.controlsShown()) << "the shuffle button re-arms the hiding";
 
-    bar.toggleDials();
+    bar.switcher()->toggle();
     EXPECT_TRUE(state.dialsOpen());
     time.advance(FullScreenState::hideAfter + 1);
     EXPECT_TRUE(state.controlsShown()) << "the list keeps the controls up longer";
     r.stationList().setDials({{QStringLiteral("a"), QStringLiteral("A"), {}, std::nullopt},
                               {QStringLiteral("b"), QStringLiteral("B"), {}, std::nullopt}});
     r.stationList().setDialID(QStringLiteral("a"));
-    bar.chooseDial(QStringLiteral("a"));
+    bar.switcher()->choose(QStringLiteral("a"));
     EXPECT_FALSE(state.dialsOpen());
     EXPECT_EQ(r.stationList().dialID(), QStringLiteral("a"));
 
@@ -504,21 +504,21 @@ TEST_F(FullScreenLayers, TheVolumeBarsSpeakerDragAndZeroWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         volume.setLevel(c.level);
-        EXPECT_EQ(bar.speakerSymbol(), QString::fromUtf8(c.symbol));
-        EXPECT_EQ(bar.muteHelp(), QString::fromUtf8(c.help));
+        EXPECT_EQ(bar.volume()->speakerSymbol(), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(bar.volume()->muteHelp(), QString::fromUtf8(c.help));
     }
 
     bar.setK(2);
-    bar.dragVolume(75);
+    bar.volume()->drag(75);
     EXPECT_DOUBLE_EQ(volume.level(), 0.25);
-    bar.dragVolume(-40);
+    bar.volume()->drag(-40);
     EXPECT_DOUBLE_EQ(volume.level(), 0);
-    bar.dragVolume(1000);
+    bar.volume()->drag(1000);
     EXPECT_DOUBLE_EQ(volume.level(), 1);
     bar.setK(0);
-    bar.dragVolume(10);
+    bar.volume()->drag(10);
     EXPECT_DOUBLE_EQ(volume.level(), 1) << "a window of size 0 takes no drag";
-    EXPECT_FALSE(std::isnan(bar.level()));
+    EXPECT_FALSE(std::isnan(bar.volume()->level()));
     settle();
 }
 

@@ -25,8 +25,8 @@ TEST_P(FullScreenAccent, FollowsTheEffectiveTheme)
     look.setNightTheme(GetParam().night);
     look.setNightSwitch(true);
     look.setSystemDark(GetParam().dark);
-    look.setCustomColor(RGB::fromHex("203040"));
-    look.setGlassAccent(RGB::fromHex("3060C0"));
+    look.colors().setCustomColor(RGB::fromHex("203040"));
+    look.colors().setGlassAccent(RGB::fromHex("3060C0"));
     RGB expected = RGB::fromHex("FFB2C6");
     if (look.effectiveTheme() == ThemeStyle::Custom)
         expected = Palette::customAccentOnDark(look);
@@ -52,7 +52,7 @@ TEST(FullScreenAccentColours, GlassAndCustomAreBrightenedAwayFromTheirOwn)
     Appearance& look = environment.appearance();
     look.setDayTheme(ThemeStyle::Custom);
     look.setNightSwitch(false);
-    look.setCustomColor(RGB::fromHex("203040"));
+    look.colors().setCustomColor(RGB::fromHex("203040"));
     EXPECT_NE(fullScreenAccent(look), RGB::fromHex("203040"));
     EXPECT_NE(fullScreenAccent(look), RGB::fromHex("FFB2C6"));
 }

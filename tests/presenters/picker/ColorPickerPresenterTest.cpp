@@ -20,12 +20,12 @@ class ColorPickerPresenterTest : public ::testing::Test {
 protected:
     ColorPickerPresenterTest()
     {
-        look().setCustomColor(hex("5B8DEF"));
-        look().setCustomRampColor(hex("FF8800"));
-        look().setCustomRampStart(0.25);
-        look().setCustomRampEnd(0.75);
-        look().setCustomRampOn(true);
-        look().setGlassAccent(hex("33CC99"));
+        look().colors().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomRampColor(hex("FF8800"));
+        look().colors().setCustomRampStart(0.25);
+        look().colors().setCustomRampEnd(0.75);
+        look().colors().setCustomRampOn(true);
+        look().colors().setGlassAccent(hex("33CC99"));
     }
     Appearance& look() { return environment.appearance(); }
 
@@ -57,7 +57,7 @@ TEST_F(ColorPickerPresenterTest, SquareAndHueBarMapThePointerClampedAndWriteThro
         p.dragSquare(c.x, c.y);
         EXPECT_DOUBLE_EQ(model->s(), c.s);
         EXPECT_DOUBLE_EQ(model->v(), c.v);
-        EXPECT_EQ(look().glassAccent(), model->color());
+        EXPECT_EQ(look().colors().glassAccent(), model->color());
     }
     const struct {
         double y, h;
@@ -85,7 +85,7 @@ TEST_F(ColorPickerPresenterTest, TheNoiseKnobTravelsWhollyInsideItsSlider)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         p.dragNoise(c.x);
-        EXPECT_DOUBLE_EQ(look().customNoise(), c.noise);
+        EXPECT_DOUBLE_EQ(look().colors().customNoise(), c.noise);
         EXPECT_DOUBLE_EQ(p.noiseKnobX(), c.knobX);
         // Never past the slider's ends, where the label stands beside it.
         EXPECT_GE(p.noiseKnobX() - radius, 0);
@@ -115,9 +115,9 @@ TEST_F(ColorPickerPresenterTest, CurrentSwatchIsWhatTheEditedColourWasAtOpening)
     model->setFromRGB(hex("000000"));
     EXPECT_EQ(accent.currentRGB(), hex("33CC99"));
     accent.backToCurrent();
-    EXPECT_EQ(look().glassAccent().text(), QStringLiteral("33CC99"));
+    EXPECT_EQ(look().colors().glassAccent().text(), QStringLiteral("33CC99"));
     accent.backToPink();
-    EXPECT_EQ(look().glassAccent().text(), QStringLiteral("FFB2C6"));
+    EXPECT_EQ(look().colors().glassAccent().text(), QStringLiteral("FFB2C6"));
 
     auto& custom = open(Target::Custom);
     model->setFromRGB(hex("000000"));
@@ -126,7 +126,7 @@ TEST_F(ColorPickerPresenterTest, CurrentSwatchIsWhatTheEditedColourWasAtOpening)
     model->setFromRGB(hex("FFFFFF"));
     EXPECT_EQ(custom.currentRGB(), hex("FF8800"));
     custom.backToCurrent();
-    EXPECT_EQ(look().customRampColor().text(), QStringLiteral("FF8800"));
+    EXPECT_EQ(look().colors().customRampColor().text(), QStringLiteral("FF8800"));
 }
 
 TEST_F(ColorPickerPresenterTest, ChannelFieldsTakeWholeNumbersClampedAndSnapBackOtherwise)
@@ -145,13 +145,13 @@ TEST_F(ColorPickerPresenterTest, ChannelFieldsTakeWholeNumbersClampedAndSnapBack
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        look().setGlassAccent(hex("33CC99"));
+        look().colors().setGlassAccent(hex("33CC99"));
         model->setFromRGB(hex("33CC99"));
         int refreshed = 0;
         auto connection = QObject::connect(&p, &ColorPickerPresenter::changed, [&] { ++refreshed; });
         p.commitChannel(c.channel, c.text);
         QObject::disconnect(connection);
-        EXPECT_EQ(look().glassAccent().text(), QString::fromLatin1(c.colour));
+        EXPECT_EQ(look().colors().glassAccent().text(), QString::fromLatin1(c.colour));
         EXPECT_GE(refreshed, 1);  // the field shows the colour again
     }
     model->setFromRGB(hex("FFFFFF"));
@@ -162,17 +162,17 @@ TEST_F(ColorPickerPresenterTest, ChannelFieldsTakeWholeNumbersClampedAndSnapBack
 TEST_F(ColorPickerPresenterTest, RampGeometryFollowsTheStops)
 {
     auto& p = open(Target::Custom);
-    EXPECT_EQ(p.rampWidth(), 286);
-    EXPECT_DOUBLE_EQ(p.startMarkerX(), 286 * 0.25 - 6);
-    EXPECT_DOUBLE_EQ(p.endMarkerX(), 286 * 0.75 - 6);
-    EXPECT_DOUBLE_EQ(p.selectionLineX(), 286 * 0.25 - 0.5);
-    EXPECT_EQ(p.positionText(), QStringLiteral("Pos 0.25"));
+    EXPECT_EQ(p.style()->rampWidth(), 286);
+    EXPECT_DOUBLE_EQ(p.ramp()->startMarkerX(), 286 * 0.25 - 6);
+    EXPECT_DOUBLE_EQ(p.ramp()->endMarkerX(), 286 * 0.75 - 6);
+    EXPECT_DOUBLE_EQ(p.ramp()->selectionLineX(), 286 * 0.25 - 0.5);
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("Pos 0.25"));
     model->selectStop(Stop::End);
-    EXPECT_DOUBLE_EQ(p.selectionLineX(), 286 * 0.75 - 0.5);
-    EXPECT_EQ(p.positionText(), QStringLiteral("Pos 0.75"));
+    EXPECT_DOUBLE_EQ(p.ramp()->selectionLineX(), 286 * 0.75 - 0.5);
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("Pos 0.75"));
     model->removeRampColor();
-    EXPECT_EQ(p.positionText(), QStringLiteral("One color"));
-    EXPECT_DOUBLE_EQ(p.startMarkerX(), -6);  // at the left end, wherever the start stop is
+    EXPECT_EQ(p.ramp()->positionText(), QStringLiteral("One color"));
+    EXPECT_DOUBLE_EQ(p.ramp()->startMarkerX(), -6);  // at the left end, wherever the start stop is
 }
 
 TEST_F(ColorPickerPresenterTest, RampDragSelectsTheNearerStopAndMovesItOnlyAfterSidewaysTravel)
@@ -199,20 +199,20 @@ TEST_F(ColorPickerPresenterTest, RampDragSelectsTheNearerStopAndMovesItOnlyAfter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        look().setCustomRampEnd(c.end);
-        look().setCustomRampStart(c.start);
+        look().colors().setCustomRampEnd(c.end);
+        look().colors().setCustomRampStart(c.start);
         auto& p = open(Target::Custom);
         if (c.selected == Stop::Start)
             model->selectStop(Stop::End);  // so that the press has something to change
-        p.dragRamp(xAt(c.press), xAt(c.press));
-        ASSERT_TRUE(p.dragging().has_value());
-        EXPECT_EQ(*p.dragging(), c.selected);
+        p.ramp()->drag(xAt(c.press), xAt(c.press));
+        ASSERT_TRUE(p.ramp()->dragging().has_value());
+        EXPECT_EQ(*p.ramp()->dragging(), c.selected);
         EXPECT_EQ(model->stop(), c.selected);
-        p.dragRamp(xAt(c.press), xAt(c.to));
-        p.endRampDrag();
-        EXPECT_FALSE(p.dragging().has_value());
-        EXPECT_DOUBLE_EQ(look().customRampStart(), c.movedStart);
-        EXPECT_DOUBLE_EQ(look().customRampEnd(), c.movedEnd);
+        p.ramp()->drag(xAt(c.press), xAt(c.to));
+        p.ramp()->endDrag();
+        EXPECT_FALSE(p.ramp()->dragging().has_value());
+        EXPECT_DOUBLE_EQ(look().colors().customRampStart(), c.movedStart);
+        EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), c.movedEnd);
     }
 }
 
@@ -220,18 +220,18 @@ TEST_F(ColorPickerPresenterTest, RampMovesNothingForSmallOrVerticalTravelOrWithO
 {
     auto& p = open(Target::Custom);
     const double press = 0.25 * 286 + 6;
-    p.dragRamp(press, press + 1);  // 1 pt: still a click
-    p.dragRamp(press, press - 1);
-    p.dragRamp(press, press);      // any vertical travel reports the same x
-    EXPECT_DOUBLE_EQ(look().customRampStart(), 0.25);
-    p.dragRamp(press, press + 1.5);
-    EXPECT_NEAR(look().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
-    p.endRampDrag();
+    p.ramp()->drag(press, press + 1);  // 1 pt: still a click
+    p.ramp()->drag(press, press - 1);
+    p.ramp()->drag(press, press);      // any vertical travel reports the same x
+    EXPECT_DOUBLE_EQ(look().colors().customRampStart(), 0.25);
+    p.ramp()->drag(press, press + 1.5);
+    EXPECT_NEAR(look().colors().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
+    p.ramp()->endDrag();
 
-    look().setCustomRampOn(false);
-    p.dragRamp(press, press + 50);
-    EXPECT_FALSE(p.dragging().has_value());
-    EXPECT_NEAR(look().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
+    look().colors().setCustomRampOn(false);
+    p.ramp()->drag(press, press + 50);
+    EXPECT_FALSE(p.ramp()->dragging().has_value());
+    EXPECT_NEAR(look().colors().customRampStart(), 0.25 + 1.5 / 286, 1e-12);
 }
 
 TEST_F(ColorPickerPresenterTest, SizesFollowTheSystemLook)
@@ -246,15 +246,15 @@ TEST_F(ColorPickerPresenterTest, SizesFollowTheSystemLook)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.liquid);
         auto& p = open(Target::Custom, c.liquid);
-        EXPECT_EQ(p.padding(), c.padding);
-        EXPECT_EQ(p.squareRadius(), c.square);
-        EXPECT_EQ(p.hueRadius(), c.hue);
-        EXPECT_EQ(p.swatchRadius(), c.swatch);
-        EXPECT_EQ(p.rampRadius(), c.ramp);
-        EXPECT_EQ(p.rampButtonWidth(), c.button);
-        EXPECT_EQ(p.samplerPadding(), c.sampler);
-        EXPECT_EQ(p.fieldPaddingH(), c.fieldH);
-        EXPECT_EQ(p.fieldPaddingV(), c.fieldV);
+        EXPECT_EQ(p.style()->padding(), c.padding);
+        EXPECT_EQ(p.style()->squareRadius(), c.square);
+        EXPECT_EQ(p.style()->hueRadius(), c.hue);
+        EXPECT_EQ(p.style()->swatchRadius(), c.swatch);
+        EXPECT_EQ(p.style()->rampRadius(), c.ramp);
+        EXPECT_EQ(p.style()->rampButtonWidth(), c.button);
+        EXPECT_EQ(p.style()->samplerPadding(), c.sampler);
+        EXPECT_EQ(p.style()->fieldPaddingH(), c.fieldH);
+        EXPECT_EQ(p.style()->fieldPaddingV(), c.fieldV);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(ColorPickerPresenterTest, PicturesShowTheHueAndTheGradient)
     EXPECT_GT(hues.pixelColor(10, hues.height() / 2).blue(), 200);  // cyan in the middle
 
     auto& custom = open(Target::Custom);
-    const QImage ramp = custom.rampImage();
+    const QImage ramp = custom.ramp()->image();
     ASSERT_EQ(ramp.width(), 572);
     EXPECT_EQ(ramp.pixelColor(2, 8).name(), QStringLiteral("#5b8def"));
     EXPECT_EQ(ramp.pixelColor(569, 8).name(), QStringLiteral("#ff8800"));
@@ -288,12 +288,12 @@ TEST_F(ColorPickerPresenterTest, CancelRestoresThenClosesOkOnlyCloses)
     p.dragSquare(0, 0);
     p.ok();
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(look().customColor(), hex("FFFFFF"));
+    EXPECT_EQ(look().colors().customColor(), hex("FFFFFF"));
     auto& q = open(Target::Custom);
     q.dragSquare(168, 168);
     q.cancel();
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(look().customColor(), hex("FFFFFF"));  // the colour this opening found
+    EXPECT_EQ(look().colors().customColor(), hex("FFFFFF"));  // the colour this opening found
     EXPECT_TRUE(model->cancelled());
     EXPECT_EQ(q.title(), QStringLiteral("Custom Theme"));
 }

@@ -41,13 +41,13 @@ protected:
         look().setSystemDark(false);
         look().setDayTheme(ThemeStyle::Classic);
         look().setNightTheme(ThemeStyle::Classic);
-        look().setCustomColor(hex("5B8DEF"));
-        look().setCustomRampColor(hex("FF8800"));
-        look().setCustomRampStart(0.2);
-        look().setCustomRampEnd(0.7);
-        look().setCustomRampOn(true);
-        look().setGlassAccent(hex("33CC99"));
-        look().setCustomNoise(0.3);
+        look().colors().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomRampColor(hex("FF8800"));
+        look().colors().setCustomRampStart(0.2);
+        look().colors().setCustomRampEnd(0.7);
+        look().colors().setCustomRampOn(true);
+        look().colors().setGlassAccent(hex("33CC99"));
+        look().colors().setCustomNoise(0.3);
     }
 
     Appearance& look() { return environment.appearance(); }
@@ -89,14 +89,14 @@ TEST_F(PickerModelTest, OpeningSnapshotsLoadsTheEditedColourAndSwitchesTheThemeI
         EXPECT_EQ(look().dayTheme(), c.day);
         EXPECT_EQ(look().nightTheme(), c.night);
         // Saved at once.
-        EXPECT_EQ(defaults().value(Appearance::dayThemeKey).toString(), themeStyleText(c.day));
+        EXPECT_EQ(defaults().value(AppearanceKeys::dayThemeKey).toString(), themeStyleText(c.day));
         EXPECT_EQ(m->originalTheme(), ThemeStyle::Classic);
         EXPECT_EQ(m->color().text(), c.shown.text());
         EXPECT_EQ(m->hexText(), c.shown.text());
         EXPECT_EQ(m->stop(), Stop::Start);
         EXPECT_DOUBLE_EQ(m->noise(), 0.3);
         // Loading writes nothing.
-        EXPECT_EQ(look().customColor(), hex("5B8DEF"));
+        EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
     }
 }
 
@@ -113,19 +113,19 @@ TEST_F(PickerModelTest, HueSaturationAndValueWriteThroughOnEverySetAlsoUnchanged
     };
     for (const auto& s : sets) {
         SCOPED_TRACE(s.name);
-        defaults().remove(Appearance::customColorKey);
+        defaults().remove(AppearanceKeys::customColorKey);
         s.set();
-        EXPECT_EQ(defaults().value(Appearance::customColorKey).toString(), QStringLiteral("5B8DEF"));
+        EXPECT_EQ(defaults().value(AppearanceKeys::customColorKey).toString(), QStringLiteral("5B8DEF"));
     }
     // The end stop writes the second colour, the accent target the accent.
     m->selectStop(Stop::End);
     m->setV(1);
-    EXPECT_EQ(look().customColor().text(), QStringLiteral("5B8DEF"));
-    EXPECT_EQ(look().customRampColor(), RGB::fromHSV(m->h(), m->s(), 1));
-    EXPECT_EQ(m->hexText(), look().customRampColor().text());
+    EXPECT_EQ(look().colors().customColor().text(), QStringLiteral("5B8DEF"));
+    EXPECT_EQ(look().colors().customRampColor(), RGB::fromHSV(m->h(), m->s(), 1));
+    EXPECT_EQ(m->hexText(), look().colors().customRampColor().text());
     auto accent = open(Target::GlassAccent);
     accent->setH(0);
-    EXPECT_EQ(look().glassAccent(), RGB::fromHSV(0, accent->s(), accent->v()));
+    EXPECT_EQ(look().colors().glassAccent(), RGB::fromHSV(0, accent->s(), accent->v()));
 }
 
 TEST_F(PickerModelTest, SetFromRGBWritesUpToThreeTimesInOrderAndGreysKeepTheHue)
@@ -146,15 +146,15 @@ TEST_F(PickerModelTest, SetFromRGBWritesUpToThreeTimesInOrderAndGreysKeepTheHue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        look().setCustomColor(c.from);
+        look().colors().setCustomColor(c.from);
         auto m = open(Target::Custom);
         QStringList writes;
-        auto connection = QObject::connect(&look(), &Appearance::customColorChanged,
-                                           [&] { writes << look().customColor().text(); });
+        auto connection = QObject::connect(&look().colors(), &ThemeColors::customColorChanged,
+                                           [&] { writes << look().colors().customColor().text(); });
         m->setFromRGB(c.to);
         QObject::disconnect(connection);
         EXPECT_EQ(writes.join(' '), c.writes.join(' '));
-        EXPECT_EQ(look().customColor().text(), c.to.text());
+        EXPECT_EQ(look().colors().customColor().text(), c.to.text());
         EXPECT_NEAR(m->h(), c.h, 1e-9);
         EXPECT_NEAR(m->s(), c.s, 0.01);
     }
@@ -168,13 +168,13 @@ TEST_F(PickerModelTest, SelectingAStopLoadsItsColourWithoutWriting)
     m->selectStop(Stop::Start);  // already selected: nothing
     EXPECT_EQ(hChanges.count(), 0);
     EXPECT_EQ(m->hexText(), QStringLiteral("5B8DEF"));
-    defaults().remove(Appearance::customRampColorKey);
+    defaults().remove(AppearanceKeys::customRampColorKey);
     m->selectStop(Stop::End);
     EXPECT_EQ(m->stop(), Stop::End);
     EXPECT_EQ(m->hexText(), QStringLiteral("FF8800"));
     EXPECT_EQ(m->color().text(), QStringLiteral("FF8800"));
     EXPECT_EQ(writes.count(), 0);
-    EXPECT_FALSE(defaults().value(Appearance::customRampColorKey).isValid());
+    EXPECT_FALSE(defaults().value(AppearanceKeys::customRampColorKey).isValid());
     EXPECT_FALSE(m->loading());
 }
 
@@ -194,23 +194,23 @@ TEST_F(PickerModelTest, AddingASecondColour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        look().setCustomRampOn(false);
-        look().setCustomRampColor(c.second);
-        look().setCustomRampStart(c.start);
-        look().setCustomRampEnd(c.end);
+        look().colors().setCustomRampOn(false);
+        look().colors().setCustomRampColor(c.second);
+        look().colors().setCustomRampStart(c.start);
+        look().colors().setCustomRampEnd(c.end);
         auto m = open(Target::Custom);
         m->addRampColor();
-        EXPECT_TRUE(look().customRampOn());
-        EXPECT_EQ(look().customRampColor(), c.expectedSecond);
-        EXPECT_DOUBLE_EQ(look().customRampStart(), c.expectedStart);
-        EXPECT_DOUBLE_EQ(look().customRampEnd(), c.expectedEnd);
+        EXPECT_TRUE(look().colors().customRampOn());
+        EXPECT_EQ(look().colors().customRampColor(), c.expectedSecond);
+        EXPECT_DOUBLE_EQ(look().colors().customRampStart(), c.expectedStart);
+        EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), c.expectedEnd);
         EXPECT_EQ(m->stop(), Stop::End);
         EXPECT_EQ(m->hexText(), c.expectedSecond.text());
         // Once on, adding again does nothing.
         m->setV(0.5);
-        const RGB now = look().customRampColor();
+        const RGB now = look().colors().customRampColor();
         m->addRampColor();
-        EXPECT_EQ(look().customRampColor(), now);
+        EXPECT_EQ(look().colors().customRampColor(), now);
     }
 }
 
@@ -218,20 +218,20 @@ TEST_F(PickerModelTest, RemovingTheSecondColourKeepsTheUnselectedOneAndSelectsSt
 {
     for (Stop selected : {Stop::Start, Stop::End}) {
         SCOPED_TRACE(int(selected));
-        look().setCustomColor(hex("5B8DEF"));
-        look().setCustomRampColor(hex("FF8800"));
-        look().setCustomRampOn(true);
+        look().colors().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomRampColor(hex("FF8800"));
+        look().colors().setCustomRampOn(true);
         auto m = open(Target::Custom);
         m->selectStop(selected);
         m->removeRampColor();
         const RGB survivor = selected == Stop::Start ? hex("FF8800") : hex("5B8DEF");
-        EXPECT_FALSE(look().customRampOn());
-        EXPECT_EQ(look().customColor(), survivor);
+        EXPECT_FALSE(look().colors().customRampOn());
+        EXPECT_EQ(look().colors().customColor(), survivor);
         EXPECT_EQ(m->stop(), Stop::Start);
         EXPECT_EQ(m->hexText(), survivor.text());
         EXPECT_EQ(m->color().text(), survivor.text());
         m->removeRampColor();  // off: nothing
-        EXPECT_EQ(look().customColor(), survivor);
+        EXPECT_EQ(look().colors().customColor(), survivor);
     }
 }
 
@@ -247,14 +247,14 @@ TEST_F(PickerModelTest, MovingStopsClampsAndNeverCrosses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
-        look().setCustomRampStart(c.stop == Stop::Start ? 0.2 : 0.0);
-        look().setCustomRampEnd(0.6);
+        look().colors().setCustomRampStart(c.stop == Stop::Start ? 0.2 : 0.0);
+        look().colors().setCustomRampEnd(0.6);
         moveStop(c.stop, c.to, look());
-        EXPECT_DOUBLE_EQ(look().customRampStart(), c.start);
-        EXPECT_DOUBLE_EQ(look().customRampEnd(), c.end);
+        EXPECT_DOUBLE_EQ(look().colors().customRampStart(), c.start);
+        EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), c.end);
         EXPECT_DOUBLE_EQ(stopPosition(Stop::Start, look()), c.start);
     }
-    EXPECT_EQ(stopColor(Stop::End, look()), look().customRampColor());
+    EXPECT_EQ(stopColor(Stop::End, look()), look().colors().customRampColor());
 }
 
 TEST_F(PickerModelTest, HexTextCommitsAColourOrSnapsBack)
@@ -275,13 +275,13 @@ TEST_F(PickerModelTest, HexTextCommitsAColourOrSnapsBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.left(20).toStdString());
-        look().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomColor(hex("5B8DEF"));
         auto m = open(Target::Custom);
         m->setHexText(c.text);
-        EXPECT_EQ(look().customColor(), hex("5B8DEF"));  // typing changes only the text
+        EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));  // typing changes only the text
         m->commitHexText();
         EXPECT_EQ(m->hexText(), QString::fromLatin1(c.result));
-        EXPECT_EQ(look().customColor().text(), QString::fromLatin1(c.result));
+        EXPECT_EQ(look().colors().customColor().text(), QString::fromLatin1(c.result));
     }
 }
 
@@ -299,20 +299,20 @@ TEST_F(PickerModelTest, CancelRestoresBothTargetsAndTheThemeAndIgnoresLaterWrite
         }
         m->cancel();
         EXPECT_TRUE(m->cancelled());
-        EXPECT_EQ(look().customColor(), hex("5B8DEF"));
-        EXPECT_EQ(look().customRampColor(), hex("FF8800"));
-        EXPECT_DOUBLE_EQ(look().customRampStart(), 0.2);
-        EXPECT_DOUBLE_EQ(look().customRampEnd(), 0.7);
-        EXPECT_TRUE(look().customRampOn());
-        EXPECT_EQ(look().glassAccent(), hex("33CC99"));
-        EXPECT_DOUBLE_EQ(look().customNoise(), 0.3);
+        EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
+        EXPECT_EQ(look().colors().customRampColor(), hex("FF8800"));
+        EXPECT_DOUBLE_EQ(look().colors().customRampStart(), 0.2);
+        EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), 0.7);
+        EXPECT_TRUE(look().colors().customRampOn());
+        EXPECT_EQ(look().colors().glassAccent(), hex("33CC99"));
+        EXPECT_DOUBLE_EQ(look().colors().customNoise(), 0.3);
         EXPECT_EQ(look().dayTheme(), ThemeStyle::Classic);
         // A change that arrives after Cancel (a slider, a drag) is ignored.
         m->setV(0.1);
         m->setNoise(1);
-        EXPECT_EQ(look().customColor(), hex("5B8DEF"));
-        EXPECT_EQ(look().glassAccent(), hex("33CC99"));
-        EXPECT_DOUBLE_EQ(look().customNoise(), 0.3);
+        EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
+        EXPECT_EQ(look().colors().glassAccent(), hex("33CC99"));
+        EXPECT_DOUBLE_EQ(look().colors().customNoise(), 0.3);
         EXPECT_DOUBLE_EQ(m->noise(), 0.9);
     }
 }
@@ -352,7 +352,7 @@ TEST_F(PickerModelTest, ScreenSamplerAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        look().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomColor(hex("5B8DEF"));
         auto m = open(Target::Custom);
         samplersStarted = 0;
         m->pickFromScreen();
@@ -363,7 +363,7 @@ TEST_F(PickerModelTest, ScreenSamplerAnswers)
         auto answer = std::move(samplerAnswer);
         answer(c.answer);
         EXPECT_FALSE(m->sampling());
-        EXPECT_EQ(look().customColor().text(), QString::fromLatin1(c.result));
+        EXPECT_EQ(look().colors().customColor().text(), QString::fromLatin1(c.result));
     }
 }
 
@@ -375,12 +375,12 @@ TEST_F(PickerModelTest, SamplerAnswersAfterCancelOrClosingOrForAnEarlierSamplerA
     m->stopSampling();  // the panel closed: the sampler was cancelled
     EXPECT_FALSE(samplerAnswer);
     first(SampledColor{1, 0, 0});
-    EXPECT_EQ(look().customColor(), hex("5B8DEF"));
+    EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
     m->pickFromScreen();
     auto second = samplerAnswer;
     m->cancel();
     second(SampledColor{0, 1, 0});
-    EXPECT_EQ(look().customColor(), hex("5B8DEF"));
+    EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
     m->pickFromScreen();  // a cancelled model starts nothing
     EXPECT_EQ(samplersStarted, 2);
     // A model that went: its sampler's answer finds nothing.
@@ -390,7 +390,7 @@ TEST_F(PickerModelTest, SamplerAnswersAfterCancelOrClosingOrForAnEarlierSamplerA
     gone.reset();
     if (late)
         late(SampledColor{0, 0, 1});
-    EXPECT_EQ(look().customColor(), hex("5B8DEF"));
+    EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
 }
 
 TEST_F(PickerModelTest, ReopeningAfterCancelSnapshotsTheRestoredValues)

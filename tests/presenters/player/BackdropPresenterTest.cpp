@@ -340,18 +340,18 @@ TEST_F(BackdropPresenterTest, FollowsTheLookModel)
     EXPECT_TRUE(background.darkAppearance());
 
     look.setDayTheme(ThemeStyle::Custom);
-    look.setCustomNoise(0.75);
+    look.colors().setCustomNoise(0.75);
     EXPECT_EQ(background.firstGrainOpacity(), 1);
     EXPECT_EQ(background.secondGrainOpacity(), 0.5);
     const int before = int(changed.count());
-    look.setCustomColor(RGB::fromText(QStringLiteral("#336699")).value_or(RGB()));
+    look.colors().setCustomColor(RGB::fromText(QStringLiteral("#336699")).value_or(RGB()));
     EXPECT_EQ(background.look().gradient, Palette::panelGradient(look));
     EXPECT_GT(changed.count(), before);
 
     // A change that does not alter the background is not told.
     const int settled = int(changed.count());
     look.setSystemDark(!look.systemDark());
-    look.setGlassAccent(RGB::fromText(QStringLiteral("#112233")).value_or(RGB()));
+    look.colors().setGlassAccent(RGB::fromText(QStringLiteral("#112233")).value_or(RGB()));
     EXPECT_EQ(changed.count(), settled);
 }
 

@@ -65,11 +65,11 @@ TEST_F(KeyStyleFixture, KeyColoursByLook)
 
     // A dark Custom colour darkens its lit-key ink; a light one keeps customInk.
     look.setDayTheme(ThemeStyle::Custom);
-    look.setCustomColor(*RGB::fromText(QStringLiteral("203040")));
+    look.colors().setCustomColor(*RGB::fromText(QStringLiteral("203040")));
     EXPECT_EQ(hex(KeyStyle::litKeyInk(look)),
               hex(Palette::customShade(Palette::customInk(look), 0, 0.55, look)));
     EXPECT_NE(hex(KeyStyle::litKeyInk(look)), hex(Palette::customInk(look)));
-    look.setCustomColor(*RGB::fromText(QStringLiteral("F0E0A0")));
+    look.colors().setCustomColor(*RGB::fromText(QStringLiteral("F0E0A0")));
     EXPECT_EQ(hex(KeyStyle::litKeyInk(look)), hex(Palette::customInk(look)));
 }
 

@@ -25,7 +25,7 @@ TEST(MiniPlayerRules, SongLines)
         std::optional<Station::Song> song;
         bool placeholder;
         bool on;
-        MiniPlayerPresenter::Song expected;
+        MiniPlayerSong::Lines expected;
     };
     const Case cases[] = {
         {"previewing a song", true, previewed, false, false, {previewed.title, previewed.artist}},
@@ -36,10 +36,10 @@ TEST(MiniPlayerRules, SongLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MiniPlayerPresenter::songFor(c.previewing, c.song, c.placeholder, c.on, live, artist), c.expected);
+        EXPECT_EQ(MiniPlayerSong::linesFor(c.previewing, c.song, c.placeholder, c.on, live, artist), c.expected);
     }
-    EXPECT_EQ(MiniPlayerPresenter::songOpacityFor(QString()), 0);
-    EXPECT_EQ(MiniPlayerPresenter::songOpacityFor(QStringLiteral("x")), 0.85);
+    EXPECT_EQ(MiniPlayerSong::opacityFor(QString()), 0);
+    EXPECT_EQ(MiniPlayerSong::opacityFor(QStringLiteral("x")), 0.85);
 }
 
 TEST(MiniPlayerRules, CoversSlideThroughTheWindow)
@@ -94,20 +94,20 @@ TEST_F(MiniPlayerPresenterTest, CardAndExpandDot)
     MiniPlayerPresenter mini(r.lineup(), r.tuner(), r.dialMotion(), hover, [&](bool wanted) { asked.append(wanted); }, environment.appearance(), false);
     EXPECT_EQ(mini.cardWidth(), 7 + 96 + 7);
     EXPECT_EQ(mini.cardHeight(), 7 + 96 + 30 + 7);
-    EXPECT_EQ(mini.expandDotColor(), QColor(0x28, 0xC8, 0x40));
-    EXPECT_EQ(mini.expandSymbol(), QStringLiteral("plus"));
+    EXPECT_EQ(mini.expandDot()->fill(), QColor(0x28, 0xC8, 0x40));
+    EXPECT_EQ(mini.expandDot()->symbol(), QStringLiteral("plus"));
     EXPECT_EQ(mini.helpText(), r.lineup().focusedStation().name);
     EXPECT_EQ(mini.cornerRadius(), 10);
     EXPECT_EQ(mini.coverCornerRadius(), 6);
     EXPECT_EQ(mini.border(), Palette::themeEdge(environment.appearance()));
 
-    mini.setExpandHovered(true);
-    EXPECT_TRUE(mini.expandSymbolShown());
+    mini.expandDot()->setHovered(true);
+    EXPECT_TRUE(mini.expandDot()->symbolShown());
     EXPECT_TRUE(hover.dots());
-    mini.setExpandHovered(false);
+    mini.expandDot()->setHovered(false);
     EXPECT_FALSE(hover.dots());
     EXPECT_TRUE(asked.isEmpty());
-    mini.expand();
+    mini.expandDot()->activate();
     EXPECT_EQ(asked, QList<bool>{false});
 }
 
@@ -127,7 +127,7 @@ TEST_F(MiniPlayerPresenterTest, LiquidGlassCardHasNoBorder)
     look.setGlassMode(GlassMode::Dark);
     EXPECT_GE(lookChanged.count(), 1);
     EXPECT_EQ(mini.cornerRadius(), 10);
-    mini.expand();  // without a callback: nothing
+    mini.expandDot()->activate();  // without a callback: nothing
 }
 
 TEST_F(MiniPlayerPresenterTest, CoversNearTheNeedle)
@@ -150,15 +150,15 @@ TEST_F(MiniPlayerPresenterTest, SongBandOnThePlaceholder)
     r.lineup().setFocused(0);
     r.tuner().setLiveTitle(QStringLiteral("Other song"));
     r.tuner().setLiveArtist(QStringLiteral("Someone"));
-    EXPECT_EQ(mini().songTitle(), QString());
-    EXPECT_EQ(mini().songOpacity(), 0);
+    EXPECT_EQ(mini().song()->title(), QString());
+    EXPECT_EQ(mini().song()->opacity(), 0);
     EXPECT_FALSE(mini().showsOnAirDot());
-    QSignalSpy song(&mini(), &MiniPlayerPresenter::songChanged);
+    QSignalSpy song(mini().song(), &MiniPlayerSong::changed);
     r.tuner().setIsOn(true);
     EXPECT_EQ(song.count(), 1);
-    EXPECT_EQ(mini().songTitle(), QStringLiteral("Other song"));
-    EXPECT_EQ(mini().songArtist(), QStringLiteral("Someone"));
-    EXPECT_EQ(mini().songOpacity(), 0.85);
+    EXPECT_EQ(mini().song()->title(), QStringLiteral("Other song"));
+    EXPECT_EQ(mini().song()->artist(), QStringLiteral("Someone"));
+    EXPECT_EQ(mini().song()->opacity(), 0.85);
 }
 
 TEST_F(MiniPlayerPresenterTest, PreviewFollowsTheStationClockEverySecond)
@@ -169,14 +169,14 @@ TEST_F(MiniPlayerPresenterTest, PreviewFollowsTheStationClockEverySecond)
     ASSERT_TRUE(r.tuner().isPreviewing());
     auto clockSong = [&] { return r.lineup().focusedStation().nowPlaying(time.now()); };
     ASSERT_TRUE(clockSong());
-    EXPECT_EQ(mini().songTitle(), clockSong()->title);
+    EXPECT_EQ(mini().song()->title(), clockSong()->title);
     const QString first = clockSong()->title;
     for (int second = 0; second < 4000 && clockSong()->title == first; ++second)
         time.advance(1);
     ASSERT_NE(clockSong()->title, first);
     time.advance(1);
-    EXPECT_EQ(mini().songTitle(), clockSong()->title);
-    EXPECT_EQ(mini().songArtist(), clockSong()->artist);
+    EXPECT_EQ(mini().song()->title(), clockSong()->title);
+    EXPECT_EQ(mini().song()->artist(), clockSong()->artist);
 }
 
 TEST_F(MiniPlayerPresenterTest, TheSongIsReadEverySecondOnlyWhileTheCardShows)
@@ -201,24 +201,24 @@ TEST_F(MiniPlayerPresenterTest, TheSongIsReadEverySecondOnlyWhileTheCardShows)
     card.setShown(false);
 
     // Hidden, the song goes stale while the station's clock moves on.
-    const QString first = card.songTitle();
-    QSignalSpy song(&card, &MiniPlayerPresenter::songChanged);
+    const QString first = card.song()->title();
+    QSignalSpy song(card.song(), &MiniPlayerSong::changed);
     for (int second = 0; second < 4000 && clockSong()->title == first; ++second)
         time.advance(1);
     ASSERT_NE(clockSong()->title, first);
     time.advance(3);
     EXPECT_EQ(song.count(), 0);
-    EXPECT_EQ(card.songTitle(), first);
+    EXPECT_EQ(card.song()->title(), first);
 
     // Shown again, it is read at once and every second from then on.
     card.setShown(true);
     EXPECT_EQ(shownChanged.count(), 4);
-    EXPECT_EQ(card.songTitle(), clockSong()->title);
-    const QString second = card.songTitle();
+    EXPECT_EQ(card.song()->title(), clockSong()->title);
+    const QString second = card.song()->title();
     for (int s = 0; s < 4000 && clockSong()->title == second; ++s)
         time.advance(1);
     time.advance(1);
-    EXPECT_EQ(card.songTitle(), clockSong()->title);
+    EXPECT_EQ(card.song()->title(), clockSong()->title);
 }
 
 } // namespace

@@ -330,8 +330,8 @@ TEST_F(NowPlayingBarTest, ColoursAndFrameFollowTheLook)
     EXPECT_TRUE(bar.liquidGlass());
     EXPECT_DOUBLE_EQ(bar.leadingPadding(), 3.5);
     EXPECT_DOUBLE_EQ(bar.artCornerRadius(), 10.5);
-    EXPECT_EQ(bar.displayFace(), Palette::themeDisplayFace(look, true));
-    EXPECT_EQ(bar.edge(), Palette::themeEdge(look));
+    EXPECT_EQ(bar.colors()->face(), Palette::themeDisplayFace(look, true));
+    EXPECT_EQ(bar.colors()->edge(), Palette::themeEdge(look));
     QColor tint = Palette::themeInk(look);
     tint.setAlphaF(tint.alphaF() * 0.08f);
     EXPECT_EQ(bar.artTint(), tint);

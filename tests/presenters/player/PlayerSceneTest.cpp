@@ -72,7 +72,7 @@ TEST_F(PlayerSceneFixture, CardShapeFollowsTheLook)
     look.setDayTheme(ThemeStyle::Custom);
     const auto scene = makeScene();
     QSignalSpy changed(scene.get(), &PlayerScene::lookChanged);
-    look.setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
+    look.colors().setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(hex(scene->border()), hex(Palette::customInk(look)));
 }
@@ -84,7 +84,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::Close));
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::Minimise));
     scene->titleBar()->pressDot(int(TitleBarLook::Dot::FullScreen));
-    scene->miniPlayer()->expand();
+    scene->miniPlayer()->expandDot()->activate();
     EXPECT_EQ(calls, (QStringList{"close", "mini", "fullScreen", "full"}));
 
     QSignalSpy mini(scene.get(), &PlayerScene::miniChanged);
@@ -100,7 +100,7 @@ TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
     // The measuring copy has no actions: the dots do nothing.
     PlayerScene measuring(*radio, window, swipe, volume, {}, environment.appearance());
     measuring.titleBar()->pressDot(int(TitleBarLook::Dot::Close));
-    measuring.miniPlayer()->expand();
+    measuring.miniPlayer()->expandDot()->activate();
     measuring.openSpeakerMenu(QPointF(1, 1));
     EXPECT_EQ(calls.size(), 4);
 }
@@ -119,11 +119,11 @@ TEST_F(PlayerSceneFixture, AChangeOfFormForgetsThePointer)
 
     window.setMini(true);
     EXPECT_TRUE(forgotten);
-    EXPECT_FALSE(scene->miniPlayer()->expandSymbolShown());
+    EXPECT_FALSE(scene->miniPlayer()->expandDot()->symbolShown());
     EXPECT_FALSE(scene->shuffle()->shown());
     EXPECT_FALSE(scene->volume()->shown());
 
-    scene->miniPlayer()->setExpandHovered(true);
+    scene->miniPlayer()->expandDot()->setHovered(true);
     window.setMini(false);
     EXPECT_FALSE(scene->titleBar()->dotsHover());
 }
@@ -153,7 +153,7 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
     // A tap on a side cover counts as having learned the tip.
     Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, false);
     const auto side = std::find_if(strip.coverLayouts().cbegin(), strip.coverLayouts().cend(),
-                                   [](const StationStripPresenter::CoverLayout& c) { return !c.isCentre; });
+                                   [](const StripCovers::CoverLayout& c) { return !c.isCentre; });
     ASSERT_NE(side, strip.coverLayouts().cend());
     strip.tapCover(side->index);
     EXPECT_FALSE(swipe.wanted());
@@ -236,7 +236,7 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     time.advance(1);
     // At rest, the strip shows the needle's station in the middle.
     const auto centre = std::find_if(scene->strip()->coverLayouts().cbegin(), scene->strip()->coverLayouts().cend(),
-                                     [](const StationStripPresenter::CoverLayout& c) { return c.isCentre; });
+                                     [](const StripCovers::CoverLayout& c) { return c.isCentre; });
     ASSERT_NE(centre, scene->strip()->coverLayouts().cend());
     EXPECT_EQ(centre->index, r.lineup().focused());
     EXPECT_EQ(centre->d, 0);

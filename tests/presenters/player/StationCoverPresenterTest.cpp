@@ -55,7 +55,7 @@ TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
     QSignalSpy changed(&covers, &StationCoverPresenter::changed);
     r.lineup().setStations({Station::placeholder(), station(1, QStringLiteral("Jazz FM"))});
     EXPECT_EQ(changed.count(), 1);
-    look.setCoverStyle(look.coverStyle() == CoverStyle::Mosaic ? CoverStyle::Custom : CoverStyle::Mosaic);
+    look.player().setCoverStyle(look.player().coverStyle() == CoverStyle::Mosaic ? CoverStyle::Custom : CoverStyle::Mosaic);
     EXPECT_EQ(changed.count(), 2);
 }
 

@@ -44,14 +44,14 @@ TEST(StationStripFormulas, CoverNumbersFollowTheDistanceFromTheNeedle)
     for (const CoverCase& c : cases) {
         SCOPED_TRACE(c.d);
         const double a = std::abs(c.d);
-        EXPECT_NEAR(StationStripPresenter::coverScale(a), c.scale, epsilon);
-        EXPECT_NEAR(StationStripPresenter::coverOpacity(a), c.opacity, epsilon);
-        EXPECT_NEAR(StationStripPresenter::coverSaturation(a), c.saturation, epsilon);
-        EXPECT_NEAR(StationStripPresenter::coverOffset(c.d), c.offset, epsilon);
-        EXPECT_EQ(StationStripPresenter::outlineWidth(a), c.outline);
-        EXPECT_EQ(StationStripPresenter::shadowOpacity(a), c.shadow);
-        EXPECT_EQ(StationStripPresenter::isCentre(a), c.centre);
-        EXPECT_EQ(StationStripPresenter::coverZ(a), -a);
+        EXPECT_NEAR(StripCovers::coverScale(a), c.scale, epsilon);
+        EXPECT_NEAR(StripCovers::coverOpacity(a), c.opacity, epsilon);
+        EXPECT_NEAR(StripCovers::coverSaturation(a), c.saturation, epsilon);
+        EXPECT_NEAR(StripCovers::coverOffset(c.d), c.offset, epsilon);
+        EXPECT_EQ(StripCovers::outlineWidth(a), c.outline);
+        EXPECT_EQ(StripCovers::shadowOpacity(a), c.shadow);
+        EXPECT_EQ(StripCovers::isCentre(a), c.centre);
+        EXPECT_EQ(StripCovers::coverZ(a), -a);
     }
 }
 
@@ -67,14 +67,14 @@ TEST(StationStripFormulas, FiveCoversAtRestAndSixNearlyHalfWay)
         QList<double> offsets;
         for (int i = 0; i < 10; ++i)
             offsets.append(i - 5 - c.fraction);
-        EXPECT_EQ(StationStripPresenter::layoutCovers(offsets, 400).size(), c.drawn);
+        EXPECT_EQ(StripCovers::layoutCovers(offsets, 400).size(), c.drawn);
     }
-    EXPECT_TRUE(StationStripPresenter::layoutCovers({2.6, -2.6, std::nan("")}, 400).isEmpty());
+    EXPECT_TRUE(StripCovers::layoutCovers({2.6, -2.6, std::nan("")}, 400).isEmpty());
 }
 
 TEST(StationStripFormulas, LayoutPlacesCoversAroundTheCentreInListOrder)
 {
-    const QList<StationStripPresenter::CoverLayout> covers = StationStripPresenter::layoutCovers({3, -1, 0, 1.5}, 300);
+    const QList<StripCovers::CoverLayout> covers = StripCovers::layoutCovers({3, -1, 0, 1.5}, 300);
     ASSERT_EQ(covers.size(), 3);
     EXPECT_EQ(covers[0].index, 1);
     EXPECT_EQ(covers[1].index, 2);
@@ -89,14 +89,14 @@ TEST(StationStripFormulas, LayoutPlacesCoversAroundTheCentreInListOrder)
 
 TEST(StationStripFormulas, TapsHitTheDrawnShrunkenSquares)
 {
-    const QList<StationStripPresenter::CoverLayout> covers = StationStripPresenter::layoutCovers({-1, 0, 1}, 200);
+    const QList<StripCovers::CoverLayout> covers = StripCovers::layoutCovers({-1, 0, 1}, 200);
     const double left = 100 - 82.24;  // the left cover's centre; its drawn half side is 31.08
-    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(left + 30, 44)), 0);
+    EXPECT_EQ(StripCovers::coverAt(covers, QPointF(left + 30, 44)), 0);
     // Inside the unscaled 84-pt square but outside the drawn cover.
-    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(left + 32, 44)), std::nullopt);
-    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 - 41, 44)), 1);
-    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100, 1)), std::nullopt);
-    EXPECT_EQ(StationStripPresenter::coverAt(covers, QPointF(100 + 82.24, 44 + 31)), 2);
+    EXPECT_EQ(StripCovers::coverAt(covers, QPointF(left + 32, 44)), std::nullopt);
+    EXPECT_EQ(StripCovers::coverAt(covers, QPointF(100 - 41, 44)), 1);
+    EXPECT_EQ(StripCovers::coverAt(covers, QPointF(100, 1)), std::nullopt);
+    EXPECT_EQ(StripCovers::coverAt(covers, QPointF(100 + 82.24, 44 + 31)), 2);
 }
 
 QImage picture(int side)
@@ -122,10 +122,10 @@ TEST(StationStripFormulas, CoverShowsTheStylesPictureElseInitials)
     Station bare = autoOnly;
     bare.autoCover = QImage();
 
-    using Content = StationStripPresenter::CoverContent;
-    EXPECT_EQ(StationStripPresenter::coverContent(Station::placeholder(), CoverStyle::AppleMusic), Content::Power);
+    using Content = StripCovers::CoverContent;
+    EXPECT_EQ(StripCovers::coverContent(Station::placeholder(), CoverStyle::AppleMusic), Content::Power);
     // Without a style of its own, a custom picture wins over the app's default.
-    EXPECT_EQ(StationStripPresenter::coverPicture(full, CoverStyle::AppleMusic).width(), 1);
+    EXPECT_EQ(StripCovers::coverPicture(full, CoverStyle::AppleMusic).width(), 1);
     const struct {
         CoverStyle own;
         int width;
@@ -133,13 +133,13 @@ TEST(StationStripFormulas, CoverShowsTheStylesPictureElseInitials)
     for (const auto& c : owned) {
         Station station = full;
         station.coverStyle = c.own;
-        EXPECT_EQ(StationStripPresenter::coverPicture(station, CoverStyle::Custom).width(), c.width);
+        EXPECT_EQ(StripCovers::coverPicture(station, CoverStyle::Custom).width(), c.width);
     }
     for (CoverStyle style : {CoverStyle::AppleMusic, CoverStyle::Custom, CoverStyle::Mosaic}) {
         SCOPED_TRACE(coverStyleText(style).toStdString());
-        EXPECT_EQ(StationStripPresenter::coverPicture(autoOnly, style).width(), 3);
-        EXPECT_EQ(StationStripPresenter::coverContent(autoOnly, style), Content::Picture);
-        EXPECT_EQ(StationStripPresenter::coverContent(bare, style), Content::Initials);
+        EXPECT_EQ(StripCovers::coverPicture(autoOnly, style).width(), 3);
+        EXPECT_EQ(StripCovers::coverContent(autoOnly, style), Content::Picture);
+        EXPECT_EQ(StripCovers::coverContent(bare, style), Content::Initials);
     }
 }
 
@@ -151,12 +151,12 @@ TEST(StationStripFormulas, OnAirDotBlinksFromAbsoluteTime)
     } cases[] = {{0, 0.35}, {0.69, 0.35}, {0.71, 1.0}, {1.39, 1.0}, {1.41, 0.35}, {-0.1, 1.0}, {-0.72, 0.35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.since);
-        EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + c.since), c.opacity);
+        EXPECT_EQ(OnAirDotPresenter::opacity(blinkEpoch + c.since), c.opacity);
     }
     // Two dots read at different moments of one phase agree.
     const double now = 1'800'000'000;
-    const qint64 phase = StationStripPresenter::onAirPhase(now, 0.7);
-    EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + phase * 0.7 + 0.35, 0.7), phase);
+    const qint64 phase = OnAirDotPresenter::phase(now, 0.7);
+    EXPECT_EQ(OnAirDotPresenter::phase(blinkEpoch + phase * 0.7 + 0.35, 0.7), phase);
 }
 
 TEST(StationStripFormulas, OnAirPhaseCountsPeriodsOfTheGivenLength)
@@ -175,10 +175,10 @@ TEST(StationStripFormulas, OnAirPhaseCountsPeriodsOfTheGivenLength)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.since << " s, period " << c.period);
-        EXPECT_EQ(StationStripPresenter::onAirPhase(blinkEpoch + c.since, c.period), c.phase);
+        EXPECT_EQ(OnAirDotPresenter::phase(blinkEpoch + c.since, c.period), c.phase);
     }
-    EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + 0.75, 0.8), 0.35);
-    EXPECT_EQ(StationStripPresenter::onAirOpacity(blinkEpoch + 0.85, 0.8), 1.0);
+    EXPECT_EQ(OnAirDotPresenter::opacity(blinkEpoch + 0.75, 0.8), 0.35);
+    EXPECT_EQ(OnAirDotPresenter::opacity(blinkEpoch + 0.85, 0.8), 1.0);
 }
 
 TEST(StationStripFormulas, SwipeTipNeedsEveryCondition)

@@ -103,9 +103,9 @@ TEST_F(TitleBarFixture, ControlsFollowTheRadioAndTheLook)
     EXPECT_TRUE(bar.showsAirPlay());
     EXPECT_EQ(hex(bar.airPlayColour()), hex(Palette::accentPink().color()));
 
-    look.setPlayerVolume(false);
+    look.player().setPlayerVolume(false);
     EXPECT_FALSE(bar.showsVolume());
-    look.setPlayerVolume(true);
+    look.player().setPlayerVolume(true);
     EXPECT_TRUE(bar.showsVolume());
 
     bar.setDotsHover(true);

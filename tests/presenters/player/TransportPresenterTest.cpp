@@ -22,7 +22,7 @@ TEST_F(TransportFixture, SingleKeyLightsWithTheRadio)
     Appearance& look = environment.appearance();
     look.setNightSwitch(false);
     look.setDayTheme(ThemeStyle::Classic);
-    look.setSplitTransport(false);
+    look.player().setSplitTransport(false);
     TransportPresenter key(r.tuner(), look);
     r.turnOff();
     settle();
@@ -48,7 +48,7 @@ TEST_F(TransportFixture, SplitKeyHalves)
 {
     Radio& r = startDial();
     Appearance& look = environment.appearance();
-    look.setSplitTransport(true);
+    look.player().setSplitTransport(true);
     TransportPresenter key(r.tuner(), look);
     EXPECT_EQ(key.width(), 77.5);
     EXPECT_TRUE(key.help().isEmpty());

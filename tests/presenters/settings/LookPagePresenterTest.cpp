@@ -96,7 +96,7 @@ TEST_F(LookPagePresenterTest, ChoicesWriteTheSlotAndOnlyIconsPutTheIconInEffect)
     EXPECT_EQ(look.nightTheme(), ThemeStyle::Glass);
     EXPECT_EQ(look.nightIcon(), AppIconStyle::OnAir);
     EXPECT_EQ(look.dayIcon(), AppIconStyle::Wood);
-    EXPECT_EQ(environment.defaults().stringValue(Appearance::dayIconKey), std::optional<QString>(QStringLiteral("wood")));
+    EXPECT_EQ(environment.defaults().stringValue(AppearanceKeys::dayIconKey), std::optional<QString>(QStringLiteral("wood")));
     EXPECT_EQ(calls, (QStringList{"apply", "apply", "apply"}));
     EXPECT_GE(changed.count(), 3);
     EXPECT_EQ(marks(page.dayThemeCards()), QStringLiteral("Classic, Glass, Custom*"));
@@ -139,10 +139,10 @@ TEST_F(LookPagePresenterTest, MiniaturesAreDrawnInTheirThemesColours)
     EXPECT_EQ(classic.keyOutline, 1);
 
     // The Custom miniature follows the Custom colour as it is edited.
-    look.setCustomRampOn(false);
-    look.setCustomColor(RGB::fromHex("112233"));
+    look.colors().setCustomRampOn(false);
+    look.colors().setCustomColor(RGB::fromHex("112233"));
     const QColor before = ThemeMiniature::of(ThemeStyle::Custom, look).background.stops.first().colour;
-    look.setCustomColor(RGB::fromHex("EEDDCC"));
+    look.colors().setCustomColor(RGB::fromHex("EEDDCC"));
     const ThemeMiniature custom = ThemeMiniature::of(ThemeStyle::Custom, look);
     EXPECT_NE(custom.background.stops.first().colour, before);
     EXPECT_EQ(custom.face, Palette::customKeyFace(look).color());

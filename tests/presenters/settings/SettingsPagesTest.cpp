@@ -212,11 +212,11 @@ TEST_F(SettingsPagesTest, TheLivePlayerSwitchReadsOnWhenAbsentAndIsWrittenEveryT
     QSignalSpy changed(&page, &MenuBarPagePresenter::changed);
     page.setMenuBarPlayer(true);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(environment.defaults().boolValue(Appearance::menuBarPlayerKey), true);
+    EXPECT_EQ(environment.defaults().boolValue(AppearanceKeys::menuBarPlayerKey), true);
     page.setMenuBarPlayer(false);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(Appearance::shared().menuBarPlayer());
-    EXPECT_EQ(environment.defaults().boolValue(Appearance::menuBarPlayerKey), false);
+    EXPECT_FALSE(Appearance::shared().player().menuBarPlayer());
+    EXPECT_EQ(environment.defaults().boolValue(AppearanceKeys::menuBarPlayerKey), false);
 }
 
 } // namespace

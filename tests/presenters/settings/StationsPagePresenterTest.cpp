@@ -233,13 +233,13 @@ TEST_F(StationsPagePresenterTest, ShuffleAndTheCoversPickerWriteThrough)
         int segment;
     } segments[] = {{CoverStyle::Mosaic, 0}, {CoverStyle::AppleMusic, 1}, {CoverStyle::Custom, -1}};
     for (const auto& c : segments) {
-        look.setCoverStyle(c.style);
+        look.player().setCoverStyle(c.style);
         EXPECT_EQ(page.coverSegment(), c.segment);
     }
     page.chooseCoverSegment(0);
-    EXPECT_EQ(look.coverStyle(), CoverStyle::Mosaic);
+    EXPECT_EQ(look.player().coverStyle(), CoverStyle::Mosaic);
     page.chooseCoverSegment(-1);
-    EXPECT_EQ(look.coverStyle(), CoverStyle::Mosaic);
+    EXPECT_EQ(look.player().coverStyle(), CoverStyle::Mosaic);
 }
 
 TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
@@ -254,9 +254,9 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     station.musicCover.fill(Qt::green);
     made.lineup().setStations({Station{}, station});
     const auto thumbnail = [&] { return page.stations()->index(1).data(StationListModel::ThumbnailRole).value<QImage>(); };
-    environment.appearance().setCoverStyle(CoverStyle::AppleMusic);
+    environment.appearance().player().setCoverStyle(CoverStyle::AppleMusic);
     EXPECT_EQ(thumbnail(), station.musicCover);
-    environment.appearance().setCoverStyle(CoverStyle::Mosaic);
+    environment.appearance().player().setCoverStyle(CoverStyle::Mosaic);
     EXPECT_EQ(thumbnail(), mosaic);
 }
 

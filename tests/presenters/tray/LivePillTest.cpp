@@ -51,7 +51,7 @@ TEST_F(LivePillTest, IsWantedOnAirAndReadsTheSong)
         {true, true, true, "p1", "", "<b>A\nB</b> שלום 🎵", "", true, "<b>A\nB</b> שלום 🎵"},
     };
     for (const Case& c : cases) {
-        look().setMenuBarPlayer(c.player);
+        look().player().setMenuBarPlayer(c.player);
         radio->tuner().setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
         radio->tuner().setIsOn(c.on);
         radio->tuner().setMusicPlaying(c.playing);

@@ -370,10 +370,10 @@ public:
             radio->tuner().setMusicPlaying(true);
             break;
         case PillEvent::PlayerOff:
-            look().setMenuBarPlayer(false);
+            look().player().setMenuBarPlayer(false);
             break;
         case PillEvent::PlayerOn:
-            look().setMenuBarPlayer(true);
+            look().player().setMenuBarPlayer(true);
             break;
         case PillEvent::RadioOff:
             radio->tuner().setIsOn(false);

@@ -551,7 +551,7 @@ TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIs
     Appearance& look = environment.appearance();
     look.setNightSwitch(false);
     look.setDayTheme(ThemeStyle::Classic);
-    look.setGlassAccent(RGB::fromHex("33CC99"));
+    look.colors().setGlassAccent(RGB::fromHex("33CC99"));
     delegate->hidePanel();
     time.advance(1);
 
@@ -571,7 +571,7 @@ TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIs
     // Reopened while showing: the first opening's changes are undone first.
     delegate->pickerModel()->setFromRGB(RGB::fromHex("FF0000"));
     delegate->openColorPicker(AppDelegate::PickerTarget::Custom);
-    EXPECT_EQ(look.glassAccent().text(), QStringLiteral("33CC99"));
+    EXPECT_EQ(look.colors().glassAccent().text(), QStringLiteral("33CC99"));
     EXPECT_EQ(look.dayTheme(), ThemeStyle::Custom);
     EXPECT_EQ(delegate->pickerModel()->originalTheme(), ThemeStyle::Classic);
 
@@ -579,7 +579,7 @@ TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIs
     delegate->pickerModel()->setFromRGB(RGB::fromHex("00FF00"));
     delegate->pickerWindow()->orderOut();
     delegate->openColorPicker(AppDelegate::PickerTarget::GlassAccent);
-    EXPECT_EQ(look.customColor().text(), QStringLiteral("00FF00"));
+    EXPECT_EQ(look.colors().customColor().text(), QStringLiteral("00FF00"));
     EXPECT_EQ(look.dayTheme(), ThemeStyle::Glass);
     settle();
 }

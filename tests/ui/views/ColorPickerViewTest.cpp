@@ -31,12 +31,12 @@ protected:
     {
         look().setNightSwitch(false);
         look().setDayTheme(ThemeStyle::Classic);
-        look().setCustomColor(hex("5B8DEF"));
-        look().setCustomRampColor(hex("FF8800"));
-        look().setCustomRampStart(0.25);
-        look().setCustomRampEnd(0.75);
-        look().setCustomRampOn(true);
-        look().setGlassAccent(hex("33CC99"));
+        look().colors().setCustomColor(hex("5B8DEF"));
+        look().colors().setCustomRampColor(hex("FF8800"));
+        look().colors().setCustomRampStart(0.25);
+        look().colors().setCustomRampEnd(0.75);
+        look().colors().setCustomRampOn(true);
+        look().colors().setGlassAccent(hex("33CC99"));
     }
     ~ColorPickerViewTest() override
     {
@@ -138,12 +138,12 @@ TEST_F(ColorPickerViewTest, SquareAndHueBarFollowThePointerAndPinAtTheirEdges)
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at(QStringLiteral("square"), QPointF(400, -100)));
     EXPECT_DOUBLE_EQ(model->s(), 1);
     EXPECT_DOUBLE_EQ(model->v(), 1);
-    EXPECT_EQ(look().glassAccent(), model->color());
+    EXPECT_EQ(look().colors().glassAccent(), model->color());
     drag(QStringLiteral("hue"), {QPointF(12, 84), QPointF(12, 400)});
     EXPECT_DOUBLE_EQ(model->h(), 0);
     drag(QStringLiteral("hue"), {QPointF(12, 42), QPointF(12, -50)});
     EXPECT_DOUBLE_EQ(model->h(), 1);
-    EXPECT_EQ(look().glassAccent().text(), QStringLiteral("FF0000"));
+    EXPECT_EQ(look().colors().glassAccent().text(), QStringLiteral("FF0000"));
     EXPECT_EQ(textOf(QStringLiteral("fieldR")), QStringLiteral("255"));
     EXPECT_EQ(done, 0);
 }
@@ -167,14 +167,14 @@ TEST_F(ColorPickerViewTest, ReturnInAFieldCommitsItAndReturnElsewhereIsOK)
         SCOPED_TRACE(c.typed);
         ASSERT_NO_FATAL_FAILURE(type(QString::fromLatin1(c.field), QString::fromLatin1(c.typed)));
         QTest::keyClick(view.get(), Qt::Key_Return);
-        EXPECT_EQ(look().customColor().text(), QString::fromLatin1(c.colour));
+        EXPECT_EQ(look().colors().customColor().text(), QString::fromLatin1(c.colour));
         EXPECT_EQ(textOf(QString::fromLatin1(c.field)), QString::fromLatin1(c.shown));
         EXPECT_EQ(done, 0);
     }
     // Esc in a field is Cancel: everything back.
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(look().customColor(), hex("5B8DEF"));
+    EXPECT_EQ(look().colors().customColor(), hex("5B8DEF"));
     EXPECT_EQ(look().dayTheme(), ThemeStyle::Classic);
 }
 
@@ -183,14 +183,14 @@ TEST_F(ColorPickerViewTest, ReturnIsOKAndEscIsCancel)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         done = 0;
-        look().setGlassAccent(hex("33CC99"));
+        look().colors().setGlassAccent(hex("33CC99"));
         look().setDayTheme(ThemeStyle::Classic);
         ASSERT_NO_FATAL_FAILURE(open(Target::GlassAccent));
         drag(QStringLiteral("square"), {QPointF(10, 10)});
         QTest::keyClick(view.get(), key);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(model->cancelled(), key == Qt::Key_Escape);
-        EXPECT_EQ(look().glassAccent() == hex("33CC99"), key == Qt::Key_Escape);
+        EXPECT_EQ(look().colors().glassAccent() == hex("33CC99"), key == Qt::Key_Escape);
         EXPECT_EQ(look().dayTheme(), key == Qt::Key_Escape ? ThemeStyle::Classic : ThemeStyle::Glass);
         view.reset();
     }
@@ -204,25 +204,25 @@ TEST_F(ColorPickerViewTest, RampClicksSelectDragsMoveAndOneColourIgnoresThePoint
     drag(QStringLiteral("rampHit"), {QPointF(endX + 3, 20)});
     EXPECT_EQ(model->stop(), Stop::End);
     EXPECT_EQ(textOf(QStringLiteral("fieldHex")), QStringLiteral("FF8800"));
-    EXPECT_DOUBLE_EQ(look().customRampEnd(), 0.75);  // a click moves nothing
+    EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), 0.75);  // a click moves nothing
     EXPECT_EQ(find(QStringLiteral("position"))->property("text").toString(), QStringLiteral("Pos 0.75"));
     drag(QStringLiteral("rampHit"), {QPointF(endX, 20), QPointF(endX, 2), QPointF(400, 2)});
-    EXPECT_DOUBLE_EQ(look().customRampEnd(), 1);  // pinned at the right end
+    EXPECT_DOUBLE_EQ(look().colors().customRampEnd(), 1);  // pinned at the right end
     EXPECT_EQ(find(QStringLiteral("position"))->property("text").toString(), QStringLiteral("Pos 1.00"));
     // Remove, then the ramp ignores the pointer.
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, at(QStringLiteral("removeColor"), QPointF(5, 8)));
-    EXPECT_FALSE(look().customRampOn());
-    EXPECT_EQ(look().customColor().text(), QStringLiteral("5B8DEF"));
+    EXPECT_FALSE(look().colors().customRampOn());
+    EXPECT_EQ(look().colors().customColor().text(), QStringLiteral("5B8DEF"));
     EXPECT_EQ(find(QStringLiteral("position"))->property("text").toString(), QStringLiteral("One color"));
     drag(QStringLiteral("rampHit"), {QPointF(6, 20), QPointF(200, 20)});
-    EXPECT_DOUBLE_EQ(look().customRampStart(), 0.25);
+    EXPECT_DOUBLE_EQ(look().colors().customRampStart(), 0.25);
     // Add again: the end stop is selected.
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, at(QStringLiteral("addColor"), QPointF(5, 8)));
-    EXPECT_TRUE(look().customRampOn());
+    EXPECT_TRUE(look().colors().customRampOn());
     EXPECT_EQ(model->stop(), Stop::End);
     // The grain follows its slider.
     drag(QStringLiteral("noise"), {QPointF(29, 6)});
-    EXPECT_NEAR(look().customNoise(), 0.5, 0.02);
+    EXPECT_NEAR(look().colors().customNoise(), 0.5, 0.02);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ void PlayerViewFixture::applyLook(const PlayerLook& look)
     appearance.setNightSwitch(false);
     appearance.setDayTheme(look.theme);
     appearance.setGlassMode(look.glass);
-    appearance.setSplitTransport(look.splitTransport);
+    appearance.player().setSplitTransport(look.splitTransport);
 }
 
 void PlayerViewFixture::showPlayer(bool swipeLearned, bool systemHasLiquidGlass)

@@ -240,10 +240,10 @@ TEST_F(PlayerViewTest, ShuffleKeyTakesClicksOnceThePointerIsOverThePlayer)
 TEST_F(PlayerViewTest, VolumeControlFollowsItsOption)
 {
     startStations();
-    environment.appearance().setPlayerVolume(false);
+    environment.appearance().player().setPlayerVolume(false);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     EXPECT_FALSE(find(QStringLiteral("volume")));
-    environment.appearance().setPlayerVolume(true);
+    environment.appearance().player().setPlayerVolume(true);
     render();
     EXPECT_TRUE(find(QStringLiteral("volume")));
 }

@@ -216,7 +216,7 @@ TEST_F(SettingsPagesViewTest, ThemeAndIconCardsByDayAndNight)
     EXPECT_FALSE(cardsOf(root, QStringLiteral("nightCards"), 1).at(0)->property("custom").toBool());
 
     // The accent's swatch follows the look.
-    look.setGlassAccent(RGB::fromHex("33CC99"));
+    look.colors().setGlassAccent(RGB::fromHex("33CC99"));
     QTest::qWait(20);
     EXPECT_EQ(find(QStringLiteral("accentSwatch"))->property("color").value<QColor>(), QColor(0x33, 0xCC, 0x99));
     QMetaObject::invokeMethod(find(QStringLiteral("editAccent")), "clicked");

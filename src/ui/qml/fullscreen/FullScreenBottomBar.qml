@@ -31,7 +31,7 @@ Item {
             GlassPill {
                 id: switcher
                 objectName: "dialSwitcher"
-                visible: bottomBar.bar.showsSwitcher
+                visible: bottomBar.bar.switcher.shown
                 k: bottomBar.k
                 material: bottomBar.bar.glassMaterial
                 width: visible ? switcherRow.width + 42 * bottomBar.k : 0
@@ -51,8 +51,8 @@ Item {
                     Text {
                         objectName: "dialName"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: bottomBar.bar.dialNameClipped ? 340 * bottomBar.k : implicitWidth
-                        text: bottomBar.bar.dialName
+                        width: bottomBar.bar.switcher.nameClipped ? 340 * bottomBar.k : implicitWidth
+                        text: bottomBar.bar.switcher.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -65,18 +65,18 @@ Item {
                         size: 14 * bottomBar.k
                         weight: SystemFont.Bold
                         color: Qt.rgba(1, 1, 1, 0.92)
-                        rotation: bottomBar.bar.dialsOpen ? 180 : 0
+                        rotation: bottomBar.bar.switcher.open ? 180 : 0
                         Behavior on rotation { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
                     }
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: bottomBar.bar.toggleDials()
-                    Help { text: bottomBar.bar.switcherHelp }
+                    onClicked: bottomBar.bar.switcher.toggle()
+                    Help { text: bottomBar.bar.switcher.help }
                 }
             }
             Item {
-                visible: bottomBar.bar.showsSwitcher
+                visible: bottomBar.bar.switcher.shown
                 width: visible ? 12 * bottomBar.k : 0
                 height: 1
             }
@@ -84,7 +84,7 @@ Item {
                 objectName: "widgetsButton"
                 k: bottomBar.k
                 material: bottomBar.bar.glassMaterial
-                width: bottomBar.bar.compactWidgets ? 52 * bottomBar.k : widgetsRow.width + 42 * bottomBar.k
+                width: bottomBar.bar.switcher.compactWidgets ? 52 * bottomBar.k : widgetsRow.width + 42 * bottomBar.k
                 height: 52 * bottomBar.k
                 Row {
                     id: widgetsRow
@@ -99,7 +99,7 @@ Item {
                         color: Qt.rgba(1, 1, 1, 0.92)
                     }
                     Text {
-                        visible: !bottomBar.bar.compactWidgets
+                        visible: !bottomBar.bar.switcher.compactWidgets
                         anchors.verticalCenter: parent.verticalCenter
                         text: bottomBar.bar.widgetsText
                         font: Fonts.system(21 * bottomBar.k, SystemFont.Semibold)
@@ -217,14 +217,14 @@ Item {
         id: list
         objectName: "dialList"
         x: row.x + leftGroup.x
-        y: row.y + leftGroup.y + leftGroup.height - 64 * bottomBar.k - height + (bottomBar.bar.dialsOpen || bottomBar.reduceMotion ? 0 : 10 * bottomBar.k)
+        y: row.y + leftGroup.y + leftGroup.height - 64 * bottomBar.k - height + (bottomBar.bar.switcher.open || bottomBar.reduceMotion ? 0 : 10 * bottomBar.k)
         width: rows.width + 16 * bottomBar.k
         height: rows.height + 16 * bottomBar.k
         radius: 22 * bottomBar.k
         color: bottomBar.bar.glassMaterial
-        opacity: bottomBar.bar.dialsOpen ? 1 : 0
-        visible: bottomBar.bar.dialsOpen || opacity > 0
-        enabled: bottomBar.bar.dialsOpen
+        opacity: bottomBar.bar.switcher.open ? 1 : 0
+        visible: bottomBar.bar.switcher.open || opacity > 0
+        enabled: bottomBar.bar.switcher.open
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         Behavior on y {
             enabled: !bottomBar.reduceMotion
@@ -243,12 +243,12 @@ Item {
             y: 8 * bottomBar.k
             spacing: 2 * bottomBar.k
             Repeater {
-                model: bottomBar.bar.dials
+                model: bottomBar.bar.switcher.dials
                 Rectangle {
                     id: dialRow
                     required property var modelData
                     objectName: "dialRow_" + dialRow.modelData.id
-                    width: Math.min((bottomBar.bar.dialListWidth - 16) * bottomBar.k,
+                    width: Math.min((bottomBar.bar.switcher.listWidth - 16) * bottomBar.k,
                                     Math.max(220 * bottomBar.k, rowContent.implicitWidth + 36 * bottomBar.k))
                     height: Math.max(46 * bottomBar.k, rowContent.implicitHeight)
                     radius: 14 * bottomBar.k
@@ -269,7 +269,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             // Within the list's width: the check mark, the gaps and the margins.
-                            width: Math.min(implicitWidth, (bottomBar.bar.dialListWidth - 16 - 36 - 17 - 12) * bottomBar.k)
+                            width: Math.min(implicitWidth, (bottomBar.bar.switcher.listWidth - 16 - 36 - 17 - 12) * bottomBar.k)
                             text: dialRow.modelData.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -282,7 +282,7 @@ Item {
                         id: rowMouse
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: bottomBar.bar.chooseDial(dialRow.modelData.id)
+                        onClicked: bottomBar.bar.switcher.choose(dialRow.modelData.id)
                     }
                 }
             }

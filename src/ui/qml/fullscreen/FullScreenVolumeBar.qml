@@ -12,7 +12,7 @@ GlassPill {
     material: volume.bar.glassMaterial
     width: row.width + 44 * volume.k
     height: 52 * volume.k
-    opacity: volume.bar.volumeOpacity
+    opacity: volume.bar.volume.opacity
 
     Row {
         id: row
@@ -25,15 +25,15 @@ GlassPill {
             height: 52 * volume.k
             Symbol {
                 anchors.verticalCenter: parent.verticalCenter
-                name: volume.bar.speakerSymbol
+                name: volume.bar.volume.speakerSymbol
                 size: 20 * volume.k
                 weight: SystemFont.Semibold
                 color: Qt.rgba(1, 1, 1, 0.92)
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: volume.bar.toggleMute()
-                Help { text: volume.bar.muteHelp }
+                onClicked: volume.bar.volume.toggleMute()
+                Help { text: volume.bar.volume.muteHelp }
             }
         }
         Item {
@@ -50,13 +50,13 @@ GlassPill {
             Rectangle {
                 objectName: "volumeFill"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 150 * volume.k * volume.bar.level
+                width: 150 * volume.k * volume.bar.volume.level
                 height: 6 * volume.k
                 radius: height / 2
                 color: volume.bar.accent
             }
             SoftShadow {
-                x: (150 - 18) * volume.k * volume.bar.level - 6 * volume.k
+                x: (150 - 18) * volume.k * volume.bar.volume.level - 6 * volume.k
                 y: (parent.height - 18 * volume.k) / 2 - 6 * volume.k + volume.k
                 width: 30 * volume.k
                 height: 30 * volume.k
@@ -67,7 +67,7 @@ GlassPill {
             Rectangle {
                 objectName: "volumeKnob"
                 anchors.verticalCenter: parent.verticalCenter
-                x: (150 - 18) * volume.k * volume.bar.level
+                x: (150 - 18) * volume.k * volume.bar.volume.level
                 width: 18 * volume.k
                 height: width
                 radius: width / 2
@@ -76,9 +76,9 @@ GlassPill {
             MouseArea {
                 anchors.fill: parent
                 preventStealing: true
-                onPressed: mouse => volume.bar.dragVolume(mouse.x)
-                onPositionChanged: mouse => volume.bar.dragVolume(mouse.x)
-                Help { text: volume.bar.volumeHelp }
+                onPressed: mouse => volume.bar.volume.drag(mouse.x)
+                onPositionChanged: mouse => volume.bar.volume.drag(mouse.x)
+                Help { text: volume.bar.volume.help }
             }
         }
     }

@@ -13,8 +13,8 @@ FocusScope {
     required property ColorPickerPresenter picker
     readonly property PickerModel model: view.picker.model
     objectName: "colorPicker"
-    implicitWidth: content.implicitWidth + 2 * view.picker.padding
-    implicitHeight: content.implicitHeight + 2 * view.picker.padding
+    implicitWidth: content.implicitWidth + 2 * view.picker.style.padding
+    implicitHeight: content.implicitHeight + 2 * view.picker.style.padding
     focus: true
 
     Keys.onEscapePressed: view.picker.cancel()
@@ -24,13 +24,13 @@ FocusScope {
     Backdrop {
         anchors.fill: parent
         presenter: view.picker.surface
-        cornerRadius: view.picker.surfaceRadius
+        cornerRadius: view.picker.style.surfaceRadius
     }
 
     Column {
         id: content
-        x: view.picker.padding
-        y: view.picker.padding
+        x: view.picker.style.padding
+        y: view.picker.style.padding
         spacing: 10
 
         // The title row; a press on the title moves the panel.
@@ -45,7 +45,7 @@ FocusScope {
                 objectName: "title"
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.picker.title
-                color: view.picker.dim
+                color: view.picker.style.dim
                 font: Fonts.system(11, SystemFont.Semibold)
             }
             PickerWell {
@@ -53,7 +53,7 @@ FocusScope {
                 objectName: "pickFromScreen"
                 picker: view.picker
                 anchors.right: parent.right
-                width: samplerLabel.implicitWidth + 2 * view.picker.samplerPadding
+                width: samplerLabel.implicitWidth + 2 * view.picker.style.samplerPadding
                 height: 18
                 Row {
                     id: samplerLabel
@@ -64,12 +64,12 @@ FocusScope {
                         name: "eyedropper"
                         size: 10
                         weight: SystemFont.Bold
-                        color: view.picker.ink
+                        color: view.picker.style.ink
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Pick from Screen"
-                        color: view.picker.ink
+                        color: view.picker.style.ink
                         font: Fonts.system(10, SystemFont.Semibold)
                     }
                 }
@@ -88,13 +88,13 @@ FocusScope {
             // Saturation left to right, brightness top to bottom; the ring marks the colour.
             Item {
                 objectName: "square"
-                width: view.picker.field
-                height: view.picker.field
+                width: view.picker.style.field
+                height: view.picker.style.field
                 clip: true
                 Picture {
                     anchors.fill: parent
                     image: view.picker.squareImage
-                    cornerRadius: view.picker.squareRadius
+                    cornerRadius: view.picker.style.squareRadius
                 }
                 Rectangle {
                     objectName: "ring"
@@ -109,9 +109,9 @@ FocusScope {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    radius: view.picker.squareRadius
+                    radius: view.picker.style.squareRadius
                     color: "transparent"
-                    border.color: view.picker.edge
+                    border.color: view.picker.style.edge
                     border.width: 1
                 }
                 MouseArea {
@@ -125,21 +125,21 @@ FocusScope {
             Item {
                 objectName: "hue"
                 width: 24
-                height: view.picker.field
+                height: view.picker.style.field
                 Picture {
                     x: 5
                     width: 14
                     height: parent.height
                     image: view.picker.hueBarImage
-                    cornerRadius: view.picker.hueRadius
+                    cornerRadius: view.picker.style.hueRadius
                 }
                 Rectangle {
                     x: 5
                     width: 14
                     height: parent.height
-                    radius: view.picker.hueRadius
+                    radius: view.picker.style.hueRadius
                     color: "transparent"
-                    border.color: view.picker.edge
+                    border.color: view.picker.style.edge
                     border.width: 1
                 }
                 Row {
@@ -158,7 +158,7 @@ FocusScope {
             // The new and current colours, and the fields.
             Item {
                 width: fields.width
-                height: view.picker.field
+                height: view.picker.style.field
                 Row {
                     spacing: 6
                     Item {
@@ -168,14 +168,14 @@ FocusScope {
                         // below, the new one over its upper half.
                         Rectangle {
                             anchors.fill: parent
-                            radius: view.picker.swatchRadius
+                            radius: view.picker.style.swatchRadius
                             color: view.picker.currentColor
                         }
                         Rectangle {
                             objectName: "newSwatch"
                             width: 40
                             height: 18
-                            radius: view.picker.swatchRadius
+                            radius: view.picker.style.swatchRadius
                             color: view.picker.newColor
                         }
                         Rectangle {
@@ -186,9 +186,9 @@ FocusScope {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            radius: view.picker.swatchRadius
+                            radius: view.picker.style.swatchRadius
                             color: "transparent"
-                            border.color: view.picker.edge
+                            border.color: view.picker.style.edge
                             border.width: 1
                         }
                         MouseArea {
@@ -201,8 +201,8 @@ FocusScope {
                         }
                     }
                     Column {
-                        Text { height: 18; verticalAlignment: Text.AlignVCenter; text: "new"; color: view.picker.dim; font: Fonts.system(9.5) }
-                        Text { height: 18; verticalAlignment: Text.AlignVCenter; text: "current"; color: view.picker.dim; font: Fonts.system(9.5) }
+                        Text { height: 18; verticalAlignment: Text.AlignVCenter; text: "new"; color: view.picker.style.dim; font: Fonts.system(9.5) }
+                        Text { height: 18; verticalAlignment: Text.AlignVCenter; text: "current"; color: view.picker.style.dim; font: Fonts.system(9.5) }
                     }
                 }
                 Column {
@@ -220,7 +220,7 @@ FocusScope {
                                 width: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: channelRow.modelData
-                                color: view.picker.dim
+                                color: view.picker.style.dim
                                 font: Fonts.system(10.5, SystemFont.Semibold)
                             }
                             PickerField {
@@ -238,7 +238,7 @@ FocusScope {
                             width: 10
                             anchors.verticalCenter: parent.verticalCenter
                             text: "#"
-                            color: view.picker.dim
+                            color: view.picker.style.dim
                             font: Fonts.system(10.5, SystemFont.Semibold)
                         }
                         PickerField {
@@ -281,7 +281,7 @@ FocusScope {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Noise"
-                            color: view.picker.dim
+                            color: view.picker.style.dim
                             font: Fonts.system(10.5, SystemFont.Semibold)
                         }
                         // The grain, 0 to 1.
@@ -302,7 +302,7 @@ FocusScope {
                                 width: view.picker.noiseKnobX
                                 height: 3
                                 radius: 1.5
-                                color: view.picker.pink
+                                color: view.picker.style.pink
                             }
                             Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -345,9 +345,9 @@ FocusScope {
     // The outline inside the panel's rounded edge.
     Rectangle {
         anchors.fill: parent
-        radius: view.picker.surfaceRadius
+        radius: view.picker.style.surfaceRadius
         color: "transparent"
-        border.color: view.picker.surfaceBorder
+        border.color: view.picker.style.surfaceBorder
         border.width: 1
     }
 }

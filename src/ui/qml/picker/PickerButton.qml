@@ -12,11 +12,11 @@ Rectangle {
     property string help
     signal clicked()
 
-    implicitWidth: Math.max(key.picker.buttonMinimumWidth, label.implicitWidth + 16)
+    implicitWidth: Math.max(key.picker.style.buttonMinimumWidth, label.implicitWidth + 16)
     implicitHeight: label.implicitHeight + 8
-    radius: key.picker.buttonRadius
-    color: key.prominent ? key.picker.prominentFill : key.picker.buttonFill
-    border.color: key.picker.buttonBorder
+    radius: key.picker.style.buttonRadius
+    color: key.prominent ? key.picker.style.prominentFill : key.picker.style.buttonFill
+    border.color: key.picker.style.buttonBorder
     border.width: 1
     opacity: hit.pressed ? 0.7 : 1
 

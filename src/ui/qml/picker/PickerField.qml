@@ -10,18 +10,18 @@ PickerWell {
     signal committed(string text)
 
     implicitWidth: 62
-    implicitHeight: input.implicitHeight + 2 * field.picker.fieldPaddingV
+    implicitHeight: input.implicitHeight + 2 * field.picker.style.fieldPaddingV
 
     TextInput {
         id: input
         objectName: field.objectName + "Input"
         anchors.fill: parent
-        anchors.leftMargin: field.picker.fieldPaddingH
-        anchors.rightMargin: field.picker.fieldPaddingH
+        anchors.leftMargin: field.picker.style.fieldPaddingH
+        anchors.rightMargin: field.picker.style.fieldPaddingH
         verticalAlignment: TextInput.AlignVCenter
-        font: field.picker.fieldFont
-        color: field.picker.ink
-        selectionColor: field.picker.pink
+        font: field.picker.style.fieldFont
+        color: field.picker.style.ink
+        selectionColor: field.picker.style.pink
         selectByMouse: true
         clip: true
         onTextEdited: field.edited(input.text)

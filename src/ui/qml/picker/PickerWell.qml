@@ -11,8 +11,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: well.picker.wellRadius
-        color: well.dim ? well.picker.wellDimFill : well.picker.wellFill
+        radius: well.picker.style.wellRadius
+        color: well.dim ? well.picker.style.wellDimFill : well.picker.style.wellFill
     }
     Item {
         id: holder
@@ -20,9 +20,9 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        radius: well.picker.wellRadius
+        radius: well.picker.style.wellRadius
         color: "transparent"
-        border.color: well.picker.edge
+        border.color: well.picker.style.edge
         border.width: 1
     }
 }

@@ -20,14 +20,14 @@ Column {
         property string help
         signal activated()
         dim: !button.enabled
-        width: button.picker.rampButtonWidth
+        width: button.picker.style.rampButtonWidth
         height: 16
         Symbol {
             anchors.centerIn: parent
             name: button.symbol
             size: 10
             weight: SystemFont.Bold
-            color: button.enabled ? button.picker.ink : button.picker.dim
+            color: button.enabled ? button.picker.style.ink : button.picker.style.dim
             opacity: button.enabled ? 1 : 0.5
         }
         MouseArea {
@@ -62,7 +62,7 @@ Column {
     }
 
     Item {
-        width: editor.picker.rampWidth
+        width: editor.picker.style.rampWidth
         height: 16
         Row {
             spacing: 3
@@ -70,7 +70,7 @@ Column {
                 objectName: "addColor"
                 picker: editor.picker
                 symbol: "plus"
-                enabled: !editor.picker.rampOn
+                enabled: !editor.picker.ramp.on
                 help: "Add a second color"
                 onActivated: editor.picker.model.addRampColor()
             }
@@ -78,7 +78,7 @@ Column {
                 objectName: "removeColor"
                 picker: editor.picker
                 symbol: "minus"
-                enabled: editor.picker.rampOn
+                enabled: editor.picker.ramp.on
                 help: "Remove the selected color"
                 onActivated: editor.picker.model.removeRampColor()
             }
@@ -87,8 +87,8 @@ Column {
             objectName: "position"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: editor.picker.positionText
-            color: editor.picker.dim
+            text: editor.picker.ramp.positionText
+            color: editor.picker.style.dim
             font: Fonts.system(10, SystemFont.Medium)
         }
     }
@@ -101,52 +101,52 @@ Column {
             objectName: "ramp"
             spacing: 1
             Item {
-                width: editor.picker.rampWidth
+                width: editor.picker.style.rampWidth
                 height: 16
                 Picture {
                     anchors.fill: parent
-                    image: editor.picker.rampImage
-                    cornerRadius: editor.picker.rampRadius
+                    image: editor.picker.ramp.image
+                    cornerRadius: editor.picker.style.rampRadius
                 }
                 // The selected stop: a white line with a thin dark shadow.
                 Rectangle {
-                    visible: editor.picker.rampOn
-                    x: editor.picker.selectionLineX - 0.5
+                    visible: editor.picker.ramp.on
+                    x: editor.picker.ramp.selectionLineX - 0.5
                     width: 2
                     height: parent.height
                     color: Qt.rgba(0, 0, 0, 0.3)
                 }
                 Rectangle {
                     objectName: "selectionLine"
-                    visible: editor.picker.rampOn
-                    x: editor.picker.selectionLineX
+                    visible: editor.picker.ramp.on
+                    x: editor.picker.ramp.selectionLineX
                     width: 1
                     height: parent.height
                     color: "white"
                 }
                 Rectangle {
                     anchors.fill: parent
-                    radius: editor.picker.rampRadius
+                    radius: editor.picker.style.rampRadius
                     color: "transparent"
-                    border.color: editor.picker.edge
+                    border.color: editor.picker.style.edge
                     border.width: 1
                 }
             }
             Item {
-                width: editor.picker.rampWidth
+                width: editor.picker.style.rampWidth
                 height: 15
                 StopMarker {
                     objectName: "startMarker"
-                    x: editor.picker.startMarkerX
-                    chip: editor.picker.startChip
-                    selected: editor.picker.startSelected
+                    x: editor.picker.ramp.startMarkerX
+                    chip: editor.picker.ramp.startChip
+                    selected: editor.picker.ramp.startSelected
                 }
                 StopMarker {
                     objectName: "endMarker"
-                    visible: editor.picker.rampOn
-                    x: editor.picker.endMarkerX
-                    chip: editor.picker.endChip
-                    selected: !editor.picker.startSelected
+                    visible: editor.picker.ramp.on
+                    x: editor.picker.ramp.endMarkerX
+                    chip: editor.picker.ramp.endChip
+                    selected: !editor.picker.ramp.startSelected
                 }
             }
         }
@@ -160,11 +160,11 @@ Column {
             height: ramp.height
             onPressed: (mouse) => {
                 rampHit.startX = mouse.x
-                editor.picker.dragRamp(rampHit.startX, mouse.x)
+                editor.picker.ramp.drag(rampHit.startX, mouse.x)
             }
-            onPositionChanged: (mouse) => editor.picker.dragRamp(rampHit.startX, mouse.x)
-            onReleased: editor.picker.endRampDrag()
-            onCanceled: editor.picker.endRampDrag()
+            onPositionChanged: (mouse) => editor.picker.ramp.drag(rampHit.startX, mouse.x)
+            onReleased: editor.picker.ramp.endDrag()
+            onCanceled: editor.picker.ramp.endDrag()
             Help { text: "Click a stop to pick its color, drag it to move it" }
         }
     }

@@ -70,26 +70,26 @@ Item {
             objectName: "expandDot"
             x: card.mini.dotPadding
             y: card.mini.dotPadding
-            fill: card.mini.expandDotColor
-            symbol: card.mini.expandSymbol
-            symbolSize: card.mini.expandSymbolSize
+            fill: card.mini.expandDot.fill
+            symbol: card.mini.expandDot.symbol
+            symbolSize: card.mini.expandDot.symbolSize
             symbolColor: card.scene.titleBar.dotSymbolColour
-            help: card.mini.expandHelp
-            showsSymbol: card.mini.expandSymbolShown
+            help: card.mini.expandDot.help
+            showsSymbol: card.mini.expandDot.symbolShown
             overArt: true
-            outline: card.mini.expandDotOutline
-            outlineWidth: card.mini.expandDotOutlineWidth
-            diameter: card.mini.expandDotSize
-            hitPadding: card.mini.expandDotHitPadding
-            onActivated: card.mini.expand()
-            HoverHandler { margin: card.mini.expandDotHitPadding.height; onHoveredChanged: card.mini.setExpandHovered(hovered) }
+            outline: card.mini.expandDot.outline
+            outlineWidth: card.mini.expandDot.outlineWidth
+            diameter: card.mini.expandDot.diameter
+            hitPadding: card.mini.expandDot.hitPadding
+            onActivated: card.mini.expandDot.activate()
+            HoverHandler { margin: card.mini.expandDot.hitPadding.height; onHoveredChanged: card.mini.expandDot.setHovered(hovered) }
         }
         OnAirDot {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: card.mini.dotPadding
             visible: card.mini.showsOnAirDot
-            strip: card.scene.strip
+            presenter: card.scene.strip.onAirDot
         }
     }
 
@@ -98,27 +98,27 @@ Item {
         x: card.mini.margin
         y: card.mini.margin + card.mini.coverSide + (card.mini.songBand - height) / 2
         width: card.mini.coverSide
-        opacity: card.mini.songOpacity
+        opacity: card.mini.song.opacity
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: card.mini.songTitle
+            text: card.mini.song.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Fonts.system(card.mini.titleFontSize, SystemFont.Semibold)
+            font: Fonts.system(card.mini.song.titleFontSize, SystemFont.Semibold)
             color: card.mini.ink
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: card.mini.songArtist
+            text: card.mini.song.artist
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Fonts.system(card.mini.artistFontSize)
+            font: Fonts.system(card.mini.song.artistFontSize)
             color: card.mini.ink
-            opacity: card.mini.artistOpacity
+            opacity: card.mini.song.artistOpacity
         }
     }
 

@@ -20,7 +20,7 @@ Item {
     InkBox {
         anchors.fill: parent
         keys: display.scene.keys
-        fill: display.bar.displayFace
+        fill: display.bar.colors.face
 
         Item {
             id: art
@@ -48,7 +48,7 @@ Item {
                 presenter: display.scene.covers
                 stationId: visible ? display.bar.coverStationId : ""
                 cornerRadius: display.bar.artCornerRadius
-                ink: display.bar.ink
+                ink: display.bar.colors.ink
             }
             Symbol {
                 anchors.centerIn: parent
@@ -61,7 +61,7 @@ Item {
                 anchors.fill: parent
                 radius: display.bar.artCornerRadius
                 color: "transparent"
-                border.color: display.bar.edge
+                border.color: display.bar.colors.edge
                 border.width: display.bar.edgeWidth
             }
         }
@@ -83,7 +83,7 @@ Item {
                     width: line.width
                     title: display.bar.title
                     artistSuffix: display.bar.artistSuffix
-                    color: display.bar.displayText
+                    color: display.bar.colors.text
                     opacity: display.bar.textOpacity
                 }
             }
@@ -96,7 +96,7 @@ Item {
                     textFormat: Text.PlainText
                     font: Fonts.system(display.bar.plainTextSize,
                                        display.bar.plainTextSemibold ? SystemFont.Semibold : SystemFont.Regular)
-                    color: display.bar.displayText
+                    color: display.bar.colors.text
                     opacity: display.bar.textOpacity
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -114,7 +114,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         title: display.bar.title
                         artistSuffix: display.bar.artistSuffix
-                        color: display.bar.displayText
+                        color: display.bar.colors.text
                         opacity: display.bar.textOpacity
                     }
                     Badge {
@@ -122,15 +122,15 @@ Item {
                         objectName: "radioPaused"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: display.bar.pausedBadge
-                        ink: display.bar.displayText
-                        edge: display.bar.edge
+                        text: display.bar.texts.pausedBadge
+                        ink: display.bar.colors.text
+                        edge: display.bar.colors.edge
                         MouseArea {
                             anchors.fill: parent
                             anchors.margins: -5
                             anchors.topMargin: -7; anchors.bottomMargin: -7
                             onClicked: display.bar.tuneBackIn()
-                            Help { text: display.bar.pausedHelp }
+                            Help { text: display.bar.texts.pausedHelp }
                         }
                     }
                 }
@@ -147,16 +147,16 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         title: display.bar.title
                         artistSuffix: display.bar.artistSuffix
-                        color: display.bar.displayText
+                        color: display.bar.colors.text
                     }
                     Badge {
                         id: badge
                         visible: display.bar.title !== ""
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: display.bar.previewBadge
-                        ink: display.bar.displayText
-                        edge: display.bar.edge
+                        text: display.bar.texts.previewBadge
+                        ink: display.bar.colors.text
+                        edge: display.bar.colors.edge
                     }
                 }
             }
@@ -168,9 +168,9 @@ Item {
                     Text {
                         id: word
                         anchors.verticalCenter: parent.verticalCenter
-                        text: display.bar.tuningWord
+                        text: display.bar.texts.tuningWord
                         font: Fonts.system(11, SystemFont.Semibold)
-                        color: display.bar.displayText
+                        color: display.bar.colors.text
                     }
                     TuningScale {
                         objectName: "tuningScale"
@@ -188,26 +188,26 @@ Item {
                     id: hint
                     width: line.width
                     implicitHeight: 14
-                    readonly property var suffixes: display.bar.swipeSuffixes()
-                    readonly property int choice: display.bar.swipeOption(
+                    readonly property var suffixes: display.bar.texts.swipeSuffixes()
+                    readonly property int choice: display.bar.texts.swipeOption(
                         [first.implicitWidth, second.implicitWidth], hint.width)
                     TitleLine {
                         id: first
                         visible: hint.choice === 0
                         width: hint.width
                         anchors.verticalCenter: parent.verticalCenter
-                        title: display.bar.swipeLead
+                        title: display.bar.texts.swipeLead
                         artistSuffix: hint.suffixes[0]
-                        color: display.bar.displayText
+                        color: display.bar.colors.text
                     }
                     TitleLine {
                         id: second
                         visible: hint.choice !== 0
                         width: hint.width
                         anchors.verticalCenter: parent.verticalCenter
-                        title: display.bar.swipeLead
+                        title: display.bar.texts.swipeLead
                         artistSuffix: hint.suffixes[1]
-                        color: display.bar.displayText
+                        color: display.bar.colors.text
                     }
                 }
             }

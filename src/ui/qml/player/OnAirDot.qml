@@ -5,30 +5,30 @@ import Mivaro.Presenters
 // screen blinks together.
 Item {
     id: dot
-    required property StationStripPresenter strip
-    implicitWidth: strip.onAirDotSize
-    implicitHeight: strip.onAirDotSize
+    required property OnAirDotPresenter presenter
+    implicitWidth: presenter.size
+    implicitHeight: presenter.size
 
     Item {
         id: pair
         anchors.fill: parent
-        opacity: dot.strip.onAirOpacityNow()
+        opacity: dot.presenter.opacityNow()
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: dot.strip.onAirColor
-            opacity: dot.strip.onAirHaloOpacity
+            color: dot.presenter.color
+            opacity: dot.presenter.haloOpacity
         }
         Rectangle {
-            width: dot.strip.onAirCoreSize; height: width; radius: width / 2
+            width: dot.presenter.coreSize; height: width; radius: width / 2
             anchors.centerIn: parent
-            color: dot.strip.onAirColor
+            color: dot.presenter.color
         }
     }
     Timer {
-        interval: dot.strip.onAirMilliseconds
+        interval: dot.presenter.milliseconds
         repeat: true
         running: dot.visible
-        onTriggered: pair.opacity = dot.strip.onAirOpacityNow()
+        onTriggered: pair.opacity = dot.presenter.opacityNow()
     }
 }

@@ -11,7 +11,7 @@ Item {
     required property PlayerScene scene
     readonly property StationStripPresenter strip: row.scene.strip
     objectName: "stationRow"
-    implicitHeight: strip.rowHeight
+    implicitHeight: strip.sizes.rowHeight
 
     // The swipe tip's frames run while the strip is on screen.
     Binding {
@@ -24,7 +24,7 @@ Item {
         id: area
         objectName: "coverArea"
         width: parent.width
-        height: row.strip.coverAreaHeight
+        height: row.strip.sizes.coverAreaHeight
         onWidthChanged: row.strip.width = area.width
         Component.onCompleted: row.strip.width = area.width
 
@@ -37,7 +37,7 @@ Item {
                 readonly property var cover: row.strip.covers[index]
                 objectName: cover ? "cover" + cover.index : ""
                 visible: cover !== undefined
-                width: row.strip.coverSize; height: row.strip.coverSize
+                width: row.strip.sizes.coverSize; height: row.strip.sizes.coverSize
                 x: cover ? cover.x - width / 2 : 0
                 y: cover ? cover.y - height / 2 : 0
                 z: cover ? cover.z : 0
@@ -45,9 +45,9 @@ Item {
                 opacity: cover ? cover.opacity : 0
 
                 Rectangle {
-                    x: row.strip.shadowOffset; y: row.strip.shadowOffset
+                    x: row.strip.sizes.shadowOffset; y: row.strip.sizes.shadowOffset
                     width: slot.width; height: slot.height
-                    radius: row.strip.coverCornerRadius
+                    radius: row.strip.sizes.coverCornerRadius
                     color: row.strip.keyShadowColor
                     opacity: slot.cover ? slot.cover.shadowOpacity : 0
                 }
@@ -56,12 +56,12 @@ Item {
                     presenter: row.scene.covers
                     stationId: slot.cover ? slot.cover.id : ""
                     saturation: slot.cover ? slot.cover.saturation : 1
-                    cornerRadius: row.strip.coverCornerRadius
+                    cornerRadius: row.strip.sizes.coverCornerRadius
                     ink: row.scene.ink
                 }
                 Rectangle {
                     anchors.fill: parent
-                    radius: row.strip.coverCornerRadius
+                    radius: row.strip.sizes.coverCornerRadius
                     color: "transparent"
                     border.color: row.strip.edgeColor
                     border.width: slot.cover ? slot.cover.outlineWidth : 0
@@ -110,8 +110,8 @@ Item {
     Row {
         objectName: "nameLine"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: area.height + row.strip.rowSpacing
-        height: row.strip.nameLineHeight
+        y: area.height + row.strip.sizes.rowSpacing
+        height: row.strip.sizes.nameLineHeight
         spacing: 5
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -120,13 +120,13 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Fonts.system(row.strip.nameFontSize, SystemFont.Bold)
+            font: Fonts.system(row.strip.sizes.nameFontSize, SystemFont.Bold)
             color: row.scene.ink
         }
         OnAirDot {
             anchors.verticalCenter: parent.verticalCenter
             visible: row.strip.showsOnAirDot
-            strip: row.strip
+            presenter: row.strip.onAirDot
         }
     }
 }
