@@ -25,6 +25,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j3 --target mivaro >/dev/null
 export MIVARO_BIN="$build/src/mivaro" MIVARO_BUILD_DIR="$build"
+commit=$(git -C "$root" describe --always --dirty 2>/dev/null || echo "unknown commit")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,7 +68,7 @@ at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
 
-echo "measured: $(git -C "$root" describe --always --dirty 2>/dev/null || echo "unknown commit"), $(nproc) cores"
+echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '
   BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
   { printf "%-48s %-30s %-20s %-15s %s\n", $1, ($2 == "" ? "none" : $2), $3, $4, $5 }'
