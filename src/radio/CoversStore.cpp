@@ -8,6 +8,7 @@
 #include "platform/files/SaveFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -71,15 +72,44 @@ QString coverFilePath(const QString& id)
         + QStringLiteral(".png");
 }
 
+namespace {
+
+std::optional<CoverStyle> styleIn(const QVariantMap& styles, const QString& id)
+{
+    const QVariant entry = styles.value(id);
+    if (entry.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return coverStyleFromText(entry.toString());
+}
+
+} // namespace
+
 std::optional<CoverStyle> storedCoverStyle(const QString& id)
 {
     const std::optional<QVariantMap> styles = Defaults::standard().dictionaryValue(coverStylesKey);
     if (!styles)
         return std::nullopt;
-    const QVariant entry = styles->value(id);
-    if (entry.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return coverStyleFromText(entry.toString());
+    return styleIn(*styles, id);
+}
+
+Shelf::Shelf()
+    : m_styles(Defaults::standard().dictionaryValue(coverStylesKey).value_or(QVariantMap()))
+{
+    const QStringList names = QDir(coversFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    m_files = QSet<QString>(names.cbegin(), names.cend());
+}
+
+QImage Shelf::cover(const QString& id) const
+{
+    const QString path = coverFilePath(id);
+    if (!m_files.contains(QFileInfo(path).fileName()))
+        return {};
+    return CoverImage::readFile(path);
+}
+
+std::optional<CoverStyle> Shelf::style(const QString& id) const
+{
+    return styleIn(m_styles, id);
 }
 
 void storeCoverStyle(std::optional<CoverStyle> style, const QString& id)

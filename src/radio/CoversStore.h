@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSet>
+#include <QVariantMap>
 #include <QString>
 
 #include <functional>
@@ -72,5 +74,20 @@ std::optional<QImage> makeMosaic(const QList<QImage>& images, int n);
 // each drawn into its quarter).
 QList<QImage> mosaicPieces(const QList<QImage>& images, int n);
 std::optional<QImage> composeMosaic(const QList<QImage>& pieces, int n);
+
+// The covers of many stations at once (a dial of a thousand, when the library
+// arrives): the folder is listed and the style dictionary read once, not once a
+// station, and only files that are there are opened. Answers as readCover() and
+// storedCoverStyle() would when it was made. Main thread.
+class Shelf {
+public:
+    Shelf();
+    QImage cover(const QString& id) const;
+    std::optional<CoverStyle> style(const QString& id) const;
+
+private:
+    QSet<QString> m_files;
+    QVariantMap m_styles;
+};
 
 } // namespace CoversStore

@@ -11,6 +11,7 @@
 
 #include "music/MusicScripts.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 #include "platform/files/Defaults.h"
 
 #include <QRegularExpression>
@@ -432,20 +433,29 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     QStringList shown;
     for (qsizetype i = 1; i < m_lineup.stations().size(); ++i)
         shown.append(m_lineup.stations()[i].id + u'|' + m_lineup.stations()[i].name);
-    if (firstRun || wanted != shown)
-        applyStations();
+    const bool rebuild = firstRun || wanted != shown;
 
     const QHash<QString, int> newCounts = songCounts();
+    QStringList recount;
     for (const QString& id : std::as_const(m_selectedIDs)) {
         const auto before = oldCounts.constFind(id);
         const auto after = newCounts.constFind(id);
         if (before != oldCounts.constEnd() && after != newCounts.constEnd() && *before != *after)
-            queueStationLoad(id, MusicBridge::Priority::Low);
+            recount.append(id);
     }
 
-    m_hasLibrary = true;
-    if (m_hooks.libraryArrived)
-        m_hooks.libraryArrived();
+    // The dial is rebuilt in a turn of its own: with a thousand stations, reading
+    // the library and showing the new dial (the views follow the lineup at once)
+    // are each a stall a frame can wait out, not one that holds up several.
+    Scheduler::shared().post(this, [this, rebuild, recount] {
+        if (rebuild)
+            applyStations();
+        for (const QString& id : recount)
+            queueStationLoad(id, MusicBridge::Priority::Low);
+        m_hasLibrary = true;
+        if (m_hooks.libraryArrived)
+            m_hooks.libraryArrived();
+    });
 }
 
 void StationList::restoreStations(const QList<PlaylistInfo>& playlists)
@@ -550,8 +560,11 @@ void StationList::applyStations(const std::optional<QString>& focus)
     const QString focusID = focus ? *focus : m_lineup.focusedStation().id;
     const QString last = Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString());
 
+    const QStringList available = availableStationIDs();
+    const CoversStore::Shelf covers;
     QList<Station> list{Station::placeholder()};
-    for (const QString& id : availableStationIDs()) {
+    list.reserve(available.size() + 1);
+    for (const QString& id : available) {
         const auto name = names.constFind(id);
         if (name == names.constEnd())
             continue;
@@ -563,8 +576,8 @@ void StationList::applyStations(const std::optional<QString>& focus)
         // A station that comes (back) onto the dial takes its cover choices afresh:
         // they may have changed while it was away.
         if (!known || !oldIDs.contains(id)) {
-            station.customCover = CoversStore::readCover(id);
-            station.coverStyle = CoversStore::storedCoverStyle(id);
+            station.customCover = covers.cover(id);
+            station.coverStyle = covers.style(id);
         }
         list.append(std::move(station));
     }
@@ -707,7 +720,9 @@ void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const Q
 QList<Station> StationList::selectedStations() const
 {
     const QHash<QString, QString>& names = libraryNames();
+    const CoversStore::Shelf covers;
     QList<Station> list;
+    list.reserve(m_selectedIDs.size());
     for (const QString& id : m_selectedIDs) {
         if (std::optional<Station> station = m_lineup.stationWithID(id)) {
             list.append(std::move(*station));
@@ -715,8 +730,8 @@ QList<Station> StationList::selectedStations() const
             Station fresh;
             fresh.id = id;
             fresh.name = *name;
-            fresh.customCover = CoversStore::readCover(id);
-            fresh.coverStyle = CoversStore::storedCoverStyle(id);
+            fresh.customCover = covers.cover(id);
+            fresh.coverStyle = covers.style(id);
             list.append(std::move(fresh));
         }
     }

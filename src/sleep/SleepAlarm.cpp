@@ -68,7 +68,6 @@ SleepAlarm::SleepAlarm(Radio& radio, Services services, QObject* parent)
     , m_inhibitor(services.inhibitor ? std::move(services.inhibitor) : std::make_unique<LogindSleepInhibitor>())
     , m_localTime(services.localTime.value_or(LocalTime()))
     , m_locale(services.locale.value_or(QLocale()))
-    , m_clockText(m_locale, m_localTime.zone())
     , m_now(Clock::shared().now())
 {
     readSettings();
@@ -388,6 +387,13 @@ std::optional<EpochSeconds> SleepAlarm::nextRing() const
     return std::nullopt;
 }
 
+const ClockText& SleepAlarm::clockText() const
+{
+    if (!m_clockText)
+        m_clockText = std::make_unique<ClockText>(m_locale, m_localTime.zone());
+    return *m_clockText;
+}
+
 QString SleepAlarm::alarmSummary() const
 {
     if (!m_alarmOn)
@@ -396,7 +402,7 @@ QString SleepAlarm::alarmSummary() const
     if (!next)
         return QStringLiteral("Pick at least one day");
     const QDateTime ring = m_localTime.dateTimeOf(*next);
-    const QString time = m_clockText.time(*next);
+    const QString time = clockText().time(*next);
     const QDate today = m_localTime.dayOf(Clock::shared().now());
     if (ring.date() == today)
         return QStringLiteral("Rings today at ") + time;

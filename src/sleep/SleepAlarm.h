@@ -181,7 +181,10 @@ private:
     std::unique_ptr<SleepInhibitor> m_inhibitor;
     LocalTime m_localTime;
     QLocale m_locale;
-    ClockText m_clockText;
+    // Made at the first time it writes: its formats take longer to make than the
+    // rest of the alarm, and with the alarm off nothing asks for one.
+    mutable std::unique_ptr<ClockText> m_clockText;
+    const ClockText& clockText() const;
 
     std::optional<EpochSeconds> m_sleepEnd;
     EpochSeconds m_now = 0;

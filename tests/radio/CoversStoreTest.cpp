@@ -451,3 +451,24 @@ TEST_F(CoversStoreTest, MosaicLeavesTheSquareOfAnImageWithoutSizeEmpty)
 }
 
 } // namespace
+
+TEST_F(CoversStoreTest, AShelfAnswersForEveryStationAsTheOneByOneReadsDo)
+{
+    ASSERT_TRUE(writeCover(QStringLiteral("AB"), centred(4, 4, red)));
+    ASSERT_TRUE(writeCover(QStringLiteral("album:CD"), centred(4, 4, green)));
+    writeFile(coverFilePath(QStringLiteral("EF")), "not a picture");
+    storeCoverStyle(CoverStyle::Mosaic, QStringLiteral("AB"));
+    storeCoverStyle(CoverStyle::Custom, QStringLiteral("12"));
+    const QStringList ids{QStringLiteral("AB"),       QStringLiteral("album:CD"), QStringLiteral("EF"),
+                          QStringLiteral("12"),       QStringLiteral("album:AB"), QStringLiteral("CD"),
+                          QStringLiteral("a-b")};
+
+    const Shelf shelf;
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(shelf.cover(id), readCover(id));
+        EXPECT_EQ(shelf.style(id), storedCoverStyle(id));
+    }
+    EXPECT_FALSE(shelf.cover(QStringLiteral("AB")).isNull()) << "a cover that is there is read";
+    EXPECT_EQ(shelf.style(QStringLiteral("12")), CoverStyle::Custom);
+}

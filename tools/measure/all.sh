@@ -2,11 +2,14 @@
 # Every measurement of the closing notes, on a release build, in one table:
 #   tools/measure/all.sh [quick]
 # Figure, value, goal, build type and the load average (1 min) as the figure's run
-# began. The build is build-release/ (configured with -DCMAKE_BUILD_TYPE=Release and
-# built for the `mivaro` target with -j3 when it is missing); MIVARO_BUILD_DIR takes
-# another. "quick" shortens the CPU windows and the memory run (for a look, not a
-# note). Takes about 12 minutes; the other scripts in this folder say how each
-# figure is made. CPU figures are per-process CPU time over a window, not wall time.
+# began. The build is build-release/, a tree of its own configured for a release
+# (-DCMAKE_BUILD_TYPE=Release, no tests, no benchmarks) and brought up to date for
+# the `mivaro` target with -j3 before anything is measured, so a figure never comes
+# from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
+# "quick" shortens the CPU windows and the memory run (for a look, not a note). Takes
+# about 12 minutes (the first build of the tree far longer); the other scripts in
+# this folder say how each figure is made. CPU figures are per-process CPU time over
+# a window, not wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
@@ -14,12 +17,15 @@ quick=${1:-}
 cpu_seconds=20 memory_seconds=120
 [ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60
 
-if [ ! -x "$build/src/mivaro" ]; then
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-  [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j3 --target mivaro >/dev/null
+# Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIVARO_BUILD_TESTS=OFF \
+    -DMIVARO_BUILD_BENCHMARKS=OFF >/dev/null
 fi
+cmake --build "$build" -j3 --target mivaro >/dev/null
 export MIVARO_BIN="$build/src/mivaro" MIVARO_BUILD_DIR="$build"
+commit=$(git -C "$root" describe --always --dirty 2>/dev/null || echo "unknown commit")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,6 +72,7 @@ at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
 
+echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '
   BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
   { printf "%-48s %-30s %-20s %-15s %s\n", $1, ($2 == "" ? "none" : $2), $3, $4, $5 }'

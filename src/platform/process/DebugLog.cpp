@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <time.h>
 #include <unistd.h>
 
 void debugLaunchStep(const char* step)
@@ -25,10 +26,19 @@ void debugLaunchStep(const char* step)
         sinceFirst.start();
     const qint64 now = sinceFirst.nsecsElapsed();
     const qint64 previous = std::exchange(last, now);
+    // The thread's own CPU time tells work from waiting for a core on a busy
+    // machine; counted from the thread's start, so the first step holds the
+    // loading and linking of the program before main.
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const qint64 cpuNow = qint64(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+    static qint64 lastCpu = 0;
+    const qint64 previousCpu = std::exchange(lastCpu, cpuNow);
     debugLog([&]() -> QString {
         return QStringLiteral("launch: ") + QLatin1String(step) + QStringLiteral(" at ")
             + logText::fixed1(double(now) / 1e6) + QStringLiteral(" ms (+") + logText::fixed1(double(now - previous) / 1e6)
-            + QStringLiteral(")");
+            + QStringLiteral("), cpu ") + logText::fixed1(double(cpuNow) / 1e6) + QStringLiteral(" ms (+")
+            + logText::fixed1(double(cpuNow - previousCpu) / 1e6) + QStringLiteral(")");
     });
 }
 

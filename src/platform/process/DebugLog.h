@@ -44,8 +44,9 @@ inline void debugLog(Message&& message)
 }
 
 // A step of the launch, so that the trace shows where the time to the first frame
-// goes: "launch: <step> at <ms> ms (+<ms>)", counted from the first step traced
-// (the start of main), the second figure since the step before. Main thread.
+// goes: "launch: <step> at <ms> ms (+<ms>), cpu <ms> ms (+<ms>)", counted from the
+// first step traced (the start of main), the second figure since the step before;
+// the cpu figures are the main thread's own, from its start. Main thread.
 void debugLaunchStep(const char* step);
 
 // The time of a line: the wall-clock time of `local` as it stands, in

@@ -4,6 +4,7 @@
 #include "ControlNotifications.h"
 #include "ui/menus/DialMenu.h"
 #include "EventMonitors.h"
+#include "LaunchSequence.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/tray/HiddenTip.h"
 #include "ui/windows/FullScreenWindow.h"
@@ -82,6 +83,8 @@ AppDelegate::~AppDelegate()
 {
     if (published == this)
         published = nullptr;
+    // What is left of the launch never runs on a delegate going away.
+    m_sequence.reset();
     // The monitors and the windows refer to the radio: they go first, the warm-up
     // that makes them before them.
     m_warmUp.reset();
@@ -119,57 +122,90 @@ void AppDelegate::launch()
         return;
     m_launched = true;
 
-    step("prewarmSounds");
-    prewarmSounds();
-    step("restoreInterruptedFade");
-    Tuner::restoreInterruptedFade();
-    buildPanel();
-    placePanel();
-    observePanelMoves();
-    registerControlNotifications();
-    observeAppearance();
+    // What the panel's first frame shows, and nothing else, comes before it: the
+    // rest of the program is made once the frame is on screen.
+    using Phase = LaunchSequence::Phase;
+    m_sequence = std::make_unique<LaunchSequence>();
+    m_sequence->onStep = [this](const char* name) { step(name); };
+    m_sequence->add("playerHost", Phase::BeforeFirstFrame, [this] { buildPanel(); });
+    m_sequence->add("placePanel", Phase::BeforeFirstFrame, [this] { m_panelController->place(); });
+    m_sequence->add("observePanelMoves", Phase::BeforeFirstFrame, [this] { observePanelMoves(); });
+    m_sequence->add("observeAppearance", Phase::BeforeFirstFrame, [this] { observeAppearance(); });
+    m_sequence->add("orderFrontPanel", Phase::BeforeFirstFrame, [this] {
+        // In the taskbar or not from its first showing: a window's type changed
+        // after it is mapped makes it flash as the window manager takes it again.
+        m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
+        m_panel->orderFront();
+    });
 
-    step("orderFrontPanel");
-    m_panel->orderFront();
-
+    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] { prewarmSounds(); });
+    m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
+    m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
     // The sleep timer and alarm (a ring shows the panel), the listening
     // statistics, full screen.
+    m_sequence->add("sleepAlarm", Phase::AfterFirstFrame, [this] {
+        QPointer<AppDelegate> self(this);
+        m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
+        m_sleepAlarm->onRing = [self] {
+            if (self)
+                self->showPanel();
+        };
+    });
+    m_sequence->add("listeningStats", Phase::AfterFirstFrame, [this] {
+        m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
+        m_windows->makeSettingsWindow = [this] {
+            return std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel, settingsActions(),
+                                                    Defaults::standard(), *m_sleepAlarm, *m_listeningStats,
+                                                    makeMainMenu());
+        };
+    });
+    m_sequence->add("fullScreen", Phase::AfterFirstFrame, [this] { buildFullScreen(); });
+    m_sequence->add("publishForIntents", Phase::AfterFirstFrame, [this] {
+        published = this;
+        m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+    });
+    m_sequence->add("menuBar", Phase::AfterFirstFrame, [this] { buildMenuBar(); });
+    m_sequence->add("radioCallbacks", Phase::AfterFirstFrame, [this] {
+        QPointer<AppDelegate> self(this);
+        m_radio->onOpenStations = [self] {
+            if (self)
+                self->openSettings(SettingsPage::Stations);
+        };
+    });
+    m_sequence->add("applyAppIcon", Phase::AfterFirstFrame, [] { AppIcon::applyAtLaunch(Appearance::shared()); });
+    m_sequence->add("watchAppIcon", Phase::AfterFirstFrame, [this] {
+        m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
+        m_appIconWatcher->start();
+    });
+    m_sequence->add("eventMonitors", Phase::AfterFirstFrame, [this] { installEventMonitors(); });
+    m_sequence->add("mainMenu", Phase::AfterFirstFrame, [this] { installMainMenu(); });
+    m_sequence->add("dockPresence", Phase::AfterFirstFrame, [this] { m_presence->apply(true); });
+    m_sequence->add("startRadio", Phase::AfterFirstFrame, [this] { m_radio->start(); });
+    // Full screen and the settings window are made ready a while after the player has drawn.
+    m_sequence->add("warmUpWindows", Phase::AfterFirstFrame, [this] {
+        m_warmUp = std::make_unique<WindowWarmUp>(WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows));
+        m_warmUp->firstFrameShown();
+    });
+
+    m_sequence->start();
+    connect(m_panel.get(), &QQuickWindow::frameSwapped, m_sequence.get(), &LaunchSequence::firstFrameShown,
+            Qt::SingleShotConnection);
+}
+
+void AppDelegate::finishLaunch()
+{
+    if (m_sequence)
+        m_sequence->finish();
+}
+
+bool AppDelegate::launchFinished() const
+{
+    return m_sequence && m_sequence->finished();
+}
+
+void AppDelegate::installEventMonitors()
+{
     QPointer<AppDelegate> self(this);
-    step("sleepAlarm");
-    m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
-    m_sleepAlarm->onRing = [self] {
-        if (self)
-            self->showPanel();
-    };
-    step("listeningStats");
-    m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
-    m_windows->makeSettingsWindow = [this] {
-        return std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel, settingsActions(), Defaults::standard(),
-                                                *m_sleepAlarm, *m_listeningStats, makeMainMenu());
-    };
-    step("fullScreen");
-    buildFullScreen();
-
-    step("publishForIntents");
-    published = this;
-    m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
-
-    step("menuBar");
-    buildMenuBar();
-
-    step("radioCallbacks");
-    m_radio->onOpenStations = [self] {
-        if (self)
-            self->openSettings(SettingsPage::Stations);
-    };
-
-    step("applyAppIcon");
-    AppIcon::applyAtLaunch(Appearance::shared());
-    step("watchAppIcon");
-    m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
-    m_appIconWatcher->start();
-
-    step("eventMonitors");
     m_monitors = std::make_unique<EventMonitors>(m_radio.get());
     m_monitors->setPanelWindow(m_panel.get());
     m_monitors->hooks.toggleFullScreen = [self] {
@@ -201,32 +237,19 @@ void AppDelegate::launch()
             self->openSettings();
     };
     m_monitors->install();
-
-    step("mainMenu");
-    installMainMenu();
-
-    step("dockPresence");
-    m_presence->apply(true);
-
-    step("startRadio");
-    m_radio->start();
-
-    // Full screen and the settings window are made ready once the player has drawn.
-    m_warmUp = std::make_unique<WindowWarmUp>(WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows));
-    connect(m_panel.get(), &QQuickWindow::frameSwapped, m_warmUp.get(), &WindowWarmUp::firstFrameShown,
-            Qt::SingleShotConnection);
 }
 
 void AppDelegate::buildPanel()
 {
     // One view both hosts and measures the player: its root item's implicit size
     // is the player's fitting size.
-    step("playerHost");
     QPointer<AppDelegate> self(this);
     PlayerActions actions;
     actions.close = [self] {
         if (!self)
             return;
+        // The tip points at the tray icon, which the rest of the launch makes.
+        self->finishLaunch();
         self->hidePanel();
         self->m_panelController->offerMenuBarTip();
     };
@@ -277,15 +300,8 @@ void AppDelegate::buildPanel()
     m_windows->setPanel(m_panel.get(), m_panelController.get());
 }
 
-void AppDelegate::placePanel()
-{
-    step("placePanel");
-    m_panelController->place();
-}
-
 void AppDelegate::observePanelMoves()
 {
-    step("observePanelMoves");
     connect(m_panel.get(), &FloatingPanel::moved, m_panelController.get(), &PanelController::savePanelPosition);
     // What only the panel shows is kept up to date only while it shows.
     m_playerWindow->setVisible(m_panel->isVisible());
@@ -294,7 +310,6 @@ void AppDelegate::observePanelMoves()
 
 void AppDelegate::registerControlNotifications()
 {
-    step("controlNotifications");
     QPointer<AppDelegate> self(this);
     auto withSelf = [self](auto action) {
         return [self, action] {
@@ -325,7 +340,6 @@ void AppDelegate::registerControlNotifications()
 
 void AppDelegate::observeAppearance()
 {
-    step("observeAppearance");
     m_systemAppearance = std::make_unique<SystemAppearance>(Defaults::standard());
     auto report = [this](bool dark) {
         // Applied after the launch step in progress, as every later report is.
@@ -367,6 +381,7 @@ QMenuBar* AppDelegate::makeMainMenu(QWidget* parent)
 
 void AppDelegate::hideAll()
 {
+    finishLaunch();
     m_windows->hideAll();
 }
 
@@ -432,6 +447,7 @@ void AppDelegate::setPinned(bool pinned)
 
 void AppDelegate::replayTips()
 {
+    finishLaunch();
     Defaults::standard().setBool(PanelController::tipShownKey, false);
     SwipeDemo::shared().replay();
     if (m_playerWindow->mini())
@@ -441,6 +457,7 @@ void AppDelegate::replayTips()
 
 void AppDelegate::openFullScreenFromSettings(bool editWidgets)
 {
+    finishLaunch();
     m_windows->openFullScreenFromSettings(editWidgets);
 }
 
@@ -485,6 +502,7 @@ bool AppDelegate::isFullScreenOpen() const
 
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)
 {
+    finishLaunch();
     QMenu* menu = m_menuBar->buildStatusMenu(true, false);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
@@ -519,11 +537,13 @@ void AppDelegate::setMini(bool mini)
 
 void AppDelegate::toggleFullScreen(bool editWidgets)
 {
+    finishLaunch();
     m_windows->toggleFullScreen(editWidgets);
 }
 
 void AppDelegate::openSettings(std::optional<SettingsPage> page)
 {
+    finishLaunch();
     m_windows->openSettings(page);
 }
 
@@ -534,6 +554,7 @@ SettingsWindow* AppDelegate::settingsWindow() const
 
 void AppDelegate::openColorPicker(PickerTarget target)
 {
+    finishLaunch();
     m_windows->openColorPicker(target);
 }
 

@@ -25,6 +25,7 @@ class FullScreenScene;
 class FullScreenSettings;
 class FullScreenWindows;
 class GlassTintWatcher;
+class LaunchSequence;
 class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
@@ -62,8 +63,13 @@ public:
     explicit AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch sequence, once, when the event loop runs.
+    // The launch sequence, once, when the event loop runs: the panel and what its
+    // first frame shows now, the rest once that frame is on screen.
     void launch();
+    // Makes what the launch has not made yet, now: a command that reaches past the
+    // panel (settings, full screen, the tray's menus) needs the whole program.
+    void finishLaunch();
+    bool launchFinished() const;
     // What the launch did, step by step, in order.
     const QStringList& launchSteps() const { return m_launchSteps; }
     // A second launch of the program: shows a hidden (or hiding) panel, else hides it.
@@ -131,7 +137,7 @@ public:
 private:
     void step(const char* name);
     void buildPanel();
-    void placePanel();
+    void installEventMonitors();
     void observePanelMoves();
     void registerControlNotifications();
     void observeAppearance();
@@ -177,6 +183,7 @@ private:
     // Own the settings window and the picker; they go before what those read.
     std::unique_ptr<WindowController> m_windows;
     std::unique_ptr<WindowWarmUp> m_warmUp;
+    std::unique_ptr<LaunchSequence> m_sequence;
     QStringList m_launchSteps;
     bool m_launched = false;
 };

@@ -65,10 +65,12 @@ protected:
         ApplicationIcon::set(QImage());
     }
 
+    // Launched whole: the tests below drive the program, not the order it is made in.
     AppDelegate& launch()
     {
         delegate = std::make_unique<AppDelegate>();
         delegate->launch();
+        delegate->finishLaunch();
         time.advance(1);
         return *delegate;
     }
@@ -83,6 +85,7 @@ protected:
             return made;
         });
         delegate->launch();
+        delegate->finishLaunch();
         time.advance(1);
         return *delegate;
     }
@@ -111,25 +114,65 @@ bool taskbarWindow(const FloatingPanel& panel)
     return (panel.flags() & Qt::WindowType_Mask) == Qt::Window;
 }
 
-TEST_F(AppDelegateTest, LaunchesInItsOrder)
-{
-    launch();
+const QStringList launchedBeforeTheFirstFrame{
+    QStringLiteral("playerHost"),        QStringLiteral("measurePlayer"),     QStringLiteral("createPanel"),
+    QStringLiteral("placePanel"),        QStringLiteral("observePanelMoves"), QStringLiteral("observeAppearance"),
+    QStringLiteral("orderFrontPanel"),
+};
+const QStringList launchedAfterTheFirstFrame{
+    QStringLiteral("prewarmSounds"),  QStringLiteral("restoreInterruptedFade"), QStringLiteral("controlNotifications"),
+    QStringLiteral("sleepAlarm"),     QStringLiteral("listeningStats"),         QStringLiteral("fullScreen"),
+    QStringLiteral("publishForIntents"), QStringLiteral("menuBar"),             QStringLiteral("radioCallbacks"),
+    QStringLiteral("applyAppIcon"),   QStringLiteral("watchAppIcon"),           QStringLiteral("eventMonitors"),
+    QStringLiteral("mainMenu"),       QStringLiteral("dockPresence"),           QStringLiteral("startRadio"),
+    QStringLiteral("warmUpWindows"),
+};
 
-    const QStringList expected{
-        QStringLiteral("prewarmSounds"),        QStringLiteral("restoreInterruptedFade"),
-        QStringLiteral("playerHost"),           QStringLiteral("measurePlayer"),
-        QStringLiteral("createPanel"),          QStringLiteral("placePanel"),
-        QStringLiteral("observePanelMoves"),    QStringLiteral("controlNotifications"),
-        QStringLiteral("observeAppearance"),    QStringLiteral("orderFrontPanel"),
-        QStringLiteral("sleepAlarm"),           QStringLiteral("listeningStats"),
-        QStringLiteral("fullScreen"),           QStringLiteral("publishForIntents"),
-        QStringLiteral("menuBar"),              QStringLiteral("radioCallbacks"),
-        QStringLiteral("applyAppIcon"),         QStringLiteral("watchAppIcon"),
-        QStringLiteral("eventMonitors"),        QStringLiteral("mainMenu"),
-        QStringLiteral("dockPresence"),         QStringLiteral("startRadio"),
-    };
-    EXPECT_EQ(delegate->launchSteps(), expected);
+TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScreen)
+{
+    delegate = std::make_unique<AppDelegate>();
+    delegate->launch();
+
+    EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame);
+    EXPECT_TRUE(delegate->panel()->isVisible());
+    EXPECT_EQ(AppDelegate::current(), nullptr) << "published with the rest";
+    // Only the panel's own frame lets the rest go on: the scheduler's time stands still.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            time.advance(0);
+            return delegate->launchFinished();
+        },
+        20000));
+    EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame + launchedAfterTheFirstFrame);
     EXPECT_EQ(AppDelegate::current(), delegate.get());
+}
+
+TEST_F(AppDelegateTest, ACommandBeforeTheFirstFrameMakesTheRestAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppDelegate&)> command;
+        std::function<bool(AppDelegate&)> done;
+    };
+    const Case cases[] = {
+        {"settings", [](AppDelegate& d) { d.openSettings(SettingsPage::Stations); },
+         [](AppDelegate& d) { return d.settingsWindow() != nullptr; }},
+        {"hide Mivaro", [](AppDelegate& d) { d.hideAll(); }, [](AppDelegate& d) { return d.menuBar() != nullptr; }},
+        {"the colour picker", [](AppDelegate& d) { d.openColorPicker(AppDelegate::PickerTarget::Custom); },
+         [](AppDelegate& d) { return d.pickerModel() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->launch();
+        ASSERT_FALSE(delegate->launchFinished());
+        c.command(*delegate);
+        EXPECT_TRUE(delegate->launchFinished());
+        EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame + launchedAfterTheFirstFrame);
+        EXPECT_TRUE(c.done(*delegate));
+        delegate.reset();
+        settle();
+    }
 }
 
 TEST_F(AppDelegateTest, ShowsThePanelAtTheTopRightWithThePlayer)
