@@ -10,6 +10,7 @@
 #include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
+#include "radio/Tuner.h"
 
 #include <gtest/gtest.h>
 

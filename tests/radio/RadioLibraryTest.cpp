@@ -1,3 +1,5 @@
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
@@ -5,6 +7,8 @@
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 

@@ -3,6 +3,7 @@
 // the last ones take the part alone, over a lineup of its own and hooks that stand
 // in for the tuner, the dial and the art. The dials have a file of their own.
 
+#include "radio/DialMotion.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 
@@ -12,6 +13,7 @@
 #include "radio/CoversStore.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 

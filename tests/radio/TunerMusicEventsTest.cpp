@@ -8,6 +8,8 @@
 #include "platform/files/Defaults.h"
 #include "platform/process/NotificationCenter.h"
 #include "support/RadioFixture.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <QImage>
 

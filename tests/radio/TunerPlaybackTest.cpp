@@ -1,6 +1,7 @@
 // Power, tuning and the play at the right second, against the simulated Music app on
 // virtual time.
 
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
@@ -8,6 +9,8 @@
 #include "platform/files/Defaults.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "RadioFixture.h"
 
 #include "platform/time/Clock.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 
 #include <cmath>

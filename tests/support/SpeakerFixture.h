@@ -5,6 +5,9 @@
 
 #include "support/RadioFixture.h"
 
+#include "radio/Radio.h"
+#include "radio/Speakers.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -26,7 +29,7 @@ protected:
     Speakers::SpeakerList refresh()
     {
         std::optional<Speakers::SpeakerList> got;
-        radio->refreshSpeakers([&got](const Speakers::SpeakerList& list) { got = list; });
+        radio->speakers().refresh([&got](const Speakers::SpeakerList& list) { got = list; });
         settle();
         EXPECT_TRUE(got.has_value()) << "the completion did not run";
         return got.value_or(std::nullopt);

@@ -2,6 +2,7 @@
 #include "platform/process/DebugLog.h"
 
 #include "ControlNotifications.h"
+#include "radio/StationList.h"
 #include "ui/menus/DialMenu.h"
 #include "EventMonitors.h"
 #include "ui/windows/FloatingPanel.h"

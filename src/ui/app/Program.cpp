@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "CommandLine.h"
+#include "radio/Tuner.h"
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "ui/windows/FloatingPanel.h"

@@ -4,12 +4,14 @@
 #include "music/simulated/TrackOutput.h"
 #include "platform/sound/AudioOutput.h"
 #include "platform/time/VirtualTime.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 
 #include "RecordingOutput.h"
 
 #include "support/AudioFileMaker.h"
 #include "support/RadioFixture.h"
+#include "radio/Tuner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,6 +5,8 @@
 #include "support/RadioFixture.h"
 
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "radio/Station.h"
 
 #include <QSignalSpy>

@@ -6,6 +6,8 @@
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QFontMetricsF>
 

@@ -2,6 +2,8 @@
 #include "presenters/player/MiniPlayerPresenter.h"
 #include "presenters/player/PlayerHover.h"
 #include "support/RadioFixture.h"
+#include "radio/DialMotion.h"
+#include "radio/Radio.h"
 
 #include <QSignalSpy>
 

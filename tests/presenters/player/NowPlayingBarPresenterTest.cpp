@@ -4,6 +4,11 @@
 #include "presenters/player/NowPlayingBarPresenter.h"
 #include "presenters/player/SwipeDemo.h"
 #include "support/RadioFixture.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 

@@ -2,6 +2,8 @@
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/PlayerShufflePresenter.h"
 #include "support/RadioFixture.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 
 #include <gtest/gtest.h>
 

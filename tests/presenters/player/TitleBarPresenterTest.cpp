@@ -2,6 +2,8 @@
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/TitleBarPresenter.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/Speakers.h"
 
 #include <gtest/gtest.h>
 

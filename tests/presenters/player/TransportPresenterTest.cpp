@@ -2,6 +2,8 @@
 #include "presenters/player/KeyStyle.h"
 #include "presenters/player/TransportPresenter.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <gtest/gtest.h>
 

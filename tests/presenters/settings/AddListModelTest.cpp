@@ -9,6 +9,8 @@
 
 #include "support/PictureBytes.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -7,6 +7,8 @@
 #include "presenters/settings/SettingsModel.h"
 
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

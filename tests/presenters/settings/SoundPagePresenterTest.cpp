@@ -7,6 +7,7 @@
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
 #include "support/TestEnvironment.h"
+#include "radio/Tuner.h"
 
 #include <QDir>
 #include <QFile>

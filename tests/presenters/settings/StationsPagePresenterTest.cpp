@@ -6,6 +6,10 @@
 #include "presenters/settings/StationsPagePresenter.h"
 
 #include "support/RadioFixture.h"
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -5,6 +5,9 @@
 
 #include "look/Appearance.h"
 #include "support/RadioFixture.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <QRect>
 
