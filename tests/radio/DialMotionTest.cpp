@@ -9,8 +9,8 @@
 #include "platform/files/Defaults.h"
 #include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
-#include "support/RadioFixture.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

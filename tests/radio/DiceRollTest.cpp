@@ -1,17 +1,17 @@
 // The dice roll on virtual time, with the random draws given by the test: first the
 // station, then the jitter, then the extra duration, each uniform in [0, 1].
 
-#include "platform/screen/ScrollInput.h"
-#include "radio/DialMotion.h"
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
+#include "platform/screen/ScrollInput.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
-#include "support/RadioFixture.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/StationList.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

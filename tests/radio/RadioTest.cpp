@@ -1,15 +1,15 @@
-#include "radio/DialMotion.h"
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
-#include "support/RadioFixture.h"
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
 #include "radio/Tuner.h"
 #include "radio/Turns.h"
+#include "support/RadioFixture.h"
 
 #include <QSignalSpy>
 

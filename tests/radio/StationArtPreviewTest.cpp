@@ -1,16 +1,16 @@
 // The station art's preview: the artwork of the song the station under the needle
 // plays now, from Music or else the web, on virtual time, through the radio.
 
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "music/ArtworkSearch.h"
 #include "platform/time/Clock.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
-#include "support/HeldSearch.h"
-#include "support/RadioFixture.h"
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
+#include "support/HeldSearch.h"
+#include "support/RadioFixture.h"
 
 #include <QImage>
 

@@ -3,7 +3,6 @@
 // the last ones take the part alone, over a lineup of its own and hooks that stand
 // in for the tuner, the dial and the art. The dials have a file of their own.
 
-#include "radio/DialMotion.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 
@@ -11,9 +10,10 @@
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "radio/CoversStore.h"
+#include "radio/DialMotion.h"
 #include "radio/RadioDefaults.h"
-#include "support/RadioFixture.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <QSignalSpy>
 

@@ -1,15 +1,15 @@
 // The handoff at every song's end, verification of what Music plays, and stepping
 // aside, as days and minutes on the air with the simulated Music app.
 
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
-#include "support/RadioFixture.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "platform/process/NotificationCenter.h"
-#include "support/RadioFixture.h"
 #include "radio/StationArt.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <QImage>
 

@@ -1,16 +1,16 @@
 // Power, tuning and the play at the right second, against the simulated Music app on
 // virtual time.
 
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 
 #include "music/MusicBridge.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
-#include "support/RadioFixture.h"
 #include "radio/StationList.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // The radio and Music's AirPlay devices: a library with the given speakers, a
 // refresh that hands back what its completion got, and what Music was told.
 
-#include "support/RadioFixture.h"
-
 #include "radio/Radio.h"
 #include "radio/Speakers.h"
+#include "support/RadioFixture.h"
+
 
 #include <QStringList>
 

@@ -2,7 +2,6 @@
 #include "platform/process/DebugLog.h"
 
 #include "ControlNotifications.h"
-#include "radio/StationList.h"
 #include "ui/menus/DialMenu.h"
 #include "EventMonitors.h"
 #include "ui/windows/FloatingPanel.h"
@@ -36,6 +35,7 @@
 #include "presenters/player/PlayerScene.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "radio/SwitchSound.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"

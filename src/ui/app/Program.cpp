@@ -2,7 +2,6 @@
 
 #include "AppDelegate.h"
 #include "CommandLine.h"
-#include "radio/Tuner.h"
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "ui/windows/FloatingPanel.h"
@@ -22,6 +21,7 @@
 #include "platform/process/UnixSignals.h"
 #include "presenters/settings/SettingsPage.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <QApplication>
 #include <QQuickWindow>

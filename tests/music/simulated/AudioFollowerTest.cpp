@@ -6,12 +6,12 @@
 #include "platform/time/VirtualTime.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 
 #include "RecordingOutput.h"
 
 #include "support/AudioFileMaker.h"
 #include "support/RadioFixture.h"
-#include "radio/Tuner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,18 +8,18 @@
 #include "presenters/fullscreen/FullScreenSettings.h"
 #include "presenters/fullscreen/FullScreenSongPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"
+#include "radio/Dial.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include "FakeIdleDesktop.h"
 #include "music/MusicVolume.h"
 #include "music/simulated/MusicScript.h"
-#include "radio/Dial.h"
-#include "radio/DialMotion.h"
-#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
-#include "radio/StationArt.h"
-#include "radio/StationList.h"
-#include "radio/Tuner.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
-#include "support/RadioFixture.h"
 #include "radio/StationArt.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

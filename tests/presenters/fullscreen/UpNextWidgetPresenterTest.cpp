@@ -1,12 +1,12 @@
 #include "presenters/fullscreen/SongArt.h"
 #include "presenters/fullscreen/UpNextWidgetPresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 
 #include "platform/files/Defaults.h"
-#include "radio/Lineup.h"
-#include "radio/Radio.h"
 #include "radio/Station.h"
 
 #include <QSignalSpy>

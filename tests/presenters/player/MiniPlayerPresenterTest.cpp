@@ -1,9 +1,9 @@
 #include "look/ThemePalette.h"
 #include "presenters/player/MiniPlayerPresenter.h"
 #include "presenters/player/PlayerHover.h"
-#include "support/RadioFixture.h"
 #include "radio/DialMotion.h"
 #include "radio/Radio.h"
+#include "support/RadioFixture.h"
 
 #include <QSignalSpy>
 

@@ -6,9 +6,9 @@
 #include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
-#include "support/RadioFixture.h"
 #include "radio/DialMotion.h"
 #include "radio/Radio.h"
+#include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>
 

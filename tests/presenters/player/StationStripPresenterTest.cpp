@@ -5,8 +5,8 @@
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
-#include "support/RadioFixture.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <QVariantMap>
 

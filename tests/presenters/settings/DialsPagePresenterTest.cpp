@@ -5,10 +5,10 @@
 
 #include "presenters/settings/DialsPagePresenter.h"
 #include "presenters/settings/SettingsModel.h"
-
-#include "support/RadioFixture.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
+
+#include "support/RadioFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -6,8 +6,8 @@
 #include "platform/screen/OpenFilePanel.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
-#include "support/TestEnvironment.h"
 #include "radio/Tuner.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "presenters/tray/LivePill.h"
 
 #include "look/Appearance.h"
-#include "support/RadioFixture.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
+#include "support/RadioFixture.h"
 
 #include <QRect>
 
