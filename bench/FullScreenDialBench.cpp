@@ -3,7 +3,10 @@
 
 #include "presenters/fullscreen/FullScreenDialLayout.h"
 
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
+#include "radio/Station.h"
 
 #include "BenchmarkMain.h"
 

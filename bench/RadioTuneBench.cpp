@@ -10,8 +10,11 @@
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Station.h"
+#include "radio/Tuner.h"
 
 #include <QCoreApplication>
 

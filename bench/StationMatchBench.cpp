@@ -8,7 +8,10 @@
 
 #include "intents/SpokenName.h"
 #include "intents/StationEntity.h"
+#include "music/PlaylistInfo.h"
+#include "radio/Dial.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include "BenchmarkMain.h"
 

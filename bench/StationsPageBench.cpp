@@ -12,6 +12,7 @@
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "ui/windows/SettingsWindow.h"

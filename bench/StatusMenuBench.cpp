@@ -4,6 +4,7 @@
 // its first drawing). Both should stay under 20 ms.
 
 #include "look/Appearance.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
 #include "sleep/SleepAlarm.h"

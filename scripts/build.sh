@@ -3,11 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Paths below the checkout reach the compiler cache relative to it, so every clone
-# of the project shares one cache.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-# Debug builds name their build folder; the cache must not, or no other clone hits.
-export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-
+# The compiler cache's settings come with the build: build/ccache-launcher.sh.
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -- "$@"

@@ -1,6 +1,8 @@
 #include "RadioIntents.h"
 
+#include "radio/Dial.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
 
 RadioIntents::RadioIntents(IntentsHandle handle)

@@ -2,7 +2,10 @@
 
 #include "SpokenName.h"
 
+#include "music/AlbumInfo.h"
+#include "radio/Dial.h"
 #include "radio/Radio.h"
+#include "radio/Station.h"
 
 #include <QSet>
 

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "DialMotion.h"
-#include "Lineup.h"
-#include "Speakers.h"
-#include "StationArt.h"
-#include "StationList.h"
-#include "Tuner.h"
-
-#include "music/MusicBridge.h"
-#include "platform/screen/ScrollInput.h"
 #include "platform/time/Scheduler.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class DialMotion;
+class Lineup;
+class MusicBridge;
+class Speakers;
+class StationArt;
+class StationList;
+class Tuner;
+struct ScrollInput;
 
 // The program's one radio: it owns the parts that each keep one responsibility,
 // wires them to each other, starts them, and offers the commands that the menus,
@@ -26,45 +27,48 @@
 class Radio : public QObject {
     Q_OBJECT
 
-    // The parts, first: the commands below hand on to them.
+    // The parts, first: the commands below hand on to them. Held apart, so that a
+    // change to one part's header recompiles only what uses that part.
     MusicBridge& m_music;
-    Lineup m_lineup;
-    Speakers m_speakers{m_music};
-    StationArt m_art{m_music, m_lineup, [this](const QString& id) { return m_list.sourceOf(id); }};
-    DialMotion m_dial;
-    StationList m_list;
-    Tuner m_tuner;
+    std::unique_ptr<Lineup> m_lineup;
+    std::unique_ptr<Speakers> m_speakers;
+    std::unique_ptr<StationArt> m_art;
+    std::unique_ptr<DialMotion> m_dial;
+    std::unique_ptr<StationList> m_list;
+    std::unique_ptr<Tuner> m_tuner;
 
 public:
-    // Construction reads the stored settings and starts nothing: no timer, no Music work.
-    explicit Radio(MusicBridge& music = MusicBridge::shared(), QObject* parent = nullptr);
+    // Construction reads the stored settings and starts nothing: no timer, no Music
+    // work. Without a bridge, the radio talks to Music through the program's own.
+    Radio();
+    explicit Radio(MusicBridge& music, QObject* parent = nullptr);
     ~Radio() override;
 
     // --- The parts ---------------------------------------------------------------------
 
     // The stations on the dial (the placeholder "Radio Off" first), the needle's
     // station and the shuffle switch.
-    Lineup& lineup() { return m_lineup; }
-    const Lineup& lineup() const { return m_lineup; }
+    Lineup& lineup() { return *m_lineup; }
+    const Lineup& lineup() const { return *m_lineup; }
     // Power, tuning, what Music plays, and the status line.
-    Tuner& tuner() { return m_tuner; }
-    const Tuner& tuner() const { return m_tuner; }
+    Tuner& tuner() { return *m_tuner; }
+    const Tuner& tuner() const { return *m_tuner; }
     // The needle's motion and the dice roll.
-    DialMotion& dialMotion() { return m_dial; }
-    const DialMotion& dialMotion() const { return m_dial; }
+    DialMotion& dialMotion() { return *m_dial; }
+    const DialMotion& dialMotion() const { return *m_dial; }
     // The library, the dials and the stations selected on the current one.
-    StationList& stationList() { return m_list; }
-    const StationList& stationList() const { return m_list; }
+    StationList& stationList() { return *m_list; }
+    const StationList& stationList() const { return *m_list; }
     // Covers, the preview, the artwork of the song Music plays.
-    StationArt& stationArt() { return m_art; }
-    const StationArt& stationArt() const { return m_art; }
-    Speakers& speakers() { return m_speakers; }
-    const Speakers& speakers() const { return m_speakers; }
+    StationArt& stationArt() { return *m_art; }
+    const StationArt& stationArt() const { return *m_art; }
+    Speakers& speakers() { return *m_speakers; }
+    const Speakers& speakers() const { return *m_speakers; }
 
     // --- Callbacks, set at launch by the application ---------------------------------
 
     // Opens the station editor. Called when a first run found nothing that looks like a station.
-    std::function<void()>& onOpenStations = m_list.onOpenStations;
+    std::function<void()>& onOpenStations;
 
     // --- Commands ----------------------------------------------------------------------
 
@@ -73,35 +77,31 @@ public:
 
     // Power and tuning. A tune updates the state at once and queues what Music must
     // do; nothing here waits for Music.
-    void togglePower() { m_tuner.togglePower(); }
-    void switchOn() { m_tuner.switchOn(); }
-    void turnOff() { m_tuner.turnOff(); }
+    void togglePower();
+    void switchOn();
+    void turnOff();
     // Switches the radio on and tunes the station at index, moving the dial there.
-    void tuneToIndex(int index) { m_dial.tuneToIndex(index); }
+    void tuneToIndex(int index);
     // Tunes a station by id, switching to the first dial that holds it when the
     // current one does not. False when it was found nowhere.
-    bool tuneToStation(const QString& id) { return m_list.tuneToStation(id); }
+    bool tuneToStation(const QString& id);
 
     // The dial.
-    void stepDial(int n) { m_dial.stepDial(n); }
-    void stepStation(int step) { m_dial.stepStation(step); }
-    void handleScroll(const ScrollInput& input) { m_dial.handleScroll(input); }
-    void play() { m_dial.play(); }
-    void rollDice() { m_dial.rollDice(); }
-    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt)
-    {
-        m_list.switchDial(id, station);
-    }
-    void addDial() { m_list.addDial(); }
+    void stepDial(int n);
+    void stepStation(int step);
+    void handleScroll(const ScrollInput& input);
+    void play();
+    void rollDice();
+    void switchDial(const QString& id, const std::optional<QString>& station = std::nullopt);
+    void addDial();
 
-    void refreshLibrary(bool forceAlbums = false) { m_list.refreshLibrary(forceAlbums); }
-    void refreshSpeakers(Speakers::Completion completion = {}) { m_speakers.refresh(std::move(completion)); }
-    bool pasteCover() { return m_art.pasteCover(); }
+    void refreshLibrary(bool forceAlbums = false);
+    void refreshSpeakers();
+    bool pasteCover();
 
 private:
-    DialMotion::Hooks dialHooks();
-    StationList::Hooks listHooks();
-    Tuner::Hooks tunerHooks();
+    // How the parts reach each other through the radio.
+    struct Wiring;
 
     TimerId m_playlistTimer = 0;
     bool m_started = false;

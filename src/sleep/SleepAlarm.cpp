@@ -1,8 +1,11 @@
 #include "SleepAlarm.h"
 
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Station.h"
+#include "radio/Tuner.h"
 
 #include <QRandomGenerator>
 

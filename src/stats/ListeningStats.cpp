@@ -5,7 +5,10 @@
 #include "platform/files/AppFolders.h"
 #include "platform/process/DebugLog.h"
 #include "platform/time/LocalTime.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
+#include "radio/Station.h"
+#include "radio/Tuner.h"
 
 #include <QDir>
 #include <QPointer>

@@ -5,7 +5,11 @@
 
 #include "intents/RadioIntents.h"
 #include "music/MusicBridge.h"
+#include "radio/Dial.h"
+#include "radio/DialMotion.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarmFixture.h"
 
 class IntentsFixture : public SleepAlarmFixture {

@@ -3,6 +3,11 @@
 #include "intents/MivaroShortcuts.h"
 
 #include "look/SystemSymbols.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 

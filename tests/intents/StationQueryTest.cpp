@@ -2,6 +2,8 @@
 
 #include "intents/SpokenName.h"
 #include "intents/StationEntity.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

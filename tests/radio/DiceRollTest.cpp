@@ -3,9 +3,14 @@
 
 #include "radio/Radio.h"
 
+#include "platform/screen/ScrollInput.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,11 @@
 #include "music/MusicBridge.h"
 #include "platform/files/Defaults.h"
 #include "radio/CoversStore.h"
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

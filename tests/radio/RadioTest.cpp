@@ -2,7 +2,13 @@
 
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
+#include "radio/Turns.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

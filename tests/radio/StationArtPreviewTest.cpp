@@ -5,7 +5,10 @@
 
 #include "music/ArtworkSearch.h"
 #include "platform/time/Clock.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 

@@ -1,7 +1,12 @@
 #include "radio/Radio.h"
 
 #include "platform/files/Defaults.h"
+#include "radio/Dial.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

@@ -10,7 +10,9 @@
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "radio/CoversStore.h"
+#include "radio/DialMotion.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

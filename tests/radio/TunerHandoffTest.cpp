@@ -6,7 +6,9 @@
 #include "music/MusicBridge.h"
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
+#include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 #include "platform/process/NotificationCenter.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QImage>

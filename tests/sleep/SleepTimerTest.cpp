@@ -1,4 +1,5 @@
 #include "SleepAlarmFixture.h"
+#include "radio/Radio.h"
 
 #include <climits>
 #include <limits>

@@ -1,3 +1,4 @@
+#include "radio/Radio.h"
 #include "stats/ListeningStats.h"
 #include "stats/StatsFile.h"
 #include "stats/StatsSummary.h"

@@ -1,7 +1,11 @@
 #include "RadioFixture.h"
 
 #include "platform/time/Clock.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 
 #include <cmath>
 #include <variant>

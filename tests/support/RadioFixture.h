@@ -13,7 +13,7 @@
 #include "music/ScriptHost.h"
 #include "music/simulated/SimulatedMusicApp.h"
 #include "platform/time/VirtualTime.h"
-#include "radio/Radio.h"
+#include "radio/Station.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,8 @@
 #include <variant>
 
 #include <gtest/gtest.h>
+
+class Radio;
 
 // A library built in code. Track ids are made up in order; a playlist's songs are
 // new tracks unless given.

@@ -3,7 +3,10 @@
 // The radio and Music's AirPlay devices: a library with the given speakers, a
 // refresh that hands back what its completion got, and what Music was told.
 
+#include "radio/Radio.h"
+#include "radio/Speakers.h"
 #include "support/RadioFixture.h"
+
 
 #include <QStringList>
 
@@ -26,7 +29,7 @@ protected:
     Speakers::SpeakerList refresh()
     {
         std::optional<Speakers::SpeakerList> got;
-        radio->refreshSpeakers([&got](const Speakers::SpeakerList& list) { got = list; });
+        radio->speakers().refresh([&got](const Speakers::SpeakerList& list) { got = list; });
         settle();
         EXPECT_TRUE(got.has_value()) << "the completion did not run";
         return got.value_or(std::nullopt);

@@ -4,6 +4,7 @@
 #include "platform/process/DebugLog.h"
 #include "platform/desktop/ScreenSaverInhibitor.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <QPointer>
 

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "platform/screen/ReduceMotion.h"
 #include "presenters/panel/PlayerWindowState.h"
+#include "radio/DialMotion.h"
 #include "radio/Radio.h"
 
 #include <algorithm>

@@ -7,7 +7,13 @@
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
 #include "platform/screen/ReduceMotion.h"
 #include "platform/time/Scheduler.h"
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
+#include "radio/Station.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
 
 #include <QPointer>

@@ -37,6 +37,7 @@
 #include "presenters/player/PlayerScene.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "radio/SwitchSound.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"

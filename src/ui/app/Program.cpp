@@ -21,6 +21,7 @@
 #include "platform/process/UnixSignals.h"
 #include "presenters/settings/SettingsPage.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <QApplication>
 #include <QQuickWindow>

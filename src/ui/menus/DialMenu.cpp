@@ -3,7 +3,9 @@
 #include "ActionItem.h"
 #include "MenuParts.h"
 
+#include "radio/Dial.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QMenu>
 #include <QPointer>

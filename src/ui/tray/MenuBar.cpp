@@ -11,6 +11,7 @@
 #include "platform/time/Scheduler.h"
 #include "presenters/tray/LivePill.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "ui/menus/ActionItem.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"

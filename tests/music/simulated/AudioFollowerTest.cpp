@@ -4,7 +4,9 @@
 #include "music/simulated/TrackOutput.h"
 #include "platform/sound/AudioOutput.h"
 #include "platform/time/VirtualTime.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Tuner.h"
 
 #include "RecordingOutput.h"
 

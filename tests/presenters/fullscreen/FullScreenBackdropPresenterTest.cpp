@@ -4,6 +4,7 @@
 
 #include "presenters/fullscreen/FullScreenBackdropPresenter.h"
 
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
 

@@ -3,6 +3,7 @@
 #include "FakeIdleDesktop.h"
 #include "music/MusicVolume.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "support/RadioFixture.h"

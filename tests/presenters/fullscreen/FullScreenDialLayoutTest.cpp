@@ -3,6 +3,8 @@
 
 #include "presenters/fullscreen/FullScreenDialLayout.h"
 
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
 

@@ -8,6 +8,12 @@
 #include "presenters/fullscreen/FullScreenSettings.h"
 #include "presenters/fullscreen/FullScreenSongPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"
+#include "radio/Dial.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include "FakeIdleDesktop.h"
 #include "music/MusicVolume.h"

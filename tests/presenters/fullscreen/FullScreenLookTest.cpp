@@ -2,7 +2,11 @@
 
 #include "look/ThemePalette.h"
 #include "platform/time/Clock.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

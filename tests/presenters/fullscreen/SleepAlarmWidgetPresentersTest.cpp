@@ -1,6 +1,8 @@
 #include "presenters/fullscreen/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include "sleep/SleepAlarmFixture.h"
 #include "support/PlainSpaces.h"

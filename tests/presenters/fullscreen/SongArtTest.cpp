@@ -4,6 +4,8 @@
 #include "support/PictureBytes.h"
 #include "support/RadioFixture.h"
 
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
 
 #include <QImage>

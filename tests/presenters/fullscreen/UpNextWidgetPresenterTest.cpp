@@ -1,5 +1,7 @@
 #include "presenters/fullscreen/SongArt.h"
 #include "presenters/fullscreen/UpNextWidgetPresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"

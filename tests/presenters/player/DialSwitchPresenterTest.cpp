@@ -5,6 +5,8 @@
 #include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "support/RadioFixture.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,8 @@
 #include "look/ThemePalette.h"
 #include "presenters/player/MiniPlayerPresenter.h"
 #include "presenters/player/PlayerHover.h"
+#include "radio/DialMotion.h"
+#include "radio/Radio.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

@@ -3,6 +3,11 @@
 #include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
 #include "presenters/player/SwipeDemo.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationArt.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>

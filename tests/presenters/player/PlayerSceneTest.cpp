@@ -2,9 +2,12 @@
 #include "music/MusicVolume.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
+#include "platform/screen/ScrollInput.h"
 #include "presenters/panel/PlayerWindowState.h"
 #include "presenters/player/PlayerScene.h"
 #include "presenters/player/SwipeDemo.h"
+#include "radio/DialMotion.h"
+#include "radio/Radio.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

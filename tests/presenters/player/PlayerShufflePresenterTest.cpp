@@ -1,6 +1,8 @@
 #include "look/ThemePalette.h"
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/PlayerShufflePresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "presenters/player/RollMarkerPresenter.h"
 
 #include "look/ThemePalette.h"
+#include "radio/DialMotion.h"
 #include "radio/Radio.h"
 #include "support/RadioFixture.h"
 

@@ -1,5 +1,6 @@
 #include "presenters/player/StationCoverPresenter.h"
 
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
 #include "support/RadioFixture.h"

@@ -1,8 +1,11 @@
 #include "presenters/player/StationStripPresenter.h"
 
 #include "look/ThemePalette.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QVariantMap>

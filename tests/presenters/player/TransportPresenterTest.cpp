@@ -1,6 +1,8 @@
 #include "look/ThemePalette.h"
 #include "presenters/player/KeyStyle.h"
 #include "presenters/player/TransportPresenter.h"
+#include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <gtest/gtest.h>

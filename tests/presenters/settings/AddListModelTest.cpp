@@ -6,6 +6,8 @@
 #include "presenters/settings/AddListModel.h"
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/StationsPagePresenter.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include "support/PictureBytes.h"
 #include "support/RadioFixture.h"

@@ -5,6 +5,8 @@
 
 #include "presenters/settings/DialsPagePresenter.h"
 #include "presenters/settings/SettingsModel.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include "support/RadioFixture.h"
 

@@ -8,6 +8,8 @@
 #include "presenters/settings/SettingsSearch.h"
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 

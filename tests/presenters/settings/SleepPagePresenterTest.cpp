@@ -1,6 +1,10 @@
 #include "../../sleep/SleepAlarmFixture.h"
 
 #include "presenters/settings/SleepPagePresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 #include <QVariantMap>

@@ -6,6 +6,7 @@
 #include "platform/screen/OpenFilePanel.h"
 #include "radio/Radio.h"
 #include "radio/SwitchSound.h"
+#include "radio/Tuner.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -4,6 +4,10 @@
 
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/StationsPagePresenter.h"
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include "support/RadioFixture.h"
 

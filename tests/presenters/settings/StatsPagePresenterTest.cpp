@@ -1,6 +1,8 @@
 #include "presenters/settings/StatsPagePresenter.h"
 
 #include "radio/CoversStore.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "stats/StatsFile.h"
 #include "support/RadioFixture.h"
 #include "support/SkewedClock.h"

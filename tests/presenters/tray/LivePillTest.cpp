@@ -4,6 +4,9 @@
 #include "presenters/tray/LivePill.h"
 
 #include "look/Appearance.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "support/RadioFixture.h"
 
 #include <QRect>

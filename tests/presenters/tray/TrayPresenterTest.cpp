@@ -10,6 +10,11 @@
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
+#include "radio/Dial.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
 
