@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const Appearance& look,
                                const PillMotion& motion)
     : m_lineup(lineup)
@@ -55,9 +57,21 @@ void LivePillWindow::exposeEvent(QExposeEvent*)
         paintFrame(PillFrames::Part::Whole);
 }
 
+QSize LivePillWindow::storeSize() const
+{
+    return QSize(width(), height() * copies());
+}
+
+int LivePillWindow::copies() const
+{
+    // Copies stack on whole device pixels only at a whole ratio.
+    const double ratio = devicePixelRatio();
+    return ratio == std::floor(ratio) ? storedCopies : 1;
+}
+
 void LivePillWindow::resizeEvent(QResizeEvent*)
 {
-    m_store.resize(size());
+    m_store.resize(storeSize());
     m_painted = false;
     if (isExposed())
         paintFrame(PillFrames::Part::Whole);
@@ -87,23 +101,41 @@ void LivePillWindow::paintFrame(PillFrames::Part part)
     if (songOnly && shift == m_shownShift)
         return;
     const QRect rect = songOnly ? m_songRect : QRect(QPoint(0, 0), size());
-    if (m_store.size() != size())
-        m_store.resize(size());
-    m_store.beginPaint(rect);
-    {
-        QPainter painter(m_store.paintDevice());
-        if (songOnly) {
+    if (m_store.size() != storeSize())
+        m_store.resize(storeSize());
+    const int count = copies();
+    if (songOnly) {
+        // The song goes to the next copy: the display may still be reading the one
+        // shown last, and a copy it is done with needs no wait for it.
+        m_copy = (m_copy + 1) % count;
+        const QPoint at(0, m_copy * height());
+        m_store.beginPaint(m_songRect.translated(at));
+        {
+            QPainter painter(m_store.paintDevice());
+            painter.translate(at);
             m_painter.paintSong(painter, area, m_face, now, ratio);
-        } else {
-            m_face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            m_painter.paint(painter, area, m_face, now, ratio);
         }
+        m_store.endPaint();
+        m_store.flush(m_songRect, this, at);
+    } else {
+        m_face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
+        m_store.beginPaint(QRect(QPoint(0, 0), storeSize()));
+        {
+            QPainter painter(m_store.paintDevice());
+            for (int copy = 0; copy < count; ++copy) {
+                painter.save();
+                painter.translate(0, copy * height());
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                m_painter.paint(painter, area, m_face, now, ratio);
+                painter.restore();
+            }
+        }
+        m_store.endPaint();
+        m_copy = 0;
+        m_store.flush(rect);
     }
-    m_store.endPaint();
-    m_store.flush(rect);
     ++m_frames;
     m_songFrames += songOnly ? 1 : 0;
     m_lastPainted = rect;
