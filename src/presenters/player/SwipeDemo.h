@@ -33,9 +33,9 @@ public:
     static constexpr double backFrom = 1.95;
     static constexpr double backTo = 2.45;
     // Frames per second the motion needs: a hint that need not be fluid. At this
-    // rate the fingertips and the covers step at most 4 points a frame at the
-    // swipe's fastest, and mostly 1 or 2.
-    static constexpr double frameRate = 20;
+    // rate the fingertips and the covers step at most 6 points a frame, at the
+    // swipe's fastest.
+    static constexpr double frameRate = 15;
     // The pair of fingertips' width in points, at scale 1.
     static constexpr double pairWidth = 45;
 
