@@ -5,14 +5,14 @@
 # began. The build is build-release/ (configured with -DCMAKE_BUILD_TYPE=Release and
 # built for the `mivaro` target with -j3 when it is missing); MIVARO_BUILD_DIR takes
 # another. "quick" shortens the CPU windows and the memory run (for a look, not a
-# note). Takes about 12 minutes; the other scripts in this folder say how each
+# note). Takes about 16 minutes; the other scripts in this folder say how each
 # figure is made. CPU figures are per-process CPU time over a window, not wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60
+cpu_seconds=20 memory_seconds=120 pill_runs=3
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1
 
 if [ ! -x "$build/src/mivaro" ]; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -61,6 +61,11 @@ done
 at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
+
+at=$(load)
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill"
+row "live pill scrolling, above no tray: CPU" "$(sed -n 's/^live pill scrolling above no tray: \([-0-9.]* %\).*/\1 of a core/p' "$work/pill")" \
+  "<= 1 % of a core" "$at"
 
 printf '%s\n' "${rows[@]}" | awk -F'|' '
   BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
