@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60
+cpu_seconds=20 memory_seconds=120 pill_runs=3
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -71,6 +71,11 @@ row "settings on Stats, 1 MB title: longest stall" "$(value "longest stall after
 at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
+
+at=$(load)
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill"
+row "live pill scrolling, above no tray: CPU" "$(sed -n 's/^live pill scrolling above no tray: \([-0-9.]* %\).*/\1 of a core/p' "$work/pill")" \
+  "<= 1 % of a core" "$at"
 
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '

@@ -117,18 +117,34 @@ void PlayerScene::setStripShown(bool shown)
 
 void PlayerScene::runSwipeFrames()
 {
-    Scheduler::shared().cancel(m_swipeFrame);
-    m_swipeFrame = 0;
-    if (!m_strip->swipeTipPlays() || !m_stripShown)
+    const auto stop = [this] {
+        Scheduler::shared().cancel(m_swipeFrame);
+        m_swipeFrame = 0;
+        m_swipeTicking = false;
+    };
+    if (!m_strip->swipeTipPlays() || !m_stripShown) {
+        stop();
         return;
+    }
     swipeFrame();
     const EpochSeconds now = Clock::shared().now();
+    const EpochSeconds still = m_swipe.stillUntil(now);
+    if (still > now) {
+        // Nothing moves until then: one wake-up when it does.
+        stop();
+        m_swipeFrame = Scheduler::shared().after(still - now, this, [this] {
+            m_swipeFrame = 0;
+            runSwipeFrames();
+        });
+        return;
+    }
+    // It moves: one timer ticks at the tip's rate until it holds still again.
+    if (m_swipeTicking)
+        return;
+    stop();
     const double period = 1 / std::min(SwipeDemo::frameRate, m_frameRate > 0 ? m_frameRate : defaultFrameRate);
-    const double wait = std::max(m_swipe.stillUntil(now) - now, period);
-    m_swipeFrame = Scheduler::shared().after(wait, this, [this] {
-        m_swipeFrame = 0;
-        runSwipeFrames();
-    });
+    m_swipeTicking = true;
+    m_swipeFrame = Scheduler::shared().every(period, this, [this] { runSwipeFrames(); });
 }
 
 void PlayerScene::syncSwipeTip()
@@ -161,8 +177,10 @@ void PlayerScene::swipeFrame()
     if (!m_strip->swipeTipPlays())
         return;
     const SwipeDemo::Moment moment = m_swipe.moment(Clock::shared().now());
-    m_strip->setLean(moment.lean);
-    const SwipeDemo::Fingertips tips = SwipeDemo::fingertips(moment, SwipeDemo::naturalScrolling());
+    m_swipeShown = SwipeDemo::frame(moment, SwipeDemo::naturalScrolling(), StationStripPresenter::coverOffset(1),
+                                    m_swipeShown);
+    m_strip->setLean(m_swipeShown.lean);
+    const SwipeDemo::Fingertips& tips = m_swipeShown.tips;
     if (tips.x == m_fingertipsX && tips.y == m_fingertipsY && tips.scale == m_fingertipsScale
         && tips.opacity == m_fingertipsOpacity)
         return;

@@ -15,6 +15,7 @@
 #include "presenters/player/RollMarkerPresenter.h"
 #include "presenters/player/StationCoverPresenter.h"
 #include "presenters/player/StationStripPresenter.h"
+#include "presenters/player/SwipeDemo.h"
 #include "presenters/player/TitleBarPresenter.h"
 #include "presenters/player/TransportPresenter.h"
 
@@ -29,7 +30,6 @@ class MusicVolume;
 class PlayerWindowState;
 class Radio;
 class ReduceMotion;
-class SwipeDemo;
 
 // What the player asks of its host. The measuring copy of the player gets none.
 struct PlayerActions {
@@ -141,9 +141,11 @@ public:
     // The pointer entered or left the full card.
     Q_INVOKABLE void setPlayerHover(bool hover);
     // A frame of the swipe tip while it plays: the strip leans and the fingertips
-    // move as the tip's moment now says. The scene runs them itself while the tip
-    // plays and the strip shows: at the rate its motion needs (at most the
-    // display's) while the tip moves, none while it holds still.
+    // move as the tip's moment now says, in whole steps (SwipeDemo::frame): a
+    // moment that shows alike changes nothing. The scene runs them itself while
+    // the tip plays and the strip shows: on one repeating timer at the rate its
+    // motion needs (at most the display's) while the tip moves, none while it
+    // holds still.
     void swipeFrame();
     // The title bar's AirPlay key, clicked at a point of the screen.
     Q_INVOKABLE void openSpeakerMenu(QPointF globalPosition);
@@ -186,4 +188,7 @@ private:
     double m_frameRate = 0;
     bool m_stripShown = false;
     TimerId m_swipeFrame = 0;
+    // m_swipeFrame repeats: the tip moves.
+    bool m_swipeTicking = false;
+    SwipeDemo::Frame m_swipeShown;
 };

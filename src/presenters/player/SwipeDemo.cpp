@@ -107,6 +107,26 @@ SwipeDemo::Fingertips SwipeDemo::fingertips(const Moment& moment, bool naturalSc
     return f;
 }
 
+SwipeDemo::Frame SwipeDemo::frame(const Moment& moment, bool naturalScrolling, double leanPoints, const Frame& last)
+{
+    constexpr double opacitySteps = 32;
+    const Fingertips exact = fingertips(moment, naturalScrolling);
+    Frame f;
+    f.tips.opacity = std::round(exact.opacity * opacitySteps) / opacitySteps;
+    if (f.tips.opacity > 0) {
+        f.tips.scale = std::round(exact.scale * pairWidth) / pairWidth;
+        f.tips.x = std::round(exact.x);
+        f.tips.y = std::round(exact.y);
+    } else {
+        // Unseen: moving them would only draw nothing again.
+        f.tips.scale = last.tips.scale;
+        f.tips.x = last.tips.x;
+        f.tips.y = last.tips.y;
+    }
+    f.lean = leanPoints > 0 ? std::round(moment.lean * leanPoints) / leanPoints : moment.lean;
+    return f;
+}
+
 bool SwipeDemo::naturalScrolling()
 {
     return Defaults::standard().boolValue(scrollDirectionKey).value_or(true);

@@ -32,9 +32,12 @@ public:
     static constexpr double liftTo = 2.1;
     static constexpr double backFrom = 1.95;
     static constexpr double backTo = 2.45;
-    // Frames per second the motion needs: the fingertips and the lean move a few
-    // points a frame at most, a hint that need not be fluid.
-    static constexpr double frameRate = 30;
+    // Frames per second the motion needs: a hint that need not be fluid. At this
+    // rate the fingertips and the covers step at most 6 points a frame, at the
+    // swipe's fastest.
+    static constexpr double frameRate = 15;
+    // The pair of fingertips' width in points, at scale 1.
+    static constexpr double pairWidth = 45;
 
     // The animation at one instant: each number eases between its ends.
     struct Moment {
@@ -49,6 +52,18 @@ public:
         double opacity = 0;
         double x = 0;        // points to the right
         double y = 0;        // points down
+        bool operator==(const Fingertips&) const = default;
+    };
+
+    // What a frame shows of a moment, in steps one can see: the fingertips on whole
+    // points, their scale in steps of one point of the pair's width, their opacity
+    // in 32 steps (lifted, they stand wherever they last stood), and the lean in
+    // whole points of the middle cover's shift, `leanPoints` at a lean of 1. A moment
+    // that shows alike to the last one needs no frame.
+    struct Frame {
+        Fingertips tips;
+        double lean = 0;
+        bool operator==(const Frame&) const = default;
     };
 
     // Reads the learned flag now; the animation starts now.
@@ -78,6 +93,8 @@ public:
     // The fingertips of a moment. With natural scrolling they start right of centre
     // and move left; with the other direction, the mirror image.
     static Fingertips fingertips(const Moment& moment, bool naturalScrolling);
+    // The frame showing a moment, after the one that showed `last`.
+    static Frame frame(const Moment& moment, bool naturalScrolling, double leanPoints, const Frame& last);
     // The system's scrolling direction, read anew at each call (the user may change
     // it at any time): the stored flag, natural when absent or not a flag.
     static bool naturalScrolling();

@@ -9,6 +9,7 @@
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,9 +25,32 @@ constexpr double dotSide = 5;
 constexpr double dotRight = 2.5;
 constexpr double dotUp = 1.5;
 
+// The longest strip made, in device pixels: a longer song is drawn anew each frame.
+constexpr int longestStrip = 16384;
+
 double radioWidth()
 {
     return systemSymbolSide(radioPoints);
+}
+
+// The row's boxes in a capsule: the radio, the song and the stop, flush with its
+// trailing edge, so the radio shows first as the capsule widens, the stop last.
+struct Row {
+    QRectF radio, song, stop;
+};
+
+Row rowIn(const QRectF& frame)
+{
+    const double right = frame.right() - LivePillPainter::padding;
+    const double middle = frame.center().y();
+    Row row;
+    row.radio = QRectF(right - radioWidth(), middle - radioWidth() / 2, radioWidth(), radioWidth());
+    row.song = QRectF(row.radio.left() - LivePillPainter::spacing - LivePillPainter::songWidth,
+                      middle - LivePillPainter::songHeight / 2, LivePillPainter::songWidth,
+                      LivePillPainter::songHeight);
+    row.stop = QRectF(row.song.left() - LivePillPainter::spacing - LivePillPainter::stopWidth,
+                      middle - LivePillPainter::stopWidth / 2, LivePillPainter::stopWidth, LivePillPainter::stopWidth);
+    return row;
 }
 
 } // namespace
@@ -60,6 +84,11 @@ QRectF LivePillPainter::capsule(const QSizeF& area, const LivePillFace& face)
     return QRectF(x, (area.height() - capsuleHeight) / 2, width, capsuleHeight);
 }
 
+QRectF LivePillPainter::songBox(const QSizeF& area, const LivePillFace& face)
+{
+    return rowIn(capsule(area, face)).song;
+}
+
 const QImage& LivePillPainter::symbol(QImage& cache, const QString& name, double points, SystemFont::Weight weight,
                                       double ratio)
 {
@@ -84,13 +113,9 @@ void LivePillPainter::paint(QPainter& painter, const QSizeF& area, const LivePil
     painter.fillPath(shape, Qt::black);
     painter.setClipPath(shape, Qt::IntersectClip);
 
-    // The row keeps its own width, flush with the capsule's trailing edge: the
-    // radio shows first as the capsule widens, the stop control last.
-    const double right = frame.right() - padding;
-    const double middle = frame.center().y();
-    const QRectF radioBox(right - radioWidth(), middle - radioWidth() / 2, radioWidth(), radioWidth());
-    const QRectF songBox(radioBox.left() - spacing - songWidth, middle - songHeight / 2, songWidth, songHeight);
-    const QRectF stopBox(songBox.left() - spacing - stopWidth, middle - stopWidth / 2, stopWidth, stopWidth);
+    const Row row = rowIn(frame);
+    const QRectF& radioBox = row.radio;
+    const QRectF& stopBox = row.stop;
 
     const QImage& radio = symbol(m_radio, QStringLiteral("radio"), radioPoints, SystemFont::Weight::Medium, ratio);
     painter.drawImage(QPointF(radioBox.center().x() - radio.width() / ratio / 2,
@@ -110,11 +135,82 @@ void LivePillPainter::paint(QPainter& painter, const QSizeF& area, const LivePil
         painter.drawImage(QPointF(stopBox.center().x() - stop.width() / ratio / 2,
                                   stopBox.center().y() - stop.height() / ratio / 2),
                           stop);
-        painter.setOpacity(face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity));
-        // A paused song stands where the clock left it; the window stops redrawing it.
-        m_song.paint(painter, songBox, Qt::white, m_scrolls, m_song.offsetAt(now, songSpeed, songGap), songGap, ratio);
+        drawSong(painter, row.song, face, now, ratio);
     }
     painter.restore();
+}
+
+void LivePillPainter::paintSong(QPainter& painter, const QSizeF& area, const LivePillFace& face, EpochSeconds now,
+                                double ratio)
+{
+    const QRectF box = songBox(area, face);
+    painter.save();
+    // The box's whole pixels, as the window repaints them: the capsule's black.
+    painter.fillRect(box.toAlignedRect(), Qt::black);
+    drawSong(painter, box, face, now, ratio);
+    painter.restore();
+}
+
+void LivePillPainter::drawSong(QPainter& painter, const QRectF& box, const LivePillFace& face, EpochSeconds now,
+                               double ratio)
+{
+    if (face.songOpacity <= 0)
+        return;
+    painter.setOpacity(face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity));
+    // A paused song stands where the clock left it; the window stops redrawing it.
+    const int shift = PillFrames::songShift(now, m_song.width(), ratio);
+    if (!m_scrolls || !prepareStrip(ratio)) {
+        m_song.paint(painter, box, Qt::white, m_scrolls, shift / ratio, songGap, ratio);
+        return;
+    }
+    // On whole device pixels, so the strip is copied, never resampled.
+    const QPointF at(std::round(box.x() * ratio) / ratio, std::round(box.y() * ratio) / ratio);
+    painter.drawImage(at, m_strip, QRect(QPoint(shift, 0), m_fade.size()));
+    // Darkening the edges towards the capsule's black is fading the song there.
+    painter.setOpacity(1);
+    painter.drawImage(at, m_fade);
+}
+
+bool LivePillPainter::prepareStrip(double ratio)
+{
+    const QSize visible(int(std::ceil(songWidth * ratio)), int(std::ceil(songHeight * ratio)));
+    const double step = m_song.width() + songGap;
+    const int length = int(std::ceil(step * ratio)) + visible.width();
+    if (length > longestStrip)
+        return false;
+    if (!m_strip.isNull() && m_strip.devicePixelRatio() == ratio && m_stripLine == m_song.line()
+        && m_stripFont == m_song.font())
+        return true;
+    m_strip = QImage(QSize(length, visible.height()), QImage::Format_ARGB32_Premultiplied);
+    if (m_strip.isNull())
+        return false;
+    m_strip.setDevicePixelRatio(ratio);
+    m_strip.fill(Qt::transparent);
+    {
+        QPainter copies(&m_strip);
+        copies.setRenderHint(QPainter::TextAntialiasing);
+        copies.setFont(m_song.font());
+        copies.setPen(Qt::white);
+        for (const double x : {0.0, step})
+            copies.drawText(QRectF(x, 0, m_song.width() + 1, songHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                            m_song.line());
+    }
+    m_fade = QImage(visible, QImage::Format_ARGB32_Premultiplied);
+    m_fade.setDevicePixelRatio(ratio);
+    m_fade.fill(Qt::transparent);
+    {
+        QPainter edges(&m_fade);
+        QLinearGradient fade(0, 0, songWidth, 0);
+        fade.setColorAt(0, Qt::black);
+        fade.setColorAt(MarqueeLayout::fadeShare, Qt::transparent);
+        fade.setColorAt(1 - MarqueeLayout::fadeShare, Qt::transparent);
+        fade.setColorAt(1, Qt::black);
+        edges.fillRect(QRectF(0, 0, songWidth, songHeight), fade);
+    }
+    m_stripLine = m_song.line();
+    m_stripFont = m_song.font();
+    ++m_stripsDrawn;
+    return true;
 }
 
 QImage LivePillPainter::snapshot(const Lineup& lineup, const Tuner& tuner, const Appearance& look, EpochSeconds now)

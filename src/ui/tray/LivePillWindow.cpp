@@ -7,15 +7,12 @@
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
+#include <QExposeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-constexpr double motionFrame = 1.0 / 60;
-
-} // namespace
+#include <cmath>
 
 LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const Appearance& look,
                                const PillMotion& motion)
@@ -23,14 +20,13 @@ LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const A
     , m_tuner(tuner)
     , m_look(look)
     , m_motion(motion)
+    , m_store(this)
 {
+    setSurfaceType(QSurface::RasterSurface);
     setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setTitle(QStringLiteral("Mivaro"));
-    // Anything the pill shows: a new frame now, and frames as long as they are due.
-    const auto redraw = [this] {
-        if (isVisible())
-            requestUpdate();
-    };
+    // Anything the pill shows: the whole anew, and frames as long as they are due.
+    const auto redraw = [this] { repaintWhole(); };
     connect(&m_motion, &PillMotion::changed, this, redraw);
     for (const auto signal : {&Tuner::statusChanged, &Tuner::liveTitleChanged, &Tuner::liveArtistChanged,
                               &Tuner::musicPlayingChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
@@ -46,53 +42,152 @@ LivePillWindow::~LivePillWindow()
 
 void LivePillWindow::showAt(const QRect& frame)
 {
+    // Called every second while the pill is out: a window that stands where it
+    // stood and shows has nothing new to paint (a move or a resize paints anew).
     if (geometry() != frame)
         setGeometry(frame);
     if (!isVisible())
         show();
     raise();
-    requestUpdate();
 }
 
-void LivePillWindow::paintEvent(QPaintEvent*)
+void LivePillWindow::exposeEvent(QExposeEvent*)
+{
+    if (isExposed())
+        paintFrame(PillFrames::Part::Whole);
+}
+
+QSize LivePillWindow::storeSize() const
+{
+    return QSize(width(), height() * copies());
+}
+
+int LivePillWindow::copies() const
+{
+    // Copies stack on whole device pixels only at a whole ratio.
+    const double ratio = devicePixelRatio();
+    return ratio == std::floor(ratio) ? storedCopies : 1;
+}
+
+void LivePillWindow::resizeEvent(QResizeEvent*)
+{
+    m_store.resize(storeSize());
+    m_painted = false;
+    if (isExposed())
+        paintFrame(PillFrames::Part::Whole);
+}
+
+void LivePillWindow::repaintWhole()
+{
+    if (m_wholeAsked || !isVisible())
+        return;
+    m_wholeAsked = true;
+    Scheduler::shared().post(this, [this] {
+        m_wholeAsked = false;
+        if (isExposed())
+            paintFrame(PillFrames::Part::Whole);
+    });
+}
+
+void LivePillWindow::paintFrame(PillFrames::Part part)
 {
     const double now = Clock::shared().now();
-    const LivePillFace face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
+    const double ratio = devicePixelRatio();
     const QSizeF area = size();
-    {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_painter.paint(painter, area, face, now, devicePixelRatio());
+    const bool moving = !m_motion.settledAt(now);
+    // Only the song moved and the capsule stands as painted: the rest stays.
+    const bool songOnly = part == PillFrames::Part::Song && m_painted && !moving && !m_wholeAsked;
+    const int shift = PillFrames::songShift(now, m_painter.song().width(), ratio);
+    if (songOnly && shift == m_shownShift)
+        return;
+    const QRect rect = songOnly ? m_songRect : QRect(QPoint(0, 0), size());
+    if (m_store.size() != storeSize())
+        m_store.resize(storeSize());
+    const int count = copies();
+    if (songOnly) {
+        // The song goes to the next copy: the display may still be reading the one
+        // shown last, and a copy it is done with needs no wait for it.
+        m_copy = (m_copy + 1) % count;
+        const QPoint at(0, m_copy * height());
+        m_store.beginPaint(m_songRect.translated(at));
+        {
+            QPainter painter(m_store.paintDevice());
+            painter.translate(at);
+            m_painter.paintSong(painter, area, m_face, now, ratio);
+        }
+        m_store.endPaint();
+        m_store.flush(m_songRect, this, at);
+    } else {
+        m_face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
+        m_store.beginPaint(QRect(QPoint(0, 0), storeSize()));
+        {
+            QPainter painter(m_store.paintDevice());
+            for (int copy = 0; copy < count; ++copy) {
+                painter.save();
+                painter.translate(0, copy * height());
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                m_painter.paint(painter, area, m_face, now, ratio);
+                painter.restore();
+            }
+        }
+        m_store.endPaint();
+        m_copy = 0;
+        m_store.flush(rect);
     }
     ++m_frames;
-    // Only the capsule is the window's: around it the panel shows, compositor or not.
-    QPainterPath shape;
-    const QRectF capsule = LivePillPainter::capsule(area, face);
-    shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    const QRegion mask(shape.toFillPolygon().toPolygon());
-    if (mask != m_mask) {
-        m_mask = mask;
-        setMask(mask);
+    m_songFrames += songOnly ? 1 : 0;
+    m_lastPainted = rect;
+    m_shownShift = songOnly ? shift : -1;
+    if (!songOnly) {
+        m_painted = true;
+        m_songRect = LivePillPainter::songBox(area, m_face).toAlignedRect();
+        // Only the capsule is the window's: around it the panel shows, compositor or not.
+        const QRectF capsule = LivePillPainter::capsule(area, m_face);
+        if (capsule != m_capsule) {
+            m_capsule = capsule;
+            QPainterPath shape;
+            shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            const QRegion mask(shape.toFillPolygon().toPolygon());
+            if (mask != m_mask) {
+                m_mask = mask;
+                setMask(mask);
+            }
+        }
     }
-    stopFrames();
-    if (!m_motion.settledAt(now) || (face.running && m_painter.songScrolls()))
-        scheduleFrame();
+    const bool scrolling = m_face.running && m_painter.songScrolls();
+    if (const auto frame = PillFrames::next(moving, scrolling, m_painter.song().width(), ratio))
+        scheduleFrame(*frame);
+    else
+        stopFrames();
 }
 
-void LivePillWindow::scheduleFrame()
+void LivePillWindow::scheduleFrame(const PillFrames::Frame& frame)
 {
-    const bool moving = !m_motion.settledAt(Clock::shared().now());
-    m_nextFrame = Scheduler::shared().after(moving ? motionFrame : 1 / MarqueeLayout::framesPerSecond, this, [this] {
+    if (frame.part == PillFrames::Part::Song) {
+        // The song scrolls at one cadence: the timer already ticking serves it.
+        if (m_nextFrame != 0 && m_cadence == frame.delay)
+            return;
+        stopFrames();
+        m_cadence = frame.delay;
+        m_nextFrame = Scheduler::shared().every(frame.delay, this, [this] {
+            if (isExposed())
+                paintFrame(PillFrames::Part::Song);
+        });
+        return;
+    }
+    stopFrames();
+    m_nextFrame = Scheduler::shared().after(frame.delay, this, [this] {
         m_nextFrame = 0;
-        if (isVisible())
-            update();
+        if (isExposed())
+            paintFrame(PillFrames::Part::Whole);
     });
 }
 
 void LivePillWindow::stopFrames()
 {
+    m_cadence = 0;
     if (m_nextFrame == 0)
         return;
     Scheduler::shared().cancel(m_nextFrame);
@@ -102,7 +197,9 @@ void LivePillWindow::stopFrames()
 void LivePillWindow::hideEvent(QHideEvent* event)
 {
     stopFrames();
-    QRasterWindow::hideEvent(event);
+    // Shown again, it paints the whole first.
+    m_painted = false;
+    QWindow::hideEvent(event);
 }
 
 void LivePillWindow::mouseReleaseEvent(QMouseEvent* event)

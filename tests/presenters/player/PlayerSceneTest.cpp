@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <vector>
+
 #include <QSignalSpy>
 
 namespace {
@@ -217,6 +221,48 @@ TEST_F(PlayerSceneFixture, TheSwipeTipDrawsWhileTheStripShowsAtItsRateAndNotWhil
     scene->setStripShown(true);
     EXPECT_EQ(frames.count(), 1);
     EXPECT_GT(scene->strip()->lean(), 0.1);
+}
+
+TEST_F(PlayerSceneFixture, TheSwipeTipsFramesEachMoveSomethingByAWholeStep)
+{
+    startDial();
+    const auto scene = makeScene();
+    const struct {
+        double rate;  // the display's
+        int loop;     // the loop watched
+    } cases[] = {{60, 4}, {12, 6}};  // a display faster than the tip, and a slower one
+    for (const auto& c : cases) {
+        const double rate = c.rate;
+        SCOPED_TRACE(rate);
+        scene->setFrameRate(rate);
+        scene->setStripShown(true);
+        ASSERT_TRUE(scene->strip()->swipeTipPlays());
+        const EpochSeconds loop = swipe.startedAt();
+        auto advanceTo = [&](double t) { time.advance(loop + t - time.now()); };
+        advanceTo(c.loop * SwipeDemo::loopSeconds);
+        // A frame is a moment of the clock at which something shown changed.
+        std::set<EpochSeconds> frames;
+        std::vector<double> leans;
+        const auto tips = QObject::connect(scene.get(), &PlayerScene::fingertipsChanged, [&] { frames.insert(time.now()); });
+        const auto lean = QObject::connect(scene->strip(), &StationStripPresenter::leanChanged, [&] {
+            frames.insert(time.now());
+            leans.push_back(scene->strip()->lean());
+        });
+        advanceTo((c.loop + 1) * SwipeDemo::loopSeconds);
+        QObject::disconnect(tips);
+        QObject::disconnect(lean);
+        const double rateShown = std::min(rate, SwipeDemo::frameRate);
+        const double moving = SwipeDemo::backTo - SwipeDemo::downFrom;
+        EXPECT_LE(int(frames.size()), moving * rateShown + 2);
+        EXPECT_GE(int(frames.size()), moving * rateShown * 0.6);
+        // Consecutive frames at least one tick apart.
+        for (auto it = frames.begin(); it != frames.end() && std::next(it) != frames.end(); ++it)
+            EXPECT_GE(*std::next(it) - *it, 1 / rateShown - 1e-6);
+        const double points = StationStripPresenter::coverOffset(1);
+        for (const double l : leans)
+            EXPECT_NEAR(l * points, std::round(l * points), 1e-9) << "the covers shift whole points";
+        scene->setStripShown(false);
+    }
 }
 
 TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFrame)

@@ -223,6 +223,35 @@ TEST_F(SwipeDemoTest, StillStretchesNeedNoFrames)
     }
 }
 
+TEST_F(SwipeDemoTest, FrameShowsTheMomentInWholeSteps)
+{
+    constexpr double leanPoints = 82.24;
+    const SwipeDemo::Frame last{{1, 0.5, 5, 14}, 3 / leanPoints};
+    const struct {
+        const char* name;
+        SwipeDemo::Moment moment;
+        bool natural;
+        double points;
+        SwipeDemo::Frame frame;
+    } cases[] = {
+        {"halfway across", {0.5, 1, 0.17}, true, leanPoints, {{1, 1, 0, 14}, 14 / leanPoints}},
+        {"coming down", {0.3, 0.5, 0.1}, true, leanPoints, {{51 / 45.0, 0.5, 7, 14}, 8 / leanPoints}},
+        {"the other direction", {0.3, 0.5, 0.1}, false, leanPoints, {{51 / 45.0, 0.5, -7, 14}, 8 / leanPoints}},
+        {"almost lifted: unseen, where they stood", {0.9, 0.01, 0.2}, true, leanPoints,
+         {{1, 0, 5, 14}, 16 / leanPoints}},
+        {"no cover to measure: the lean as it is", {0.5, 1, 0.17}, true, 0, {{1, 1, 0, 14}, 0.17}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SwipeDemo::Frame f = SwipeDemo::frame(c.moment, c.natural, c.points, last);
+        EXPECT_NEAR(f.tips.scale, c.frame.tips.scale, 1e-12);
+        EXPECT_NEAR(f.tips.opacity, c.frame.tips.opacity, 1e-12);
+        EXPECT_EQ(f.tips.x, c.frame.tips.x);
+        EXPECT_EQ(f.tips.y, c.frame.tips.y);
+        EXPECT_NEAR(f.lean, c.frame.lean, 1e-12);
+    }
+}
+
 TEST_F(SwipeDemoTest, ScrollingDirectionComesFromTheSystemSetting)
 {
     const SwipeDemo::Moment start{0, 1, 0};  // fingers down, not yet moved

@@ -24,13 +24,13 @@ constexpr double now = referenceDate + 1000;
 
 class LivePillPainterTest : public testing::Test {
 public:
-    QImage paint(const LivePillFace& face, double ratio = 1)
+    QImage paint(const LivePillFace& face, double ratio = 1, EpochSeconds at = now)
     {
         QImage image(QSize(int(172 * ratio), int(24 * ratio)), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         QPainter p(&image);
-        painter.paint(p, QSizeF(172, 24), face, now, ratio);
+        painter.paint(p, QSizeF(172, 24), face, at, ratio);
         return image;
     }
     // The columns where the middle row is opaque, first and last.
@@ -158,6 +158,35 @@ TEST_F(LivePillPainterTest, LongSongScrollsShortOneStandsUnlessMotionIsReduced)
     for (int frame = 0; frame < 5; ++frame)
         paint(face, 2);
     EXPECT_EQ(painter.song().measurements(), measured);
+}
+
+TEST_F(LivePillPainterTest, SongRepaintedAloneMatchesTheWholeAndItsStripIsDrawnOnce)
+{
+    face.text = S("So What (Legacy Edition, Remastered 2009) [Live at the Village Vanguard]");
+    struct Case {
+        double ratio;
+        double seconds;  // after the whole was painted
+    };
+    const Case cases[] = {{1, 0.05}, {1, 0.5}, {1, 3.7}, {1, 61.3}, {2, 0.05}, {2, 2.2}, {1.5, 7.9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", " << c.seconds << " s");
+        QImage partial = paint(face, c.ratio);
+        const QImage before = partial;
+        {
+            QPainter p(&partial);
+            painter.paintSong(p, QSizeF(172, 24), face, now + c.seconds, c.ratio);
+        }
+        EXPECT_NE(partial, before) << "the song moved on";
+        EXPECT_EQ(partial, paint(face, c.ratio, now + c.seconds));
+    }
+    // One strip a ratio, however many frames; another text draws another.
+    const int drawn = painter.stripsDrawn();
+    for (int frame = 0; frame < 5; ++frame)
+        paint(face, 1.5, now + frame / 30.0);
+    EXPECT_EQ(painter.stripsDrawn(), drawn);
+    face.text += S(" (Take 2)");
+    paint(face, 1.5);
+    EXPECT_EQ(painter.stripsDrawn(), drawn + 1);
 }
 
 } // namespace

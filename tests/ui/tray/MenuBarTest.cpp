@@ -447,6 +447,15 @@ public:
         radio->tuner().setMusicPlaying(true);
         time.advance(0);
     }
+    // Runs the clock in small steps, letting the window system's events in between.
+    void run(double seconds)
+    {
+        constexpr double step = 1.0 / 240;
+        for (double t = 0; t < seconds; t += step) {
+            time.advance(step);
+            QCoreApplication::processEvents();
+        }
+    }
 };
 
 TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
@@ -485,6 +494,46 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     EXPECT_FALSE(bar->presenter().pillOut());
     EXPECT_FALSE(pill->isVisible());
     EXPECT_FALSE(pill->redrawing());
+}
+
+TEST_F(PillWindowTest, ScrollingSongRepaintsOnlyItsBoxAPixelAtATimeAndNothingStillIsRedrawn)
+{
+    const char* longTitle = "So What (Legacy Edition, Remastered 2009) [Live at the Village Vanguard]";
+    struct Case {
+        const char* name;
+        const char* title;
+        bool playing;
+        int songFrames;  // over one second, the capsule standing still
+    };
+    const Case cases[] = {
+        {"a long title: a pixel at a time, 24 points a second", longTitle, true, 24},
+        {"a short title stands", "Blue", true, 0},
+        {"paused: the song stands where it was", longTitle, false, 0},
+    };
+    tray.place = QRect(screen().right() - 40, 0, 24, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio->tuner().setLiveTitle(S(c.title));
+        onAir();
+        run(2);  // out, the motion settled
+        LivePillWindow* pill = bar->pillWindow();
+        ASSERT_NE(pill, nullptr);
+        radio->tuner().setMusicPlaying(c.playing);
+        run(0.1);
+        const int frames = pill->frames();
+        const int songFrames = pill->songFrames();
+        run(1);
+        EXPECT_NEAR(pill->songFrames() - songFrames, c.songFrames, 1);
+        EXPECT_EQ(pill->frames() - frames, pill->songFrames() - songFrames) << "no whole frame while it stands";
+        EXPECT_EQ(pill->redrawing(), c.songFrames > 0) << "frames stop when nothing moves";
+        if (c.songFrames > 0) {
+            EXPECT_EQ(pill->lastPainted(), pill->songRect());
+            EXPECT_LE(pill->songRect().width(), 110) << "the song's box, not the pill";
+        }
+        radio->tuner().setIsOn(false);
+        run(1);
+        EXPECT_FALSE(pill->isVisible());
+    }
 }
 
 TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
