@@ -468,6 +468,8 @@ public:
             auto* effects = new EffectsThread;
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                              [effects] { effects->finish(); });
+            // Also where no event loop quits: the thread ends before Qt does.
+            qAddPostRoutine([] { made->finish(); });
             return effects;
         }();
         return made->m_thread ? made : nullptr;
@@ -495,6 +497,8 @@ private:
 
     void finish()
     {
+        if (!m_owner)
+            return;
         QObject* const owner = std::exchange(m_owner, nullptr);
         QMetaObject::invokeMethod(owner, [owner] {
             delete owner;
