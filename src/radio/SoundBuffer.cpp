@@ -3,6 +3,8 @@
 #include "platform/files/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMediaDevices>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -12,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace SoundBuffer {
 
@@ -452,18 +455,90 @@ std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format,
 
 } // namespace SoundBuffer
 
+namespace {
+
+// The sound effects' thread and the object its players hang from. Made at the
+// first play; at the application's quit the players go on their thread, which
+// then ends, while Qt and the sound server's client still stand.
+class EffectsThread {
+public:
+    static EffectsThread* shared()
+    {
+        static EffectsThread* const made = [] {
+            auto* effects = new EffectsThread;
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             [effects] { effects->finish(); });
+            // Also where no event loop quits: the thread ends before Qt does.
+            qAddPostRoutine([] { made->finish(); });
+            return effects;
+        }();
+        return made->m_thread ? made : nullptr;
+    }
+
+    // A player for this thread, adopted by its owner before any play reaches it.
+    AudioPlayer* adopt()
+    {
+        auto* player = new AudioPlayer;
+        player->moveToThread(m_thread);
+        QMetaObject::invokeMethod(m_owner, [owner = m_owner, player] { player->setParent(owner); },
+                                  Qt::QueuedConnection);
+        return player;
+    }
+
+private:
+    EffectsThread()
+        : m_thread(new QThread)
+        , m_owner(new QObject)
+    {
+        m_thread->setObjectName(QStringLiteral("Mivaro sound effects"));
+        m_owner->moveToThread(m_thread);
+        m_thread->start();
+    }
+
+    void finish()
+    {
+        if (!m_owner)
+            return;
+        QObject* const owner = std::exchange(m_owner, nullptr);
+        QMetaObject::invokeMethod(owner, [owner] {
+            delete owner;
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+        // A thread that does not end in time is left to the process's end.
+        if (m_thread->wait(QDeadlineTimer(quitWaitMilliseconds)))
+            delete m_thread;
+        m_thread = nullptr;
+    }
+
+    static constexpr int quitWaitMilliseconds = 2000;
+    QThread* m_thread;
+    QObject* m_owner;
+};
+
+} // namespace
+
 bool SoundOutput::play(const std::shared_ptr<const PcmBuffer>& buffer, double volume)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (volume <= 0.0 || !app || QThread::currentThread() != app->thread())
+    if (volume <= 0.0 || !buffer || !app || QThread::currentThread() != app->thread())
         return false;
-    if (!m_player)
-        m_player = new AudioPlayer(app);
-    return m_player->play(buffer, gain(volume));
+    AudioOutput::pinMediaBackend();
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return false;
+    if (!m_player) {
+        EffectsThread* effects = EffectsThread::shared();
+        if (!effects)
+            return false;
+        m_player = effects->adopt();
+    }
+    QMetaObject::invokeMethod(m_player, [player = m_player.data(), buffer, gain = gain(volume)] {
+        player->play(buffer, gain);
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 void SoundOutput::stop()
 {
-    if (m_player && QThread::currentThread() == m_player->thread())
-        m_player->stop();
+    if (m_player)
+        QMetaObject::invokeMethod(m_player, [player = m_player.data()] { player->stop(); }, Qt::QueuedConnection);
 }

@@ -55,14 +55,16 @@ std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format,
 
 } // namespace SoundBuffer
 
-// The output side of one sound. The player is made on the main thread at the
-// first play (the sound itself may have been made on the warm-up thread) and
-// belongs to the application object, which outlives every play.
+// The output side of one sound. Its player lives on the sound effects' thread,
+// shared by every sound: opening the sound server's stream and starting it waits
+// for the server (the first time tens of milliseconds), which the main thread,
+// where a tune asks for the switch sound, must never do. The thread ends when the
+// application is about to quit.
 class SoundOutput {
 public:
-    // Plays the whole buffer at the gain volume x volume. Nothing at all happens
-    // when the volume is 0 or the caller is not on the main thread. True only
-    // when the sound started.
+    // Hands the whole buffer to the player at the gain volume x volume. Nothing at
+    // all happens when the volume is 0, the caller is not on the main thread, or
+    // there is no output device. True only when the sound was handed over.
     bool play(const std::shared_ptr<const PcmBuffer>& buffer, double volume);
     void stop();
 

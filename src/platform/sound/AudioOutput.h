@@ -56,7 +56,8 @@ QByteArray render(const PcmBuffer& buffer, const QAudioFormat& format);
 } // namespace AudioOutput
 
 // Plays PCM buffers, one at a time, on the default output device (or a fixed
-// one). Main thread only. Without a device, or when the device refuses every
+// one), on the thread it lives on, which needs an event loop: the sink pulls the
+// sound from there. Without a device, or when the device refuses every
 // format or the sink can't start, a play is silently skipped and says so.
 class AudioPlayer : public QObject {
     Q_OBJECT
