@@ -4,6 +4,7 @@
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
+#include "radio/StationList.h"
 
 RadioIntents::RadioIntents(IntentsHandle handle)
     : m_handle(std::move(handle))

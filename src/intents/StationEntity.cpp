@@ -6,6 +6,8 @@
 #include "radio/Dial.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
 
 #include <QSet>
 

@@ -237,3 +237,4 @@ TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
 } // namespace
 
 #include "IntentsServiceTest.moc"
+#include "radio/StationList.h"

@@ -2,6 +2,8 @@
 
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QSignalSpy>
 

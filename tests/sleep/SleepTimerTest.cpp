@@ -1,5 +1,6 @@
 #include "SleepAlarmFixture.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 
 #include <climits>
 #include <limits>

@@ -5,6 +5,8 @@
 
 #include "support/RadioFixture.h"
 #include "support/SkewedClock.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -177,7 +177,7 @@ void PlayerScene::swipeFrame()
     if (!m_strip->swipeTipPlays())
         return;
     const SwipeDemo::Moment moment = m_swipe.moment(Clock::shared().now());
-    m_swipeShown = SwipeDemo::frame(moment, SwipeDemo::naturalScrolling(), StationStripPresenter::coverOffset(1),
+    m_swipeShown = SwipeDemo::frame(moment, SwipeDemo::naturalScrolling(), StripCovers::coverOffset(1),
                                     m_swipeShown);
     m_strip->setLean(m_swipeShown.lean);
     const SwipeDemo::Fingertips& tips = m_swipeShown.tips;

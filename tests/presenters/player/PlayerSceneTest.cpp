@@ -258,7 +258,7 @@ TEST_F(PlayerSceneFixture, TheSwipeTipsFramesEachMoveSomethingByAWholeStep)
         // Consecutive frames at least one tick apart.
         for (auto it = frames.begin(); it != frames.end() && std::next(it) != frames.end(); ++it)
             EXPECT_GE(*std::next(it) - *it, 1 / rateShown - 1e-6);
-        const double points = StationStripPresenter::coverOffset(1);
+        const double points = StripCovers::coverOffset(1);
         for (const double l : leans)
             EXPECT_NEAR(l * points, std::round(l * points), 1e-9) << "the covers shift whole points";
         scene->setStripShown(false);

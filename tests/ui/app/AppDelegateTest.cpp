@@ -26,6 +26,9 @@
 #include "ui/app/WindowController.h"
 #include "ui/app/WindowWarmUp.h"
 #include "presenters/settings/SettingsModel.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

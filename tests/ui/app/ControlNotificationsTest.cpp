@@ -5,6 +5,7 @@
 
 #include "SessionBus.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
 
 #include <QDBusMessage>
 #include <QTest>

@@ -2,6 +2,7 @@
 
 #include "music/MusicVolume.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

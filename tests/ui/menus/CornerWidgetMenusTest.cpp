@@ -8,6 +8,7 @@
 #include "presenters/fullscreen/FullScreenState.h"
 #include "presenters/fullscreen/SleepWidgetPresenter.h"
 #include "sleep/SleepAlarmFixture.h"
+#include "radio/Radio.h"
 
 #include <QAction>
 #include <QMenu>

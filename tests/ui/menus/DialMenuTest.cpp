@@ -5,6 +5,7 @@
 #include "ui/menus/MenuParts.h"
 
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
 
 #include <QAction>
 #include <QMenu>

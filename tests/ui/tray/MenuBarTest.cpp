@@ -15,6 +15,8 @@
 #include "platform/screen/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
+#include "radio/Radio.h"
+#include "radio/Dial.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,6 +16,7 @@
 #include "stats/ListeningStats.h"
 #include "support/HeldSearch.h"
 #include "ui/views/QmlModules.h"
+#include "radio/Radio.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

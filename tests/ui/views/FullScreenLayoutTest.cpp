@@ -8,6 +8,7 @@
 #include "look/SystemSymbols.h"
 #include "platform/screen/ReduceMotion.h"
 #include "ui/views/SoftShadowItem.h"
+#include "radio/Radio.h"
 
 #include <cmath>
 

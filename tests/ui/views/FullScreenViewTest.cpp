@@ -2,6 +2,7 @@
 
 #include "ui/views/SoftShadowItem.h"
 #include "ui/views/ViewIncubation.h"
+#include "radio/Radio.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -3,6 +3,7 @@
 #include "platform/files/Defaults.h"
 #include "radio/RadioDefaults.h"
 #include "ui/views/QmlModules.h"
+#include "radio/Radio.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -5,6 +5,7 @@
 #include "PlayerViewFixture.h"
 
 #include "presenters/player/RollMarkerPresenter.h"
+#include "radio/Radio.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -12,6 +12,7 @@
 #include "ui/windows/SettingsWindow.h"
 #include "look/Appearance.h"
 #include "stats/ListeningStats.h"
+#include "radio/Radio.h"
 
 #include <QMessageBox>
 #include <QPushButton>

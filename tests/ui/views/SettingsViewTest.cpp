@@ -14,6 +14,7 @@
 #include "look/SystemSymbols.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/windows/SettingsWindow.h"
+#include "radio/Radio.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,6 +11,7 @@
 #include "presenters/settings/SettingsModel.h"
 #include "stats/ListeningStats.h"
 #include "ui/windows/SettingsWindow.h"
+#include "radio/Radio.h"
 
 #include <QQuickItem>
 #include <QQuickWidget>
