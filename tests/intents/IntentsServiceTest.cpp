@@ -3,6 +3,7 @@
 // another program would call it.
 
 #include "IntentsFixture.h"
+#include "radio/StationList.h"
 
 #include "intents/IntentsService.h"
 #include "intents/MivaroShortcuts.h"
@@ -237,4 +238,3 @@ TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
 } // namespace
 
 #include "IntentsServiceTest.moc"
-#include "radio/StationList.h"

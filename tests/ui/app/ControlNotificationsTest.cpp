@@ -6,6 +6,8 @@
 #include "SessionBus.h"
 #include "support/RadioFixture.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Tuner.h"
 
 #include <QDBusMessage>
 #include <QTest>

@@ -3,6 +3,9 @@
 #include "music/MusicVolume.h"
 #include "support/RadioFixture.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Lineup.h"
+#include "radio/Tuner.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

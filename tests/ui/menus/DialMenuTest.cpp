@@ -6,6 +6,7 @@
 
 #include "support/RadioFixture.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QAction>
 #include <QMenu>

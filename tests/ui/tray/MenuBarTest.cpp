@@ -17,6 +17,9 @@
 #include "support/RadioFixture.h"
 #include "radio/Radio.h"
 #include "radio/Dial.h"
+#include "radio/Lineup.h"
+#include "radio/StationList.h"
+#include "radio/Tuner.h"
 
 #include <QAction>
 #include <QApplication>

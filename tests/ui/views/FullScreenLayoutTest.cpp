@@ -9,6 +9,9 @@
 #include "platform/screen/ReduceMotion.h"
 #include "ui/views/SoftShadowItem.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
 
 #include <cmath>
 

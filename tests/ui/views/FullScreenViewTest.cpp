@@ -3,6 +3,9 @@
 #include "ui/views/SoftShadowItem.h"
 #include "ui/views/ViewIncubation.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

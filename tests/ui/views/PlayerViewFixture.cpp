@@ -4,6 +4,7 @@
 #include "radio/RadioDefaults.h"
 #include "ui/views/QmlModules.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -6,6 +6,8 @@
 
 #include "presenters/player/RollMarkerPresenter.h"
 #include "radio/Radio.h"
+#include "radio/DialMotion.h"
+#include "radio/Speakers.h"
 
 #include <QDropEvent>
 #include <QMimeData>

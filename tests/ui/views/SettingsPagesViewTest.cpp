@@ -13,6 +13,7 @@
 #include "look/Appearance.h"
 #include "stats/ListeningStats.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QMessageBox>
 #include <QPushButton>

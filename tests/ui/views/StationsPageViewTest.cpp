@@ -12,6 +12,7 @@
 #include "stats/ListeningStats.h"
 #include "ui/windows/SettingsWindow.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 
 #include <QQuickItem>
 #include <QQuickWidget>
