@@ -115,6 +115,7 @@ SettingsPageView {
             // Every row is made: the page scrolls, not the list.
             ListView {
                 id: rows
+                objectName: "stationRows"
                 anchors.fill: parent
                 interactive: false
                 model: root.stations.stations
@@ -194,14 +195,11 @@ SettingsPageView {
                             Accessible.name: "Remove " + entry.name + " from stations"
                             onClicked: root.stations.removeStation(entry.stationId)
                         }
-                        Loader {
+                        StationThumb {
                             objectName: "stationThumb"
                             implicitWidth: 32; implicitHeight: 32
-                            active: entry.nearView && !entry.isTitle
-                            sourceComponent: StationThumb {
-                                image: entry.model.thumbnail
-                                initials: entry.initials
-                            }
+                            image: entry.nearView && !entry.isTitle ? entry.model.thumbnail : undefined
+                            initials: entry.initials
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
