@@ -18,17 +18,27 @@ QString details(const Station& station, std::optional<int> songCount, const std:
     return parts.join(separator);
 }
 
-QImage thumbnail(const Station& station, CoverStyle effective)
+QImage ownCover(const Station& station, CoverStyle effective)
 {
     switch (effective) {
     case CoverStyle::AppleMusic:
-        return station.musicCover.isNull() ? station.autoCover.thumbnail(AlbumArt::thumbnailPixels) : station.musicCover;
+        return station.musicCover;
     case CoverStyle::Custom:
-        return station.customCover.isNull() ? station.autoCover.thumbnail(AlbumArt::thumbnailPixels) : station.customCover;
+        return station.customCover;
     case CoverStyle::Mosaic:
         break;
     }
-    return station.autoCover.thumbnail(AlbumArt::thumbnailPixels);
+    return {};
+}
+
+QImage thumbnail(const StationMosaic& mosaic, const QImage& ownCover)
+{
+    return ownCover.isNull() ? mosaic.thumbnail(AlbumArt::thumbnailPixels) : ownCover;
+}
+
+QImage thumbnail(const Station& station, CoverStyle effective)
+{
+    return thumbnail(station.autoCover, ownCover(station, effective));
 }
 
 QString sectionTitle(const QList<Dial>& dials, const QString& dialID)

@@ -6,7 +6,10 @@
 #include "radio/Lineup.h"
 #include "radio/StationList.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 StationListModel::StationListModel(const Lineup& lineup, const StationList& stationList, Appearance& appearance,
                                    QObject* parent)
@@ -72,7 +75,7 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const
     case InitialsRole:
         return row.initials;
     case ThumbnailRole:
-        return row.thumbnail;
+        return thumbnail(row);
     case SelectedRole:
         return m_selected.contains(row.id);
     case DropAboveRole:
@@ -168,7 +171,8 @@ QList<StationListModel::Row> StationListModel::currentRows() const
                      ManagedStationRow::details(station, m_stationList.songCount(station.id), m_stationList.albumInfo(station.id)),
                      station.id.startsWith(QLatin1String("album:")),
                      stationInitials(station.name),
-                     ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
+                     station.autoCover,
+                     ManagedStationRow::ownCover(station, station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
     }
     return rows;
 }
@@ -193,7 +197,8 @@ void StationListModel::sync()
     if (!sameStations()) {
         const int countBefore = stationCount();
         beginResetModel();
-        m_rows = std::move(wanted);
+        const QList<Row> before = std::exchange(m_rows, std::move(wanted));
+        dropThumbnails(before);
         m_selected.removeIf([this](const QString& id) {
             return std::none_of(m_rows.cbegin(), m_rows.cend(), [&id](const Row& row) { return row.id == id; });
         });
@@ -204,8 +209,50 @@ void StationListModel::sync()
     }
     for (int i = 0; i < wanted.size(); ++i) {
         if (wanted.at(i) != m_rows.at(i)) {
+            if (!wanted.at(i).sameThumbnail(m_rows.at(i)))
+                m_thumbnails.removeIf([&](const auto& kept) { return kept.first == wanted.at(i).id; });
             m_rows[i] = wanted.at(i);
             Q_EMIT dataChanged(index(i + 1), index(i + 1));
         }
     }
+}
+
+QImage StationListModel::thumbnail(const Row& row) const
+{
+    const auto kept = std::find_if(m_thumbnails.begin(), m_thumbnails.end(),
+                                   [&](const auto& thumbnail) { return thumbnail.first == row.id; });
+    if (kept != m_thumbnails.end()) {
+        const QImage image = kept->second;
+        m_thumbnails.erase(kept);
+        m_thumbnails.prepend({row.id, image});
+        return image;
+    }
+    const QImage image = ManagedStationRow::thumbnail(row.mosaic, row.ownCover);
+    m_thumbnails.prepend({row.id, image});
+    if (m_thumbnails.size() > thumbnailsKeptAtMost)
+        m_thumbnails.removeLast();
+    return image;
+}
+
+void StationListModel::dropThumbnails(const QList<Row>& before)
+{
+    QHash<QString, const Row*> now;
+    for (const Row& row : m_rows)
+        now.insert(row.id, &row);
+    QHash<QString, const Row*> was;
+    for (const Row& row : before)
+        was.insert(row.id, &row);
+    m_thumbnails.removeIf([&](const auto& kept) {
+        const Row* current = now.value(kept.first);
+        const Row* earlier = was.value(kept.first);
+        return !current || !earlier || !current->sameThumbnail(*earlier);
+    });
+}
+
+QStringList StationListModel::thumbnailsKept() const
+{
+    QStringList ids;
+    for (const auto& kept : m_thumbnails)
+        ids.append(kept.first);
+    return ids;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "radio/StationMosaic.h"
+
 class Appearance;
 class Lineup;
 class StationList;
@@ -17,7 +19,9 @@ class StationList;
 // stations in the same order change their rows in place, anything else resets.
 // The rows also carry what the user does to them before it reaches the radio:
 // which are selected (by station, so a selection survives a reorder and loses a
-// station that goes) and where a dragged row would land.
+// station that goes) and where a dragged row would land. A row's thumbnail is made
+// when its role is read, from the mosaic's shared pieces, and only the last ones
+// read are kept: a thousand rows no view shows cost no pictures.
 class StationListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +39,7 @@ public:
         DetailsRole,
         AlbumRole,     // an album station: the details line shows the album symbol
         InitialsRole,  // the thumbnail's placeholder text
-        ThumbnailRole, // the picture by the cover style in effect; null: the placeholder
+        ThumbnailRole, // the picture by the cover style in effect; null: the placeholder. Made when read
         SelectedRole,
         DropAboveRole, // a dragged row would land just above this one
         DropBelowRole, // ... just below this one, the last
@@ -55,8 +59,11 @@ public:
         QString details;
         bool album = false;
         QString initials;
-        QImage thumbnail;
+        // What the thumbnail is made of: the Music or custom cover in effect, else the mosaic.
+        StationMosaic mosaic;
+        QImage ownCover;
         bool operator==(const Row&) const = default;
+        bool sameThumbnail(const Row& other) const { return mosaic == other.mosaic && ownCover == other.ownCover; }
     };
     const QList<Row>& rows() const { return m_rows; }
     const QString& title() const { return m_title; }
@@ -67,6 +74,11 @@ public:
     void clearSelection();
     // The selected list rows, in order.
     QList<int> selectedRows() const;
+
+    // The stations whose thumbnails are kept, the last read first.
+    QStringList thumbnailsKept() const;
+    // How many thumbnails are kept: a few screens of rows.
+    static constexpr int thumbnailsKeptAtMost = 64;
 
     int dropBefore() const { return m_dropBefore; }
     // A dragged row is over list row `row`, `fraction` of the way down it: it would
@@ -82,6 +94,9 @@ Q_SIGNALS:
 
 private:
     QList<Row> currentRows() const;
+    QImage thumbnail(const Row& row) const;
+    // Forgets the thumbnails of stations gone or whose picture changed.
+    void dropThumbnails(const QList<Row>& before);
     void sync();
     void setDropBefore(int row);
     // Tells the views of the rows whose selection or drop line may have changed.
@@ -93,5 +108,7 @@ private:
     QString m_title;
     QList<Row> m_rows;
     QStringList m_selected;  // station ids
+    // The thumbnails read lately by station id, the last read first.
+    mutable QList<std::pair<QString, QImage>> m_thumbnails;
     int m_dropBefore = -1;
 };

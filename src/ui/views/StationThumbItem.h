@@ -11,7 +11,8 @@
 class StationThumbItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StationThumb)
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY changed)
+    // Reset (undefined): no picture, the initials.
+    Q_PROPERTY(QImage image READ image WRITE setImage RESET resetImage NOTIFY changed)
     Q_PROPERTY(QString initials READ initials WRITE setInitials NOTIFY changed)
 
 public:
@@ -19,6 +20,7 @@ public:
 
     QImage image() const { return m_image; }
     void setImage(const QImage& image);
+    void resetImage() { setImage(QImage()); }
     QString initials() const { return m_initials; }
     void setInitials(const QString& initials);
 

@@ -1,8 +1,10 @@
 // The Stations page over the radio: rows with their title, thumbnails following
 // the default cover style, moves and deletes by list row (the title never takes
-// part), the minus button, shuffle and the Covers picker.
+// part), the minus button, shuffle and the Covers picker; thumbnails made only for
+// the rows read, a few kept.
 
 #include "presenters/settings/AlbumArt.h"
+#include "presenters/settings/ManagedStationRow.h"
 #include "presenters/settings/StationsPagePresenter.h"
 #include "radio/Dial.h"
 #include "radio/Lineup.h"
@@ -262,6 +264,58 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     EXPECT_EQ(thumbnail(), station.musicCover);
     environment.appearance().player().setCoverStyle(CoverStyle::Mosaic);
     EXPECT_EQ(thumbnail(), mosaic);
+}
+
+TEST_F(StationsPagePresenterTest, OnlyTheRowsReadMakeThumbnailsWithTheSamePixels)
+{
+    const auto filled = [](QColor colour) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    QList<Station> stations = made.stationList().selectedStations();
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::gray};
+    for (qsizetype i = 0; i < stations.size(); ++i)
+        stations[i].autoCover = StationMosaic::fromArtworks(
+            {filled(colours[i % 7]), filled(colours[(i + 1) % 7]), filled(colours[(i + 2) % 7]), filled(colours[(i + 3) % 7])});
+    made.lineup().setStations(stations);
+    const StationListModel& list = *page.stations();
+    ASSERT_EQ(list.stationCount(), 4);
+    // The picture the row showed when every row made its own.
+    const auto before = [&](int row) {
+        const Station& station = made.stationList().selectedStations().at(row - 1);
+        return ManagedStationRow::thumbnail(station, station.effectiveCoverStyle(environment.appearance().player().coverStyle()));
+    };
+    const struct {
+        QList<int> read;      // list rows read in this step, in order
+        QStringList kept;     // after it, the last read first
+    } steps[] = {
+        {{}, {}},
+        {{2}, {"p2"}},
+        {{4, 2}, {"p2", "album:00000000000000ab"}},
+        // The title row has no picture to make.
+        {{0, 1}, {"p1", "p2", "album:00000000000000ab"}},
+    };
+    for (const auto& step : steps) {
+        for (const int row : step.read) {
+            const QImage shown = list.index(row).data(StationListModel::ThumbnailRole).value<QImage>();
+            if (row == 0) {
+                EXPECT_TRUE(shown.isNull());
+                continue;
+            }
+            EXPECT_EQ(shown.size(), QSize(AlbumArt::thumbnailPixels, AlbumArt::thumbnailPixels)) << row;
+            EXPECT_EQ(shown, before(row)) << row;
+        }
+        EXPECT_EQ(list.thumbnailsKept(), step.kept) << step.kept.join(u' ').toStdString();
+    }
+
+    // A station's new mosaic forgets its old thumbnail, and its row shows the new one.
+    stations = made.lineup().stations();
+    stations[1].autoCover = StationMosaic::fromArtworks({filled(Qt::black), filled(Qt::white), filled(Qt::red), filled(Qt::blue)});
+    made.lineup().setStations(stations);
+    EXPECT_EQ(list.thumbnailsKept(), QStringList({"p1", "album:00000000000000ab"}));
+    EXPECT_EQ(list.index(2).data(StationListModel::ThumbnailRole).value<QImage>(), before(2));
+    EXPECT_EQ(list.index(2).data(StationListModel::ThumbnailRole).value<QImage>().pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
 }
 
 } // namespace

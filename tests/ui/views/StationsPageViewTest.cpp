@@ -1,6 +1,6 @@
 // The Stations page offscreen: a station dragged by its handle with real mouse
-// events, Delete on a selected row, and album rows asking for their covers only
-// as they scroll into view.
+// events, Delete on a selected row, album rows asking for their covers and
+// station rows making their thumbnails only as they scroll into view.
 
 #include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
@@ -9,12 +9,14 @@
 
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/StationListModel.h"
 #include "stats/ListeningStats.h"
 #include "ui/windows/SettingsWindow.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickWidget>
 #include <QTest>
 
@@ -139,6 +141,60 @@ TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
     EXPECT_LT(after, 2 * first + 2);
     EXPECT_FALSE(art.asked(radio->stationList().allAlbums().at(100).id));
     EXPECT_FALSE(art.asked(radio->stationList().allAlbums().last().id));
+}
+
+TEST_F(StationsPageViewTest, StationRowsMakeThumbnailsOnlyNearTheView)
+{
+    QList<PlaylistInfo> playlists;
+    QStringList ids;
+    for (int i = 0; i < 300; ++i) {
+        playlists.append(PlaylistInfo{QStringLiteral("p%1").arg(i), QStringLiteral("Playlist %1").arg(i), 2});
+        ids.append(playlists.last().id);
+    }
+    radio->stationList().setAllPlaylists(playlists);
+    radio->stationList().setDials({Dial{"A", "Morning", ids, std::nullopt}});
+    radio->stationList().setSelectedIDs(ids);
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QList<Station> stations = radio->stationList().selectedStations();
+    for (Station& station : stations)
+        station.autoCover = picture;
+    radio->lineup().setStations(stations);
+    open();
+    QQuickItem* rows = find(QStringLiteral("stationRows"));
+    ASSERT_TRUE(rows);
+    auto* list = qobject_cast<StationListModel*>(rows->property("model").value<QObject*>());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->stationCount(), 300);
+    QQuickItem* page = rows->parentItem();
+    while (page && !page->inherits("QQuickFlickable"))
+        page = page->parentItem();
+    ASSERT_TRUE(page);
+    const auto thumbShown = [&](const QString& id) {
+        QQuickItem* row = find(QStringLiteral("station-") + id);
+        QQuickItem* thumb = row ? find(QStringLiteral("stationThumb"), row) : nullptr;
+        return thumb && thumb->property("image").value<QImage>() == picture;
+    };
+    // Every row is made, but only those near the top show and make a thumbnail.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->thumbnailsKept().contains(QStringLiteral("p0")); }, 20'000));
+    EXPECT_TRUE(thumbShown(QStringLiteral("p0")));
+    const struct {
+        const char* id;
+        bool shown;
+    } atTop[] = {{"p0", true}, {"p150", false}, {"p299", false}};
+    for (const auto& c : atTop) {
+        EXPECT_EQ(list->thumbnailsKept().contains(QString::fromUtf8(c.id)), c.shown) << c.id;
+        EXPECT_EQ(thumbShown(QString::fromUtf8(c.id)), c.shown) << c.id;
+    }
+    EXPECT_LT(list->thumbnailsKept().size(), 100);
+
+    // Scrolled to the end: the last rows make theirs, the first let theirs go.
+    page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->thumbnailsKept().contains(QStringLiteral("p299")); }, 20'000));
+    EXPECT_TRUE(thumbShown(QStringLiteral("p299")));
+    EXPECT_FALSE(thumbShown(QStringLiteral("p0")));
+    EXPECT_FALSE(list->thumbnailsKept().contains(QStringLiteral("p150")));
+    EXPECT_LE(list->thumbnailsKept().size(), StationListModel::thumbnailsKeptAtMost);
 }
 
 } // namespace

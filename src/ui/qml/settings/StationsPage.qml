@@ -99,6 +99,13 @@ SettingsPageView {
             objectName: "stationList"
             width: parent ? parent.width : 0
             implicitHeight: rows.contentHeight
+            // Where the list starts in the page's content, again whenever the page's
+            // layout changes.
+            readonly property real pageTop: {
+                root.contentHeight
+                root.width
+                return stationList.mapToItem(root.contentItem, 0, 0).y
+            }
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
                     root.stations.removeSelected()
@@ -108,6 +115,7 @@ SettingsPageView {
             // Every row is made: the page scrolls, not the list.
             ListView {
                 id: rows
+                objectName: "stationRows"
                 anchors.fill: parent
                 interactive: false
                 model: root.stations.stations
@@ -128,7 +136,9 @@ SettingsPageView {
                     required property string details
                     required property bool isAlbum
                     required property string initials
-                    required property var thumbnail
+                    // Its thumbnail is read from here only while the row is near the
+                    // page's view, so rows far from it make no picture.
+                    required property var model
                     required property bool selected
                     required property bool dropAbove
                     required property bool dropBelow
@@ -136,6 +146,12 @@ SettingsPageView {
                     width: ListView.view.width
                     implicitHeight: entry.isTitle ? heading.implicitHeight : line.implicitHeight + 6
                     height: implicitHeight
+                    // Within a page's height of what the page shows.
+                    readonly property bool nearView: {
+                        const top = stationList.pageTop + entry.y
+                        return top + entry.height > root.contentY - root.height
+                            && top < root.contentY + 2 * root.height
+                    }
                     SectionTitle {
                         id: heading
                         visible: entry.isTitle
@@ -180,8 +196,9 @@ SettingsPageView {
                             onClicked: root.stations.removeStation(entry.stationId)
                         }
                         StationThumb {
+                            objectName: "stationThumb"
                             implicitWidth: 32; implicitHeight: 32
-                            image: entry.thumbnail
+                            image: entry.nearView && !entry.isTitle ? entry.model.thumbnail : undefined
                             initials: entry.initials
                         }
                         ColumnLayout {
