@@ -93,7 +93,13 @@ void get(const QUrl& url, const Limits& limits, Done done)
     // Qt's network thread stops reading from the socket while this much waits
     // unread, so a server sending without end fills no more than this: the body is
     // taken out as it arrives and counted here.
-    reply->setReadBufferSize(std::min(maxBytes + 1, readAhead));
+    // Qt hands the size to its network thread as a message, and drops it when it
+    // lands before the request is under way there; so it is said again on the next
+    // turn and once the headers are in.
+    const qint64 readBuffer = std::min(maxBytes + 1, readAhead);
+    const auto boundReading = [reply, readBuffer] { reply->setReadBufferSize(readBuffer); };
+    boundReading();
+    QTimer::singleShot(0, reply, boundReading);
     auto body = std::make_shared<QByteArray>();
     // Aborting finishes the reply with an error, so done sees none; what was kept
     // goes at once.
@@ -101,7 +107,8 @@ void get(const QUrl& url, const Limits& limits, Done done)
         *body = QByteArray();
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, giveUp] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, giveUp, boundReading] {
+        boundReading();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBytes)
             giveUp();
