@@ -30,35 +30,9 @@ constexpr double fadeInStepSeconds = 1.5;
 constexpr qint64 quietestWakeVolume = 15;
 constexpr int wakeVolume = 60;
 
-const QList<int> workdays{2, 3, 4, 5, 6};
-
 int volumeOf(qint64 volume)
 {
     return int(std::clamp<qint64>(volume, 0, 100));
-}
-
-// Days from the defaults: an array of integers, else the workdays.
-QList<int> storedDays(const std::optional<QVariantList>& stored)
-{
-    if (!stored)
-        return workdays;
-    QList<int> days;
-    for (const QVariant& item : *stored) {
-        if (item.metaType() != QMetaType::fromType<qint64>())
-            return workdays;
-        const qint64 day = item.value<qint64>();
-        if (day < INT_MIN || day > INT_MAX)
-            return workdays;
-        days.append(int(day));
-    }
-    return days;
-}
-
-QList<int> asSet(QList<int> days)
-{
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    return days;
 }
 
 } // namespace
@@ -69,11 +43,11 @@ SleepAlarm::SleepAlarm(Radio& radio, Services services, QObject* parent)
     , m_music(services.music ? *services.music : MusicBridge::shared())
     , m_power(services.power ? std::move(services.power) : std::make_unique<LogindPowerEvents>())
     , m_inhibitor(services.inhibitor ? std::move(services.inhibitor) : std::make_unique<LogindSleepInhibitor>())
-    , m_localTime(services.localTime.value_or(LocalTime()))
-    , m_locale(services.locale.value_or(QLocale()))
+    , m_settings(new AlarmSettings(services.localTime.value_or(LocalTime()), services.locale.value_or(QLocale()), this))
     , m_now(Clock::shared().now())
 {
-    readSettings();
+    connect(m_settings, &AlarmSettings::alarmOnChanged, this, &SleepAlarm::updateKeepAwake);
+    connect(m_settings, &AlarmSettings::keepAwakeChanged, this, &SleepAlarm::updateKeepAwake);
     m_alarmTimer = Scheduler::shared().every(alarmCheckSeconds, this, [this] { checkAlarm(); });
     connect(m_power.get(), &PowerEvents::woke, this, &SleepAlarm::checkAlarm);
     updateKeepAwake();
@@ -238,116 +212,13 @@ void SleepAlarm::startFade(int from, int to, int steps, double interval, std::fu
     });
 }
 
-// --- Alarm settings ----------------------------------------------------------------
-
-void SleepAlarm::readSettings()
-{
-    const Defaults& defaults = Defaults::standard();
-    m_alarmOn = defaults.boolValue(alarmOnKey).value_or(false);
-    const std::optional<qint64> hour = defaults.integerValue(alarmHourKey);
-    m_alarmHour = hour && *hour >= 0 && *hour <= 23 ? int(*hour) : 7;
-    const std::optional<qint64> minute = defaults.integerValue(alarmMinuteKey);
-    m_alarmMinute = minute && *minute >= 0 && *minute <= 59 ? int(*minute) : 30;
-    m_alarmDays = asSet(storedDays(defaults.arrayValue(alarmDaysKey)));
-    m_alarmStation = defaults.stringValue(alarmStationKey).value_or(QString());
-    m_fadeIn = defaults.boolValue(alarmFadeInKey).value_or(true);
-    m_keepAwake = defaults.boolValue(alarmKeepAwakeKey).value_or(true);
-}
-
-void SleepAlarm::save()
-{
-    Defaults& defaults = Defaults::standard();
-    defaults.setBool(alarmOnKey, m_alarmOn);
-    defaults.setInteger(alarmHourKey, m_alarmHour);
-    defaults.setInteger(alarmMinuteKey, m_alarmMinute);
-    QVariantList days;
-    for (const int day : m_alarmDays)
-        days.append(QVariant(qint64(day)));
-    defaults.setArray(alarmDaysKey, days);
-    defaults.setString(alarmStationKey, m_alarmStation);
-    defaults.setBool(alarmFadeInKey, m_fadeIn);
-    defaults.setBool(alarmKeepAwakeKey, m_keepAwake);
-}
-
-void SleepAlarm::setAlarmOn(bool on)
-{
-    if (on != m_alarmOn) {
-        m_alarmOn = on;
-        Q_EMIT alarmOnChanged();
-        Q_EMIT alarmSummaryChanged();
-    }
-    save();
-    updateKeepAwake();
-}
-
-void SleepAlarm::setAlarmHour(int hour)
-{
-    hour = std::clamp(hour, 0, 23);
-    if (hour != m_alarmHour) {
-        m_alarmHour = hour;
-        Q_EMIT alarmHourChanged();
-        Q_EMIT alarmTimeChanged();
-        Q_EMIT alarmSummaryChanged();
-    }
-    save();
-}
-
-void SleepAlarm::setAlarmMinute(int minute)
-{
-    minute = std::clamp(minute, 0, 59);
-    if (minute != m_alarmMinute) {
-        m_alarmMinute = minute;
-        Q_EMIT alarmMinuteChanged();
-        Q_EMIT alarmTimeChanged();
-        Q_EMIT alarmSummaryChanged();
-    }
-    save();
-}
-
-void SleepAlarm::setAlarmDays(const QList<int>& days)
-{
-    const QList<int> set = asSet(days);
-    if (set != m_alarmDays) {
-        m_alarmDays = set;
-        Q_EMIT alarmDaysChanged();
-        Q_EMIT alarmSummaryChanged();
-    }
-    save();
-}
-
-void SleepAlarm::setAlarmStation(const QString& station)
-{
-    if (station != m_alarmStation) {
-        m_alarmStation = station;
-        Q_EMIT alarmStationChanged();
-    }
-    save();
-}
-
-void SleepAlarm::setFadeIn(bool fadeIn)
-{
-    if (fadeIn != m_fadeIn) {
-        m_fadeIn = fadeIn;
-        Q_EMIT fadeInChanged();
-    }
-    save();
-}
-
-void SleepAlarm::setKeepAwake(bool keepAwake)
-{
-    if (keepAwake != m_keepAwake) {
-        m_keepAwake = keepAwake;
-        Q_EMIT keepAwakeChanged();
-    }
-    save();
-    updateKeepAwake();
-}
+// --- Alarm ------------------------------------------------------------------------
 
 void SleepAlarm::updateKeepAwake()
 {
     // No wake-up is scheduled with the system: a machine put to sleep by hand does
     // not wake for the alarm. Only idle sleep is held off.
-    if (m_alarmOn && m_keepAwake) {
+    if (m_settings->alarmOn() && m_settings->keepAwake()) {
         if (!m_inhibitor->held())
             m_inhibitor->begin(keepAwakeReason);
     } else if (m_inhibitor->held()) {
@@ -355,75 +226,10 @@ void SleepAlarm::updateKeepAwake()
     }
 }
 
-QDateTime SleepAlarm::alarmTime() const
-{
-    const EpochSeconds now = Clock::shared().now();
-    const std::optional<EpochSeconds> today
-        = m_localTime.timeOnDay(m_localTime.dayOf(now), m_alarmHour, m_alarmMinute);
-    return m_localTime.dateTimeOf(today.value_or(now));
-}
-
-void SleepAlarm::setAlarmTime(const QDateTime& time)
-{
-    const QTime local = time.isValid() ? time.toTimeZone(m_localTime.zone()).time() : QTime();
-    setAlarmHour(local.isValid() ? local.hour() : 7);
-    setAlarmMinute(local.isValid() ? local.minute() : 0);
-}
-
-// --- Ringing -----------------------------------------------------------------------
-
-std::optional<EpochSeconds> SleepAlarm::nextRing() const
-{
-    if (!m_alarmOn || m_alarmDays.isEmpty())
-        return std::nullopt;
-    const EpochSeconds now = Clock::shared().now();
-    const QDate today = m_localTime.dayOf(now);
-    // Eight days: with only today chosen and its time past, the ring a week later.
-    for (int offset = 0; offset <= 7; ++offset) {
-        const QDate day = today.addDays(offset);
-        if (!day.isValid() || !m_alarmDays.contains(LocalTime::weekdayOf(day)))
-            continue;
-        const std::optional<EpochSeconds> ring = m_localTime.timeOnDay(day, m_alarmHour, m_alarmMinute);
-        if (ring && *ring > now)
-            return ring;
-    }
-    return std::nullopt;
-}
-
-const ClockText& SleepAlarm::clockText() const
-{
-    if (!m_clockText)
-        m_clockText = std::make_unique<ClockText>(m_locale, m_localTime.zone());
-    return *m_clockText;
-}
-
-QString SleepAlarm::alarmSummary() const
-{
-    if (!m_alarmOn)
-        return QStringLiteral("Off");
-    const std::optional<EpochSeconds> next = nextRing();
-    if (!next)
-        return QStringLiteral("Pick at least one day");
-    const QDateTime ring = m_localTime.dateTimeOf(*next);
-    const QString time = clockText().time(*next);
-    const QDate today = m_localTime.dayOf(Clock::shared().now());
-    if (ring.date() == today)
-        return QStringLiteral("Rings today at ") + time;
-    if (ring.date() == today.addDays(1))
-        return QStringLiteral("Rings tomorrow at ") + time;
-    return QStringLiteral("Rings ") + m_locale.dayName(ring.date().dayOfWeek(), QLocale::LongFormat)
-           + QStringLiteral(" at ") + time;
-}
-
 void SleepAlarm::checkAlarm()
 {
-    if (!m_alarmOn)
-        return;
     const EpochSeconds now = Clock::shared().now();
-    const QDate today = m_localTime.dayOf(now);
-    if (!m_alarmDays.contains(LocalTime::weekdayOf(today)))
-        return;
-    const std::optional<EpochSeconds> target = m_localTime.timeOnDay(today, m_alarmHour, m_alarmMinute);
+    const std::optional<EpochSeconds> target = m_settings->ringOnDayOf(now);
     if (!target)
         return;
     const double late = now - *target;
@@ -448,11 +254,12 @@ std::optional<qsizetype> SleepAlarm::alarmStationIndex() const
     const auto anyCandidate = [&candidates] {
         return candidates[qsizetype(QRandomGenerator::global()->bounded(qint64(candidates.size())))];
     };
-    if (m_alarmStation == randomStation)
+    if (m_settings->alarmStation() == AlarmSettings::randomStation)
         return anyCandidate();
-    const QString wanted = m_alarmStation.isEmpty()
+    const QString& station = m_settings->alarmStation();
+    const QString wanted = station.isEmpty()
                                ? Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString())
-                               : m_alarmStation;
+                               : station;
     // The placeholder's empty id names no station; a missing one is gone.
     const qsizetype found = wanted.isEmpty() ? -1 : m_radio.lineup().stationIndex(wanted);
     return found >= 0 ? found : anyCandidate();
@@ -469,7 +276,7 @@ void SleepAlarm::ring()
     const std::optional<qsizetype> index = alarmStationIndex();
     if (!index)
         return;
-    if (!m_fadeIn) {
+    if (!m_settings->fadeIn()) {
         m_radio.tuneToIndex(int(*index));
         return;
     }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "music/MusicBridge.h"
+#include "sleep/AlarmSettings.h"
 #include "platform/time/Clock.h"
-#include "platform/time/ClockText.h"
 #include "platform/time/LocalTime.h"
 #include "platform/desktop/PowerEvents.h"
 #include "platform/time/Scheduler.h"
 #include "platform/desktop/SleepInhibitor.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -40,36 +39,17 @@ struct SleepAlarmServices {
 // memory only: a relaunch starts without one.
 //
 // The alarm rings at a set time on chosen weekdays: it shows the player, tunes a
-// station and fades the volume in. Its seven settings are written to the defaults
-// on every set.
+// station and fades the volume in. Its settings are a part of their own
+// (settings()), written to the defaults on every set.
 class SleepAlarm : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool alarmOn READ alarmOn WRITE setAlarmOn NOTIFY alarmOnChanged)
-    Q_PROPERTY(int alarmHour READ alarmHour WRITE setAlarmHour NOTIFY alarmHourChanged)
-    Q_PROPERTY(int alarmMinute READ alarmMinute WRITE setAlarmMinute NOTIFY alarmMinuteChanged)
-    Q_PROPERTY(QList<int> alarmDays READ alarmDays WRITE setAlarmDays NOTIFY alarmDaysChanged)
-    Q_PROPERTY(QString alarmStation READ alarmStation WRITE setAlarmStation NOTIFY alarmStationChanged)
-    Q_PROPERTY(bool fadeIn READ fadeIn WRITE setFadeIn NOTIFY fadeInChanged)
-    Q_PROPERTY(bool keepAwake READ keepAwake WRITE setKeepAwake NOTIFY keepAwakeChanged)
-    Q_PROPERTY(QDateTime alarmTime READ alarmTime WRITE setAlarmTime NOTIFY alarmTimeChanged)
-    Q_PROPERTY(QString alarmSummary READ alarmSummary NOTIFY alarmSummaryChanged)
+    Q_PROPERTY(AlarmSettings* settings READ settingsObject CONSTANT)
     Q_PROPERTY(bool isSleeping READ isSleeping NOTIFY sleepEndChanged)
     Q_PROPERTY(int minutesLeft READ minutesLeft NOTIFY minutesLeftChanged)
 
 public:
     // The sleep durations offered to the user, in minutes.
     static inline const QList<int> presets{15, 30, 45, 60, 90};
-
-    // The alarm's keys in the defaults.
-    static inline const QString alarmOnKey = QStringLiteral("alarmOn");
-    static inline const QString alarmHourKey = QStringLiteral("alarmHour");
-    static inline const QString alarmMinuteKey = QStringLiteral("alarmMinute");
-    static inline const QString alarmDaysKey = QStringLiteral("alarmDays");
-    static inline const QString alarmStationKey = QStringLiteral("alarmStation");
-    static inline const QString alarmFadeInKey = QStringLiteral("alarmFadeIn");
-    static inline const QString alarmKeepAwakeKey = QStringLiteral("alarmKeepAwake");
-    // alarmStation's value for a random station; the empty text means the last one tuned.
-    static inline const QString randomStation = QStringLiteral("random");
     static inline const QString keepAwakeReason = QStringLiteral("Mivaro alarm is set");
 
     using Services = SleepAlarmServices;
@@ -101,35 +81,8 @@ public:
 
     // --- Alarm -------------------------------------------------------------------------
 
-    bool alarmOn() const { return m_alarmOn; }
-    void setAlarmOn(bool on);
-    int alarmHour() const { return m_alarmHour; }
-    // Kept within 0...23.
-    void setAlarmHour(int hour);
-    int alarmMinute() const { return m_alarmMinute; }
-    // Kept within 0...59.
-    void setAlarmMinute(int minute);
-    // Weekdays, 1 = Sunday ... 7 = Saturday, ascending and without repeats.
-    const QList<int>& alarmDays() const { return m_alarmDays; }
-    void setAlarmDays(const QList<int>& days);
-    // Empty: the last station tuned; randomStation; or a station id.
-    const QString& alarmStation() const { return m_alarmStation; }
-    void setAlarmStation(const QString& station);
-    bool fadeIn() const { return m_fadeIn; }
-    void setFadeIn(bool fadeIn);
-    // Keep the machine from idle sleep while the alarm is on.
-    bool keepAwake() const { return m_keepAwake; }
-    void setKeepAwake(bool keepAwake);
-
-    // Today at the alarm's time, for time pickers (now when it cannot be built).
-    QDateTime alarmTime() const;
-    // Takes the hour and minute of the given moment in local time (7:00 for an invalid one).
-    void setAlarmTime(const QDateTime& time);
-
-    // The next moment the alarm will ring, if any.
-    std::optional<EpochSeconds> nextRing() const;
-    // One line for menus and widgets: "Off", "Pick at least one day" or when it rings.
-    QString alarmSummary() const;
+    AlarmSettings& settings() { return *m_settings; }
+    const AlarmSettings& settings() const { return *m_settings; }
 
     // Rings now: ends a sleep timer, runs onRing, tunes the alarm's station and
     // fades the volume in when asked to.
@@ -142,22 +95,12 @@ public:
     static int fadeVolume(int from, int to, int step, int steps);
 
 Q_SIGNALS:
-    void alarmOnChanged();
-    void alarmHourChanged();
-    void alarmMinuteChanged();
-    void alarmDaysChanged();
-    void alarmStationChanged();
-    void fadeInChanged();
-    void keepAwakeChanged();
-    void alarmTimeChanged();
-    void alarmSummaryChanged();
     void sleepEndChanged();
     void nowChanged();
     void minutesLeftChanged();
 
 private:
-    void readSettings();
-    void save();
+    AlarmSettings* settingsObject() const { return m_settings; }
     void updateKeepAwake();
 
     void setSleepState(std::optional<EpochSeconds> end, EpochSeconds now);
@@ -179,22 +122,10 @@ private:
     MusicBridge& m_music;
     std::unique_ptr<PowerEvents> m_power;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
-    LocalTime m_localTime;
-    QLocale m_locale;
-    // Made at the first time it writes: its formats take longer to make than the
-    // rest of the alarm, and with the alarm off nothing asks for one.
-    mutable std::unique_ptr<ClockText> m_clockText;
-    const ClockText& clockText() const;
+    AlarmSettings* m_settings;
 
     std::optional<EpochSeconds> m_sleepEnd;
     EpochSeconds m_now = 0;
-    bool m_alarmOn = false;
-    int m_alarmHour = 7;
-    int m_alarmMinute = 30;
-    QList<int> m_alarmDays;
-    QString m_alarmStation;
-    bool m_fadeIn = true;
-    bool m_keepAwake = true;
 
     TimerId m_tick = 0;
     TimerId m_alarmTimer = 0;

@@ -25,14 +25,14 @@ protected:
     void store(bool on, int hour, int minute, const QList<int>& days, bool fadeIn = true)
     {
         Defaults& defaults = Defaults::standard();
-        defaults.setBool(SleepAlarm::alarmOnKey, on);
-        defaults.setInteger(SleepAlarm::alarmHourKey, hour);
-        defaults.setInteger(SleepAlarm::alarmMinuteKey, minute);
+        defaults.setBool(AlarmSettings::alarmOnKey, on);
+        defaults.setInteger(AlarmSettings::alarmHourKey, hour);
+        defaults.setInteger(AlarmSettings::alarmMinuteKey, minute);
         QVariantList stored;
         for (const int day : days)
             stored.append(QVariant(qint64(day)));
-        defaults.setArray(SleepAlarm::alarmDaysKey, stored);
-        defaults.setBool(SleepAlarm::alarmFadeInKey, fadeIn);
+        defaults.setArray(AlarmSettings::alarmDaysKey, stored);
+        defaults.setBool(AlarmSettings::alarmFadeInKey, fadeIn);
     }
     // A started radio and an alarm at 7:30 on workdays, made at a local moment.
     void alarmAt(const QDateTime& moment, int hour = 7, int minute = 30, const QList<int>& days = workdays)
@@ -92,7 +92,7 @@ TEST_F(Alarm, TheChecksInsideTheWindowRingOnce)
     time.advance(600);
     EXPECT_EQ(rings, (QList<EpochSeconds>{double(local(monday, QTime(7, 30, 15)).toSecsSinceEpoch())}));
     // A ring leaves the alarm on for the next day.
-    EXPECT_EQ(alarm->nextRing(), EpochSeconds(local(QDate(2025, 6, 3), QTime(7, 30)).toSecsSinceEpoch()));
+    EXPECT_EQ(alarm->settings().nextRing(), EpochSeconds(local(QDate(2025, 6, 3), QTime(7, 30)).toSecsSinceEpoch()));
 }
 
 TEST_F(Alarm, RingNowJustBeforeTheTimeSuppressesOrDelaysTheScheduledRing)
@@ -145,14 +145,14 @@ TEST_P(AlarmNext, FindsTheNextRingAndDescribesIt)
     jumpTo(local(c.day, c.now));
     store(c.on, c.hour, c.minute, c.days);
     makeAlarm();
-    const std::optional<EpochSeconds> next = alarm->nextRing();
+    const std::optional<EpochSeconds> next = alarm->settings().nextRing();
     if (c.next) {
         ASSERT_TRUE(next.has_value());
         EXPECT_EQ(*next, utc(c.next));
     } else {
         EXPECT_FALSE(next.has_value());
     }
-    EXPECT_EQ(alarm->alarmSummary(), QString::fromUtf8(c.summary));
+    EXPECT_EQ(alarm->settings().alarmSummary(), QString::fromUtf8(c.summary));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +198,7 @@ TEST_F(Alarm, TunesTheChosenTheLastOrARandomStation)
         SCOPED_TRACE(c.station.toStdString());
         radio->turnOff();
         settle();
-        alarm->setAlarmStation(c.station);
+        alarm->settings().setAlarmStation(c.station);
         if (c.last)
             Defaults::standard().setString(RadioDefaults::lastStation, *c.last);
         else
@@ -302,8 +302,8 @@ TEST_F(Alarm, HoldsTheMachineAwakeExactlyWhileTheAlarmAndKeepAwakeAreOn)
         {true, true, 2, 1}, {false, true, 2, 2}, {true, true, 3, 2},
     };
     for (const Step& s : steps) {
-        alarm->setAlarmOn(s.alarmOn);
-        alarm->setKeepAwake(s.keepAwake);
+        alarm->settings().setAlarmOn(s.alarmOn);
+        alarm->settings().setKeepAwake(s.keepAwake);
         EXPECT_EQ(inhibitor->begins, s.begins);
         EXPECT_EQ(inhibitor->ends, s.ends);
         EXPECT_EQ(inhibitor->held(), s.alarmOn && s.keepAwake);
@@ -337,26 +337,26 @@ TEST_F(Alarm, ReadsItsSettingsWithFallbacksForUnusableValues)
     const Case cases[] = {
         {"nothing", {}, {false, 7, 30, workdays, {}, true, true}},
         {"good values",
-         {{SleepAlarm::alarmOnKey, true}, {SleepAlarm::alarmHourKey, qint64(6)}, {SleepAlarm::alarmMinuteKey, qint64(5)},
-          {SleepAlarm::alarmDaysKey, QVariantList{qint64(7), qint64(1), qint64(1)}},
-          {SleepAlarm::alarmStationKey, QStringLiteral("random")}, {SleepAlarm::alarmFadeInKey, false},
-          {SleepAlarm::alarmKeepAwakeKey, false}},
+         {{AlarmSettings::alarmOnKey, true}, {AlarmSettings::alarmHourKey, qint64(6)}, {AlarmSettings::alarmMinuteKey, qint64(5)},
+          {AlarmSettings::alarmDaysKey, QVariantList{qint64(7), qint64(1), qint64(1)}},
+          {AlarmSettings::alarmStationKey, QStringLiteral("random")}, {AlarmSettings::alarmFadeInKey, false},
+          {AlarmSettings::alarmKeepAwakeKey, false}},
          {true, 6, 5, {1, 7}, QStringLiteral("random"), false, false}},
         {"wrong types",
-         {{SleepAlarm::alarmOnKey, QStringLiteral("yes")}, {SleepAlarm::alarmHourKey, QStringLiteral("8")},
-          {SleepAlarm::alarmMinuteKey, 5.0}, {SleepAlarm::alarmDaysKey, QVariantList{integer2, QStringLiteral("x")}},
-          {SleepAlarm::alarmStationKey, qint64(3)}, {SleepAlarm::alarmFadeInKey, qint64(0)},
-          {SleepAlarm::alarmKeepAwakeKey, QStringLiteral("no")}},
+         {{AlarmSettings::alarmOnKey, QStringLiteral("yes")}, {AlarmSettings::alarmHourKey, QStringLiteral("8")},
+          {AlarmSettings::alarmMinuteKey, 5.0}, {AlarmSettings::alarmDaysKey, QVariantList{integer2, QStringLiteral("x")}},
+          {AlarmSettings::alarmStationKey, qint64(3)}, {AlarmSettings::alarmFadeInKey, qint64(0)},
+          {AlarmSettings::alarmKeepAwakeKey, QStringLiteral("no")}},
          {false, 7, 30, workdays, {}, true, true}},
         {"out of range",
-         {{SleepAlarm::alarmHourKey, qint64(24)}, {SleepAlarm::alarmMinuteKey, qint64(-1)},
-          {SleepAlarm::alarmDaysKey, QVariantList{qint64(9)}}},
+         {{AlarmSettings::alarmHourKey, qint64(24)}, {AlarmSettings::alarmMinuteKey, qint64(-1)},
+          {AlarmSettings::alarmDaysKey, QVariantList{qint64(9)}}},
          {false, 7, 30, {9}, {}, true, true}},
-        {"no days", {{SleepAlarm::alarmDaysKey, QVariantList{}}}, {false, 7, 30, {}, {}, true, true}},
+        {"no days", {{AlarmSettings::alarmDaysKey, QVariantList{}}}, {false, 7, 30, {}, {}, true, true}},
     };
-    const QStringList keys{SleepAlarm::alarmOnKey,      SleepAlarm::alarmHourKey,   SleepAlarm::alarmMinuteKey,
-                           SleepAlarm::alarmDaysKey,    SleepAlarm::alarmStationKey, SleepAlarm::alarmFadeInKey,
-                           SleepAlarm::alarmKeepAwakeKey};
+    const QStringList keys{AlarmSettings::alarmOnKey,      AlarmSettings::alarmHourKey,   AlarmSettings::alarmMinuteKey,
+                           AlarmSettings::alarmDaysKey,    AlarmSettings::alarmStationKey, AlarmSettings::alarmFadeInKey,
+                           AlarmSettings::alarmKeepAwakeKey};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         alarm.reset();
@@ -365,13 +365,13 @@ TEST_F(Alarm, ReadsItsSettingsWithFallbacksForUnusableValues)
         for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
             Defaults::standard().setValueIn(Defaults::applicationDomain, it.key(), it.value());
         makeAlarm();
-        EXPECT_EQ(alarm->alarmOn(), c.expected.on);
-        EXPECT_EQ(alarm->alarmHour(), c.expected.hour);
-        EXPECT_EQ(alarm->alarmMinute(), c.expected.minute);
-        EXPECT_EQ(alarm->alarmDays(), c.expected.days);
-        EXPECT_EQ(alarm->alarmStation(), c.expected.station);
-        EXPECT_EQ(alarm->fadeIn(), c.expected.fadeIn);
-        EXPECT_EQ(alarm->keepAwake(), c.expected.keepAwake);
+        EXPECT_EQ(alarm->settings().alarmOn(), c.expected.on);
+        EXPECT_EQ(alarm->settings().alarmHour(), c.expected.hour);
+        EXPECT_EQ(alarm->settings().alarmMinute(), c.expected.minute);
+        EXPECT_EQ(alarm->settings().alarmDays(), c.expected.days);
+        EXPECT_EQ(alarm->settings().alarmStation(), c.expected.station);
+        EXPECT_EQ(alarm->settings().fadeIn(), c.expected.fadeIn);
+        EXPECT_EQ(alarm->settings().keepAwake(), c.expected.keepAwake);
     }
 }
 
@@ -379,33 +379,33 @@ TEST_F(Alarm, SavesAllSevenSettingsOnEverySetAndTellsOnlyOfChanges)
 {
     jumpTo(local(monday, QTime(12, 0)));
     makeAlarm();
-    QSignalSpy fadeInSpy(alarm.get(), &SleepAlarm::fadeInChanged);
-    QSignalSpy daysSpy(alarm.get(), &SleepAlarm::alarmDaysChanged);
-    QSignalSpy timeSpy(alarm.get(), &SleepAlarm::alarmTimeChanged);
+    QSignalSpy fadeInSpy(&alarm->settings(), &AlarmSettings::fadeInChanged);
+    QSignalSpy daysSpy(&alarm->settings(), &AlarmSettings::alarmDaysChanged);
+    QSignalSpy timeSpy(&alarm->settings(), &AlarmSettings::alarmTimeChanged);
     Defaults& defaults = Defaults::standard();
 
-    alarm->setFadeIn(true);  // unchanged: saved anyway, nobody told
+    alarm->settings().setFadeIn(true);  // unchanged: saved anyway, nobody told
     EXPECT_EQ(fadeInSpy.count(), 0);
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmOnKey), false);
-    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmHourKey), 7);
-    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmMinuteKey), 30);
-    EXPECT_EQ(defaults.stringValue(SleepAlarm::alarmStationKey), QString());
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmFadeInKey), true);
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmKeepAwakeKey), true);
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmOnKey), false);
+    EXPECT_EQ(defaults.integerValue(AlarmSettings::alarmHourKey), 7);
+    EXPECT_EQ(defaults.integerValue(AlarmSettings::alarmMinuteKey), 30);
+    EXPECT_EQ(defaults.stringValue(AlarmSettings::alarmStationKey), QString());
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmFadeInKey), true);
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmKeepAwakeKey), true);
 
-    alarm->setAlarmDays({6, 2, 2});
-    alarm->setAlarmDays({2, 6});
+    alarm->settings().setAlarmDays({6, 2, 2});
+    alarm->settings().setAlarmDays({2, 6});
     EXPECT_EQ(daysSpy.count(), 1);
-    EXPECT_EQ(defaults.arrayValue(SleepAlarm::alarmDaysKey), (QVariantList{qint64(2), qint64(6)}));
+    EXPECT_EQ(defaults.arrayValue(AlarmSettings::alarmDaysKey), (QVariantList{qint64(2), qint64(6)}));
 
-    alarm->setAlarmTime(local(monday, QTime(6, 45)));
-    EXPECT_EQ(alarm->alarmHour(), 6);
-    EXPECT_EQ(alarm->alarmMinute(), 45);
-    EXPECT_EQ(alarm->alarmTime(), local(monday, QTime(6, 45)));
-    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmMinuteKey), 45);
-    alarm->setAlarmTime(QDateTime());
-    EXPECT_EQ(alarm->alarmHour(), 7);
-    EXPECT_EQ(alarm->alarmMinute(), 0);
+    alarm->settings().setAlarmTime(local(monday, QTime(6, 45)));
+    EXPECT_EQ(alarm->settings().alarmHour(), 6);
+    EXPECT_EQ(alarm->settings().alarmMinute(), 45);
+    EXPECT_EQ(alarm->settings().alarmTime(), local(monday, QTime(6, 45)));
+    EXPECT_EQ(defaults.integerValue(AlarmSettings::alarmMinuteKey), 45);
+    alarm->settings().setAlarmTime(QDateTime());
+    EXPECT_EQ(alarm->settings().alarmHour(), 7);
+    EXPECT_EQ(alarm->settings().alarmMinute(), 0);
     EXPECT_EQ(timeSpy.count(), 4);
 }
 

@@ -159,7 +159,7 @@ TEST_F(SleepTimer, ACommandDuringTheFadeOutStopsItAndGivesTheVolumeBack)
         SCOPED_TRACE(c.name);
         start(50);
         turnOn();
-        alarm->setFadeIn(c.command != Command::RingWithoutFade);
+        alarm->settings().setFadeIn(c.command != Command::RingWithoutFade);
         alarm->startSleep(0);
         time.advance(5);  // the first tick starts the fade
         time.advance(10);

@@ -29,10 +29,11 @@ AlarmWidgetPresenter::AlarmWidgetPresenter(const Lineup& lineup, const StationLi
     , m_localTime(zone)
     , m_clockText(locale, zone)
 {
-    for (const auto signal : {&SleepAlarm::alarmSummaryChanged, &SleepAlarm::alarmOnChanged,
-                              &SleepAlarm::alarmDaysChanged, &SleepAlarm::alarmStationChanged,
-                              &SleepAlarm::alarmTimeChanged, &SleepAlarm::nowChanged})
-        connect(&sleep, signal, this, &AlarmWidgetPresenter::redraw);
+    for (const auto signal : {&AlarmSettings::alarmSummaryChanged, &AlarmSettings::alarmOnChanged,
+                              &AlarmSettings::alarmDaysChanged, &AlarmSettings::alarmStationChanged,
+                              &AlarmSettings::alarmTimeChanged})
+        connect(&sleep.settings(), signal, this, &AlarmWidgetPresenter::redraw);
+    connect(&sleep, &SleepAlarm::nowChanged, this, &AlarmWidgetPresenter::redraw);
     connect(&m_lineup, &Lineup::stationsChanged, this, &AlarmWidgetPresenter::redraw);
     for (const auto signal : {&StationList::selectedIDsChanged, &StationList::dialIDChanged})
         connect(&m_stationList, signal, this, &AlarmWidgetPresenter::redraw);
@@ -55,7 +56,7 @@ void AlarmWidgetPresenter::armNextChange()
     Scheduler& scheduler = Scheduler::shared();
     scheduler.cancel(m_nextChange);
     m_nextChange = 0;
-    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    const std::optional<EpochSeconds> ring = m_sleep.settings().nextRing();
     if (!ring)
         return;
     const EpochSeconds now = Clock::shared().now();
@@ -87,18 +88,18 @@ void AlarmWidgetPresenter::setEditing(bool editing)
 
 bool AlarmWidgetPresenter::showsCard() const
 {
-    return m_sleep.nextRing().has_value();
+    return m_sleep.settings().nextRing().has_value();
 }
 
 QString AlarmWidgetPresenter::ringTime() const
 {
-    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    const std::optional<EpochSeconds> ring = m_sleep.settings().nextRing();
     return ring ? m_clockText.time(*ring) : QString();
 }
 
 QString AlarmWidgetPresenter::detail() const
 {
-    const std::optional<EpochSeconds> ring = m_sleep.nextRing();
+    const std::optional<EpochSeconds> ring = m_sleep.settings().nextRing();
     if (!ring)
         return {};
     return alarmDayText(*ring, Clock::shared().now(), m_localTime, m_locale) + QStringLiteral(" · ") + stationText();
@@ -106,10 +107,10 @@ QString AlarmWidgetPresenter::detail() const
 
 QString AlarmWidgetPresenter::stationText() const
 {
-    const QString& station = m_sleep.alarmStation();
+    const QString& station = m_sleep.settings().alarmStation();
     if (station.isEmpty())
         return QStringLiteral("Last station");
-    if (station == SleepAlarm::randomStation)
+    if (station == AlarmSettings::randomStation)
         return QStringLiteral("Random station");
     for (const Station& candidate : m_stationList.selectedStations()) {
         if (candidate.id == station)
@@ -120,25 +121,25 @@ QString AlarmWidgetPresenter::stationText() const
 
 QString AlarmWidgetPresenter::menuHeader() const
 {
-    return m_sleep.alarmSummary();
+    return m_sleep.settings().alarmSummary();
 }
 
 QString AlarmWidgetPresenter::toggleTitle() const
 {
-    const QString time = m_clockText.time(m_sleep.alarmTime().time());
-    return (m_sleep.alarmOn() ? QStringLiteral("Alarm On (") : QStringLiteral("Turn On Alarm (")) + time + u')';
+    const QString time = m_clockText.time(m_sleep.settings().alarmTime().time());
+    return (m_sleep.settings().alarmOn() ? QStringLiteral("Alarm On (") : QStringLiteral("Turn On Alarm (")) + time + u')';
 }
 
 bool AlarmWidgetPresenter::toggleChecked() const
 {
-    return m_sleep.alarmOn();
+    return m_sleep.settings().alarmOn();
 }
 
 void AlarmWidgetPresenter::toggleAlarm()
 {
     m_state.showControls();
     // The setter saves every alarm setting and takes or drops the keep-awake hold.
-    m_sleep.setAlarmOn(!m_sleep.alarmOn());
+    m_sleep.settings().setAlarmOn(!m_sleep.settings().alarmOn());
 }
 
 void AlarmWidgetPresenter::openSettings()

@@ -33,12 +33,13 @@ SleepPagePresenter::SleepPagePresenter(const Lineup& lineup, const StationList& 
     , m_sleep(sleep)
     , m_locale(std::move(locale))
 {
-    for (auto signal : {&SleepAlarm::sleepEndChanged, &SleepAlarm::minutesLeftChanged, &SleepAlarm::alarmOnChanged,
-                        &SleepAlarm::alarmHourChanged, &SleepAlarm::alarmMinuteChanged,
-                        &SleepAlarm::alarmDaysChanged, &SleepAlarm::alarmStationChanged,
-                        &SleepAlarm::fadeInChanged, &SleepAlarm::keepAwakeChanged,
-                        &SleepAlarm::alarmSummaryChanged})
+    for (auto signal : {&SleepAlarm::sleepEndChanged, &SleepAlarm::minutesLeftChanged})
         connect(&sleep, signal, this, &SleepPagePresenter::changed);
+    for (auto signal : {&AlarmSettings::alarmOnChanged, &AlarmSettings::alarmHourChanged,
+                        &AlarmSettings::alarmMinuteChanged, &AlarmSettings::alarmDaysChanged,
+                        &AlarmSettings::alarmStationChanged, &AlarmSettings::fadeInChanged,
+                        &AlarmSettings::keepAwakeChanged, &AlarmSettings::alarmSummaryChanged})
+        connect(&sleep.settings(), signal, this, &SleepPagePresenter::changed);
     connect(&m_lineup, &Lineup::focusedChanged, this, &SleepPagePresenter::changed);
     connect(&m_lineup, &Lineup::stationsChanged, this, &SleepPagePresenter::changed);
     connect(&m_stationList, &StationList::selectedIDsChanged, this, &SleepPagePresenter::changed);
@@ -84,22 +85,22 @@ QString SleepPagePresenter::presetLabel(int minutes)
 
 bool SleepPagePresenter::alarmOn() const
 {
-    return m_sleep.alarmOn();
+    return m_sleep.settings().alarmOn();
 }
 
 QString SleepPagePresenter::alarmSummary() const
 {
-    return m_sleep.alarmSummary();
+    return m_sleep.settings().alarmSummary();
 }
 
 int SleepPagePresenter::alarmHour() const
 {
-    return m_sleep.alarmHour();
+    return m_sleep.settings().alarmHour();
 }
 
 int SleepPagePresenter::alarmMinute() const
 {
-    return m_sleep.alarmMinute();
+    return m_sleep.settings().alarmMinute();
 }
 
 QList<int> SleepPagePresenter::weekOrder() const
@@ -113,7 +114,7 @@ QList<int> SleepPagePresenter::weekOrder() const
 
 QVariantList SleepPagePresenter::dayButtons() const
 {
-    const QList<int> on = m_sleep.alarmDays();
+    const QList<int> on = m_sleep.settings().alarmDays();
     QVariantList buttons;
     for (int day : weekOrder()) {
         const Qt::DayOfWeek weekday = qtDay(day);
@@ -128,7 +129,7 @@ QVariantList SleepPagePresenter::dayButtons() const
 QVariantList SleepPagePresenter::stationOptions() const
 {
     QVariantList options{PickerOptions::option(QStringLiteral("Last Station"), QString()),
-                         PickerOptions::option(QStringLiteral("Random Station"), SleepAlarm::randomStation),
+                         PickerOptions::option(QStringLiteral("Random Station"), AlarmSettings::randomStation),
                          PickerOptions::divider()};
     for (const Station& station : m_stationList.selectedStations())
         options.append(PickerOptions::option(station.name, station.id));
@@ -137,17 +138,17 @@ QVariantList SleepPagePresenter::stationOptions() const
 
 int SleepPagePresenter::stationIndex() const
 {
-    return PickerOptions::indexOf(stationOptions(), m_sleep.alarmStation());
+    return PickerOptions::indexOf(stationOptions(), m_sleep.settings().alarmStation());
 }
 
 bool SleepPagePresenter::fadeIn() const
 {
-    return m_sleep.fadeIn();
+    return m_sleep.settings().fadeIn();
 }
 
 bool SleepPagePresenter::keepAwake() const
 {
-    return m_sleep.keepAwake();
+    return m_sleep.settings().keepAwake();
 }
 
 void SleepPagePresenter::startSleep(int minutes)
@@ -162,23 +163,23 @@ void SleepPagePresenter::cancelSleep()
 
 void SleepPagePresenter::setAlarmOn(bool on)
 {
-    m_sleep.setAlarmOn(on);
+    m_sleep.settings().setAlarmOn(on);
 }
 
 void SleepPagePresenter::setAlarmClock(int hour, int minute)
 {
-    m_sleep.setAlarmHour(hour);
-    m_sleep.setAlarmMinute(minute);
+    m_sleep.settings().setAlarmHour(hour);
+    m_sleep.settings().setAlarmMinute(minute);
 }
 
 void SleepPagePresenter::toggleDay(int day)
 {
-    QList<int> days = m_sleep.alarmDays();
+    QList<int> days = m_sleep.settings().alarmDays();
     if (days.contains(day))
         days.removeAll(day);
     else if (day >= 1 && day <= 7)
         days.append(day);
-    m_sleep.setAlarmDays(days);
+    m_sleep.settings().setAlarmDays(days);
 }
 
 void SleepPagePresenter::chooseStation(int index)
@@ -188,17 +189,17 @@ void SleepPagePresenter::chooseStation(int index)
         Q_EMIT changed();  // the picker shows the stored choice again
         return;
     }
-    m_sleep.setAlarmStation(value->toString());
+    m_sleep.settings().setAlarmStation(value->toString());
 }
 
 void SleepPagePresenter::setFadeIn(bool on)
 {
-    m_sleep.setFadeIn(on);
+    m_sleep.settings().setFadeIn(on);
 }
 
 void SleepPagePresenter::setKeepAwake(bool on)
 {
-    m_sleep.setKeepAwake(on);
+    m_sleep.settings().setKeepAwake(on);
 }
 
 void SleepPagePresenter::ring()

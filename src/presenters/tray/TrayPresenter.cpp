@@ -276,8 +276,8 @@ QList<TrayMenuItem> TrayPresenter::statusMenu(bool includeCover, bool forDock)
         addDialSubmenu(menu);
     menu.append(TrayMenuItem::separator());
     addSleepSubmenu(menu);
-    if (m_sleep.alarmOn()) {
-        menu.append(withSymbol(TrayMenuItem::action(QStringLiteral("Alarm: ") + m_sleep.alarmSummary(),
+    if (m_sleep.settings().alarmOn()) {
+        menu.append(withSymbol(TrayMenuItem::action(QStringLiteral("Alarm: ") + m_sleep.settings().alarmSummary(),
                                                     withSelf([](TrayPresenter& tray) {
                                                         if (tray.m_actions.openSettings)
                                                             tray.m_actions.openSettings(SettingsPage::Sleep);

@@ -106,9 +106,9 @@ TEST_F(SleepAlarmWidgetTest, TheSleepMenuStartsAndStopsTheTimerAndShowsTheContro
 
 TEST_F(SleepAlarmWidgetTest, TheAlarmCardNamesTheRingsDayAndStation)
 {
-    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(11, 5)));
-    alarm->setAlarmStation(playlistID(2));
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), QTime(11, 5)));
+    alarm->settings().setAlarmStation(playlistID(2));
+    alarm->settings().setAlarmOn(true);
     AlarmWidgetPresenter& widget = alarmPresenter();
     const struct {
         const char* name;
@@ -123,8 +123,8 @@ TEST_F(SleepAlarmWidgetTest, TheAlarmCardNamesTheRingsDayAndStation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        alarm->setAlarmDays(c.days);
-        alarm->setAlarmTime(local(QDate(2026, 7, 15), c.time));
+        alarm->settings().setAlarmDays(c.days);
+        alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), c.time));
         EXPECT_TRUE(widget.showsCard());
         EXPECT_EQ(widget.ringTime(), c.time.toString(QStringLiteral("HH:mm")));
         EXPECT_EQ(widget.detail(), QString::fromUtf8(c.detail));
@@ -133,9 +133,9 @@ TEST_F(SleepAlarmWidgetTest, TheAlarmCardNamesTheRingsDayAndStation)
 
 TEST_F(SleepAlarmWidgetTest, TheCardMovesOnAtMidnightAndOnceTheAlarmHasRung)
 {
-    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 0)));
-    alarm->setAlarmDays({5, 6});  // Thursday and Friday
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 0)));
+    alarm->settings().setAlarmDays({5, 6});  // Thursday and Friday
+    alarm->settings().setAlarmOn(true);
     AlarmWidgetPresenter& widget = alarmPresenter();
     EXPECT_EQ(widget.detail(), QStringLiteral("Tomorrow · Last station"));
     QSignalSpy changes(&widget, &AlarmWidgetPresenter::changed);
@@ -159,22 +159,22 @@ TEST_F(SleepAlarmWidgetTest, TheAlarmStationIsNamedFromTheCurrentDialOnly)
         const char* text;
     } cases[] = {
         {QString(), "Last station"},
-        {SleepAlarm::randomStation, "Random station"},
+        {AlarmSettings::randomStation, "Random station"},
         {playlistID(3), "Station 3"},
         {playlistID(9), "Your station"},
         {QStringLiteral("album:00000000000000aa"), "Your station"},
     };
     for (const auto& c : cases) {
-        alarm->setAlarmStation(c.station);
+        alarm->settings().setAlarmStation(c.station);
         EXPECT_EQ(widget.stationText(), QString::fromUtf8(c.text)) << qPrintable(c.station);
     }
 }
 
 TEST_F(SleepAlarmWidgetTest, AnAlarmOnWithoutADayShowsTheIdlePillAndItsMenuSaysSo)
 {
-    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 30)));
-    alarm->setAlarmDays({});
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 30)));
+    alarm->settings().setAlarmDays({});
+    alarm->settings().setAlarmOn(true);
     AlarmWidgetPresenter& widget = alarmPresenter();
     widget.setEditing(true);
     EXPECT_FALSE(widget.showsCard());
@@ -190,7 +190,7 @@ TEST_F(SleepAlarmWidgetTest, AnAlarmOnWithoutADayShowsTheIdlePillAndItsMenuSaysS
     hideControls();
     widget.toggleAlarm();
     EXPECT_TRUE(state.controlsShown());
-    EXPECT_EQ(Defaults::standard().boolValue(SleepAlarm::alarmOnKey), false);
+    EXPECT_EQ(Defaults::standard().boolValue(AlarmSettings::alarmOnKey), false);
     EXPECT_EQ(widget.toggleTitle(), QStringLiteral("Turn On Alarm (07:30)"));
     EXPECT_EQ(widget.menuHeader(), QStringLiteral("Off"));
     EXPECT_FALSE(widget.toggleChecked());
@@ -209,12 +209,12 @@ TEST_F(SleepAlarmWidgetTest, TheMenuTheCardAndTheClockShowTheSameShortTimeWithou
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "07:30", "19:05"},
         {QLocale(QLocale::German, QLocale::Germany), "07:30", "19:05"},
     };
-    alarm->setAlarmDays({1, 2, 3, 4, 5, 6, 7});
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmDays({1, 2, 3, 4, 5, 6, 7});
+    alarm->settings().setAlarmOn(true);
     for (const auto& c : cases) {
         for (const auto& [at, expected] : {std::pair{QTime(7, 30), c.morning}, std::pair{QTime(19, 5), c.evening}}) {
             SCOPED_TRACE(c.locale.name().toStdString() + " " + at.toString().toStdString());
-            alarm->setAlarmTime(local(QDate(2026, 7, 15), at));
+            alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), at));
             AlarmWidgetPresenter widget(radio->lineup(), radio->stationList(), *alarm, state, nullptr, c.locale, zone());
             const ClockText clock(c.locale, zone());
             const QString time = QString::fromUtf8(expected);

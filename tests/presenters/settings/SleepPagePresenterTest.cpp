@@ -95,14 +95,14 @@ TEST_F(SleepPagePresenterTest, TheWeekStartsOnTheLocalesFirstDayAndStoresSundayA
     // Clicking Monday in a Monday-first week stores 2; clearing every day asks for one.
     SleepPagePresenter page(radio->lineup(), radio->stationList(), *alarm, QLocale(QLocale::German, QLocale::Germany));
     page.setAlarmOn(true);
-    alarm->setAlarmDays({});
+    alarm->settings().setAlarmDays({});
     page.toggleDay(page.weekOrder().first());
-    EXPECT_EQ(alarm->alarmDays(), QList<int>{2});
+    EXPECT_EQ(alarm->settings().alarmDays(), QList<int>{2});
     EXPECT_TRUE(page.dayButtons().first().toMap().value("on").toBool());
     page.toggleDay(2);
     page.toggleDay(0);  // no weekday: nothing is added
     page.toggleDay(8);
-    EXPECT_TRUE(alarm->alarmDays().isEmpty());
+    EXPECT_TRUE(alarm->settings().alarmDays().isEmpty());
     EXPECT_EQ(page.alarmSummary(), QStringLiteral("Pick at least one day"));
 }
 
@@ -123,16 +123,16 @@ TEST_F(SleepPagePresenterTest, TheStationPickerOffersTheDialAndShowsNoUnknownSta
         int index;
     } cases[] = {{"", 0}, {"random", 1}, {values[3], 3}, {"gone", -1}};
     for (const auto& c : cases) {
-        alarm->setAlarmStation(c.stored);
+        alarm->settings().setAlarmStation(c.stored);
         EXPECT_EQ(page.stationIndex(), c.index) << c.stored.toStdString();
     }
     // The divider and a stray index change nothing.
     page.chooseStation(2);
     page.chooseStation(99);
-    EXPECT_EQ(alarm->alarmStation(), QStringLiteral("gone"));
+    EXPECT_EQ(alarm->settings().alarmStation(), QStringLiteral("gone"));
     page.chooseStation(4);
-    EXPECT_EQ(alarm->alarmStation(), values[4]);
-    EXPECT_EQ(Defaults::standard().stringValue(SleepAlarm::alarmStationKey), values[4]);
+    EXPECT_EQ(alarm->settings().alarmStation(), values[4]);
+    EXPECT_EQ(Defaults::standard().stringValue(AlarmSettings::alarmStationKey), values[4]);
 }
 
 TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
@@ -143,11 +143,11 @@ TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
     page.setFadeIn(false);
     page.setKeepAwake(false);
     Defaults& defaults = Defaults::standard();
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmOnKey), true);
-    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmHourKey), 6);
-    EXPECT_EQ(defaults.integerValue(SleepAlarm::alarmMinuteKey), 45);
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmFadeInKey), false);
-    EXPECT_EQ(defaults.boolValue(SleepAlarm::alarmKeepAwakeKey), false);
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmOnKey), true);
+    EXPECT_EQ(defaults.integerValue(AlarmSettings::alarmHourKey), 6);
+    EXPECT_EQ(defaults.integerValue(AlarmSettings::alarmMinuteKey), 45);
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmFadeInKey), false);
+    EXPECT_EQ(defaults.boolValue(AlarmSettings::alarmKeepAwakeKey), false);
     EXPECT_EQ(page.alarmHour(), 6);
     EXPECT_EQ(page.alarmMinute(), 45);
     EXPECT_TRUE(page.alarmOn());

@@ -112,8 +112,8 @@ TEST_F(TrayPresenterTest, StatusMenuFollowsTheStates)
          stations + S("Theme at Night | Classic | Glass | ✓Custom | Edit Custom Colors…") + tail},
         {"the alarm is on without days",
          [](TrayPresenterTest& t) {
-             t.sleep->setAlarmDays({});
-             t.sleep->setAlarmOn(true);
+             t.sleep->settings().setAlarmDays({});
+             t.sleep->settings().setAlarmOn(true);
          },
          S("Stations | Radio Off | Jazz FM | Rock FM | — | Sleep Timer | Alarm: Pick at least one day | — | ")
              + S("Theme at Night | ✓Classic | Glass | Custom") + tail},
@@ -135,7 +135,7 @@ TEST_F(TrayPresenterTest, StatusMenuFollowsTheStates)
         look().setDayTheme(ThemeStyle::Classic);
         look().setNightTheme(ThemeStyle::Classic);
         sleep->cancelSleep();
-        sleep->setAlarmOn(false);
+        sleep->settings().setAlarmOn(false);
         radio->stationList().setDials(oneDial);
         c.setUp(*this);
         EXPECT_EQ(outline(), c.expected);

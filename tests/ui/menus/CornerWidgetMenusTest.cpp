@@ -73,15 +73,15 @@ TEST_F(CornerWidgetMenusTest, TheSleepMenuListsThePresetsAndStopsARunningTimer)
 
 TEST_F(CornerWidgetMenusTest, TheAlarmMenuSwitchesTheAlarmAndOpensItsSettings)
 {
-    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 30)));
-    alarm->setAlarmDays({});
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), QTime(7, 30)));
+    alarm->settings().setAlarmDays({});
+    alarm->settings().setAlarmOn(true);
     std::unique_ptr<QMenu> on(makeAlarmMenu(*alarmWidget));
     EXPECT_EQ(MenuParts::outline(*on),
               QStringLiteral("Pick at least one day | ✓Alarm On (07:30) | — | Alarm Settings…"));
 
     itemTitled(*on, QStringLiteral("Alarm On (07:30)"))->trigger();
-    EXPECT_FALSE(alarm->alarmOn());
+    EXPECT_FALSE(alarm->settings().alarmOn());
     std::unique_ptr<QMenu> off(makeAlarmMenu(*alarmWidget));
     EXPECT_EQ(MenuParts::outline(*off), QStringLiteral("Off | Turn On Alarm (07:30) | — | Alarm Settings…"));
 

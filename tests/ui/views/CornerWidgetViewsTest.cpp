@@ -160,10 +160,10 @@ TEST_F(CornerWidgetViewsTest, TheSleepAndAlarmWidgetsShowTheirPillsAndCards)
     EXPECT_EQ(textOf(QStringLiteral("pillText")), QStringLiteral("Sleep in 30 min"));
     view.reset();
 
-    alarm->setAlarmStation(playlistID(2));
-    alarm->setAlarmDays({5});
-    alarm->setAlarmTime(local(QDate(2026, 7, 15), QTime(6, 45)));
-    alarm->setAlarmOn(true);
+    alarm->settings().setAlarmStation(playlistID(2));
+    alarm->settings().setAlarmDays({5});
+    alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), QTime(6, 45)));
+    alarm->settings().setAlarmOn(true);
     auto* alarmWidget = new AlarmWidgetPresenter(radio->lineup(), radio->stationList(), *alarm, state, nullptr,
                                                  QLocale(QLocale::English, QLocale::UnitedKingdom), zone());
     presenter.reset(alarmWidget);
@@ -177,7 +177,7 @@ TEST_F(CornerWidgetViewsTest, TheSleepAndAlarmWidgetsShowTheirPillsAndCards)
         const QQuickItem* card = find(QStringLiteral("alarmCard"));
         EXPECT_DOUBLE_EQ(card->property("padding").toDouble(), inputs.value(QStringLiteral("live")).toBool() ? 14 * 0.6 : 0);
     }
-    alarm->setAlarmDays({});
+    alarm->settings().setAlarmDays({});
     EXPECT_FALSE(shows(QStringLiteral("alarmCard")));
     EXPECT_TRUE(shows(QStringLiteral("alarmPill")));
 }

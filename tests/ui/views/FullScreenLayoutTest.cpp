@@ -78,9 +78,9 @@ protected:
     }
     void alarmOn(bool on)
     {
-        sleepAlarm->setAlarmDays({1, 2, 3, 4, 5, 6, 7});
-        sleepAlarm->setAlarmTime(QDateTime(QDate(2026, 7, 15), QTime(7, 30)));
-        sleepAlarm->setAlarmOn(on);
+        sleepAlarm->settings().setAlarmDays({1, 2, 3, 4, 5, 6, 7});
+        sleepAlarm->settings().setAlarmTime(QDateTime(QDate(2026, 7, 15), QTime(7, 30)));
+        sleepAlarm->settings().setAlarmOn(on);
     }
 };
 
