@@ -9,17 +9,17 @@
 #include "presenters/player/InkBoxPresenter.h"
 #include "presenters/player/MiniPlayerPresenter.h"
 #include "presenters/player/NowPlayingBarPresenter.h"
+#include "presenters/player/PlayerCardLook.h"
 #include "presenters/player/PlayerHover.h"
 #include "presenters/player/PlayerShufflePresenter.h"
 #include "presenters/player/PlayerVolumePresenter.h"
 #include "presenters/player/RollMarkerPresenter.h"
 #include "presenters/player/StationCoverPresenter.h"
 #include "presenters/player/StationStripPresenter.h"
-#include "presenters/player/SwipeDemo.h"
+#include "presenters/player/SwipeTipFrames.h"
 #include "presenters/player/TitleBarPresenter.h"
 #include "presenters/player/TransportPresenter.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +30,7 @@ class MusicVolume;
 class PlayerWindowState;
 class Radio;
 class ReduceMotion;
+class SwipeDemo;
 
 // What the player asks of its host. The measuring copy of the player gets none.
 struct PlayerActions {
@@ -41,8 +42,9 @@ struct PlayerActions {
 };
 
 // One player view's presenters, made together over the same radio and look, and
-// the root card's own decisions: its form, shape, border and ink, the pointer
-// over it (view state, which a change of form forgets), and the swipe tip's frames.
+// the root card's own decisions: its form and sizes, and the pointer over it (view
+// state, which a change of form forgets). The card's shape, border and ink (card)
+// and the swipe tip's frames (swipeTip) are parts of their own.
 // The views take it as their `scene`.
 class PlayerScene : public QObject {
     Q_OBJECT
@@ -67,16 +69,9 @@ class PlayerScene : public QObject {
     Q_PROPERTY(double innerSpacing READ innerSpacingPoints CONSTANT)
     Q_PROPERTY(double bottomRowSpacing READ bottomRowSpacingPoints CONSTANT)
     Q_PROPERTY(double bottomRowInset READ bottomRowInsetPoints CONSTANT)
-    Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY lookChanged)
-    Q_PROPERTY(QColor border READ border NOTIFY lookChanged)
-    Q_PROPERTY(double borderWidth READ borderWidth CONSTANT)
-    Q_PROPERTY(QColor ink READ ink NOTIFY lookChanged)
+    Q_PROPERTY(PlayerCardLook* card READ card CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
-    Q_PROPERTY(double fingertipsX READ fingertipsX NOTIFY fingertipsChanged)
-    Q_PROPERTY(double fingertipsY READ fingertipsY NOTIFY fingertipsChanged)
-    Q_PROPERTY(double fingertipsScale READ fingertipsScale NOTIFY fingertipsChanged)
-    Q_PROPERTY(double fingertipsOpacity READ fingertipsOpacity NOTIFY fingertipsChanged)
-    Q_PROPERTY(bool stripShown READ stripShown WRITE setStripShown NOTIFY stripShownChanged)
+    Q_PROPERTY(SwipeTipFrames* swipeTip READ swipeTip CONSTANT)
 
 public:
     // The full card's width and the spacings of its stacks, in points.
@@ -88,7 +83,7 @@ public:
     static constexpr double bottomRowInset = 2;  // trailing, then bottom
     static constexpr double nowPlayingArtSize = 21;
     // The display's frame rate when it does not say.
-    static constexpr double defaultFrameRate = 60;
+    static constexpr double defaultFrameRate = SwipeTipFrames::defaultFrameRate;
 
     // window: the player window's own state (the mini form).
     PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swipe, MusicVolume& volume, PlayerActions actions = {},
@@ -108,6 +103,8 @@ public:
     InkBoxPresenter* keys() const { return m_keys; }
     RollMarkerPresenter* rollMarker() const { return m_rollMarker; }
     StationCoverPresenter* covers() const { return m_covers; }
+    PlayerCardLook* card() const { return m_card; }
+    SwipeTipFrames* swipeTip() const { return m_swipeTip; }
     // Where the pointer is over the player, as the views report it.
     PlayerHover* hover() const { return m_hover; }
 
@@ -118,55 +115,24 @@ public:
     double innerSpacingPoints() const { return innerSpacing; }
     double bottomRowSpacingPoints() const { return bottomRowSpacing; }
     double bottomRowInsetPoints() const { return bottomRowInset; }
-    bool liquidGlass() const;
-    double cornerRadius() const;
-    QColor border() const;
-    double borderWidth() const;
-    QColor ink() const;
     bool reduceMotion() const;
-
-    double fingertipsX() const { return m_fingertipsX; }
-    double fingertipsY() const { return m_fingertipsY; }
-    double fingertipsScale() const { return m_fingertipsScale; }
-    double fingertipsOpacity() const { return m_fingertipsOpacity; }
 
     // The display's frame rate: what follows the dial, and the swipe tip, draw at
     // most this often. 0, as made: the dial's followers at its every step.
     void setFrameRate(double framesPerSecond);
-    // Whether the strip is on screen (its form shown in a shown window), as the view
-    // says; the swipe tip's frames run only then. Not until it says so.
-    bool stripShown() const { return m_stripShown; }
-    void setStripShown(bool shown);
 
     // The pointer entered or left the full card.
     Q_INVOKABLE void setPlayerHover(bool hover);
-    // A frame of the swipe tip while it plays: the strip leans and the fingertips
-    // move as the tip's moment now says, in whole steps (SwipeDemo::frame): a
-    // moment that shows alike changes nothing. The scene runs them itself while
-    // the tip plays and the strip shows: on one repeating timer at the rate its
-    // motion needs (at most the display's) while the tip moves, none while it
-    // holds still.
-    void swipeFrame();
     // The title bar's AirPlay key, clicked at a point of the screen.
     Q_INVOKABLE void openSpeakerMenu(QPointF globalPosition);
 
 Q_SIGNALS:
     void miniChanged();
-    void lookChanged();
     void reduceMotionChanged();
-    void fingertipsChanged();
-    void stripShownChanged();
 
 private:
-    void syncSwipeTip();
-    // Draws the tip's frame now and asks for the next one when it is due.
-    void runSwipeFrames();
-
     const PlayerWindowState& m_playerWindow;
-    SwipeDemo& m_swipe;
-    Appearance& m_look;
     PlayerActions m_actions;
-    bool m_systemHasLiquidGlass;
     ReduceMotion* m_motion;
     PlayerHover* m_hover;
     TitleBarPresenter* m_titleBar;
@@ -181,14 +147,6 @@ private:
     InkBoxPresenter* m_keys;
     RollMarkerPresenter* m_rollMarker;
     StationCoverPresenter* m_covers;
-    double m_fingertipsX = 0;
-    double m_fingertipsY = 0;
-    double m_fingertipsScale = 1;
-    double m_fingertipsOpacity = 0;
-    double m_frameRate = 0;
-    bool m_stripShown = false;
-    TimerId m_swipeFrame = 0;
-    // m_swipeFrame repeats: the tip moves.
-    bool m_swipeTicking = false;
-    SwipeDemo::Frame m_swipeShown;
+    PlayerCardLook* m_card;
+    SwipeTipFrames* m_swipeTip;
 };

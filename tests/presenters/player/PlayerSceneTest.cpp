@@ -69,19 +69,19 @@ TEST_F(PlayerSceneFixture, CardShapeFollowsTheLook)
         look.setGlassMode(c.glass);
         const auto scene = makeScene(c.systemGlass);
         EXPECT_EQ(scene->cardWidth(), 350);
-        EXPECT_EQ(scene->cornerRadius(), c.radius);
-        EXPECT_EQ(hex(scene->border()), c.border);
-        EXPECT_EQ(scene->borderWidth(), 1.5);
-        EXPECT_EQ(hex(scene->ink()), hex(Palette::themeInk(look)));
+        EXPECT_EQ(scene->card()->cornerRadius(), c.radius);
+        EXPECT_EQ(hex(scene->card()->border()), c.border);
+        EXPECT_EQ(scene->card()->borderWidth(), 1.5);
+        EXPECT_EQ(hex(scene->card()->ink()), hex(Palette::themeInk(look)));
     }
 
     // Custom: the border is the Custom ink, and a colour change reaches the card.
     look.setDayTheme(ThemeStyle::Custom);
     const auto scene = makeScene();
-    QSignalSpy changed(scene.get(), &PlayerScene::lookChanged);
+    QSignalSpy changed(scene->card(), &PlayerCardLook::changed);
     look.colors().setCustomColor(*RGB::fromText(QStringLiteral("F4F0E6")));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(hex(scene->border()), hex(Palette::customInk(look)));
+    EXPECT_EQ(hex(scene->card()->border()), hex(Palette::customInk(look)));
 }
 
 TEST_F(PlayerSceneFixture, ControlsReachTheHostAndTheRadio)
@@ -145,16 +145,16 @@ TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
 
     // 1.3 s into the loop the fingertips are down and the strip leans.
     time.advance(1.3);
-    scene->swipeFrame();
+    scene->swipeTip()->swipeFrame();
     EXPECT_GT(strip.lean(), 0.1);
-    EXPECT_GT(scene->fingertipsOpacity(), 0.9);
+    EXPECT_GT(scene->swipeTip()->fingertipsOpacity(), 0.9);
 
     Defaults::standard().setValueIn(Defaults::globalDomain, ReduceMotion::key, true);
     EXPECT_TRUE(scene->reduceMotion());
     EXPECT_FALSE(strip.swipeTipPlays());
     EXPECT_EQ(strip.lean(), 0);
-    EXPECT_EQ(scene->fingertipsOpacity(), 0);
-    scene->swipeFrame();
+    EXPECT_EQ(scene->swipeTip()->fingertipsOpacity(), 0);
+    scene->swipeTip()->swipeFrame();
     EXPECT_EQ(strip.lean(), 0);
 
     // A tap on a side cover counts as having learned the tip.
@@ -188,16 +188,16 @@ TEST_F(PlayerSceneFixture, TheSwipeTipDrawsWhileTheStripShowsAtItsRateAndNotWhil
     const auto scene = makeScene();
     scene->setFrameRate(60);
     ASSERT_TRUE(scene->strip()->swipeTipPlays());
-    QSignalSpy frames(scene.get(), &PlayerScene::fingertipsChanged);
+    QSignalSpy frames(scene->swipeTip(), &SwipeTipFrames::fingertipsChanged);
     const EpochSeconds loop = swipe.startedAt();
     auto advanceTo = [&](double t) { time.advance(loop + t - time.now()); };
 
     // Not before the view says the strip shows.
     advanceTo(SwipeDemo::loopSeconds + 1.3);
     EXPECT_EQ(frames.count(), 0);
-    scene->setStripShown(true);
+    scene->swipeTip()->setStripShown(true);
     EXPECT_EQ(frames.count(), 1) << "a frame at once";
-    EXPECT_GT(scene->fingertipsOpacity(), 0.9);
+    EXPECT_GT(scene->swipeTip()->fingertipsOpacity(), 0.9);
 
     // The next loop: frames at the tip's own rate while it moves, none while it
     // holds still.
@@ -215,10 +215,10 @@ TEST_F(PlayerSceneFixture, TheSwipeTipDrawsWhileTheStripShowsAtItsRateAndNotWhil
     EXPECT_EQ(scene->strip()->lean(), 0);
 
     // Hidden, it draws nothing, and shown again it picks up where the loop is.
-    scene->setStripShown(false);
+    scene->swipeTip()->setStripShown(false);
     advanceTo(3 * SwipeDemo::loopSeconds + 1.3);
     EXPECT_EQ(frames.count(), 0);
-    scene->setStripShown(true);
+    scene->swipeTip()->setStripShown(true);
     EXPECT_EQ(frames.count(), 1);
     EXPECT_GT(scene->strip()->lean(), 0.1);
 }
@@ -235,7 +235,7 @@ TEST_F(PlayerSceneFixture, TheSwipeTipsFramesEachMoveSomethingByAWholeStep)
         const double rate = c.rate;
         SCOPED_TRACE(rate);
         scene->setFrameRate(rate);
-        scene->setStripShown(true);
+        scene->swipeTip()->setStripShown(true);
         ASSERT_TRUE(scene->strip()->swipeTipPlays());
         const EpochSeconds loop = swipe.startedAt();
         auto advanceTo = [&](double t) { time.advance(loop + t - time.now()); };
@@ -243,7 +243,8 @@ TEST_F(PlayerSceneFixture, TheSwipeTipsFramesEachMoveSomethingByAWholeStep)
         // A frame is a moment of the clock at which something shown changed.
         std::set<EpochSeconds> frames;
         std::vector<double> leans;
-        const auto tips = QObject::connect(scene.get(), &PlayerScene::fingertipsChanged, [&] { frames.insert(time.now()); });
+        const auto tips = QObject::connect(scene->swipeTip(), &SwipeTipFrames::fingertipsChanged,
+                                           [&] { frames.insert(time.now()); });
         const auto lean = QObject::connect(scene->strip(), &StationStripPresenter::leanChanged, [&] {
             frames.insert(time.now());
             leans.push_back(scene->strip()->lean());
@@ -261,7 +262,7 @@ TEST_F(PlayerSceneFixture, TheSwipeTipsFramesEachMoveSomethingByAWholeStep)
         const double points = StripCovers::coverOffset(1);
         for (const double l : leans)
             EXPECT_NEAR(l * points, std::round(l * points), 1e-9) << "the covers shift whole points";
-        scene->setStripShown(false);
+        scene->swipeTip()->setStripShown(false);
     }
 }
 

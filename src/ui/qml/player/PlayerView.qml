@@ -51,7 +51,7 @@ Item {
             Backdrop {
                 anchors.fill: parent
                 presenter: root.scene.background
-                cornerRadius: root.scene.cornerRadius
+                cornerRadius: root.scene.card.cornerRadius
             }
 
             Column {
@@ -95,10 +95,10 @@ Item {
             Rectangle {
                 objectName: "border"
                 anchors.fill: parent
-                radius: root.scene.cornerRadius
+                radius: root.scene.card.cornerRadius
                 color: "transparent"
-                border.color: root.scene.border
-                border.width: root.scene.borderWidth
+                border.color: root.scene.card.border
+                border.width: root.scene.card.borderWidth
             }
         }
     }

@@ -15,7 +15,7 @@ Item {
 
     // The swipe tip's frames run while the strip is on screen.
     Binding {
-        target: row.scene
+        target: row.scene.swipeTip
         property: "stripShown"
         value: row.visible && row.Window.visibility !== Window.Hidden
     }
@@ -57,7 +57,7 @@ Item {
                     stationId: slot.cover ? slot.cover.id : ""
                     saturation: slot.cover ? slot.cover.saturation : 1
                     cornerRadius: row.strip.sizes.coverCornerRadius
-                    ink: row.scene.ink
+                    ink: row.scene.card.ink
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -100,10 +100,10 @@ Item {
             anchors.centerIn: parent
             z: marker.z + 1
             visible: row.strip.swipeTipPlays
-            dx: row.scene.fingertipsX
-            dy: row.scene.fingertipsY
-            tipScale: row.scene.fingertipsScale
-            opacity: row.scene.fingertipsOpacity
+            dx: row.scene.swipeTip.fingertipsX
+            dy: row.scene.swipeTip.fingertipsY
+            tipScale: row.scene.swipeTip.fingertipsScale
+            opacity: row.scene.swipeTip.fingertipsOpacity
         }
     }
 
@@ -121,7 +121,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font: Fonts.system(row.strip.sizes.nameFontSize, SystemFont.Bold)
-            color: row.scene.ink
+            color: row.scene.card.ink
         }
         OnAirDot {
             anchors.verticalCenter: parent.verticalCenter
