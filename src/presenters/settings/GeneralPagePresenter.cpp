@@ -1,6 +1,6 @@
 #include "GeneralPagePresenter.h"
 
-#include "SettingsModel.h"
+#include "PresenceMirror.h"
 
 #include "radio/Lineup.h"
 #include "presenters/panel/PlayerWindowState.h"
@@ -22,23 +22,23 @@ void call(const std::function<void(bool)>& action, bool on)
 } // namespace
 
 GeneralPagePresenter::GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow,
-                                           SettingsModel& model, SettingsActions actions, QObject* parent)
+                                           PresenceMirror& presence, SettingsActions actions, QObject* parent)
     : QObject(parent)
     , m_lineup(lineup)
     , m_playerWindow(playerWindow)
-    , m_model(model)
+    , m_presence(presence)
     , m_actions(std::move(actions))
 {
     connect(&m_playerWindow, &PlayerWindowState::pinnedChanged, this, &GeneralPagePresenter::changed);
     connect(&m_lineup, &Lineup::stationsChanged, this, &GeneralPagePresenter::changed);
-    connect(&model, &SettingsModel::showInDockChanged, this, &GeneralPagePresenter::changed);
-    connect(&model, &SettingsModel::menuBarIconChanged, this, &GeneralPagePresenter::changed);
-    connect(&model, &SettingsModel::trayRunningChanged, this, &GeneralPagePresenter::changed);
+    connect(&presence, &PresenceMirror::showInDockChanged, this, &GeneralPagePresenter::changed);
+    connect(&presence, &PresenceMirror::menuBarIconChanged, this, &GeneralPagePresenter::changed);
+    connect(&presence, &PresenceMirror::trayRunningChanged, this, &GeneralPagePresenter::changed);
 }
 
 bool GeneralPagePresenter::menuBarIcon() const
 {
-    return m_model.menuBarIcon();
+    return m_presence.menuBarIcon();
 }
 
 bool GeneralPagePresenter::pinned() const
@@ -48,16 +48,16 @@ bool GeneralPagePresenter::pinned() const
 
 bool GeneralPagePresenter::menuBarIconEnabled() const
 {
-    return m_model.showInDock();
+    return m_presence.showInDock();
 }
 
 QString GeneralPagePresenter::menuBarIconDetail() const
 {
     // A desktop may have no tray at all: said, rather than a switch that shows an icon nobody sees.
-    if (!m_model.trayRunning())
+    if (!m_presence.trayRunning())
         return QStringLiteral("No tray is running; the icon shows when one starts.");
-    return m_model.showInDock() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
-                                : QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.");
+    return m_presence.showInDock() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
+                                   : QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.");
 }
 
 bool GeneralPagePresenter::tipsEnabled() const
@@ -67,7 +67,7 @@ bool GeneralPagePresenter::tipsEnabled() const
 
 void GeneralPagePresenter::setOpenAtLogin(bool on)
 {
-    m_model.setOpenAtLogin(on);
+    m_presence.setOpenAtLogin(on);
 }
 
 void GeneralPagePresenter::setPinned(bool on)
@@ -106,5 +106,5 @@ void GeneralPagePresenter::writeEmail()
 
 void GeneralPagePresenter::appeared()
 {
-    m_model.refresh();
+    m_presence.refresh();
 }

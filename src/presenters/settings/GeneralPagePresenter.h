@@ -10,7 +10,7 @@
 
 class Lineup;
 class PlayerWindowState;
-class SettingsModel;
+class PresenceMirror;
 
 // The General page's switches and buttons: the login item, pinning, where
 // Mivaro shows, the tips and feedback.
@@ -19,7 +19,7 @@ class GeneralPagePresenter : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings scene")
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
-    // The tray switch shows the model's presence setting, tray or not; it is
+    // The tray switch shows the presence setting, tray or not; it is
     // greyed (and reads on) while Mivaro is out of the taskbar.
     Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY changed)
     Q_PROPERTY(bool menuBarIconEnabled READ menuBarIconEnabled NOTIFY changed)
@@ -28,7 +28,7 @@ class GeneralPagePresenter : public QObject {
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
 
 public:
-    GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow, SettingsModel& model,
+    GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow, PresenceMirror& presence,
                          SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
@@ -58,6 +58,6 @@ Q_SIGNALS:
 private:
     const Lineup& m_lineup;
     const PlayerWindowState& m_playerWindow;
-    SettingsModel& m_model;
+    PresenceMirror& m_presence;
     SettingsActions m_actions;
 };

@@ -1,7 +1,5 @@
 #include "SettingsModel.h"
 
-#include "platform/files/Defaults.h"
-#include "platform/desktop/LoginItem.h"
 #include "platform/time/Scheduler.h"
 
 #include <QTextLayout>
@@ -43,12 +41,14 @@ QString trimmedQuery(const QString& query)
 SettingsModel::SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
                              std::function<bool()> trayRunning, QObject* parent)
     : QObject(parent)
-    , m_loginItem(loginItem)
-    , m_defaults(defaults)
-    , m_menuBarIconShown(std::move(menuBarIconShown))
-    , m_isTrayRunning(std::move(trayRunning))
+    , m_presence(new PresenceMirror(
+          loginItem, defaults, std::move(menuBarIconShown), std::move(trayRunning),
+          [this](const QString& message, const QString& reason) {
+              if (onAlert)
+                  onAlert(message, reason);
+          },
+          this))
 {
-    refresh();
 }
 
 void SettingsModel::setPage(std::optional<SettingsPage> page)
@@ -60,28 +60,6 @@ void SettingsModel::setPageText(const QString& text)
 {
     if (const std::optional<SettingsPage> page = settingsPageFromText(text))
         setPage(page);
-}
-
-bool SettingsModel::refresh()
-{
-    store(this, m_openAtLogin, m_loginItem.status() == LoginItem::Status::Enabled,
-          &SettingsModel::openAtLoginChanged);
-    store(this, m_showInDock, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
-          &SettingsModel::showInDockChanged);
-    store(this, m_menuBarIcon, m_menuBarIconShown ? m_menuBarIconShown() : false, &SettingsModel::menuBarIconChanged);
-    store(this, m_trayRunning, m_isTrayRunning ? m_isTrayRunning() : true, &SettingsModel::trayRunningChanged);
-    return m_menuBarIcon;
-}
-
-void SettingsModel::setOpenAtLogin(bool on)
-{
-    if (const std::optional<QString> failure = m_loginItem.setRegistered(on); failure && onAlert)
-        onAlert(QStringLiteral("Couldn't change Open at Login"), *failure);
-    // The switch shows what the system reports, whatever was asked.
-    const bool before = m_openAtLogin;
-    refresh();
-    if (m_openAtLogin == before && m_openAtLogin != on)
-        Q_EMIT openAtLoginChanged();  // a switch the user flipped springs back
 }
 
 void SettingsModel::setQuery(const QString& query)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresenceMirror.h"
 #include "SettingsPage.h"
 #include "SettingsSearch.h"
 
@@ -17,9 +18,10 @@ class Defaults;
 class LoginItem;
 
 // What the settings window shows and the application shares with it: the page,
-// the mirrors of the presence and login settings, the search and the jump to a
-// hit. Made once by the application delegate, kept for the life of the process.
-// Every setter notifies only a change. Main thread only.
+// the search and the jump to a hit, and the window's alerts; the mirrors of the
+// presence and login settings are a part of their own (presence). Made once by
+// the application delegate, kept for the life of the process. Every setter
+// notifies only a change. Main thread only.
 class SettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,10 +30,7 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString page READ pageText WRITE setPageText NOTIFY pageChanged)
     // The page's place among all pages (allSettingsPages): the view it shows.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageChanged)
-    Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY openAtLoginChanged)
-    Q_PROPERTY(bool showInDock READ showInDock NOTIFY showInDockChanged)
-    Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY menuBarIconChanged)
-    Q_PROPERTY(bool trayRunning READ trayRunning NOTIFY trayRunningChanged)
+    Q_PROPERTY(PresenceMirror* presence READ presence CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // The anchor a jump lit; "" for none.
     Q_PROPERTY(QString highlight READ highlightText NOTIFY highlightChanged)
@@ -49,9 +48,8 @@ public:
     // How long a jump's light stays.
     static constexpr double highlightSeconds = 2.2;
 
-    // menuBarIconShown: whether the presence settings want the tray icon (always
-    // while Mivaro is out of the taskbar). trayRunning: whether a tray is there to
-    // show it; none given: one is.
+    // loginItem, defaults, menuBarIconShown, trayRunning: what the presence
+    // mirror reads (PresenceMirror).
     SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
                   std::function<bool()> trayRunning = {}, QObject* parent = nullptr);
 
@@ -64,16 +62,10 @@ public:
     void setPageText(const QString& text);
     int pageIndex() const { return int(allSettingsPages().indexOf(shownPage())); }
 
-    bool openAtLogin() const { return m_openAtLogin; }
-    bool showInDock() const { return m_showInDock; }
-    bool menuBarIcon() const { return m_menuBarIcon; }
-    bool trayRunning() const { return m_trayRunning; }
-    // Re-reads the mirrors; returns whether the tray icon is wanted.
-    bool refresh();
-    // Registers or unregisters the login item, tells of a failure through
-    // onAlert, then shows the real status.
-    Q_INVOKABLE void setOpenAtLogin(bool on);
-    // Shows "Couldn't change Open at Login" with its reason; the window sets it.
+    // Where Mivaro shows itself and whether it opens at login, as last read.
+    PresenceMirror* presence() const { return m_presence; }
+    // Shows an alert with its reason ("Couldn't change Open at Login", a page's
+    // failure); the window sets it.
     std::function<void(const QString& message, const QString& reason)> onAlert;
 
     QString query() const { return m_query; }
@@ -114,10 +106,6 @@ public:
 
 Q_SIGNALS:
     void pageChanged();
-    void openAtLoginChanged();
-    void showInDockChanged();
-    void menuBarIconChanged();
-    void trayRunningChanged();
     void queryChanged();
     void highlightChanged();
     void revealCountChanged();
@@ -126,15 +114,8 @@ Q_SIGNALS:
 private:
     void setPicked(const QString& id);
 
-    LoginItem& m_loginItem;
-    Defaults& m_defaults;
-    std::function<bool()> m_menuBarIconShown;
-    std::function<bool()> m_isTrayRunning;
+    PresenceMirror* m_presence;
     std::optional<SettingsPage> m_page = SettingsPage::General;
-    bool m_openAtLogin = false;
-    bool m_showInDock = false;
-    bool m_menuBarIcon = false;
-    bool m_trayRunning = true;
     QString m_query;
     QString m_picked;
     std::optional<QString> m_highlight;

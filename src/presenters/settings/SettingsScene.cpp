@@ -14,7 +14,7 @@ SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, Sett
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
-    , m_general(radio.lineup(), window, model, actions)
+    , m_general(radio.lineup(), window, *model.presence(), actions)
     , m_shortcuts(radio.lineup(), radio.stationList())
     , m_menuBar(appearance, defaults)
     , m_dials(radio.stationList(), model)

@@ -77,7 +77,7 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     , m_windows(std::make_unique<WindowController>(*m_settingsModel))
 {
     m_presence = std::make_unique<PresenceController>(Defaults::standard(), *m_windows);
-    m_presence->onApplied = [this] { m_settingsModel->refresh(); };
+    m_presence->onApplied = [this] { m_settingsModel->presence()->refresh(); };
 }
 
 AppDelegate::~AppDelegate()

@@ -135,7 +135,7 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
         m_settingsWindow = makeSettingsWindow();
     if (page)
         m_settingsModel.setPage(page);
-    m_settingsModel.refresh();
+    m_settingsModel.presence()->refresh();
     if (m_settingsWindow)
         m_settingsWindow->showInFront();
 }

@@ -33,9 +33,9 @@ protected:
 TEST_F(SettingsModelTest, StartsOnGeneralWithTheMirrorsAsTheyAre)
 {
     EXPECT_EQ(model.page(), SettingsPage::General);
-    EXPECT_FALSE(model.openAtLogin());
-    EXPECT_FALSE(model.showInDock());
-    EXPECT_TRUE(model.menuBarIcon());
+    EXPECT_FALSE(model.presence()->openAtLogin());
+    EXPECT_FALSE(model.presence()->showInDock());
+    EXPECT_TRUE(model.presence()->menuBarIcon());
     EXPECT_TRUE(model.query().isEmpty());
     EXPECT_FALSE(model.highlight());
     EXPECT_EQ(model.revealCount(), 0);
@@ -43,22 +43,22 @@ TEST_F(SettingsModelTest, StartsOnGeneralWithTheMirrorsAsTheyAre)
 
 TEST_F(SettingsModelTest, RefreshNotifiesOnlyWhatChangedAndReturnsTheTrayIcon)
 {
-    QSignalSpy login_(&model, &SettingsModel::openAtLoginChanged);
-    QSignalSpy dock(&model, &SettingsModel::showInDockChanged);
-    QSignalSpy tray(&model, &SettingsModel::menuBarIconChanged);
+    QSignalSpy login_(model.presence(), &PresenceMirror::openAtLoginChanged);
+    QSignalSpy dock(model.presence(), &PresenceMirror::showInDockChanged);
+    QSignalSpy tray(model.presence(), &PresenceMirror::menuBarIconChanged);
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     trayShown = false;
-    EXPECT_FALSE(model.refresh());
-    EXPECT_TRUE(model.showInDock());
+    EXPECT_FALSE(model.presence()->refresh());
+    EXPECT_TRUE(model.presence()->showInDock());
     EXPECT_EQ(login_.count(), 0);
     EXPECT_EQ(dock.count(), 1);
     EXPECT_EQ(tray.count(), 1);
-    model.refresh();
+    model.presence()->refresh();
     EXPECT_EQ(dock.count(), 1);
     // A value of another type reads as off.
     environment.defaults().setString(QStringLiteral("showInDock"), QStringLiteral("yes"));
-    model.refresh();
-    EXPECT_FALSE(model.showInDock());
+    model.presence()->refresh();
+    EXPECT_FALSE(model.presence()->showInDock());
 }
 
 TEST_F(SettingsModelTest, SettingThePageItHasNotifiesNothing)
@@ -92,10 +92,10 @@ TEST_F(SettingsModelTest, OpenAtLoginShowsWhatTheSystemReports)
         login.afterRegistering = c.after;
         login.failure = c.failure;
         alerts.clear();
-        model.refresh();
-        QSignalSpy changed(&model, &SettingsModel::openAtLoginChanged);
-        model.setOpenAtLogin(true);
-        EXPECT_EQ(model.openAtLogin(), c.shown) << c.name;
+        model.presence()->refresh();
+        QSignalSpy changed(model.presence(), &PresenceMirror::openAtLoginChanged);
+        model.presence()->setOpenAtLogin(true);
+        EXPECT_EQ(model.presence()->openAtLogin(), c.shown) << c.name;
         EXPECT_EQ(alerts.size(), c.alerts) << c.name;
         // The switch hears back either way, so one flipped by hand springs back.
         EXPECT_EQ(changed.count(), 1) << c.name;

@@ -4,6 +4,7 @@
 #include "presenters/settings/GeneralPagePresenter.h"
 #include "presenters/settings/KeyboardShortcut.h"
 #include "presenters/settings/MenuBarPagePresenter.h"
+#include "presenters/settings/PresenceMirror.h"
 #include "presenters/settings/ShortcutsPagePresenter.h"
 #include "presenters/settings/SettingsSearch.h"
 #include "presenters/settings/SettingsModel.h"
@@ -34,7 +35,7 @@ protected:
         actions.setShowInDock = [this](bool on) {
             calls << QStringLiteral("dock %1").arg(on);
             environment.defaults().setBool(QStringLiteral("showInDock"), on);
-            model.refresh();
+            model.presence()->refresh();
         };
         actions.setMenuBarIcon = [this](bool on) { calls << QStringLiteral("tray %1").arg(on); };
         actions.replayTips = [this] { calls << QStringLiteral("tips"); };
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
 {
-    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, *model.presence(), actions);
     EXPECT_FALSE(page.menuBarIconEnabled());
     EXPECT_EQ(page.menuBarIconDetail(),
               QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it."));
@@ -71,12 +72,12 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
     // The application's presence rule: always wanted out of the taskbar, else "menuBarIcon".
     Defaults& defaults = environment.defaults();
     bool trayRunning = true;
-    SettingsModel presence{login, defaults,
-                           [&defaults] {
-                               return !defaults.boolValue(QStringLiteral("showInDock")).value_or(false)
-                                      || defaults.boolValue(QStringLiteral("menuBarIcon")).value_or(true);
-                           },
-                           [&trayRunning] { return trayRunning; }};
+    PresenceMirror presence{login, defaults,
+                            [&defaults] {
+                                return !defaults.boolValue(QStringLiteral("showInDock")).value_or(false)
+                                       || defaults.boolValue(QStringLiteral("menuBarIcon")).value_or(true);
+                            },
+                            [&trayRunning] { return trayRunning; }, {}};
     bool refuse = false;  // a click the application does not follow
     SettingsActions taken;
     taken.setMenuBarIcon = [&](bool on) {
@@ -122,7 +123,7 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
 
 TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 {
-    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, *model.presence(), actions);
     radio->lineup().setStations({Station::placeholder()});
     EXPECT_FALSE(page.tipsEnabled());
     page.replayTips();
@@ -137,12 +138,12 @@ TEST_F(SettingsPagesTest, ShowTheTipsNeedsAStationBesidesThePlaceholder)
 
 TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
 {
-    GeneralPagePresenter page(radio->lineup(), playerWindow, model, actions);
+    GeneralPagePresenter page(radio->lineup(), playerWindow, *model.presence(), actions);
     login.current = LoginItem::Status::Enabled;
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     page.appeared();
-    EXPECT_TRUE(model.openAtLogin());
-    EXPECT_TRUE(model.showInDock());
+    EXPECT_TRUE(model.presence()->openAtLogin());
+    EXPECT_TRUE(model.presence()->showInDock());
 }
 
 TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)

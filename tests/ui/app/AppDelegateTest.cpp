@@ -478,12 +478,12 @@ TEST_F(AppDelegateTest, TheTraySwitchShowsThePresenceSettingsWithOrWithoutATray)
         delegate->presence().setFlag(c.inTaskbar, PanelController::showInDockKey);
         time.advance(1);
         delegate->openSettings(SettingsPage::General);
-        EXPECT_EQ(model.menuBarIcon(), c.shown);
-        EXPECT_EQ(model.trayRunning(), c.hasTray);
+        EXPECT_EQ(model.presence()->menuBarIcon(), c.shown);
+        EXPECT_EQ(model.presence()->trayRunning(), c.hasTray);
         // A click: in the taskbar the switch acts; out of it the icon stays wanted.
         delegate->settingsActions().setMenuBarIcon(!c.iconSwitch);
         time.advance(1);
-        EXPECT_EQ(model.menuBarIcon(), c.inTaskbar ? !c.iconSwitch : true);
+        EXPECT_EQ(model.presence()->menuBarIcon(), c.inTaskbar ? !c.iconSwitch : true);
     }
 }
 
@@ -655,7 +655,7 @@ TEST_F(AppDelegateTest, TheSettingsWindowIsBuiltOnceAndOpensAtThePageAskedForEls
     // A presence switch flipped in the window: the model reads it back and the
     // window stays in front of the player that comes back.
     delegate->settingsActions().setShowInDock(true);
-    EXPECT_TRUE(delegate->settingsModel().showInDock());
+    EXPECT_TRUE(delegate->settingsModel().presence()->showInDock());
     time.advance(0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_GE(QRect(QPoint(), SettingsWindow::size).width(), SettingsWindow::minimumSize.width());

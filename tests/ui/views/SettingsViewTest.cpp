@@ -245,7 +245,7 @@ TEST_F(SettingsViewTest, TheLoginSwitchShowsWhatTheSystemReportsAfterAClick)
     for (const auto& c : cases) {
         login.current = LoginItem::Status::NotRegistered;
         login.afterRegistering = c.after;
-        model.refresh();
+        model.presence()->refresh();
         settle();
         QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
         ASSERT_TRUE(toggle);
@@ -261,7 +261,7 @@ TEST_F(SettingsViewTest, TheLoginSwitchShowsWhatTheSystemReportsAfterAClick)
     // A failure is told in an alert on the window, with its reason; the switch reads off.
     login.current = LoginItem::Status::NotRegistered;
     login.failure = QStringLiteral("The autostart folder is a file.");
-    model.refresh();
+    model.presence()->refresh();
     settle();
     QQuickItem* toggle = find(QStringLiteral("openAtLogin"));
     QTest::mouseClick(window->view(), Qt::LeftButton, {},

@@ -21,7 +21,7 @@ SettingsPageView {
             detail: "Starts Mivaro when you log in to your computer."
             Switch {
                 objectName: "openAtLogin"
-                checked: root.model.openAtLogin
+                checked: root.model.presence.openAtLogin
                 onToggled: root.general.setOpenAtLogin(checked)
             }
         }
@@ -48,7 +48,7 @@ SettingsPageView {
             detail: "Adds Mivaro to the taskbar and Alt+Tab."
             Switch {
                 objectName: "showInDock"
-                checked: root.model.showInDock
+                checked: root.model.presence.showInDock
                 onToggled: root.general.setShowInDock(checked)
             }
         }
