@@ -60,6 +60,9 @@ public:
     void prepare(std::function<void()> whenReady = {});
     // The window's view is made (by `prepare` or an opening).
     bool viewReady() const;
+    // The window has drawn its first frame unseen: `prepare`'s last turn, once its
+    // shadows are made, unless an opening came first.
+    bool drawnAhead() const { return m_drawnAhead; }
 
     QStringList screens() const override;
     QString primaryScreen() const override;
@@ -77,6 +80,8 @@ private:
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
     void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
+    // The window's first frame, drawn offscreen once the view is made ahead.
+    void drawFirstFrameAhead();
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;
@@ -84,4 +89,6 @@ private:
     std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
+    bool m_drawnAhead = false;
+    bool m_shown = false;  // it has opened once
 };
