@@ -183,7 +183,7 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
 void FullScreenWindows::drawFirstFrameAhead()
 {
     // An opening since has drawn it for real.
-    if (!m_window || m_shown || m_drawnAhead)
+    if (!firstFrameAhead || !m_window || m_shown || m_drawnAhead)
         return;
     QQuickItem* root = m_window->rootObject();
     if (!root)

@@ -63,6 +63,11 @@ public:
     // The window has drawn its first frame unseen: `prepare`'s last turn, once its
     // shadows are made, unless an opening came first.
     bool drawnAhead() const { return m_drawnAhead; }
+    // Whether `prepare` draws the first frame unseen. An opening's first frame then
+    // takes 15-30 ms of main-thread work rather than 160-250 (mostly first writes to
+    // a new screen-sized buffer), but the warm-up takes that one stretch itself, and
+    // the window keeps its buffer and scene graph (some 20 MB) opened or not.
+    static constexpr bool firstFrameAhead = true;
 
     QStringList screens() const override;
     QString primaryScreen() const override;

@@ -84,7 +84,7 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
     // A turn a shadow, one for the frame and one to spare (the turns add up their
     // pauses one by one).
     time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 2));
-    EXPECT_TRUE(windows.drawnAhead()) << "then the first frame is drawn unseen";
+    EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead) << "then the first frame is drawn unseen";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->rootObject()->isVisible()) << "and the view rests again";
     EXPECT_FALSE(fullScreenScene->coverSwap()->running());
