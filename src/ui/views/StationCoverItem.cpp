@@ -106,12 +106,14 @@ struct ShownKey {
     qint64 picture = 0;
     QSize pixels;
     int step = 0;
+    // The card's corner radius in points; below zero: the picture, not yet cut.
+    double cornerRadius = -1;
     bool operator==(const ShownKey&) const = default;
 };
 
 size_t qHash(const ShownKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step);
+    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius);
 }
 
 // The pictures covers drew lately, shared by all of them: the strip's slots trade
@@ -151,6 +153,34 @@ QImage StationCoverItem::shownPicture()
     return keep(key, ImageEffects::saturated(scaled, double(step) / saturationSteps));
 }
 
+QImage StationCoverItem::shownCard()
+{
+    // The picture as the cover shows it whole: filled and cut to the rounded corners
+    // once per size, saturation step and radius, so a repaint (the strip's lean, a
+    // turn passing through the saturation steps) copies it rather than clipping and
+    // scaling again.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
+    const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius};
+    if (const QImage* kept = shownPictures().object(key))
+        return *kept;
+    const QImage picture = shownPicture();
+    QImage card(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull() || card.isNull())
+        return {};
+    card.setDevicePixelRatio(ratio);
+    card.fill(Qt::transparent);
+    const QRectF rect(0, 0, width(), height());
+    QPainter painter(&card);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(clip);
+    PictureItem::paintFilled(painter, rect, picture, 0);
+    painter.end();
+    return keep(key, card);
+}
+
 void StationCoverItem::setWindowRect(const QRectF& rect)
 {
     if (rect == m_windowRect)
@@ -165,6 +195,12 @@ void StationCoverItem::paint(QPainter* painter)
     const QRectF rect(0, 0, width(), height());
     if (rect.isEmpty())
         return;
+    if (m_content == QLatin1String("picture") && m_windowRect.isEmpty()) {
+        const QImage card = shownCard();
+        if (!card.isNull())
+            painter->drawImage(rect, card);
+        return;
+    }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;

@@ -63,6 +63,8 @@ private:
 
     void refresh();
     QImage shownPicture();
+    // The picture filled and cut to the corners, as a whole cover shows it.
+    QImage shownCard();
 
     QPointer<StationCoverPresenter> m_presenter;
     QString m_stationId;

@@ -3,6 +3,7 @@
 #include "ui/app/Presence.h"
 
 #include "look/AppIcon.h"
+#include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
 #include "platform/time/Scheduler.h"
 #include "presenters/fullscreen/FullScreenScene.h"
@@ -12,6 +13,7 @@
 #include "ui/views/SoftShadowItem.h"
 #include "ui/views/ViewIncubation.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -115,6 +117,7 @@ QString FullScreenWindows::primaryScreen() const
 void FullScreenWindows::showWindow(const QString& screen)
 {
     m_open = true;
+    m_shown = true;
     // A window still fading out is taken back rather than joined by a second one.
     // Made once and kept: a closed window only hides, so an opening loads no view
     // again.
@@ -166,13 +169,35 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
 
 void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
 {
-    if (shadows.isEmpty() || !m_window)
+    if (!m_window)
         return;
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
+        if (shadows.isEmpty())
+            return drawFirstFrameAhead();
         if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
             shadow->makeAhead();
         makeShadowsAhead(std::move(shadows));
     });
+}
+
+void FullScreenWindows::drawFirstFrameAhead()
+{
+    // An opening since has drawn it for real.
+    if (!firstFrameAhead || !m_window || m_shown || m_drawnAhead)
+        return;
+    QQuickItem* root = m_window->rootObject();
+    if (!root)
+        return;
+    m_drawnAhead = true;
+    QElapsedTimer took;
+    took.start();
+    // Drawn once unseen, the window keeps its screen-sized buffer (the first writes
+    // to fresh memory are the costly part of a first frame) and the view its scene
+    // graph, so an opening draws into both rather than making them.
+    root->setVisible(true);
+    m_window->grabWindow();
+    root->setVisible(false);
+    debugLog([&took] { return QStringLiteral("full screen: drawn ahead in %1 ms").arg(took.elapsed()); });
 }
 
 bool FullScreenWindows::viewReady() const

@@ -60,6 +60,14 @@ public:
     void prepare(std::function<void()> whenReady = {});
     // The window's view is made (by `prepare` or an opening).
     bool viewReady() const;
+    // The window has drawn its first frame unseen: `prepare`'s last turn, once its
+    // shadows are made, unless an opening came first.
+    bool drawnAhead() const { return m_drawnAhead; }
+    // Whether `prepare` draws the first frame unseen. An opening's first frame then
+    // takes 15-30 ms of main-thread work rather than 160-250 (mostly first writes to
+    // a new screen-sized buffer), but the warm-up takes that one stretch itself, and
+    // the window keeps its buffer and scene graph (some 20 MB) opened or not.
+    static constexpr bool firstFrameAhead = true;
 
     QStringList screens() const override;
     QString primaryScreen() const override;
@@ -77,6 +85,8 @@ private:
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
     void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
+    // The window's first frame, drawn offscreen once the view is made ahead.
+    void drawFirstFrameAhead();
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;
@@ -84,4 +94,6 @@ private:
     std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
+    bool m_drawnAhead = false;
+    bool m_shown = false;  // it has opened once
 };

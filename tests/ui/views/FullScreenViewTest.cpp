@@ -23,6 +23,17 @@ protected:
     // Window fades run in real time: wait until one has reached where it goes, with a
     // limit far beyond its length so that a busy machine only makes the wait longer.
     static bool waitFor(const std::function<bool()>& reached) { return QTest::qWaitFor(reached, 20000); }
+
+    // Makes the window ahead, as the launch's warm-up does, turn by turn until its view is made.
+    bool prepared()
+    {
+        bool ready = false;
+        windows.prepare([&] { ready = true; });
+        return QTest::qWaitFor([&] {
+            time.advance(ViewIncubation::pauseSeconds);
+            return ready;
+        }, 60000);
+    }
 };
 
 TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControlsAndThePointer)
@@ -54,12 +65,7 @@ TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControls
 
 TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFirstFrameOnlyDrawsThem)
 {
-    bool ready = false;
-    windows.prepare([&] { ready = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        time.advance(ViewIncubation::pauseSeconds);
-        return ready;
-    }, 60000));
+    ASSERT_TRUE(prepared());
     FullScreenWindow* window = windows.window();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
@@ -74,7 +80,14 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
         items += item->childItems();
     }
     ASSERT_FALSE(shadows.isEmpty());
-    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 1));
+    EXPECT_FALSE(windows.drawnAhead()) << "the frame ahead waits for the shadows";
+    // A turn a shadow, one for the frame and one to spare (the turns add up their
+    // pauses one by one).
+    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 2));
+    EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead) << "then the first frame is drawn unseen";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->rootObject()->isVisible()) << "and the view rests again";
+    EXPECT_FALSE(fullScreenScene->coverSwap()->running());
     QHash<SoftShadowItem*, qint64> made;
     for (SoftShadowItem* shadow : shadows)
         made.insert(shadow, shadow->shadow().cacheKey());
@@ -94,6 +107,17 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
                                                                    << shadow->width() << " × " << shadow->height();
     }
     EXPECT_GT(shown, 0);
+}
+
+TEST_F(FullScreenViewTest, AnOpeningBeforeTheFrameAheadDrawsTheFirstFrameItself)
+{
+    ASSERT_TRUE(prepared());
+    controller->open(std::nullopt, false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
+    controller->close();
+    // Every turn the made-ahead window had left, and more.
+    time.advance(ViewIncubation::pauseSeconds * 1000);
+    EXPECT_FALSE(windows.drawnAhead()) << "a window that has shown is not drawn again unseen";
 }
 
 TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
