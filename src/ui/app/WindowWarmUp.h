@@ -34,10 +34,9 @@ public:
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
 
-    // Whether the settings window is made ahead too: off, as made it still holds
-    // some 70 KB a station (over 70 MB with a thousand) for a window maybe never
-    // opened, though its station rows make thumbnails only near the view.
-    static constexpr bool settingsAhead = false;
+    // Whether the settings window is made ahead too: it costs little more whatever
+    // the library, as the Stations page makes rows only near its view.
+    static constexpr bool settingsAhead = true;
     // Full screen's window, then the settings window when `settingsAhead`.
     static std::vector<Step> windowSteps(FullScreenWindows& fullScreen, WindowController& windows);
 
