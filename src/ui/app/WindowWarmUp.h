@@ -34,8 +34,9 @@ public:
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
 
-    // Whether the settings window is made ahead too: it costs little more whatever
-    // the library, as the Stations page makes rows only near its view.
+    // Whether the settings window is made ahead too: it holds some 25 MB, as much
+    // with a thousand stations as with none, as the Stations page makes rows only
+    // near its view (bench_stations_page's BM_SettingsMadeAheadHeld).
     static constexpr bool settingsAhead = true;
     // Full screen's window, then the settings window when `settingsAhead`.
     static std::vector<Step> windowSteps(FullScreenWindows& fullScreen, WindowController& windows);
