@@ -1,7 +1,9 @@
 // The settings window: a keystroke in its search (the hits and their rows made
 // afresh, as the results list asks), its first opening (the window, its views
-// and the General page drawn once) and a switch between two built pages, drawn.
-// Aims: under 1 ms, 300 ms and 50 ms.
+// and the General page drawn once), a switch between two built pages, drawn, and
+// an opening on the Stats page of a window made ahead (hidden, its view made on
+// the General page), drawn once: what the main thread does between the signal
+// and the first frame. Aims: under 1 ms, 300 ms, 50 ms and 16 ms.
 
 #include "platform/desktop/LoginItem.h"
 #include "platform/files/Defaults.h"
@@ -95,6 +97,28 @@ void BM_SettingsPageSwitch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SettingsPageSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_SettingsMadeAheadOpenedOnStats(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->model.setPage(SettingsPage::General);
+        auto window = std::make_unique<SettingsWindow>(world->radio, world->playerWindow, world->model,
+                                                       SettingsActions(), Defaults::standard(), world->sleep,
+                                                       world->stats, nullptr);
+        window->prepare();
+        while (!window->viewReady())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        state.ResumeTiming();
+        world->model.setPage(SettingsPage::Stats);
+        window->showInFront();
+        draw(*window);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SettingsMadeAheadOpenedOnStats)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

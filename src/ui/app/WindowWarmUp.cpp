@@ -17,8 +17,6 @@ std::vector<WindowWarmUp::Step> WindowWarmUp::windowSteps(FullScreenWindows& ful
         {QStringLiteral("fullScreen"), [&fullScreen] { return fullScreen.viewReady(); },
          [&fullScreen](std::function<void()> done) { fullScreen.prepare(std::move(done)); }},
     };
-    // The settings window, made, holds some 70 KB a station: with a thousand that
-    // is over 70 MB more, which a window never opened must not cost.
     if (settingsAhead)
         steps.push_back({QStringLiteral("settings"), [&windows] { return windows.settingsReady(); },
                          [&windows](std::function<void()> done) { windows.prepareSettings(std::move(done)); }});

@@ -34,10 +34,10 @@ public:
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
 
-    // Whether the settings window is made ahead too: off, as made it still holds
-    // some 70 KB a station (over 70 MB with a thousand) for a window maybe never
-    // opened, though its station rows make thumbnails only near the view.
-    static constexpr bool settingsAhead = false;
+    // Whether the settings window is made ahead too: it holds some 25 MB, as much
+    // with a thousand stations as with none, as the Stations page makes rows only
+    // near its view (bench_stations_page's BM_SettingsMadeAheadHeld).
+    static constexpr bool settingsAhead = true;
     // Full screen's window, then the settings window when `settingsAhead`.
     static std::vector<Step> windowSteps(FullScreenWindows& fullScreen, WindowController& windows);
 

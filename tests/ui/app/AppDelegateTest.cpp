@@ -786,7 +786,7 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     EXPECT_FALSE(panel->isVisible());
 }
 
-TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidwayFinishesIt)
+TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFinishesThenTheSettingsWindow)
 {
     launch();
     EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
@@ -809,22 +809,22 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidway
         time.advance(0.01);
         return delegate->warmUp()->finished();
     }, 60000));
-    EXPECT_EQ(delegate->settingsWindow(), nullptr) << "the settings window is not made ahead";
     EXPECT_EQ(window->rootObject(), root);
     EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
 
-    // A settings window made ahead, hidden, opens with the view it made.
-    bool ready = false;
-    delegate->windows().prepareSettings([&] { ready = true; });
+    // The settings window is made next, hidden, with its view, and opens with it.
+    EXPECT_EQ(delegate->warmUp()->begun(), (QStringList{QStringLiteral("fullScreen"), QStringLiteral("settings")}));
     SettingsWindow* settings = delegate->settingsWindow();
     ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        time.advance(0.01);
-        return ready;
-    }, 60000));
+    EXPECT_TRUE(settings->viewReady());
     EXPECT_FALSE(settings->isVisible());
     QQuickItem* settingsRoot = settings->view()->rootObject();
     ASSERT_NE(settingsRoot, nullptr);
+    // Asked for again, it is ready at once, the same window.
+    bool ready = false;
+    delegate->windows().prepareSettings([&] { ready = true; });
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(delegate->settingsWindow(), settings);
     delegate->openSettings(SettingsPage::Stats);
     EXPECT_EQ(delegate->settingsWindow(), settings);
     EXPECT_TRUE(settings->isVisible());

@@ -1,6 +1,7 @@
 // The Stations page offscreen: a station dragged by its handle with real mouse
 // events, Delete on a selected row, album rows asking for their covers and
-// station rows making their thumbnails only as they scroll into view.
+// station rows made, with their thumbnails, only as they scroll into view, each
+// at its own place in the list.
 
 #include "presenters/panel/PlayerWindowState.h"
 #include "PlayerViewFixture.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,7 +146,7 @@ TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
     EXPECT_FALSE(art.asked(radio->stationList().allAlbums().last().id));
 }
 
-TEST_F(StationsPageViewTest, StationRowsMakeThumbnailsOnlyNearTheView)
+TEST_F(StationsPageViewTest, StationRowsAreMadeWithTheirThumbnailsOnlyNearTheView)
 {
     QList<PlaylistInfo> playlists;
     QStringList ids;
@@ -175,7 +178,7 @@ TEST_F(StationsPageViewTest, StationRowsMakeThumbnailsOnlyNearTheView)
         QQuickItem* thumb = row ? find(QStringLiteral("stationThumb"), row) : nullptr;
         return thumb && thumb->property("image").value<QImage>() == picture;
     };
-    // Every row is made, but only those near the top show and make a thumbnail.
+    // Only the rows near the top are made, and make a thumbnail.
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->thumbnailsKept().contains(QStringLiteral("p0")); }, 20'000));
     EXPECT_TRUE(thumbShown(QStringLiteral("p0")));
     const struct {
@@ -187,6 +190,14 @@ TEST_F(StationsPageViewTest, StationRowsMakeThumbnailsOnlyNearTheView)
         EXPECT_EQ(thumbShown(QString::fromUtf8(c.id)), c.shown) << c.id;
     }
     EXPECT_LT(list->thumbnailsKept().size(), 100);
+    const auto rowsMade = [&] {
+        int made = 0;
+        for (const QQuickItem* item : rows->property("contentItem").value<QQuickItem*>()->childItems())
+            made += item->objectName().startsWith(QLatin1String("station-")) ? 1 : 0;
+        return made;
+    };
+    EXPECT_GT(rowsMade(), 0);
+    EXPECT_LT(rowsMade(), 60) << "a page's height either side of the view, not all 300";
 
     // Scrolled to the end: the last rows make theirs, the first let theirs go.
     page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
@@ -195,6 +206,30 @@ TEST_F(StationsPageViewTest, StationRowsMakeThumbnailsOnlyNearTheView)
     EXPECT_FALSE(thumbShown(QStringLiteral("p0")));
     EXPECT_FALSE(list->thumbnailsKept().contains(QStringLiteral("p150")));
     EXPECT_LE(list->thumbnailsKept().size(), StationListModel::thumbnailsKeptAtMost);
+
+    // A row made however far the page jumped stands where the whole list puts it:
+    // below the title, its index times the row height down the list.
+    QQuickItem* stationList = find(QStringLiteral("stationList"));
+    ASSERT_TRUE(stationList);
+    const double rowHeight = stationList->property("rowHeight").toDouble();
+    const double titleHeight = stationList->property("titleHeight").toDouble();
+    ASSERT_GT(rowHeight, titleHeight);
+    EXPECT_DOUBLE_EQ(stationList->height(), titleHeight + 300 * rowHeight);
+    const auto placeOf = [&](const QString& id) {
+        QQuickItem* row = find(QStringLiteral("station-") + id);
+        return row ? row->mapToItem(stationList, QPointF()).y() : -1.0;
+    };
+    const double listTop = stationList->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+    for (const int index : {150, 40, 299, 0}) {
+        SCOPED_TRACE(index);
+        page->setProperty("contentY", std::min(listTop + titleHeight + index * rowHeight,
+                                               page->property("contentHeight").toDouble() - page->height()));
+        const QString id = QStringLiteral("p%1").arg(index);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return placeOf(id) >= 0; }, 20'000));
+        EXPECT_NEAR(placeOf(id), titleHeight + index * rowHeight, 0.5);
+        // Rows left behind go (their items a turn later).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowsMade() < 60; }, 20'000));
+    }
 }
 
 } // namespace

@@ -9,7 +9,8 @@ import Mivaro.Presenters
 // stations (dragged by their handle to a new order, removed by the minus button
 // or Delete/Backspace on the selected rows) and the library's playlists and
 // albums to add. The add list makes its rows as they scroll into view, so album
-// covers are asked only for rows shown.
+// covers are asked only for rows shown; the station list makes its rows only
+// near the page's view.
 SettingsPageView {
     id: root
     readonly property StationsPagePresenter stations: root.scene.stations
@@ -56,6 +57,98 @@ SettingsPageView {
         }
     }
 
+    // A station's row: its minus button, thumbnail, name and details, and the
+    // handle that drags it.
+    component StationLine: RowLayout {
+        id: line
+        required property int index
+        required property string stationId
+        required property string name
+        required property string details
+        required property bool isAlbum
+        required property string initials
+        required property var thumbnail
+        spacing: 10
+        DiscButton {
+            objectName: "removeStation"
+            sign: "minus"
+            tint: "#ff3b30"
+            ToolTip.text: "Remove from stations"
+            Accessible.name: "Remove " + line.name + " from stations"
+            onClicked: root.stations.removeStation(line.stationId)
+        }
+        StationThumb {
+            objectName: "stationThumb"
+            implicitWidth: 32; implicitHeight: 32
+            image: line.thumbnail
+            initials: line.initials
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 1
+            Text {
+                Layout.fillWidth: true
+                text: line.name
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                font: Fonts.system(13)
+                color: root.scene.textColor
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Symbol {
+                    name: line.isAlbum ? "square.stack" : "music.note.list"
+                    size: 9
+                    weight: SystemFont.Semibold
+                    color: root.scene.secondaryTextColor
+                }
+                Text {
+                    objectName: "details"
+                    Layout.fillWidth: true
+                    text: line.details
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    font: Fonts.system(11)
+                    color: root.scene.secondaryTextColor
+                }
+            }
+        }
+        Item {
+            objectName: "dragHandle"
+            Layout.leftMargin: 8
+            implicitWidth: 22; implicitHeight: 22
+            ToolTip.visible: handle.containsMouse && !handle.pressed
+            ToolTip.delay: 600
+            ToolTip.text: "Drag to reorder"
+            Symbol {
+                anchors.centerIn: parent
+                name: "line.3.horizontal"
+                size: 14
+                color: Qt.rgba(root.scene.secondaryTextColor.r, root.scene.secondaryTextColor.g,
+                               root.scene.secondaryTextColor.b, 0.6)
+            }
+            MouseArea {
+                id: handle
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.OpenHandCursor
+                preventStealing: true
+                onPositionChanged: mouse => {
+                    if (pressed)
+                        rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
+                }
+                onReleased: mouse => {
+                    rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
+                    root.stations.drop(line.index)
+                }
+                onCanceled: root.stations.cancelDrag()
+            }
+        }
+    }
+
     SettingsCard {
         scene: root.scene
         anchor: "Covers"
@@ -98,7 +191,11 @@ SettingsPageView {
             id: stationList
             objectName: "stationList"
             width: parent ? parent.width : 0
-            implicitHeight: rows.contentHeight
+            // The whole list's height, though only the rows near the page's view are made.
+            implicitHeight: titleHeight + root.stations.stations.stationCount * rowHeight
+            // Every station row is this tall, so a row's place is known before it is made.
+            readonly property real rowHeight: lineMeasure.implicitHeight + 6
+            readonly property real titleHeight: titleMeasure.implicitHeight
             // Where the list starts in the page's content, again whenever the page's
             // layout changes.
             readonly property real pageTop: {
@@ -112,12 +209,47 @@ SettingsPageView {
                     event.accepted = true
                 }
             }
-            // Every row is made: the page scrolls, not the list.
+            StationLine {
+                id: lineMeasure
+                visible: false
+                index: -1
+                stationId: ""
+                name: "Hg"
+                details: "Hg"
+                isAlbum: false
+                initials: ""
+                thumbnail: undefined
+            }
+            SectionTitle {
+                id: titleMeasure
+                visible: false
+                text: "Hg"
+            }
+            // The page scrolls, not the list: the list is a window onto the part of the
+            // page shown and a page's height either side, moved along as the page
+            // scrolls, so a thousand stations make some forty rows. The title's row is a
+            // station row's height too, its text at its foot and its empty top above
+            // the list: every row's place in the list is its index times that height.
             ListView {
                 id: rows
                 objectName: "stationRows"
-                anchors.fill: parent
+                readonly property real lead: stationList.rowHeight - stationList.titleHeight
+                readonly property real whole: (root.stations.stations.stationCount + 1) * stationList.rowHeight
+                readonly property real reach: root.height
+                // The part of the list's content to make rows for.
+                readonly property real from: Math.max(0, Math.min(root.contentY - reach - stationList.pageTop + lead, whole))
+                readonly property real to: Math.max(from, Math.min(root.contentY + root.height + reach - stationList.pageTop + lead,
+                                                                   whole))
+                y: from - lead
+                width: parent.width
+                height: to - from
+                // Again after the model resets the list to its top.
+                contentY: {
+                    rows.count
+                    return rows.from
+                }
                 interactive: false
+                cacheBuffer: 0
                 model: root.stations.stations
                 // A dragged row over the list at a point of the list's content.
                 function dragAt(y) {
@@ -136,25 +268,16 @@ SettingsPageView {
                     required property string details
                     required property bool isAlbum
                     required property string initials
-                    // Its thumbnail is read from here only while the row is near the
-                    // page's view, so rows far from it make no picture.
-                    required property var model
+                    required property var thumbnail
                     required property bool selected
                     required property bool dropAbove
                     required property bool dropBelow
                     objectName: entry.isTitle ? "stationsTitle" : "station-" + entry.stationId
                     width: ListView.view.width
-                    implicitHeight: entry.isTitle ? heading.implicitHeight : line.implicitHeight + 6
-                    height: implicitHeight
-                    // Within a page's height of what the page shows.
-                    readonly property bool nearView: {
-                        const top = stationList.pageTop + entry.y
-                        return top + entry.height > root.contentY - root.height
-                            && top < root.contentY + 2 * root.height
-                    }
+                    height: stationList.rowHeight
                     SectionTitle {
-                        id: heading
                         visible: entry.isTitle
+                        y: rows.lead
                         text: entry.name
                         anchorId: entry.isTitle ? "Stations" : ""
                     }
@@ -180,91 +303,18 @@ SettingsPageView {
                         z: 1
                         color: root.scene.accentPink
                     }
-                    RowLayout {
-                        id: line
+                    StationLine {
                         visible: !entry.isTitle
                         anchors.fill: parent
                         anchors.leftMargin: 16; anchors.rightMargin: 16
                         anchors.topMargin: 3; anchors.bottomMargin: 3
-                        spacing: 10
-                        DiscButton {
-                            objectName: "removeStation"
-                            sign: "minus"
-                            tint: "#ff3b30"
-                            ToolTip.text: "Remove from stations"
-                            Accessible.name: "Remove " + entry.name + " from stations"
-                            onClicked: root.stations.removeStation(entry.stationId)
-                        }
-                        StationThumb {
-                            objectName: "stationThumb"
-                            implicitWidth: 32; implicitHeight: 32
-                            image: entry.nearView && !entry.isTitle ? entry.model.thumbnail : undefined
-                            initials: entry.initials
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 1
-                            Text {
-                                Layout.fillWidth: true
-                                text: entry.name
-                                textFormat: Text.PlainText
-                                maximumLineCount: 1
-                                elide: Text.ElideRight
-                                font: Fonts.system(13)
-                                color: root.scene.textColor
-                            }
-                            RowLayout {
-                                Layout.fillWidth: true
-                                spacing: 4
-                                Symbol {
-                                    name: entry.isAlbum ? "square.stack" : "music.note.list"
-                                    size: 9
-                                    weight: SystemFont.Semibold
-                                    color: root.scene.secondaryTextColor
-                                }
-                                Text {
-                                    objectName: "details"
-                                    Layout.fillWidth: true
-                                    text: entry.details
-                                    textFormat: Text.PlainText
-                                    maximumLineCount: 1
-                                    elide: Text.ElideRight
-                                    font: Fonts.system(11)
-                                    color: root.scene.secondaryTextColor
-                                }
-                            }
-                        }
-                        Item {
-                            objectName: "dragHandle"
-                            Layout.leftMargin: 8
-                            implicitWidth: 22; implicitHeight: 22
-                            ToolTip.visible: handle.containsMouse && !handle.pressed
-                            ToolTip.delay: 600
-                            ToolTip.text: "Drag to reorder"
-                            Symbol {
-                                anchors.centerIn: parent
-                                name: "line.3.horizontal"
-                                size: 14
-                                color: Qt.rgba(root.scene.secondaryTextColor.r, root.scene.secondaryTextColor.g,
-                                               root.scene.secondaryTextColor.b, 0.6)
-                            }
-                            MouseArea {
-                                id: handle
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                cursorShape: Qt.OpenHandCursor
-                                preventStealing: true
-                                onPositionChanged: mouse => {
-                                    if (pressed)
-                                        rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
-                                }
-                                onReleased: mouse => {
-                                    rows.dragAt(mapToItem(rows.contentItem, mouse.x, mouse.y).y)
-                                    root.stations.drop(entry.index)
-                                }
-                                onCanceled: root.stations.cancelDrag()
-                            }
-                        }
+                        index: entry.index
+                        stationId: entry.stationId
+                        name: entry.name
+                        details: entry.details
+                        isAlbum: entry.isAlbum
+                        initials: entry.initials
+                        thumbnail: entry.isTitle ? undefined : entry.thumbnail
                     }
                 }
             }
