@@ -221,15 +221,29 @@ void StationArt::fetchMusicCovers()
     loadPlaylistArtwork(names, [self = QPointer<StationArt>(this)](const QHash<QString, QImage>& found) {
         if (!self)
             return;
-        self->setFetchingMusicCovers(false);
-        for (qsizetype i = 0; i < self->m_lineup.stations().size(); ++i) {
-            const auto image = found.constFind(self->m_lineup.stations()[i].name);
-            if (image == found.cend())
-                continue;
-            const QImage cover = CoversStore::squareCrop(*image, CoversStore::coverSize);
-            self->m_lineup.changeStation(i, [&cover](Station& station) { station.musicCover = cover; });
-        }
-        self->fetchMusicCovers();
+        // Cropped on the pictures' thread and handed to the stations a batch per
+        // turn: a library whose many playlists carry artwork would otherwise hold
+        // the main thread for every one of them at once.
+        self->m_pictures.run(
+            self,
+            [found] {
+                QHash<QString, QImage> covers;
+                covers.reserve(found.size());
+                for (auto image = found.cbegin(); image != found.cend(); ++image)
+                    covers.insert(image.key(), CoversStore::squareCrop(image.value(), CoversStore::coverSize));
+                return covers;
+            },
+            [self](const QHash<QString, QImage>& covers) {
+                if (!self)
+                    return;
+                self->setFetchingMusicCovers(false);
+                for (const Station& station : self->m_lineup.stations()) {
+                    const auto cover = covers.constFind(station.name);
+                    if (cover != covers.cend() && !station.id.isEmpty())
+                        self->m_lineup.changeSoon(station.id, [cover = *cover](Station& s) { s.musicCover = cover; });
+                }
+                self->fetchMusicCovers();
+            });
     });
 }
 

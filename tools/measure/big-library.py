@@ -2,11 +2,12 @@
 """Writes a large library file for the simulated Music app (the format in
 src/music/simulated/MusicLibrary.h): tools/measure/big-library.py out.json
 [--playlists 1000] [--per-playlist 50] [--covers 100] [--cover-side 300]
-[--shared-playlists 0]. Every track sits in one playlist (and the shared
+[--shared-playlists 0] [--playlist-art 0]. Every track sits in one playlist (and the shared
 playlists, each of the songs of another playlist in another order: stations
 that add no tracks) and carries one of the covers, small PNG files
 written beside the library (in covers/) and shared among the tracks; --covers 0
-writes no artwork. The same files for the same arguments. Point
+writes no artwork. --playlist-art N gives the first N playlists artwork of their
+own (one of the covers), as Music lists for a playlist. The same files for the same arguments. Point
 MIVARO_MUSIC_LIBRARY at it."""
 import argparse
 import json
@@ -22,6 +23,7 @@ parser.add_argument("--per-playlist", type=int, default=50)
 parser.add_argument("--covers", type=int, default=100)
 parser.add_argument("--cover-side", type=int, default=300)
 parser.add_argument("--shared-playlists", type=int, default=0)
+parser.add_argument("--playlist-art", type=int, default=0)
 args = parser.parse_args()
 
 
@@ -80,7 +82,10 @@ for p in range(args.playlists):
             # One cover an album, as a music library has it.
             track["artwork"] = covers[(number // 12) % len(covers)]
         tracks.append(track)
-    playlists.append({"id": f"{0xB000000000000000 + p:016X}", "name": f"Station {p + 1} FM", "tracks": ids})
+    playlist = {"id": f"{0xB000000000000000 + p:016X}", "name": f"Station {p + 1} FM", "tracks": ids}
+    if covers and p < args.playlist_art:
+        playlist["artwork"] = covers[p % len(covers)]
+    playlists.append(playlist)
 
 for q in range(args.shared_playlists):
     source = playlists[q % len(playlists)]["tracks"]

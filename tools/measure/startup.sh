@@ -2,7 +2,13 @@
 # Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs]
 # Each run is a new user (fresh XDG folders) under its own Xvfb and private session
 # bus; the time runs from starting build/src/mivaro to its "panel: first frame"
-# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds.
+# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds; then
+# where the time went: for each launch step up to the first frame ("launch: <step>
+# at <ms> ms (+<ms>), cpu <ms> ms (+<ms>)"), the median wall time since the step
+# before and the main thread's own CPU time in it ("main" holds what went before
+# main: the loader and static initialisers), and what the loader does before main
+# (from a start that answers --version): the libraries it maps, the relocations
+# it binds.
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN times another build of the program.
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
@@ -17,12 +23,14 @@ trap 'rm -rf "$work"' EXIT
 # One run inside the X server and session bus: prints the milliseconds.
 cat > "$work/time-one.py" <<'INNER'
 import os, subprocess, sys, time
-app, timeout = sys.argv[1], float(sys.argv[2])
+app, timeout, steps = sys.argv[1], float(sys.argv[2]), open(sys.argv[3], "w")
 env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
 start = time.monotonic()
 proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
 elapsed = None
 for line in proc.stdout:
+    if "launch: " in line:
+        steps.write(line)
     if "panel: first frame" in line:
         elapsed = (time.monotonic() - start) * 1000
         break
@@ -45,7 +53,7 @@ for ((i = 1; i <= runs; i++)); do
     chmod 700 "$home/runtime"
     ms=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
-        xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 \
+        xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" \
         2> >(grep -v "Failed to set fd limit" >&2))
     echo "run $i: $ms ms"
     times+=("$ms")
@@ -53,3 +61,28 @@ done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
+
+cat > "$work/steps.py" <<'INNER'
+import re, statistics, sys
+order, wall, cpu = [], {}, {}
+for line in sys.stdin:
+    m = re.search(r"launch: (\S+) at [0-9.]+ ms \(\+([0-9.]+)\), cpu [0-9.]+ ms \(\+([0-9.]+)\)", line)
+    if not m:
+        continue
+    step = m.group(1)
+    if step not in wall:
+        order.append(step)
+        wall[step], cpu[step] = [], []
+    wall[step].append(float(m.group(2)))
+    cpu[step].append(float(m.group(3)))
+print("launch steps to the first frame, medians:")
+print("  %-22s%10s%10s" % ("step", "wall ms", "cpu ms"))
+for step in order:
+    print("  %-22s%10.1f%10.1f" % (step, statistics.median(wall[step]), statistics.median(cpu[step])))
+INNER
+cat "$work"/steps* | python3 "$work/steps.py"
+echo "before main: $(ldd "$app" | grep -c '=>') libraries mapped"
+LD_DEBUG=statistics "$app" --version 2>&1 >/dev/null \
+    | grep -E "number of (relocations|relocations from cache|relative relocations):" | head -3 \
+    | sed -E 's/^[[:space:]]*[0-9]+:[[:space:]]*/  /'
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

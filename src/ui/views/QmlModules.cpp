@@ -16,6 +16,13 @@ void addImportPath(QQmlEngine& engine)
         engine.addImportPath(root);
 }
 
+void chooseControlsStyle()
+{
+    static const char* const styleVariable = "QT_QUICK_CONTROLS_STYLE";
+    if (qEnvironmentVariableIsEmpty(styleVariable))
+        qputenv(styleVariable, "Fusion");
+}
+
 QUrl view(const QString& name)
 {
     return QUrl(root + QStringLiteral("/Mivaro/") + name + QStringLiteral(".qml"));

@@ -17,4 +17,10 @@ void addImportPath(QQmlEngine& engine);
 // A view of the Mivaro module by its type name: "PlayerView".
 QUrl view(const QString& name);
 
+// The controls' one style on every desktop (Fusion), unless the user chose one.
+// Said through the environment Qt Quick Controls read when a view first imports
+// them, so that the program does not link the controls' libraries, which the
+// loader would otherwise map and bind at every start for the settings window alone.
+void chooseControlsStyle();
+
 } // namespace QmlModules

@@ -17,7 +17,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWidget>
 #include <QScreen>
 #include <QVariantMap>
@@ -37,8 +36,7 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
         setMenuBar(mainMenu);
 
     // The controls' one style on every desktop; the palette is the scene's.
-    if (QQuickStyle::name().isEmpty())
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    QmlModules::chooseControlsStyle();
 
     m_scene->general()->openFeedbackForm = [] { Feedback::openFeedbackForm(); };
     m_scene->general()->writeFeedbackEmail = [] {
