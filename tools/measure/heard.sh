@@ -78,8 +78,11 @@ for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink heard
 fi
 
-registry=
-[ "$warm" = 1 ] || registry="export GST_REGISTRY_1_0=\"$work/gst-registry.bin\""
+# Cold: a registry of its own, made at the start. Warm: the one the encoders above
+# just brought up to date (the program's own cache folder is a new one either way).
+registry="export GST_REGISTRY_1_0=\"$work/gst-registry.bin\""
+[ "$warm" = 0 ] \
+  || registry="export GST_REGISTRY_1_0=\"${GST_REGISTRY_1_0:-${XDG_CACHE_HOME:-$HOME/.cache}/gstreamer-1.0/registry.$(uname -m).bin}\""
 cat > "$work/run.sh" <<INNER
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 $registry
