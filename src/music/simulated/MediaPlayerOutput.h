@@ -15,7 +15,7 @@ class QThread;
 // song following another starts on time without waiting for word of the change.
 // Not earlier: a player counts the time since its file was set as played, so a
 // file loaded ahead would be heard that much into it. Once it has started (warmUp,
-// after the first frame), the decoders of the library's formats are loaded
+// once the windows made ahead at launch are made), the decoders of the library's formats are loaded
 // (warmDecoders), one at a time and never while a file of its own still loads, so
 // that a first tune made later, or the first song of a format, is not late.
 //

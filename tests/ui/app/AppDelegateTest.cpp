@@ -788,7 +788,17 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
 
 TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidwayFinishesIt)
 {
-    launch();
+    delegate = std::make_unique<AppDelegate>();
+    // A step added before the launch (the sound output's start) comes once the windows are made.
+    bool laterStepAfterWindows = false;
+    delegate->addWarmUpStep({QStringLiteral("later"), [] { return false; }, [&](const std::function<void()>& done) {
+                                 const FullScreenWindow* made = delegate->fullScreenWindows()->window();
+                                 laterStepAfterWindows = made && made->rootObject();
+                                 done();
+                             }});
+    delegate->launch();
+    delegate->finishLaunch();
+    time.advance(1);
     EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
     delegate->warmUp()->firstFrameShown();
     time.advance(WindowWarmUp::secondsAfterFirstFrame);
@@ -810,6 +820,8 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAndAnOpeningMidway
         return delegate->warmUp()->finished();
     }, 60000));
     EXPECT_EQ(delegate->settingsWindow(), nullptr) << "the settings window is not made ahead";
+    EXPECT_TRUE(laterStepAfterWindows);
+    EXPECT_EQ(delegate->warmUp()->begun().last(), QStringLiteral("later"));
     EXPECT_EQ(window->rootObject(), root);
     EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
 
