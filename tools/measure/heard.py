@@ -10,6 +10,10 @@
                                    songs, the clock counts the lengths their headers
                                    give, as Mivaro's does (an encoder's padding
                                    makes an MP3 or M4A some milliseconds longer)
+  heard.py stacks FILE            reads the main thread's sampled stacks ("@ time"
+                                   then eu-stack's "#n" frame lines, as heard.sh --stacks
+                                   writes them) and tells how many found it busy and
+                                   every busy one with an audio call on it
 
 Every song is a chirp in a band of its own that rises evenly from its first second
 to its last, so one frequency names the song and the second in it. Plain Python: no
@@ -189,11 +193,52 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
     print(f"song changes: {len(runs) - 1}; after the first song the sound strays at most {worst:.2f} s from the clock")
 
 
+# A frame of the audio system: Qt Multimedia, GStreamer, PulseAudio, or Mivaro's
+# own sound output and effects.
+AUDIO_FRAME = re.compile(r"QMediaPlayer|QAudio|QMediaDevices|QPulseAudio|QGstreamer|\bgst_\w+|\bpa_\w+"
+                         r"|libpulse|libgst|MediaPlayerOutput|AudioPlayer|SwitchSound|TickSound|SoundBuffer")
+# The event loop waiting: the thread is idle.
+IDLE_FRAME = re.compile(r"(?<![A-Za-z0-9])_*(poll|ppoll|g_poll|epoll_wait|select|pselect)\b")
+
+
+def stacks(path):
+    samples = []
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith("@ "):
+                samples.append((float(line.split()[1]), []))
+            elif line.startswith("#") and samples:
+                samples[-1][1].append(line.rstrip())
+    taken = [s for s in samples if s[1]]
+    busy = [s for s in taken if not any(IDLE_FRAME.search(frame) for frame in s[1][:3])]
+    audio = [s for s in busy if any(AUDIO_FRAME.search(frame) for frame in s[1])]
+    print(f"main-thread samples: {len(taken)}, busy: {len(busy)}, busy with an audio call: {len(audio)}")
+
+    def name(frame):
+        match = re.match(r"#\d+\s+0x[0-9a-f]+\s+(?:- 1\s+)?(.+)$", frame)
+        return match.group(1) if match else frame
+
+    start = samples[0][0] if samples else 0
+    for when, frames in audio:
+        print(f"  audio on the main thread at +{when - start:.1f} s:")
+        for frame in frames[:14]:
+            print("    " + name(frame))
+    # What keeps it busy otherwise: the innermost frame of Mivaro's own or Qt's.
+    counts = {}
+    for _, frames in busy:
+        own = next((name(f) for f in frames if re.match(r"(Q|q|[A-Z]\w+::)", name(f))), name(frames[0]))
+        counts[own] = counts.get(own, 0) + 1
+    for own, count in sorted(counts.items(), key=lambda c: -c[1])[:8]:
+        print(f"  busy in {own}: {count}")
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "make":
         make(sys.argv[2])
     elif len(sys.argv) in (5, 6) and sys.argv[1] == "analyse":
         lengths = song_lengths(sys.argv[5]) if len(sys.argv) == 6 else DURATIONS
         analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), lengths)
+    elif len(sys.argv) == 3 and sys.argv[1] == "stacks":
+        stacks(sys.argv[2])
     else:
         sys.exit(__doc__)

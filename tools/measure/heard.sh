@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a music folder sounds like as a radio, recorded where no ear is:
-#   tools/measure/heard.sh [seconds] [--warm]
+#   tools/measure/heard.sh [seconds] [--warm] [--no-device] [--stacks]
 # Makes a folder "Chirp FM" of twelve chirp songs in MP3, FLAC, Ogg and M4A
 # (tools/measure/heard.py), starts a private PulseAudio whose only sink is a null
 # sink (nothing reaches a real device), runs Mivaro on the folder as a new user
@@ -9,17 +9,26 @@
 # tune to the first sound, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall. GStreamer starts with no plugin registry, as at a new
-# user's first start, unless --warm. MIVARO_BIN runs another build; HEARD_KEEP=DIR
-# keeps the program's debug log (stdout), standard error and the tune's time there.
+# user's first start, unless --warm. --no-device gives it no sound server at all
+# (nothing is recorded then). --stacks samples the main thread's stack (eu-stack)
+# all along, the radio stopped and switched on again halfway, and tells every sample that
+# found the thread busy in an audio call (each sample holds the program a moment, so
+# its stalls are not the program's own then). MIVARO_BIN runs another build;
+# HEARD_KEEP=DIR keeps the program's debug log (stdout), standard error, the tune's
+# time and the sampled stacks there.
 # Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
 # gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=240
 warm=0
+device=1
+stacks=0
 for arg in "$@"; do
   case $arg in
     --warm) warm=1 ;;
+    --no-device) device=0 ;;
+    --stacks) stacks=1 ;;
     *) seconds=$arg ;;
   esac
 done
@@ -32,7 +41,7 @@ pulse=
 cleanup() {
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
   if [ -n "${HEARD_KEEP:-}" ]; then
-    mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$HEARD_KEEP"/ 2>/dev/null || true
+    mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$work"/stacks "$HEARD_KEEP"/ 2>/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -58,15 +67,22 @@ done
 # The sound server: a null sink and its monitor, nothing else.
 mkdir -p "$work/pulse"
 export PULSE_SERVER="unix:$work/pulse/native" PULSE_RUNTIME_PATH="$work/pulse"
+if [ "$device" = 0 ]; then
+  export PULSE_SERVER="unix:$work/pulse/nobody-here"
+else
 pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
   -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
   -L "module-null-sink sink_name=heard" 2>/dev/null &
 pulse=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink heard
+fi
 
-registry=
-[ "$warm" = 1 ] || registry="export GST_REGISTRY_1_0=\"$work/gst-registry.bin\""
+# Cold: a registry of its own, made at the start. Warm: the one the encoders above
+# just brought up to date (the program's own cache folder is a new one either way).
+registry="export GST_REGISTRY_1_0=\"$work/gst-registry.bin\""
+[ "$warm" = 0 ] \
+  || registry="export GST_REGISTRY_1_0=\"${GST_REGISTRY_1_0:-${XDG_CACHE_HOME:-$HOME/.cache}/gstreamer-1.0/registry.$(uname -m).bin}\""
 cat > "$work/run.sh" <<INNER
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 $registry
@@ -74,22 +90,41 @@ mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_FOLDER="$work/music"
 "$app" > "$work/stdout" 2> "$work/stderr" &
 app=\$!
+if [ $stacks = 1 ]; then
+  while kill -0 \$app 2>/dev/null; do
+    echo "@ \$(date +%s.%N)"
+    eu-stack -1 -n 40 -p \$app 2>/dev/null | grep '^#'
+    sleep 0.02
+  done > "$work/stacks" &
+fi
 sleep 3
-parec --device=heard.monitor --format=s16le --rate=16000 --channels=1 --latency-msec=20 > "$work/heard.raw" &
-recorder=\$!
-# The recording's first sample, on the wall clock: what it holds by now, counted back.
-until [ -s "$work/heard.raw" ]; do sleep 0.02; done
-python3 -c 'import os, time; print(time.time() - os.path.getsize("$work/heard.raw") / 32000)' > "$work/start"
+recorder=
+if [ $device = 1 ]; then
+  parec --device=heard.monitor --format=s16le --rate=16000 --channels=1 --latency-msec=20 > "$work/heard.raw" &
+  recorder=\$!
+  # The recording's first sample, on the wall clock: what it holds by now, counted back.
+  until [ -s "$work/heard.raw" ]; do sleep 0.02; done
+  python3 -c 'import os, time; print(time.time() - os.path.getsize("$work/heard.raw") / 32000)' > "$work/start"
+fi
 sleep 1
 date +%s.%N > "$work/tune"
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
-sleep $seconds
-kill \$recorder
+if [ $stacks = 1 ]; then
+  sleep $((seconds / 2))
+  dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
+  sleep 2
+  dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+  sleep $((seconds - seconds / 2))
+else
+  sleep $seconds
+fi
+[ -z "\$recorder" ] || kill \$recorder
 kill \$app
 wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
-python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM"
+[ "$stacks" = 0 ] || python3 "$root/tools/measure/heard.py" stacks "$work/stacks"
+[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'

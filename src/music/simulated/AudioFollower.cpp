@@ -11,7 +11,12 @@ AudioFollower::AudioFollower(Output output)
 
 void AudioFollower::setFormatSamples(const QStringList& files)
 {
-    m_formatSamples = files;
+    // Asked for now, loaded once the output has started: a first tune made later
+    // finds its format's decoders loaded.
+    if (m_decodersWarmed || files.isEmpty())
+        return;
+    m_decodersWarmed = true;
+    m_output().warmDecoders(files);
 }
 
 void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
@@ -58,11 +63,6 @@ void AudioFollower::follow(const SimulatedPlayer::Sound& sound)
     if (!silent && !sound.nextFile.isEmpty() && sound.nextFile != m_next)
         output.prepare(sound.nextFile, sound.nextAt);
     m_next = silent ? QString() : sound.nextFile;
-    // After the first load: the output loads them once that file's sound flows.
-    if (!m_decodersWarmed && !m_formatSamples.isEmpty()) {
-        m_decodersWarmed = true;
-        output.warmDecoders(m_formatSamples);
-    }
     m_state = sound.state;
     m_starts = sound.starts;
 }

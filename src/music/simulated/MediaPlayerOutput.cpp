@@ -122,11 +122,18 @@ public:
         }
     }
 
-    void warmDecoders(const QStringList& files)
+    void warmUp()
     {
         makeDecks();
-        m_toWarm = files;
         warmNextDecoder();
+    }
+
+    // Not before the audio system has started (warmUp, or a first load): they wait for it.
+    void warmDecoders(const QStringList& files)
+    {
+        m_toWarm = files;
+        if (m_made)
+            warmNextDecoder();
     }
 
     void prepare(const QString& file, double startsAt)
@@ -482,7 +489,7 @@ void MediaPlayerOutput::post(Work work)
 
 void MediaPlayerOutput::warmUp()
 {
-    post([](Decks& decks) { decks.makeDecks(); });
+    post([](Decks& decks) { decks.warmUp(); });
 }
 
 void MediaPlayerOutput::prepare(const QString& file, double startsAt)

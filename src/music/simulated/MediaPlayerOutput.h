@@ -14,9 +14,10 @@ class QThread;
 // (prepare) and loads and starts it on its own timer when it is due, so that a
 // song following another starts on time without waiting for word of the change.
 // Not earlier: a player counts the time since its file was set as played, so a
-// file loaded ahead would be heard that much into it. Once the first sound flows,
-// the decoders of the library's formats are loaded (warmDecoders), so that the
-// first song of a format is not late.
+// file loaded ahead would be heard that much into it. Once it has started (warmUp,
+// once the windows made ahead at launch are made), the decoders of the library's formats are loaded
+// (warmDecoders), one at a time and never while a file of its own still loads, so
+// that a first tune made later, or the first song of a format, is not late.
 //
 // A seek asked for while the file still loads (or before it plays) is made once
 // it is loaded and under way, moved on by the time that took while playing. A seek

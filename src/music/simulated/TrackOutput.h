@@ -24,8 +24,9 @@ public:
     // change is heard when it is due, not when word of it arrives. A load, pause or
     // stop before then calls that start off.
     virtual void prepare(const QString& file, double startsAt) = 0;
-    // Loads the decoders of these files' formats, one file each, once the sound that
-    // plays is under way, so that the first song of a format is not late for its load.
+    // Loads the decoders of these files' formats, one file each, once the output has
+    // started (warmUp or a first load) and while no file of its own still loads, so
+    // that the first song of a format is not late for its load.
     virtual void warmDecoders(const QStringList& files) = 0;
     // Stops what plays and loads the file, paused at its start.
     virtual void load(const QString& file) = 0;
@@ -51,15 +52,16 @@ TrackOutput& SharedInstance<TrackOutput>::fallback();
 // Makes an output do what the player sounds like: loads and seeks when a track
 // starts or the player jumps, pauses and resumes with it, stops with it, takes
 // its volume (0–100 → 0–1), and prepares the track due next. A track without a
-// file is silence. The output is asked for only once there is something to hear.
+// file is silence. The output is asked for only once there is something to hear:
+// a library with audio files, whose formats' decoders it loads ahead.
 // Main thread only.
 class AudioFollower {
 public:
     using Output = std::function<TrackOutput&()>;
     explicit AudioFollower(Output output = TrackOutput::shared);
 
-    // One audio file of each format the library holds: their decoders are loaded in
-    // the output when it is first asked for.
+    // One audio file of each format the library holds: the output loads their
+    // decoders once it has started, ahead of the first tune. Once per run.
     void setFormatSamples(const QStringList& files);
     void follow(const SimulatedPlayer::Sound& sound);
 
@@ -67,7 +69,6 @@ private:
     Output m_output;
     QString m_file;      // loaded in the output; empty: nothing is
     QString m_next;      // due to follow it without a gap, prepared in the output
-    QStringList m_formatSamples;
     bool m_decodersWarmed = false;
     quint64 m_starts = 0;
     SimulatedPlayer::State m_state = SimulatedPlayer::State::Stopped;

@@ -184,7 +184,10 @@ void AppDelegate::launch()
     m_sequence->add("startRadio", Phase::AfterFirstFrame, [this] { m_radio->start(); });
     // Full screen and the settings window are made ready a while after the player has drawn.
     m_sequence->add("warmUpWindows", Phase::AfterFirstFrame, [this] {
-        m_warmUp = std::make_unique<WindowWarmUp>(WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows));
+        std::vector<WindowWarmUp::Step> steps = WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows);
+        std::move(m_laterWarmUpSteps.begin(), m_laterWarmUpSteps.end(), std::back_inserter(steps));
+        m_laterWarmUpSteps.clear();
+        m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
         m_warmUp->firstFrameShown();
     });
 

@@ -4,6 +4,8 @@
 #include "presenters/settings/SettingsActions.h"
 #include "presenters/settings/SettingsPage.h"
 
+#include "WindowWarmUp.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -45,7 +47,6 @@ class SleepAlarm;
 class SystemAppearance;
 class TrayIcon;
 class WindowController;
-class WindowWarmUp;
 
 // The composition root: the owner of everything that lives as long as the
 // process (the radio, the player panel, the monitors and the observers). Its
@@ -93,6 +94,8 @@ public:
     SettingsWindow* settingsWindow() const;
     // Makes full screen and the settings window ready a while after the first frame.
     WindowWarmUp* warmUp() const { return m_warmUp.get(); }
+    // A step the warm-up takes after the windows; before the launch's warm-up begins.
+    void addWarmUpStep(WindowWarmUp::Step step) { m_laterWarmUpSteps.push_back(std::move(step)); }
     FullScreenController* fullScreen() const { return m_fullScreen.get(); }
     FullScreenWindows* fullScreenWindows() const { return m_fullScreenWindows.get(); }
     // Which window opens, hides or comes to the front; where Mivaro shows itself.
@@ -183,6 +186,7 @@ private:
     // Own the settings window and the picker; they go before what those read.
     std::unique_ptr<WindowController> m_windows;
     std::unique_ptr<WindowWarmUp> m_warmUp;
+    std::vector<WindowWarmUp::Step> m_laterWarmUpSteps;
     std::unique_ptr<LaunchSequence> m_sequence;
     QStringList m_launchSteps;
     bool m_launched = false;

@@ -182,6 +182,14 @@ int runProgram(int argc, char** argv)
 
     debugLaunchStep("appDelegate");
     AppDelegate delegate;
+    // The sound system starts on a thread of its own once the windows made ahead are
+    // made, not at the first tune: the libraries of its decoders, loaded then, would
+    // hold up those windows' own loading, and the views with it.
+    if (launchLibrary.isHeard())
+        delegate.addWarmUpStep({QStringLiteral("sound"), [] { return false; }, [](const std::function<void()>& done) {
+                                    TrackOutput::shared().warmUp();
+                                    done();
+                                }});
     debugLaunchStep("appDelegateMade");
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
@@ -202,9 +210,6 @@ int runProgram(int argc, char** argv)
                 firstIcon->framed = true;
                 firstIcon->showWhenBoth();
                 ApplicationIcon::release();
-                // The sound system starts on a thread of its own now, not at the first tune.
-                if (launchLibrary.isHeard())
-                    TrackOutput::shared().warmUp();
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
                     new StallProbe(5.0, [](double longest) {
                         std::fprintf(stderr, "stall probe: longest %.1f ms\n", longest * 1000);

@@ -61,11 +61,13 @@ protected:
 
 TEST_F(AudioFollowerTest, TheOutputFollowsPlaySeekPauseResumeFadeTrackEndsAndStop)
 {
-    // The decoders of the library's formats are loaded once, with the first sound.
+    // The decoders of the library's formats are asked for once, as soon as they are
+    // known: ahead of the first tune, not beside it.
     follower.setFormatSamples({QStringLiteral("/music/a.wav"), QStringLiteral("/music/b.flac")});
+    EXPECT_EQ(output.take(), QStringList({"warm decoders a.wav b.flac"}));
     player.play(IndexedLibrary::Place{0, 0});
-    EXPECT_EQ(output.take(),
-              QStringList({"volume 0.50", "load a.wav", "seek 0.00", "play", "warm decoders a.wav b.flac"}));
+    follower.setFormatSamples({QStringLiteral("/music/a.wav")});
+    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load a.wav", "seek 0.00", "play"}));
 
     time.advance(3);
     player.setPosition(7);

@@ -484,8 +484,8 @@ TEST_F(MusicFolderTest, ALibraryReadARescanMinuteAfterTheLastBringsChangesAndThe
     time.advance(1);
     app.userPauses();
     time.advance(0);
-    EXPECT_EQ(output.take(), QStringList({"volume 0.50", "load c.mp3", "seek 0.00", "play",
-                                          "warm decoders a.wav b.flac c.mp3", "pause"}));
+    EXPECT_EQ(output.take(), QStringList({"warm decoders a.wav b.flac c.mp3", "volume 0.50", "load c.mp3",
+                                          "seek 0.00", "play", "pause"}));
 
     ASSERT_TRUE(writeFile(music(QStringLiteral("Jazz FM/new.wav")), AudioFileMaker::wavBytes(1)));
     time.advance(50);

@@ -788,7 +788,17 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
 
 TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFinishesThenTheSettingsWindow)
 {
-    launch();
+    delegate = std::make_unique<AppDelegate>();
+    // A step added before the launch (the sound output's start) comes once the windows are made.
+    bool laterStepAfterWindows = false;
+    delegate->addWarmUpStep({QStringLiteral("later"), [] { return false; }, [&](const std::function<void()>& done) {
+                                 const FullScreenWindow* made = delegate->fullScreenWindows()->window();
+                                 laterStepAfterWindows = made && made->rootObject();
+                                 done();
+                             }});
+    delegate->launch();
+    delegate->finishLaunch();
+    time.advance(1);
     EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr);
     delegate->warmUp()->firstFrameShown();
     time.advance(WindowWarmUp::secondsAfterFirstFrame);
@@ -809,11 +819,14 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
         time.advance(0.01);
         return delegate->warmUp()->finished();
     }, 60000));
+    EXPECT_TRUE(laterStepAfterWindows);
     EXPECT_EQ(window->rootObject(), root);
     EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
 
-    // The settings window is made next, hidden, with its view, and opens with it.
-    EXPECT_EQ(delegate->warmUp()->begun(), (QStringList{QStringLiteral("fullScreen"), QStringLiteral("settings")}));
+    // The settings window is made next, hidden, with its view, and opens with it;
+    // the step added before the launch comes last.
+    EXPECT_EQ(delegate->warmUp()->begun(),
+              (QStringList{QStringLiteral("fullScreen"), QStringLiteral("settings"), QStringLiteral("later")}));
     SettingsWindow* settings = delegate->settingsWindow();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->viewReady());
