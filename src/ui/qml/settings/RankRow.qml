@@ -34,9 +34,10 @@ Item {
             font: Fonts.system(13, SystemFont.Bold)
             color: row.scene.secondaryTextColor
         }
-        // The thumbnail, for a station row only.
+        // The thumbnail, for a station row only, once its cover is given: a row made
+        // a slice at a time gets its properties one by one.
         Repeater {
-            model: row.station ? 1 : 0
+            model: row.station && row.cover !== undefined ? 1 : 0
             Rectangle {
                 Layout.preferredWidth: 30; Layout.preferredHeight: 30
                 radius: 6
