@@ -34,10 +34,9 @@ Item {
             font: Fonts.system(13, SystemFont.Bold)
             color: row.scene.secondaryTextColor
         }
-        // The thumbnail, for a station row only, once its cover is given: a row made
-        // a slice at a time gets its properties one by one.
+        // The thumbnail, for a station row only.
         Repeater {
-            model: row.station && row.cover !== undefined ? 1 : 0
+            model: row.station ? 1 : 0
             Rectangle {
                 Layout.preferredWidth: 30; Layout.preferredHeight: 30
                 radius: 6
@@ -55,7 +54,12 @@ Item {
                     objectName: "stationCover"
                     anchors.fill: parent
                     cornerRadius: 6
-                    image: row.cover
+                    // A row made a slice at a time, or going with its list, has no
+                    // cover for a moment: nothing to assign then.
+                    Binding on image {
+                        value: row.cover
+                        when: row.cover !== undefined
+                    }
                 }
             }
         }
