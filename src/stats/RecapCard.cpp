@@ -73,7 +73,7 @@ constexpr double boxPaddingY = 10;
 constexpr double boxRadius = 8;
 constexpr double boxLine = 1.5;
 constexpr double shadowOffset = 3;
-constexpr double coverSide = 54;
+using Recap::coverSide;
 
 QColor pink()
 {

@@ -20,6 +20,8 @@ inline constexpr QSizeF cardSize{360, 640};
 // The songs and artists the card names at most.
 inline constexpr int maxSongs = 5;
 inline constexpr int maxArtists = 5;
+// The top station's cover is drawn this many points square.
+inline constexpr double coverSide = 54;
 
 // "My 2026 on the radio".
 QString titleText(int year);

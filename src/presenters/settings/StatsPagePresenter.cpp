@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -135,7 +136,8 @@ void StatsPagePresenter::refresh()
 
 void StatsPagePresenter::refreshRows()
 {
-    m_card.topCover = m_card.summary.stations.isEmpty() ? QImage() : coverImage(m_card.summary.stations.first().id);
+    m_card.topCover = m_card.summary.stations.isEmpty() ? QImage()
+                                                         : coverImage(m_card.summary.stations.first().id, cardCoverPixels());
     Q_EMIT changed();
     drawPreview();
 }
@@ -220,13 +222,18 @@ bool StatsPagePresenter::recapEnabled() const
     return m_card.summary.seconds >= 1;
 }
 
-QImage StatsPagePresenter::coverImage(const QString& stationID)
+int StatsPagePresenter::cardCoverPixels()
+{
+    return int(std::ceil(Recap::coverSide * exportScale));
+}
+
+QImage StatsPagePresenter::coverImage(const QString& stationID, int side)
 {
     const QList<Station>& stations = m_lineup.stations();
     const auto station = std::find_if(stations.begin(), stations.end(),
                                       [&](const Station& s) { return s.id == stationID; });
     if (station != stations.end()) {
-        const QImage shown = station->shownCover();
+        const QImage shown = station->shownThumbnail(side);
         if (!shown.isNull())
             return shown;
     }

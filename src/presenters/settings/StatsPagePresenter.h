@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presenters/settings/AlbumArt.h"
 #include "stats/ListeningStats.h"
 #include "stats/StatsSummary.h"
 
@@ -70,9 +71,14 @@ public:
     bool recapEnabled() const;
     QImage recapPreview() const { return m_preview; }
 
-    // The station's own cover, else its cover file (read once per showing, off the
+    // The station's own cover at side x side at most (a mosaic is made small from its
+    // pieces, never drawn whole), else its cover file (read once per showing, off the
     // main thread: the placeholder until it arrives); null for the placeholder.
-    QImage coverImage(const QString& stationID);
+    QImage coverImage(const QString& stationID, int side = rowCoverPixels);
+    // A row's cover: the station list's thumbnail, the same pixels.
+    static constexpr int rowCoverPixels = AlbumArt::thumbnailPixels;
+    // The card's cover, at the size the export draws it.
+    static int cardCoverPixels();
     // The share bar's width in a column this wide: at least 4.
     Q_INVOKABLE static double shareBarWidth(double share, double columnWidth);
 

@@ -211,8 +211,9 @@ int runProgram(int argc, char** argv)
                 firstIcon->showWhenBoth();
                 ApplicationIcon::release();
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
-                    new StallProbe(5.0, [](double longest) {
-                        std::fprintf(stderr, "stall probe: longest %.1f ms\n", longest * 1000);
+                    new StallProbe(5.0, [](StallProbe::Stall stall) {
+                        std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it\n",
+                                     stall.longest * 1000, stall.running * 1000);
                     }, &delegate);
             },
             Qt::SingleShotConnection);

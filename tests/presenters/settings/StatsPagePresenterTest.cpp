@@ -1,5 +1,6 @@
 #include "presenters/settings/StatsPagePresenter.h"
 
+#include "presenters/settings/ManagedStationRow.h"
 #include "radio/CoversStore.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
@@ -218,6 +219,33 @@ TEST_F(StatsPagePresenterTest, CoversComeFromTheStationElseItsFileReadOncePerSho
     p.coverImage(QStringLiteral("C3"));
     settle();
     EXPECT_EQ(p.coverImage(QStringLiteral("C3")).pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST_F(StatsPagePresenterTest, AMosaicCoverIsMadeAtTheSizeEachPlaceDrawsIt)
+{
+    Station jazz = makeStation("A1", "Jazz FM");
+    jazz.autoCover = StationMosaic::fromArtworks({filled(Qt::red), filled(Qt::blue), filled(Qt::green), filled(Qt::yellow)});
+    radio->lineup().setStations({Station::placeholder(), jazz, makeStation("B2", "Rock FM")});
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
+    StatsPagePresenter& p = make();
+
+    // A row's cover is the station list's thumbnail, the card's the size the export
+    // draws; neither is the 480-pixel picture, and both keep the mosaic's corners.
+    const struct {
+        const char* place;
+        QImage cover;
+        int side;
+    } places[] = {
+        {"row", p.stationRows().value(0).toMap().value(QStringLiteral("cover")).value<QImage>(), 64},
+        {"card", p.recapCard().topCover, 162},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        EXPECT_EQ(place.cover.size(), QSize(place.side, place.side));
+        EXPECT_EQ(place.cover.pixelColor(2, 2), QColor(Qt::red));
+        EXPECT_EQ(place.cover.pixelColor(place.side - 3, place.side - 3), QColor(Qt::yellow));
+    }
+    EXPECT_EQ(places[0].cover, ManagedStationRow::thumbnail(jazz, CoverStyle::Mosaic));
 }
 
 TEST_F(StatsPagePresenterTest, TheRecapIsCopiedAndSavedAsA1080By1920Png)

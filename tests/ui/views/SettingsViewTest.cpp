@@ -330,6 +330,9 @@ TEST_F(SettingsViewTest, TheStatsPageShowsTheListsAndTheEmptyStateAfterAClear)
     open();
     model.setPage(SettingsPage::Stats);
     settle();
+    // Below its picker the page comes a slice at a time: wait for it, however busy the machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("copyRecap")) != nullptr; }, 20000));
+    settle();
     EXPECT_FALSE(find(QStringLiteral("nothingYet"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("copyRecap"))->isEnabled());
     stats->clear();

@@ -54,7 +54,12 @@ Item {
                     objectName: "stationCover"
                     anchors.fill: parent
                     cornerRadius: 6
-                    image: row.cover
+                    // A row made a slice at a time, or going with its list, has no
+                    // cover for a moment: nothing to assign then.
+                    Binding on image {
+                        value: row.cover
+                        when: row.cover !== undefined
+                    }
                 }
             }
         }

@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Mivaro
 import Mivaro.Presenters
 
 // Stats: what the listening record counted in a period, the yearly recap to copy
 // or save, and the clear. Cover files are read again each time the page shows.
+// Below the period picker the page is made a slice at a time (StatsPageBody), so
+// opening it never holds the window for the many frames its rows take to make.
 SettingsPageView {
     id: root
     readonly property StatsPagePresenter stats: root.scene.stats
@@ -20,195 +21,11 @@ SettingsPageView {
         segmentName: "period-"
         onChosen: (index) => root.stats.choosePeriod(index)
     }
-    SettingsCard {
-        scene: root.scene
-        anchor: "overview"
-        Row {
-            id: tilesRow
-            width: parent ? parent.width : 0
-            topPadding: 14; bottomPadding: 14
-            Repeater {
-                model: root.stats.tiles
-                Row {
-                    id: tile
-                    required property var modelData
-                    required property int index
-                    Rectangle {
-                        visible: tile.index > 0
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 1; height: 40
-                        color: Qt.rgba(root.scene.textColor.r, root.scene.textColor.g, root.scene.textColor.b, 0.1)
-                    }
-                    Column {
-                        width: tilesRow.width / 3 - (tile.index > 0 ? 1 : 0)
-                        spacing: 2
-                        Text {
-                            objectName: "tileValue"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: tile.modelData.value
-                            font: Fonts.system(24, SystemFont.Bold)
-                            color: root.scene.textColor
-                        }
-                        Text {
-                            objectName: "tileLabel"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: tile.modelData.label
-                            font: Fonts.system(12)
-                            color: root.scene.secondaryTextColor
-                        }
-                    }
-                }
-            }
-        }
-    }
-    // Either the empty state or the three lists.
-    SettingsCard {
-        scene: root.scene
-        visible: root.stats.empty
-        SettingRow {
-            scene: root.scene
-            objectName: "nothingYet"
-            symbol: "radio"
-            title: "Nothing here yet"
-            detail: "Turn on a station. Mivaro counts the songs it plays for you."
-        }
-    }
-    Repeater {
-        model: root.stats.empty ? 0 : 1
-        Column {
-            width: parent ? parent.width : 0
-            spacing: 18
-            SettingsCard {
-                scene: root.scene
-                title: "Favorite Stations"
-                Repeater {
-                    model: root.stats.stationRows
-                    Column {
-                        id: stationRow
-                        required property var modelData
-                        required property int index
-                        width: parent ? parent.width : 0
-                        SettingDivider { visible: stationRow.index > 0; scene: root.scene }
-                        RankRow {
-                            scene: root.scene
-                            stats: root.stats
-                            rank: stationRow.modelData.rank
-                            title: stationRow.modelData.title
-                            value: stationRow.modelData.value
-                            share: stationRow.modelData.share
-                            cover: stationRow.modelData.cover
-                        }
-                    }
-                }
-            }
-            Row {
-                id: pair
-                width: parent ? parent.width : 0
-                spacing: 14
-                Repeater {
-                    model: [{ title: "Top Songs", rows: root.stats.songRows },
-                            { title: "Top Artists", rows: root.stats.artistRows }]
-                    SettingsCard {
-                        id: list
-                        required property var modelData
-                        scene: root.scene
-                        width: (pair.width - pair.spacing) / 2
-                        title: list.modelData.title
-                        Repeater {
-                            model: list.modelData.rows
-                            Column {
-                                id: textRow
-                                required property var modelData
-                                required property int index
-                                width: parent ? parent.width : 0
-                                SettingDivider { visible: textRow.index > 0; scene: root.scene; inset: 16 }
-                                RankRow {
-                                    scene: root.scene
-                                    stats: root.stats
-                                    rank: textRow.modelData.rank
-                                    title: textRow.modelData.title
-                                    detail: textRow.modelData.detail
-                                    value: textRow.modelData.value
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    SettingsCard {
-        scene: root.scene
-        title: root.stats.recapTitle
-        anchor: "recap"
-        Row {
-            padding: 16
-            spacing: 18
-            Item {
-                width: 144; height: 256
-                Picture {
-                    objectName: "recapPreview"
-                    anchors.fill: parent
-                    cornerRadius: 6
-                    image: root.stats.recapPreview
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 6
-                    color: "transparent"
-                    border.width: 0.5
-                    border.color: Qt.rgba(root.scene.textColor.r, root.scene.textColor.g, root.scene.textColor.b, 0.15)
-                }
-            }
-            Column {
-                topPadding: 4
-                spacing: 10
-                width: 300
-                Text {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: "Your year on Mivaro in one picture: hours listened, your top station, songs and artists."
-                    font: Fonts.system(12.5)
-                    color: root.scene.textColor
-                }
-                Text {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: "Sized for stories (1080 × 1920). It grows all year."
-                    font: Fonts.system(12)
-                    color: root.scene.secondaryTextColor
-                }
-                Row {
-                    spacing: 8
-                    enabled: root.stats.recapEnabled
-                    opacity: enabled ? 1 : 0.5
-                    Button {
-                        objectName: "copyRecap"
-                        text: "Copy Image"
-                        onClicked: root.stats.copyRecapImage()
-                    }
-                    Button {
-                        objectName: "saveRecap"
-                        text: "Save Image…"
-                        onClicked: root.stats.saveRecapImage()
-                    }
-                }
-            }
-        }
-    }
-    SettingsCard {
-        scene: root.scene
-        footnote: "Only time a Mivaro station really plays counts: not swiping past stations, not paused time, not songs you pick in Music yourself. A song counts after 30 seconds. Your stats stay on this computer."
-        SettingRow {
-            scene: root.scene
-            symbol: "trash"
-            title: "Clear Stats"
-            detail: "Starts counting from zero."
-            Button {
-                objectName: "clearStats"
-                text: "Clear…"
-                onClicked: root.stats.confirmClearStats()
-            }
-        }
+    Loader {
+        objectName: "statsBody"
+        width: parent ? parent.width : 0
+        asynchronous: true
+        // A file of its own: Qt 6.4's Loader refuses a bound inline component.
+        Component.onCompleted: setSource("StatsPageBody.qml", { scene: root.scene })
     }
 }
