@@ -70,13 +70,13 @@ BENCHMARK(BM_AddListKeystroke)->Unit(benchmark::kMillisecond);
 void BM_CoverBatchArrival(benchmark::State& state)
 {
     Radio radio;
-    radio.stationList().setAllAlbums(albums());
+    radio.stationList().library().setAllAlbums(albums());
     AlbumArt art(MusicBridge::shared(), Scheduler::shared());
     AddListModel list(radio.stationList(), art);
     list.setKind(AddListKind::Albums);
     QStringList batch;
     for (int i = 0; i < AlbumArt::batchSize; ++i)
-        batch << radio.stationList().allAlbums().at(2500 + i).id;
+        batch << radio.stationList().library().allAlbums().at(2500 + i).id;
     for (auto _ : state) {
         for (const QString& id : batch)
             Q_EMIT art.arrived(id);
@@ -87,8 +87,8 @@ BENCHMARK(BM_CoverBatchArrival)->Unit(benchmark::kMicrosecond);
 void BM_StationsPageOpening(benchmark::State& state)
 {
     Radio radio;
-    radio.stationList().setAllPlaylists(playlists());
-    radio.stationList().setAllAlbums(albums());
+    radio.stationList().library().setAllPlaylists(playlists());
+    radio.stationList().library().setAllAlbums(albums());
     NoLoginItem login;
     PlayerWindowState playerWindow;
     SettingsModel model{login, Defaults::standard(), [] { return true; }};

@@ -4,6 +4,7 @@
 #include "platform/files/Defaults.h"
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
+#include "radio/MusicCatalog.h"
 #include "radio/RadioDefaults.h"
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
@@ -76,7 +77,7 @@ TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
     QSignalSpy status(&r.tuner(), &Tuner::statusChanged);
     QSignalSpy label(&r.tuner(), &Tuner::statusLabelChanged);
     QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
-    QSignalSpy playlists(&r.stationList(), &StationList::allPlaylistsChanged);
+    QSignalSpy playlists(&r.stationList().library(), &MusicCatalog::allPlaylistsChanged);
     QSignalSpy artwork(&r.stationArt(), &StationArt::nowArtworkChanged);
 
     r.tuner().setStatus(QStringLiteral("Off"));
@@ -85,8 +86,8 @@ TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(label.count(), 1);
 
-    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
-    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().library().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().library().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
     EXPECT_EQ(playlists.count(), 1);
 
     // Station values are not compared: the same list, or a change in place, notifies.
