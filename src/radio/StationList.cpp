@@ -9,6 +9,7 @@
 #include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
+#include "music/MusicReply.h"
 #include "music/MusicScripts.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -160,7 +161,7 @@ MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
     const MusicResult<Descriptor> count = bridge.runScript(MusicScripts::trackCount);
     if (!count)
         return load;
-    const qint64 songs = MusicBridge::integerOf(*count);
+    const qint64 songs = MusicReply::integerOf(*count);
     if (songs == known)
         return load;
     QHash<QString, QString> tags;
