@@ -135,7 +135,7 @@ TEST_P(RadioDerived, FollowTheState)
     r.tuner().setIsOn(c.on);
     r.tuner().setTunedID(c.tuned);
     r.lineup().setFocused(c.focused);
-    r.tuner().setMusicPlaying(c.playing);
+    r.tuner().musicState().setMusicPlaying(c.playing);
     r.tuner().setStatus(QString::fromUtf8(c.status));
     r.tuner().setStatusIsError(c.statusIsError);
 
@@ -167,7 +167,7 @@ TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
     QSignalSpy previewing(&r.tuner(), &Tuner::isPreviewingChanged);
     QSignalSpy live(&r.tuner(), &Tuner::isLiveChanged);
     r.lineup().setFocused(1);  // off, with songs: previewing
-    r.tuner().setLiveTitle(QStringLiteral("x"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("x"));
     r.lineup().setStations(r.lineup().stations());
     EXPECT_EQ(previewing.count(), 1);
     EXPECT_EQ(live.count(), 0);
