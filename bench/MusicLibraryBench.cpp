@@ -10,6 +10,7 @@
 // figures are wall-clock time; the main thread's CPU time would leave it out.
 
 #include "music/MusicBridge.h"
+#include "music/MusicReply.h"
 #include "music/MusicQueue.h"
 #include "music/MusicScripts.h"
 #include "music/simulated/SimulatedMusicApp.h"
@@ -137,7 +138,7 @@ void BM_LibraryLoad(benchmark::State& state)
             MusicResult<QList<AlbumInfo>> albums = bridge.loadAlbums(&tags);
             if (!albums)
                 return albums.error();
-            return Load{std::move(playlists).value(), MusicBridge::integerOf(count.value()),
+            return Load{std::move(playlists).value(), MusicReply::integerOf(count.value()),
                         std::move(albums).value()};
         }));
     }

@@ -63,7 +63,7 @@ std::shared_ptr<void> setUp()
         if (i % 7 == 0)
             dials[(i + 1) % 3].stations.append(id);
     }
-    radio->stationList().setAllPlaylists(playlists);
+    radio->stationList().library().setAllPlaylists(playlists);
     radio->stationList().setDials(dials);
     return std::shared_ptr<void>(nullptr, [](void*) { radio.reset(); });
 }

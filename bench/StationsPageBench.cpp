@@ -82,13 +82,13 @@ BENCHMARK(BM_AddListKeystroke)->Unit(benchmark::kMillisecond);
 void BM_CoverBatchArrival(benchmark::State& state)
 {
     Radio radio;
-    radio.stationList().setAllAlbums(albums());
+    radio.stationList().library().setAllAlbums(albums());
     AlbumArt art(MusicBridge::shared(), Scheduler::shared());
     AddListModel list(radio.stationList(), art);
     list.setKind(AddListKind::Albums);
     QStringList batch;
     for (int i = 0; i < AlbumArt::batchSize; ++i)
-        batch << radio.stationList().allAlbums().at(2500 + i).id;
+        batch << radio.stationList().library().allAlbums().at(2500 + i).id;
     for (auto _ : state) {
         for (const QString& id : batch)
             Q_EMIT art.arrived(id);
@@ -102,11 +102,11 @@ BENCHMARK(BM_CoverBatchArrival)->Unit(benchmark::kMicrosecond);
 struct Library {
     explicit Library(qsizetype stations, bool covered = false)
     {
-        radio.stationList().setAllPlaylists(playlists());
-        radio.stationList().setAllAlbums(albums());
+        radio.stationList().library().setAllPlaylists(playlists());
+        radio.stationList().library().setAllAlbums(albums());
         QStringList ids;
         for (qsizetype i = 0; i < stations; ++i)
-            ids << radio.stationList().allPlaylists().at(i).id;
+            ids << radio.stationList().library().allPlaylists().at(i).id;
         radio.stationList().setDials({Dial{QStringLiteral("A"), QStringLiteral("Morning"), ids, std::nullopt}});
         radio.stationList().setDialID(QStringLiteral("A"));
         radio.stationList().setSelectedIDs(ids);

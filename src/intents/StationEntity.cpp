@@ -4,6 +4,7 @@
 
 #include "music/AlbumInfo.h"
 #include "radio/Dial.h"
+#include "radio/MusicCatalog.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
 #include "radio/Lineup.h"
@@ -25,7 +26,7 @@ QList<StationEntity> stationEntities(const Radio* radio)
 {
     if (!radio)
         return {};
-    const QHash<QString, QString> libraryNames = radio->stationList().libraryNames();
+    const QHash<QString, QString> libraryNames = radio->stationList().library().names();
     QSet<QString> taken;
     QList<StationEntity> entities;
     for (const Dial& dial : radio->stationList().dials()) {
@@ -43,7 +44,7 @@ QList<StationEntity> stationEntities(const Radio* radio)
             taken.insert(id);
             std::optional<QString> artist;
             if (id.startsWith(QStringLiteral("album:"))) {
-                for (const AlbumInfo& album : radio->stationList().allAlbums()) {
+                for (const AlbumInfo& album : radio->stationList().library().allAlbums()) {
                     if (album.id == id) {
                         artist = album.artist;
                         break;

@@ -1,6 +1,7 @@
 #include "MusicBridge.h"
 
 #include "Emoji.h"
+#include "MusicReply.h"
 #include "MusicScripts.h"
 
 #include <QCollator>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <tuple>
+
+using namespace MusicReply;
 
 namespace {
 
@@ -113,50 +116,6 @@ MusicResult<Descriptor> MusicBridge::runScript(const QString& source) const
         return MusicError{outcome.error->message.value_or(QStringLiteral("Music error")),
                           outcome.error->number.value_or(0)};
     return std::move(outcome.reply);
-}
-
-QList<Descriptor> MusicBridge::descriptorItems(const Descriptor& reply)
-{
-    QList<Descriptor> items;
-    const int count = reply.numberOfItems();
-    if (count < 1)
-        return items;
-    items.reserve(count);
-    for (int position = 1; position <= count; ++position) {
-        if (std::optional<Descriptor> item = reply.item(position))
-            items.append(std::move(*item));
-    }
-    return items;
-}
-
-Descriptor MusicBridge::itemAt(const QList<Descriptor>& items, qsizetype index)
-{
-    return index >= 0 && index < items.size() ? items.at(index) : Descriptor();
-}
-
-QString MusicBridge::textOf(const Descriptor& item)
-{
-    return item.stringValue().value_or(QString());
-}
-
-qint64 MusicBridge::integerOf(const Descriptor& item)
-{
-    return item.int32Value().value_or(0);
-}
-
-double MusicBridge::secondsOf(const Descriptor& item)
-{
-    return item.doubleValue().value_or(0);
-}
-
-bool MusicBridge::flagOf(const Descriptor& item)
-{
-    return item.booleanValue().value_or(false);
-}
-
-quint32 MusicBridge::enumCodeOf(const Descriptor& item)
-{
-    return item.enumCodeValue().value_or(0);
 }
 
 QString MusicBridge::hexDigits(const QString& text)

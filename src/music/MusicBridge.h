@@ -34,8 +34,8 @@ using StillWanted = std::function<bool()>;
 
 // The only component that talks to Music. Every operation is synchronous, runs
 // one AppleScript on the Music queue and gives plain values or a MusicError;
-// nothing Music answers is kept. Callers put work on the queue with run() and
-// get its result back on the main thread.
+// nothing Music answers is kept (its replies are read with MusicReply). Callers
+// put work on the queue with run() and get its result back on the main thread.
 class MusicBridge {
 public:
     using Priority = MusicQueue::Priority;
@@ -81,17 +81,6 @@ public:
     MusicResult<Descriptor> runScript(const QString& source) const;
     // Whether Music runs; asking never starts it.
     bool musicIsRunning() const;
-
-    // A list reply's items in order; anything else has none.
-    static QList<Descriptor> descriptorItems(const Descriptor& reply);
-    // The item at a 0-based index, or nothing past the end.
-    static Descriptor itemAt(const QList<Descriptor>& items, qsizetype index);
-    // Item reads; an item without such a value reads as "", 0, 0, false, 0.
-    static QString textOf(const Descriptor& item);
-    static qint64 integerOf(const Descriptor& item);
-    static double secondsOf(const Descriptor& item);
-    static bool flagOf(const Descriptor& item);
-    static quint32 enumCodeOf(const Descriptor& item);
 
     // The characters of text that are hexadecimal digits (0-9, a-f, A-F and their
     // full-width forms), in order and unchanged, each tested as a whole grapheme.

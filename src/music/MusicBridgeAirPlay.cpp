@@ -1,6 +1,9 @@
 #include "MusicBridge.h"
 
+#include "MusicReply.h"
 #include "MusicScripts.h"
+
+using namespace MusicReply;
 
 MusicResult<QList<AirPlayDevice>> MusicBridge::airPlayDevices() const
 {

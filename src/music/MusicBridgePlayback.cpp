@@ -2,6 +2,7 @@
 
 #include "MusicBridge.h"
 
+#include "MusicReply.h"
 #include "MusicScripts.h"
 
 #include "platform/time/Clock.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+using namespace MusicReply;
 
 namespace {
 

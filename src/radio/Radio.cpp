@@ -26,7 +26,7 @@ Radio::Radio(MusicBridge& music, QObject* parent)
     , m_lineup(std::make_unique<Lineup>())
     , m_speakers(std::make_unique<Speakers>(m_music))
     , m_art(std::make_unique<StationArt>(m_music, *m_lineup,
-                                         [this](const QString& id) { return m_list->sourceOf(id); }))
+                                         [this](const QString& id) { return m_list->library().sourceOf(id); }))
     , m_dial(std::make_unique<DialMotion>(*m_lineup, Wiring::dialHooks(*this)))
     , m_list(std::make_unique<StationList>(m_music, *m_lineup, Wiring::listHooks(*this)))
     , m_tuner(std::make_unique<Tuner>(m_music, *m_lineup, Wiring::tunerHooks(*this)))
@@ -77,7 +77,7 @@ Tuner::Hooks Radio::Wiring::tunerHooks(Radio& radio)
 {
     Radio* r = &radio;
     Tuner::Hooks hooks;
-    hooks.sourceOf = [r](const QString& id) { return r->m_list->sourceOf(id); };
+    hooks.sourceOf = [r](const QString& id) { return r->m_list->library().sourceOf(id); };
     hooks.noteTuned = [r](const QString& id) { r->m_list->noteTuned(id); };
     hooks.refreshNowArtwork = [r](const QString& title, const QString& artist, bool force) {
         r->m_art->refreshNowArtwork(title, artist, force);

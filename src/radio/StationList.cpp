@@ -1,6 +1,6 @@
-// The station list: the library's playlists and albums, the dials, the stations
-// selected on the current dial and their edits, the rebuild of the lineup from the
-// selection, and each station's songs and mosaic artwork from Music.
+// The station list: the library's loads, the dials, the stations selected on the
+// current dial and their edits, the rebuild of the lineup from the selection, and
+// each station's songs and mosaic artwork from Music.
 
 #include "StationList.h"
 
@@ -9,6 +9,7 @@
 #include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
+#include "music/MusicReply.h"
 #include "music/MusicScripts.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -89,22 +90,6 @@ StationList::StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObjec
 {
 }
 
-void StationList::setAllPlaylists(const QList<PlaylistInfo>& playlists)
-{
-    if (assignChanged(m_allPlaylists, playlists)) {
-        m_libraryNames.reset();
-        Q_EMIT allPlaylistsChanged();
-    }
-}
-
-void StationList::setAllAlbums(const QList<AlbumInfo>& albums)
-{
-    if (assignChanged(m_allAlbums, albums)) {
-        m_libraryNames.reset();
-        Q_EMIT allAlbumsChanged();
-    }
-}
-
 void StationList::setPlaylistFilter(const QString& filter)
 {
     if (assignChanged(m_playlistFilter, filter))
@@ -176,7 +161,7 @@ MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
     const MusicResult<Descriptor> count = bridge.runScript(MusicScripts::trackCount);
     if (!count)
         return load;
-    const qint64 songs = MusicBridge::integerOf(*count);
+    const qint64 songs = MusicReply::integerOf(*count);
     if (songs == known)
         return load;
     QHash<QString, QString> tags;
@@ -187,57 +172,6 @@ MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
     load.albums = std::move(albums).value();
     load.albumTags = std::move(tags);
     return load;
-}
-
-const QHash<QString, QString>& StationList::libraryNames() const
-{
-    // Made once per library: a large one has thousands of albums, and a load asks
-    // for the names several times.
-    if (!m_libraryNames) {
-        QHash<QString, QString> names;
-        names.reserve(m_allPlaylists.size() + m_allAlbums.size());
-        for (const PlaylistInfo& playlist : m_allPlaylists)
-            names.insert(playlist.id, playlist.name);
-        for (const AlbumInfo& album : m_allAlbums)
-            names.insert(album.id, album.name);
-        m_libraryNames = std::move(names);
-    }
-    return *m_libraryNames;
-}
-
-QHash<QString, int> StationList::songCounts() const
-{
-    QHash<QString, int> counts;
-    for (const PlaylistInfo& playlist : m_allPlaylists)
-        counts.insert(playlist.id, playlist.count);
-    for (const AlbumInfo& album : m_allAlbums)
-        counts.insert(album.id, album.count);
-    return counts;
-}
-
-std::optional<AlbumInfo> StationList::albumInfo(const QString& id) const
-{
-    if (!id.startsWith(kAlbumPrefix))
-        return std::nullopt;
-    for (const AlbumInfo& album : m_allAlbums) {
-        if (album.id == id)
-            return album;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> StationList::songCount(const QString& id) const
-{
-    if (id.startsWith(kAlbumPrefix)) {
-        if (const std::optional<AlbumInfo> album = albumInfo(id))
-            return album->count;
-        return std::nullopt;
-    }
-    for (const PlaylistInfo& playlist : m_allPlaylists) {
-        if (playlist.id == id)
-            return playlist.count;
-    }
-    return std::nullopt;
 }
 
 void StationList::saveDials()
@@ -397,12 +331,12 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     // Asked at every load, not only at start: a first load that fails (Music not
     // allowed, not running) must not cost the user the first-run pick for good.
     const bool firstRun = !RadioDefaults::texts(RadioDefaults::stations).has_value();
-    const QHash<QString, int> oldCounts = songCounts();
+    const QHash<QString, int> oldCounts = m_library.songCounts();
 
-    setAllPlaylists(load.playlists);
+    m_library.setAllPlaylists(load.playlists);
     if (load.albums) {
-        m_albumTags = load.albumTags;
-        setAllAlbums(*load.albums);
+        m_library.setAlbumTags(load.albumTags);
+        m_library.setAllAlbums(*load.albums);
         m_albumsSongCount = load.songCount;
         debugLog([&]() -> QString {
             return QStringLiteral("albums: ") + logText::integer(load.albums->size()) + QStringLiteral(" from ")
@@ -426,7 +360,7 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     // Rebuild only when the dial would show other stations or other names.
-    const QHash<QString, QString>& names = libraryNames();
+    const QHash<QString, QString>& names = m_library.names();
     QStringList wanted;
     for (const QString& id : availableStationIDs())
         wanted.append(id + u'|' + names.value(id));
@@ -435,7 +369,7 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         shown.append(m_lineup.stations()[i].id + u'|' + m_lineup.stations()[i].name);
     const bool rebuild = firstRun || wanted != shown;
 
-    const QHash<QString, int> newCounts = songCounts();
+    const QHash<QString, int> newCounts = m_library.songCounts();
     QStringList recount;
     for (const QString& id : std::as_const(m_selectedIDs)) {
         const auto before = oldCounts.constFind(id);
@@ -527,7 +461,7 @@ void StationList::saveStations()
     const QSet<QString> inUse(used.cbegin(), used.cend());
     QHash<QString, QString> names
         = RadioDefaults::textMap(RadioDefaults::stationNames).value_or(QHash<QString, QString>());
-    const QHash<QString, QString>& library = libraryNames();
+    const QHash<QString, QString>& library = m_library.names();
     for (auto it = library.constBegin(); it != library.constEnd(); ++it) {
         if (inUse.contains(it.key()))
             names.insert(it.key(), it.value());
@@ -538,7 +472,7 @@ void StationList::saveStations()
 
 QStringList StationList::availableStationIDs() const
 {
-    const QHash<QString, QString>& names = libraryNames();
+    const QHash<QString, QString>& names = m_library.names();
     QStringList ids;
     for (const QString& id : m_selectedIDs) {
         if (names.contains(id))
@@ -556,7 +490,7 @@ void StationList::applyStations(const std::optional<QString>& focus)
             m_parked.insert(station.id, station);
     }
 
-    const QHash<QString, QString>& names = libraryNames();
+    const QHash<QString, QString>& names = m_library.names();
     const QString focusID = focus ? *focus : m_lineup.focusedStation().id;
     const QString last = Defaults::standard().stringValue(RadioDefaults::lastStation).value_or(QString());
 
@@ -662,21 +596,9 @@ MusicResult<StationLoad> loadStation(const MusicBridge& bridge, const StationSou
     return load;
 }
 
-std::optional<StationSource> StationList::sourceOf(const QString& id) const
-{
-    if (id.startsWith(u"album:")) {
-        if (const std::optional<AlbumInfo> album = albumInfo(id))
-            return StationSource::album(album->name, album->artist, m_albumTags.value(id));
-        return std::nullopt;
-    }
-    if (id.isEmpty())
-        return std::nullopt;
-    return StationSource::playlist(id);
-}
-
 void StationList::queueStationLoad(const QString& id, MusicBridge::Priority priority)
 {
-    const std::optional<StationSource> source = sourceOf(id);
+    const std::optional<StationSource> source = m_library.sourceOf(id);
     if (!source)
         return;
     MusicBridge* music = &m_music;
@@ -719,7 +641,7 @@ void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const Q
 
 QList<Station> StationList::selectedStations() const
 {
-    const QHash<QString, QString>& names = libraryNames();
+    const QHash<QString, QString>& names = m_library.names();
     const CoversStore::Shelf covers;
     QList<Station> list;
     list.reserve(m_selectedIDs.size());

@@ -3,14 +3,12 @@
 #include "Dial.h"
 #include "LibraryLoad.h"
 #include "Lineup.h"
+#include "MusicCatalog.h"
 #include "StationLoad.h"
 
-#include "music/AlbumInfo.h"
 #include "music/MusicBridge.h"
 #include "music/MusicError.h"
 #include "music/PlaylistDetails.h"
-#include "music/PlaylistInfo.h"
-#include "music/StationSource.h"
 
 #include <QHash>
 #include <QImage>
@@ -22,9 +20,9 @@
 #include <functional>
 #include <optional>
 
-// The station list: the music library's playlists and albums, the dials and the
-// stations selected on the current one, edits of that list, and each station's
-// songs and mosaic from Music. Rebuilds the lineup's stations from the selection.
+// The station list: the dials and the stations selected on the current one, edits
+// of that list, the library's loads into `library()`, and each station's songs and
+// mosaic from Music. Rebuilds the lineup's stations from the selection.
 // Power, tuning, the needle's motion and the covers are the hooks'. Main thread only.
 class StationList : public QObject {
     Q_OBJECT
@@ -59,10 +57,9 @@ public:
 
     // --- Observable ------------------------------------------------------------------
 
-    const QList<PlaylistInfo>& allPlaylists() const { return m_allPlaylists; }
-    void setAllPlaylists(const QList<PlaylistInfo>& playlists);
-    const QList<AlbumInfo>& allAlbums() const { return m_allAlbums; }
-    void setAllAlbums(const QList<AlbumInfo>& albums);
+    // The library's playlists and albums as last loaded.
+    MusicCatalog& library() { return m_library; }
+    const MusicCatalog& library() const { return m_library; }
     const QString& playlistFilter() const { return m_playlistFilter; }
     void setPlaylistFilter(const QString& filter);
     // The current dial's station ids in dial order, also those the library does not know now.
@@ -105,14 +102,6 @@ public:
     void refreshLibrary(bool forceAlbums = false);
     // A library load has arrived in this run; until then the dial may hold only "Radio Off".
     bool hasLibrary() const { return m_hasLibrary; }
-    // Station id -> name: the playlists, then the albums (an album wins a shared id).
-    const QHash<QString, QString>& libraryNames() const;
-    QHash<QString, int> songCounts() const;
-    std::optional<AlbumInfo> albumInfo(const QString& id) const;
-    std::optional<int> songCount(const QString& id) const;
-    // Where Music finds a station's songs: a playlist by its id, an album by its name
-    // as Music stores it; none for the placeholder or an album the library no longer lists.
-    std::optional<StationSource> sourceOf(const QString& id) const;
 
     // --- The stations ----------------------------------------------------------------------
 
@@ -134,8 +123,6 @@ public:
     void toggleStation(const QString& id);
 
 Q_SIGNALS:
-    void allPlaylistsChanged();
-    void allAlbumsChanged();
     void playlistFilterChanged();
     void selectedIDsChanged();
     void dialsChanged();
@@ -152,15 +139,11 @@ private:
     Lineup& m_lineup;
     Hooks m_hooks;
 
-    QList<PlaylistInfo> m_allPlaylists;
-    QList<AlbumInfo> m_allAlbums;
-    mutable std::optional<QHash<QString, QString>> m_libraryNames;  // made from the two above on demand
+    MusicCatalog m_library;
     QString m_playlistFilter;
     QStringList m_selectedIDs;
     QList<Dial> m_dials;
     QString m_dialID;
-    // Beside `m_allAlbums`: each album's name as Music stores it, by album id.
-    QHash<QString, QString> m_albumTags;
     // Every station that was on the dial in this run, as it was at the last rebuild.
     QHash<QString, Station> m_parked;
     // The library's track count when the albums were last read; -1 before.

@@ -127,32 +127,6 @@ void Tuner::setStatusIsError(bool isError)
     }
 }
 
-void Tuner::setLiveTitle(const QString& title)
-{
-    if (assignChanged(m_liveTitle, title))
-        Q_EMIT liveTitleChanged();
-}
-
-void Tuner::setLiveArtist(const QString& artist)
-{
-    if (assignChanged(m_liveArtist, artist))
-        Q_EMIT liveArtistChanged();
-}
-
-void Tuner::setMusicPlaying(bool playing)
-{
-    if (assignChanged(m_musicPlaying, playing)) {
-        Q_EMIT musicPlayingChanged();
-        refreshDerived();
-    }
-}
-
-void Tuner::setSteppedAside(const std::optional<QString>& id)
-{
-    if (assignChanged(m_steppedAside, id))
-        Q_EMIT steppedAsideChanged();
-}
-
 void Tuner::refreshDerived()
 {
     const bool previewing = isPreviewing();
@@ -176,13 +150,13 @@ bool Tuner::isPreviewing() const
 bool Tuner::isLive() const
 {
     const Station& station = m_lineup.focusedStation();
-    return m_isOn && m_musicPlaying && !station.id.isEmpty() && m_tunedID == station.id;
+    return m_isOn && m_musicState.musicPlaying() && !station.id.isEmpty() && m_tunedID == station.id;
 }
 
 QString Tuner::statusLabel() const
 {
     if (m_isOn && !m_statusIsError && m_status == QLatin1String("Live") && m_tunedID
-        && *m_tunedID == m_lineup.focusedStation().id && !m_musicPlaying)
+        && *m_tunedID == m_lineup.focusedStation().id && !m_musicState.musicPlaying())
         return QStringLiteral("Paused");
     return m_status;
 }
@@ -236,7 +210,7 @@ void Tuner::switchOn()
         return;
     // With nothing tuned no station counts as left, and the one under the needle is
     // tuned even when it was the last one.
-    setSteppedAside(std::nullopt);
+    m_musicState.setSteppedAside(std::nullopt);
     setIsOn(true);
     setTunedID(std::nullopt);
     tune(false);
@@ -248,7 +222,7 @@ void Tuner::turnOff()
     m_turns.advance();
     m_playHeld = false;
     const std::optional<QString> was = m_isOn ? m_tunedID : std::nullopt;
-    setSteppedAside(std::nullopt);
+    m_musicState.setSteppedAside(std::nullopt);
     setIsOn(false);
     setTunedID(std::nullopt);
     cancelHandoff();
@@ -264,7 +238,7 @@ void Tuner::tune(bool silent)
     // A copy: observers of the setters below may rebuild the list.
     const Station station = m_lineup.focusedStation();
     const std::optional<QString> prev = m_isOn ? m_tunedID : std::nullopt;
-    setSteppedAside(std::nullopt);
+    m_musicState.setSteppedAside(std::nullopt);
     setTunedID(station.id);
     setStatusIsError(false);
     Defaults::standard().setString(RadioDefaults::lastStation, station.id);
@@ -568,10 +542,10 @@ void Tuner::fireHandoff(const QString& id)
 {
     debugLog([&]() -> QString {
         return QStringLiteral("handoff fired (on=") + logText::flag(m_isOn) + QStringLiteral(" playing=")
-            + logText::flag(m_musicPlaying) + u')';
+            + logText::flag(m_musicState.musicPlaying()) + u')';
     });
     // A paused Music gets no next song; when it runs out, its "Stopped" takes over.
-    if (!m_isOn || m_tunedID != id || !m_musicPlaying)
+    if (!m_isOn || m_tunedID != id || !m_musicState.musicPlaying())
         return;
     const std::optional<Station> station = m_lineup.stationWithID(id);
     if (!station)
@@ -703,12 +677,12 @@ void Tuner::stepAside(const QString& id)
     m_corrections.clear();
     setStatus(QStringLiteral("Off"));
     setStatusIsError(false);
-    setSteppedAside(id);
+    m_musicState.setSteppedAside(id);
 }
 
 void Tuner::syncTick()
 {
-    if (!m_isOn || !m_musicPlaying || !m_tunedID || m_tunedID->isEmpty())
+    if (!m_isOn || !m_musicState.musicPlaying() || !m_tunedID || m_tunedID->isEmpty())
         return;
     if (Clock::shared().now() - m_lastCommand > quietAfterCommand)
         verifySoon(*m_tunedID);
@@ -727,10 +701,10 @@ void Tuner::playerInfoReceived(const MusicPlayerInfo& info)
 
 void Tuner::applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped)
 {
-    setLiveTitle(name);
-    setLiveArtist(artist);
-    setMusicPlaying(playing);
-    m_hooks.refreshNowArtwork(m_liveTitle, m_liveArtist, false);
+    m_musicState.setLiveTitle(name);
+    m_musicState.setLiveArtist(artist);
+    m_musicState.setMusicPlaying(playing);
+    m_hooks.refreshNowArtwork(m_musicState.liveTitle(), m_musicState.liveArtist(), false);
     musicChanged(playing, stopped);
 }
 
@@ -740,7 +714,7 @@ void Tuner::musicChanged(bool playing, bool stopped)
     const double sinceCommand = Clock::shared().now() - m_lastCommand;
     debugLog([&]() -> QString {
         return QStringLiteral("Music changed: playing=") + logText::flag(playing) + QStringLiteral(" stopped=")
-            + logText::flag(stopped) + QStringLiteral(" '") + m_liveTitle + QStringLiteral("' on=")
+            + logText::flag(stopped) + QStringLiteral(" '") + m_musicState.liveTitle() + QStringLiteral("' on=")
             + logText::flag(m_isOn) + QStringLiteral(" sinceCmd=") + logText::wholeSeconds(sinceCommand)
             + QStringLiteral("s");
     });
@@ -773,8 +747,8 @@ void Tuner::applyNowPlaying(const MusicResult<NowPlaying>& result)
     if (!result)
         return;
     // The start read gives Music's state in lower case.
-    setLiveTitle(result->title);
-    setLiveArtist(result->artist);
-    setMusicPlaying(result->state == QLatin1String("playing"));
-    m_hooks.refreshNowArtwork(m_liveTitle, m_liveArtist, true);
+    m_musicState.setLiveTitle(result->title);
+    m_musicState.setLiveArtist(result->artist);
+    m_musicState.setMusicPlaying(result->state == QLatin1String("playing"));
+    m_hooks.refreshNowArtwork(m_musicState.liveTitle(), m_musicState.liveArtist(), true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lineup.h"
+#include "MusicState.h"
 #include "Turns.h"
 
 #include "music/MusicBridge.h"
@@ -57,14 +58,9 @@ public:
     void setStatus(const QString& status);
     bool statusIsError() const { return m_statusIsError; }
     void setStatusIsError(bool isError);
-    const QString& liveTitle() const { return m_liveTitle; }
-    void setLiveTitle(const QString& title);
-    const QString& liveArtist() const { return m_liveArtist; }
-    void setLiveArtist(const QString& artist);
-    bool musicPlaying() const { return m_musicPlaying; }
-    void setMusicPlaying(bool playing);
-    const std::optional<QString>& steppedAside() const { return m_steppedAside; }
-    void setSteppedAside(const std::optional<QString>& id);
+    // What Music plays as last heard, and a station stepped aside from.
+    MusicState& musicState() { return m_musicState; }
+    const MusicState& musicState() const { return m_musicState; }
 
     // --- Derived, from the state here and the needle's station ------------------------
     // Each notifies when its value changes, after the change that moved it.
@@ -127,10 +123,6 @@ Q_SIGNALS:
     void isOnChanged();
     void statusChanged();
     void statusIsErrorChanged();
-    void liveTitleChanged();
-    void liveArtistChanged();
-    void musicPlayingChanged();
-    void steppedAsideChanged();
     void isPreviewingChanged();
     void isLiveChanged();
     void statusLabelChanged();
@@ -212,10 +204,7 @@ private:
     bool m_isOn = false;
     QString m_status = QStringLiteral("Off");
     bool m_statusIsError = false;
-    QString m_liveTitle;
-    QString m_liveArtist;
-    bool m_musicPlaying = false;
-    std::optional<QString> m_steppedAside;
+    MusicState m_musicState{[this] { refreshDerived(); }};
 
     // What the derived signals last told.
     bool m_lastIsPreviewing = false;

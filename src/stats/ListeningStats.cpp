@@ -159,10 +159,11 @@ void ListeningStats::clear()
 
 std::optional<ListeningStats::PlayingSong> ListeningStats::playingSong() const
 {
-    if (!m_radio.tuner().isOn() || !m_radio.tuner().musicPlaying())
+    const MusicState& song = m_radio.tuner().musicState();
+    if (!m_radio.tuner().isOn() || !song.musicPlaying())
         return std::nullopt;
     const std::optional<QString>& tuned = m_radio.tuner().tunedID();
-    if (!tuned || tuned->isEmpty() || m_radio.tuner().liveTitle().isEmpty())
+    if (!tuned || tuned->isEmpty() || song.liveTitle().isEmpty())
         return std::nullopt;
     const QList<Station>& stations = m_radio.lineup().stations();
     const auto station = std::find_if(stations.begin(), stations.end(),
@@ -170,9 +171,9 @@ std::optional<ListeningStats::PlayingSong> ListeningStats::playingSong() const
     if (station == stations.end())
         return std::nullopt;
     // A song the user picked in Music by hand is not the station's.
-    if (!station->durations.isEmpty() && !station->trackNames.contains(m_radio.tuner().liveTitle()))
+    if (!station->durations.isEmpty() && !station->trackNames.contains(song.liveTitle()))
         return std::nullopt;
-    return PlayingSong{*tuned, station->name, m_radio.tuner().liveTitle(), m_radio.tuner().liveArtist()};
+    return PlayingSong{*tuned, station->name, song.liveTitle(), song.liveArtist()};
 }
 
 QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadFolder(m_folder); }

@@ -35,12 +35,12 @@ TEST_F(StationQueryTest, TheListWalksTheDialsInOrderEachStationOnce)
 TEST_F(StationQueryTest, AStationGoneFromTheLibraryKeepsItsNameOnlyOnTheCurrentDial)
 {
     RadioIntents& q = start();
-    QList<PlaylistInfo> playlists = radio->stationList().allPlaylists();
+    QList<PlaylistInfo> playlists = radio->stationList().library().allPlaylists();
     playlists.removeIf([&](const PlaylistInfo& p) { return p.id == kxr || p.id == smooth; });
-    radio->stationList().setAllPlaylists(playlists);
-    QList<AlbumInfo> albums = radio->stationList().allAlbums();
+    radio->stationList().library().setAllPlaylists(playlists);
+    QList<AlbumInfo> albums = radio->stationList().library().allAlbums();
     albums.clear();
-    radio->stationList().setAllAlbums(albums);
+    radio->stationList().library().setAllAlbums(albums);
 
     const QList<StationEntity> list = q.suggestedEntities();
     // KXR and the album stay as the current dial names them; Smooth, only on Work, goes.

@@ -3,6 +3,7 @@
 
 #include "BridgeTesting.h"
 
+#include "music/MusicReply.h"
 #include "music/MusicScripts.h"
 
 #include <stdexcept>
@@ -53,23 +54,23 @@ TEST_F(MusicBridgeTest, ScriptErrorsBecomeMusicErrorsAndTheErrorInformationDecid
 
 TEST_F(MusicBridgeTest, OnlyAListReplyHasItemsAndTheyKeepTheirOrder)
 {
-    EXPECT_TRUE(MusicBridge::descriptorItems(none()).isEmpty());
-    EXPECT_TRUE(MusicBridge::descriptorItems(text("one")).isEmpty());
-    EXPECT_TRUE(MusicBridge::descriptorItems(list({})).isEmpty());
+    EXPECT_TRUE(MusicReply::descriptorItems(none()).isEmpty());
+    EXPECT_TRUE(MusicReply::descriptorItems(text("one")).isEmpty());
+    EXPECT_TRUE(MusicReply::descriptorItems(list({})).isEmpty());
     const QList<Descriptor> items = {text("a"), list({integer(1), integer(2)}), real(0.5)};
-    EXPECT_EQ(MusicBridge::descriptorItems(list(items)), items);
+    EXPECT_EQ(MusicReply::descriptorItems(list(items)), items);
 
     // An empty reply reads as the empty values, as does a position past the end.
-    EXPECT_EQ(MusicBridge::textOf(none()), QString());
-    EXPECT_EQ(MusicBridge::integerOf(none()), 0);
-    EXPECT_EQ(MusicBridge::secondsOf(none()), 0.0);
-    EXPECT_FALSE(MusicBridge::flagOf(none()));
-    EXPECT_EQ(MusicBridge::enumCodeOf(none()), 0u);
-    EXPECT_EQ(MusicBridge::itemAt(items, 3), none());
-    EXPECT_EQ(MusicBridge::itemAt(items, -1), none());
+    EXPECT_EQ(MusicReply::textOf(none()), QString());
+    EXPECT_EQ(MusicReply::integerOf(none()), 0);
+    EXPECT_EQ(MusicReply::secondsOf(none()), 0.0);
+    EXPECT_FALSE(MusicReply::flagOf(none()));
+    EXPECT_EQ(MusicReply::enumCodeOf(none()), 0u);
+    EXPECT_EQ(MusicReply::itemAt(items, 3), none());
+    EXPECT_EQ(MusicReply::itemAt(items, -1), none());
     // A text item without a text value, an integer item without an integer.
-    EXPECT_EQ(MusicBridge::textOf(Descriptor::data("\x01")), QString());
-    EXPECT_EQ(MusicBridge::integerOf(text("many")), 0);
+    EXPECT_EQ(MusicReply::textOf(Descriptor::data("\x01")), QString());
+    EXPECT_EQ(MusicReply::integerOf(text("many")), 0);
 }
 
 TEST_F(MusicBridgeTest, HexDigitsKeepsWholeDigitGraphemesOnly)

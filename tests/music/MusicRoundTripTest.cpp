@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 #include "RoundTripFixture.h"
 
+#include "music/MusicReply.h"
 #include "music/MusicScripts.h"
 #include "music/MusicVolume.h"
 
@@ -740,7 +741,7 @@ TEST_F(MusicRoundTripTest, TheRadiosScriptsPauseCountAndFetchTheCurrentArtwork)
     EXPECT_EQ(currentArtwork(), Descriptor::text(QString())) << "nothing plays";
 
     const auto count = onQueue([this] { return bridge.runScript(MusicScripts::trackCount); });
-    EXPECT_EQ(MusicBridge::integerOf(count->value()), app.library().tracks.size());
+    EXPECT_EQ(MusicReply::integerOf(count->value()), app.library().tracks.size());
 
     ASSERT_TRUE(app.userPlays(jazz, 1));
     EXPECT_EQ(QImage::fromData(currentArtwork().dataValue().value_or(QByteArray())).pixelColor(0, 0), red);

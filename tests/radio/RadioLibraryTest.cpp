@@ -5,6 +5,7 @@
 #include "radio/CoversStore.h"
 #include "radio/Dial.h"
 #include "radio/Lineup.h"
+#include "radio/MusicCatalog.h"
 #include "radio/RadioDefaults.h"
 #include "radio/StationList.h"
 #include "radio/Tuner.h"
@@ -82,9 +83,9 @@ TEST_F(RadioStart, LoadsTheLibraryAndNeverPlays)
     setLibrary(twoPlaylistsAndAnAlbum());
     Radio& r = startRadio();
 
-    EXPECT_EQ(r.stationList().allPlaylists(), (QList<PlaylistInfo>{PlaylistInfo{P1, QStringLiteral("Jazz FM"), 3},
+    EXPECT_EQ(r.stationList().library().allPlaylists(), (QList<PlaylistInfo>{PlaylistInfo{P1, QStringLiteral("Jazz FM"), 3},
                                                                    PlaylistInfo{P2, QStringLiteral("Workout"), 2}}));
-    EXPECT_EQ(r.stationList().allAlbums().size(), 3);
+    EXPECT_EQ(r.stationList().library().allAlbums().size(), 3);
     EXPECT_EQ(countOf<MusicScript::ReadNowPlaying>(), 1);
 
     time.advance(3 * 60);
@@ -222,27 +223,27 @@ TEST_F(RadioRefresh, AlbumsAreReadAgainOnlyWhenTheTrackCountMovesOrWhenForced)
     setLibrary(library);
     Radio& r = startRadio();
     ASSERT_EQ(albumReads(), 1);
-    const QList<AlbumInfo> albums = r.stationList().allAlbums();
+    const QList<AlbumInfo> albums = r.stationList().library().allAlbums();
 
     // One track swapped for another: the count stays, so the albums go stale.
     library.library.tracks.last().album = QStringLiteral("Another Album");
     setLibrary(library);
-    QSignalSpy albumsChanged(&r.stationList(), &StationList::allAlbumsChanged);
+    QSignalSpy albumsChanged(&r.stationList().library(), &MusicCatalog::allAlbumsChanged);
     time.advance(60);
     EXPECT_EQ(albumReads(), 1);
-    EXPECT_EQ(r.stationList().allAlbums(), albums);
+    EXPECT_EQ(r.stationList().library().allAlbums(), albums);
     EXPECT_EQ(albumsChanged.count(), 0);
 
     r.refreshLibrary(true);
     settle();
     EXPECT_EQ(albumReads(), 2);
-    EXPECT_NE(r.stationList().allAlbums(), albums);
+    EXPECT_NE(r.stationList().library().allAlbums(), albums);
 
     library.album(QStringLiteral("New"), QStringLiteral("Someone"), 1);
     setLibrary(library);
     time.advance(60);
     EXPECT_EQ(albumReads(), 3);
-    EXPECT_TRUE(r.stationList().albumInfo(MusicBridge::albumID(QStringLiteral("New"), QStringLiteral("Someone"))));
+    EXPECT_TRUE(r.stationList().library().albumInfo(MusicBridge::albumID(QStringLiteral("New"), QStringLiteral("Someone"))));
 }
 
 TEST_F(RadioRefresh, AFailedLoadShowsTheErrorAndKeepsTheLibrary)
@@ -250,16 +251,16 @@ TEST_F(RadioRefresh, AFailedLoadShowsTheErrorAndKeepsTheLibrary)
     setLibrary(twoPlaylistsAndAnAlbum());
     RadioDefaults::setTexts(RadioDefaults::stations, {P1});
     Radio& r = startRadio();
-    const QList<PlaylistInfo> playlists = r.stationList().allPlaylists();
-    const QList<AlbumInfo> albums = r.stationList().allAlbums();
+    const QList<PlaylistInfo> playlists = r.stationList().library().allPlaylists();
+    const QList<AlbumInfo> albums = r.stationList().library().allAlbums();
 
     music().setAutomationAllowed(false);
     QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
     time.advance(60);
     EXPECT_EQ(r.tuner().status(), QStringLiteral("Allow Music in Settings › Privacy › Automation"));
     EXPECT_TRUE(r.tuner().statusIsError());
-    EXPECT_EQ(r.stationList().allPlaylists(), playlists);
-    EXPECT_EQ(r.stationList().allAlbums(), albums);
+    EXPECT_EQ(r.stationList().library().allPlaylists(), playlists);
+    EXPECT_EQ(r.stationList().library().allAlbums(), albums);
     EXPECT_EQ(stations.count(), 0);
     EXPECT_EQ(r.stationList().selectedIDs(), QStringList{P1});
 }
@@ -271,26 +272,26 @@ using RadioQueries = RadioFixture;
 TEST_F(RadioQueries, AnswerFromTheLoadedLibrary)
 {
     Radio& r = makeRadio();
-    EXPECT_TRUE(r.stationList().libraryNames().isEmpty());
+    EXPECT_TRUE(r.stationList().library().names().isEmpty());
 
     const QString albumID = QStringLiteral("album:00000000000000aa");
     const QString missingAlbum = QStringLiteral("album:00000000000000bb");
-    r.stationList().setAllPlaylists({PlaylistInfo{P1, QStringLiteral("Jazz"), 3},
+    r.stationList().library().setAllPlaylists({PlaylistInfo{P1, QStringLiteral("Jazz"), 3},
                                      PlaylistInfo{missingAlbum, QStringLiteral("Odd"), 9}});
-    r.stationList().setAllAlbums({AlbumInfo{albumID, QStringLiteral("Jazz"), QStringLiteral("Ada"), 12, {}},
+    r.stationList().library().setAllAlbums({AlbumInfo{albumID, QStringLiteral("Jazz"), QStringLiteral("Ada"), 12, {}},
                                   AlbumInfo{P2, QStringLiteral("Not a playlist"), QStringLiteral("Ada"), 1, {}}});
 
-    const QHash<QString, QString> names = r.stationList().libraryNames();
+    const QHash<QString, QString> names = r.stationList().library().names();
     EXPECT_EQ(names.value(P1), QStringLiteral("Jazz"));
     EXPECT_EQ(names.value(albumID), QStringLiteral("Jazz"));
-    EXPECT_EQ(r.stationList().songCounts().value(albumID), 12);
+    EXPECT_EQ(r.stationList().library().songCounts().value(albumID), 12);
 
-    EXPECT_EQ(r.stationList().songCount(P1), std::optional<int>(3));
-    EXPECT_EQ(r.stationList().songCount(albumID), std::optional<int>(12));
-    EXPECT_EQ(r.stationList().songCount(missingAlbum), std::nullopt) << "album ids never look at the playlists";
-    EXPECT_EQ(r.stationList().songCount(QStringLiteral("unknown")), std::nullopt);
-    EXPECT_EQ(r.stationList().albumInfo(albumID)->artist, QStringLiteral("Ada"));
-    EXPECT_EQ(r.stationList().albumInfo(P2), std::nullopt) << "only album ids name albums";
+    EXPECT_EQ(r.stationList().library().songCount(P1), std::optional<int>(3));
+    EXPECT_EQ(r.stationList().library().songCount(albumID), std::optional<int>(12));
+    EXPECT_EQ(r.stationList().library().songCount(missingAlbum), std::nullopt) << "album ids never look at the playlists";
+    EXPECT_EQ(r.stationList().library().songCount(QStringLiteral("unknown")), std::nullopt);
+    EXPECT_EQ(r.stationList().library().albumInfo(albumID)->artist, QStringLiteral("Ada"));
+    EXPECT_EQ(r.stationList().library().albumInfo(P2), std::nullopt) << "only album ids name albums";
 }
 
 } // namespace

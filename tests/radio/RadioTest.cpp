@@ -4,6 +4,7 @@
 #include "platform/files/Defaults.h"
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
+#include "radio/MusicCatalog.h"
 #include "radio/RadioDefaults.h"
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
@@ -76,7 +77,7 @@ TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
     QSignalSpy status(&r.tuner(), &Tuner::statusChanged);
     QSignalSpy label(&r.tuner(), &Tuner::statusLabelChanged);
     QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
-    QSignalSpy playlists(&r.stationList(), &StationList::allPlaylistsChanged);
+    QSignalSpy playlists(&r.stationList().library(), &MusicCatalog::allPlaylistsChanged);
     QSignalSpy artwork(&r.stationArt(), &StationArt::nowArtworkChanged);
 
     r.tuner().setStatus(QStringLiteral("Off"));
@@ -85,8 +86,8 @@ TEST_F(RadioModel, OnlyRealChangesNotifyExceptStations)
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(label.count(), 1);
 
-    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
-    r.stationList().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().library().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
+    r.stationList().library().setAllPlaylists({PlaylistInfo{QStringLiteral("P"), QStringLiteral("Jazz"), 3}});
     EXPECT_EQ(playlists.count(), 1);
 
     // Station values are not compared: the same list, or a change in place, notifies.
@@ -134,7 +135,7 @@ TEST_P(RadioDerived, FollowTheState)
     r.tuner().setIsOn(c.on);
     r.tuner().setTunedID(c.tuned);
     r.lineup().setFocused(c.focused);
-    r.tuner().setMusicPlaying(c.playing);
+    r.tuner().musicState().setMusicPlaying(c.playing);
     r.tuner().setStatus(QString::fromUtf8(c.status));
     r.tuner().setStatusIsError(c.statusIsError);
 
@@ -166,7 +167,7 @@ TEST_F(RadioModel, DerivedSignalsFireOnlyWhenTheirValueChanges)
     QSignalSpy previewing(&r.tuner(), &Tuner::isPreviewingChanged);
     QSignalSpy live(&r.tuner(), &Tuner::isLiveChanged);
     r.lineup().setFocused(1);  // off, with songs: previewing
-    r.tuner().setLiveTitle(QStringLiteral("x"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("x"));
     r.lineup().setStations(r.lineup().stations());
     EXPECT_EQ(previewing.count(), 1);
     EXPECT_EQ(live.count(), 0);

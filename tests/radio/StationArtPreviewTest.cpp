@@ -230,13 +230,13 @@ TEST_F(RadioPreview, ClearingTheArtworkForgetsWhoseItWas)
         {"a station without schedule", [this] { needleOn(P3); }},
         {"an album gone from the library",
          [this] {
-             radio->stationList().setAllAlbums({});
+             radio->stationList().library().setAllAlbums({});
              needleOn(kAlbum);
          }},
     };
     Radio& r = start();
     const QImage shown = musicArtwork(P1);
-    const QList<AlbumInfo> albums = r.stationList().allAlbums();
+    const QList<AlbumInfo> albums = r.stationList().library().allAlbums();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(r.stationArt().previewArtwork(), shown);
@@ -249,7 +249,7 @@ TEST_F(RadioPreview, ClearingTheArtworkForgetsWhoseItWas)
 
         needleOn(P1);
         EXPECT_EQ(r.stationArt().previewArtwork(), shown) << "the same song's artwork comes back at once";
-        r.stationList().setAllAlbums(albums);
+        r.stationList().library().setAllAlbums(albums);
     }
 }
 

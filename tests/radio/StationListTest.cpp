@@ -583,18 +583,18 @@ TEST_F(StationListAlone, ALoadFillsTheLineupPutsTheNeedleOnTheLastStationAndLoad
 
 TEST_F(StationListAlone, SourcesNameThePlaylistOrTheAlbumTheLibraryKnows)
 {
-    EXPECT_EQ(list->sourceOf(kAlbum), std::nullopt) << "no albums read yet";
+    EXPECT_EQ(list->library().sourceOf(kAlbum), std::nullopt) << "no albums read yet";
     list->refreshLibrary();
     settle();
-    EXPECT_EQ(list->sourceOf(P1), StationSource::playlist(P1));
-    EXPECT_EQ(list->sourceOf(playlistID(77)), StationSource::playlist(playlistID(77)));
-    EXPECT_EQ(list->sourceOf(QString()), std::nullopt);
-    const std::optional<StationSource> album = list->sourceOf(kAlbum);
+    EXPECT_EQ(list->library().sourceOf(P1), StationSource::playlist(P1));
+    EXPECT_EQ(list->library().sourceOf(playlistID(77)), StationSource::playlist(playlistID(77)));
+    EXPECT_EQ(list->library().sourceOf(QString()), std::nullopt);
+    const std::optional<StationSource> album = list->library().sourceOf(kAlbum);
     ASSERT_TRUE(album && album->isAlbum());
     EXPECT_EQ(album->asAlbum()->name, QStringLiteral("Elsewhere"));
     EXPECT_EQ(album->asAlbum()->artist, QStringLiteral("Someone Else"));
     EXPECT_EQ(album->asAlbum()->queryName(), QStringLiteral("Elsewhere"));
-    EXPECT_EQ(list->sourceOf(MusicBridge::albumID(QStringLiteral("Gone"), QStringLiteral("Nobody"))), std::nullopt);
+    EXPECT_EQ(list->library().sourceOf(MusicBridge::albumID(QStringLiteral("Gone"), QStringLiteral("Nobody"))), std::nullopt);
 }
 
 TEST_F(StationListAlone, ADialSwitchOnTheAirKeepsTheStationOrHandsTheTuneOn)

@@ -115,7 +115,7 @@ TEST_F(RadioHandoff, TheUserPickingAnotherSongMidSongMakesTheRadioStepAside)
     EXPECT_FALSE(r.tuner().isOn());
     EXPECT_EQ(r.tuner().status(), QStringLiteral("Off"));
     EXPECT_FALSE(r.tuner().tunedID().has_value());
-    EXPECT_EQ(r.tuner().steppedAside(), std::optional<QString>(P1));
+    EXPECT_EQ(r.tuner().musicState().steppedAside(), std::optional<QString>(P1));
     EXPECT_EQ(music().player().trackID, foreignTrack());
     EXPECT_EQ(music().soundVolume(), 70);
     EXPECT_FALSE(environment.defaults().exists(MusicBridge::fadeInVolumeKey));
@@ -127,7 +127,7 @@ TEST_F(RadioHandoff, TheUserPickingAnotherSongMidSongMakesTheRadioStepAside)
 
     // Told to play again, the radio comes back on the station's clock.
     r.switchOn();
-    EXPECT_FALSE(r.tuner().steppedAside().has_value());
+    EXPECT_FALSE(r.tuner().musicState().steppedAside().has_value());
     time.advance(2);
     EXPECT_EQ(plays().size(), 2);
     EXPECT_EQ(r.tuner().status(), kLive);
@@ -216,7 +216,7 @@ TEST_F(RadioHandoff, AForeignSongRightAfterEachPlayIsCorrectedThreeTimesThenTheR
         played.append(play.play);
     EXPECT_EQ(played, (QList<MusicScript::TrackReference>{playlistTrack(P1, 2), playlistTrack(P1, 3),
                                                           playlistTrack(P1, 4), playlistTrack(P1, 5)}));
-    EXPECT_EQ(r.tuner().steppedAside(), std::optional<QString>(P1));
+    EXPECT_EQ(r.tuner().musicState().steppedAside(), std::optional<QString>(P1));
     EXPECT_EQ(music().player().trackID, foreignTrack());
 }
 

@@ -58,9 +58,9 @@ TEST_F(RadioMusic, NotificationsTellWhatMusicPlays)
         r.stationArt().setNowArtworkKey(QStringLiteral("old|key"));
         NotificationCenter::shared().post(kPlayerInfo, c.info);
         settle();
-        EXPECT_EQ(r.tuner().liveTitle(), c.title);
-        EXPECT_EQ(r.tuner().liveArtist(), c.artist);
-        EXPECT_EQ(r.tuner().musicPlaying(), c.playing);
+        EXPECT_EQ(r.tuner().musicState().liveTitle(), c.title);
+        EXPECT_EQ(r.tuner().musicState().liveArtist(), c.artist);
+        EXPECT_EQ(r.tuner().musicState().musicPlaying(), c.playing);
         // Each case changes the song's key; Music is stopped, so no case has artwork,
         // and only a song with a title keeps a key.
         EXPECT_TRUE(r.stationArt().nowArtwork().isNull());
@@ -79,9 +79,9 @@ TEST_F(RadioMusic, TheStartReadsWhatMusicPlays)
     settle();  // Music's own notification goes by before the radio listens
 
     Radio& r = startRadio();
-    EXPECT_EQ(r.tuner().liveTitle(), QStringLiteral("Song 2"));
-    EXPECT_EQ(r.tuner().liveArtist(), QStringLiteral("Jazz FM Band"));
-    EXPECT_TRUE(r.tuner().musicPlaying());
+    EXPECT_EQ(r.tuner().musicState().liveTitle(), QStringLiteral("Song 2"));
+    EXPECT_EQ(r.tuner().musicState().liveArtist(), QStringLiteral("Jazz FM Band"));
+    EXPECT_TRUE(r.tuner().musicState().musicPlaying());
     EXPECT_FALSE(r.tuner().isOn());
 }
 
@@ -99,7 +99,7 @@ TEST_F(RadioMusic, EchoesOfTheRadiosOwnCommandChangeOnlyWhatIsShown)
     time.advance(1);
     NotificationCenter::shared().post(kPlayerInfo, playing);
     settle();
-    EXPECT_EQ(r.tuner().liveTitle(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(r.tuner().musicState().liveTitle(), QStringLiteral("Elsewhere"));
     EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), snapshots);
 
     time.advance(2);
@@ -126,7 +126,7 @@ TEST_P(RadioMusicStopped, AStopThatLastsBringsTheNextSong)
 
     music().userStops();
     settle();
-    EXPECT_FALSE(r.tuner().musicPlaying());
+    EXPECT_FALSE(r.tuner().musicState().musicPlaying());
     time.advance(1);
     if (c.playsAgain)
         music().userPlays(P1, 3);  // the station's own song

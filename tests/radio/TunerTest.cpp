@@ -76,7 +76,7 @@ TEST_F(TunerAlone, ATunePlaysTheClocksSongAndGoesLive)
     EXPECT_EQ(play.play.id, P1);
     EXPECT_TRUE(lineup.stations()[1].memory.has_value()) << "the clock is anchored where Music started";
     settle();
-    EXPECT_TRUE(tuner.musicPlaying());
+    EXPECT_TRUE(tuner.musicState().musicPlaying());
     EXPECT_TRUE(tuner.isLive());
     EXPECT_FALSE(artworkFor.isEmpty()) << "Music's notification asked for the song's artwork";
 
@@ -84,7 +84,7 @@ TEST_F(TunerAlone, ATunePlaysTheClocksSongAndGoesLive)
     EXPECT_FALSE(tuner.isOn());
     EXPECT_EQ(tuner.status(), QStringLiteral("Off"));
     time.advance(2);
-    EXPECT_FALSE(tuner.musicPlaying());
+    EXPECT_FALSE(tuner.musicState().musicPlaying());
 }
 
 TEST_F(TunerAlone, AStationWithoutASourceStaysTuning)

@@ -138,10 +138,10 @@ protected:
     void play(const QString& station = "P1", const QString& title = "Blue", const QString& artist = "Ann")
     {
         radio->tuner().setIsOn(true);
-        radio->tuner().setMusicPlaying(true);
+        radio->tuner().musicState().setMusicPlaying(true);
         radio->tuner().setTunedID(station);
-        radio->tuner().setLiveTitle(title);
-        radio->tuner().setLiveArtist(artist);
+        radio->tuner().musicState().setLiveTitle(title);
+        radio->tuner().musicState().setLiveArtist(artist);
     }
     // The first tick sees the song; each further tick adds 5 s.
     void listenFor(int ticks)
@@ -232,8 +232,8 @@ TEST_F(ListeningStatsTest, OnlyAChangeOfStationTitleOrArtistStartsANewListen)
         {"the same song again", [](Radio&) {}, false},
         {"the station renamed",
          [](Radio& r) { r.lineup().changeStation(1, [](Station& s) { s.name = "Smooth FM"; }); }, false},
-        {"another title", [](Radio& r) { r.tuner().setLiveTitle("Green"); }, true},
-        {"another artist", [](Radio& r) { r.tuner().setLiveArtist("Bo"); }, true},
+        {"another title", [](Radio& r) { r.tuner().musicState().setLiveTitle("Green"); }, true},
+        {"another artist", [](Radio& r) { r.tuner().musicState().setLiveArtist("Bo"); }, true},
         {"another station", [](Radio& r) { r.tuner().setTunedID(QStringLiteral("P2")); }, true},
     };
     for (const Case& c : cases) {
@@ -271,17 +271,17 @@ TEST_F(ListeningStatsTest, OnlyTheTunedStationsSongsOnTheAirCount)
         bool counts;
     } const cases[] = {
         {"radio off", [](Radio& r) { r.tuner().setIsOn(false); }, false},
-        {"Music paused", [](Radio& r) { r.tuner().setMusicPlaying(false); }, false},
+        {"Music paused", [](Radio& r) { r.tuner().musicState().setMusicPlaying(false); }, false},
         {"no tuned station", [](Radio& r) { r.tuner().setTunedID(std::nullopt); }, false},
         {"the placeholder tuned", [](Radio& r) { r.tuner().setTunedID(QString()); }, false},
-        {"no title", [](Radio& r) { r.tuner().setLiveTitle(QString()); }, false},
+        {"no title", [](Radio& r) { r.tuner().musicState().setLiveTitle(QString()); }, false},
         {"a station not on the dial", [](Radio& r) { r.tuner().setTunedID(QStringLiteral("P9")); }, false},
-        {"a song played by hand", [](Radio& r) { r.tuner().setLiveTitle("Not on P1"); }, false},
+        {"a song played by hand", [](Radio& r) { r.tuner().musicState().setLiveTitle("Not on P1"); }, false},
         {"any song of a station without tracks",
          [](Radio& r) {
              r.tuner().setTunedID(QStringLiteral("P2"));
-             r.tuner().setLiveTitle("Anything");
-             r.tuner().setLiveArtist(QString());
+             r.tuner().musicState().setLiveTitle("Anything");
+             r.tuner().musicState().setLiveArtist(QString());
          },
          true},
     };

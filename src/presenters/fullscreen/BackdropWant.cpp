@@ -15,8 +15,8 @@ BackdropRadio BackdropRadio::of(const Lineup& lineup, const Tuner& tuner, const 
     values.isOn = tuner.isOn();
     values.status = tuner.status();
     values.tunedID = tuner.tunedID();
-    values.liveTitle = tuner.liveTitle();
-    values.liveArtist = tuner.liveArtist();
+    values.liveTitle = tuner.musicState().liveTitle();
+    values.liveArtist = tuner.musicState().liveArtist();
     values.nowArtwork = art.nowArtwork();
     values.nowArtworkKey = art.nowArtworkKey();
     values.previewArtwork = art.previewArtwork();

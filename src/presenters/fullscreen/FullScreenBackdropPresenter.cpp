@@ -27,9 +27,11 @@ FullScreenBackdropPresenter::FullScreenBackdropPresenter(const Lineup& lineup, c
 {
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
         connect(&m_lineup, signal, this, &FullScreenBackdropPresenter::follow);
-    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::tunedIDChanged, &Tuner::liveTitleChanged,
-                        &Tuner::liveArtistChanged, &Tuner::isPreviewingChanged})
+    for (auto signal :
+         {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::tunedIDChanged, &Tuner::isPreviewingChanged})
         connect(&m_tuner, signal, this, &FullScreenBackdropPresenter::follow);
+    for (auto signal : {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged})
+        connect(&m_tuner.musicState(), signal, this, &FullScreenBackdropPresenter::follow);
     for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::nowArtworkKeyChanged,
                         &StationArt::previewArtworkChanged, &StationArt::previewKeyChanged})
         connect(&m_art, signal, this, &FullScreenBackdropPresenter::follow);

@@ -152,7 +152,7 @@ void FullScreenController::checkIdle(double idleSeconds, quint64 tick)
         if (++m_timersRead % reprobeEveryActiveTicks == 1)
             m_settings.refreshMacIdleSettings();
     }
-    if (!m_radio.tuner().isOn() || !m_radio.tuner().musicPlaying())
+    if (!m_radio.tuner().isOn() || !m_radio.tuner().musicState().musicPlaying())
         return;
     if (idleSeconds < m_settings.autoStartThreshold())
         return;
@@ -161,7 +161,7 @@ void FullScreenController::checkIdle(double idleSeconds, quint64 tick)
             return;
         m_desktop.readDisplaySleepBlocked(this, [this, tick](bool blocked) {
             if (tick != m_tick || blocked || !mayStartAlone() || !m_radio.tuner().isOn()
-                || !m_radio.tuner().musicPlaying())
+                || !m_radio.tuner().musicState().musicPlaying())
                 return;
             open(std::nullopt, true, false);
             m_desktop.declareUserActivity();

@@ -63,9 +63,9 @@ std::optional<QString> fullScreenSongTitle(const Lineup& lineup, const Tuner& tu
         const std::optional<Station::Song> song = previewedSong(lineup);
         return song ? std::optional<QString>(song->title) : std::nullopt;
     }
-    if (tuner.liveTitle().isEmpty())
+    if (tuner.musicState().liveTitle().isEmpty())
         return std::nullopt;
-    return tuner.liveTitle();
+    return tuner.musicState().liveTitle();
 }
 
 QString fullScreenSongLine(const Lineup& lineup, const Tuner& tuner)
@@ -76,7 +76,7 @@ QString fullScreenSongLine(const Lineup& lineup, const Tuner& tuner)
         if (const std::optional<Station::Song> song = previewedSong(lineup))
             artist = song->artist;
     } else {
-        artist = tuner.liveArtist();
+        artist = tuner.musicState().liveArtist();
     }
     if (artist.isEmpty())
         return title;

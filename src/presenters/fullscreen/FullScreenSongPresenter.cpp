@@ -29,10 +29,12 @@ FullScreenSongPresenter::FullScreenSongPresenter(const Lineup& lineup, const Tun
     connect(&m_look, &Appearance::changed, this, &FullScreenSongPresenter::changed);
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
         connect(&m_lineup, signal, this, &FullScreenSongPresenter::changed);
-    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::liveTitleChanged,
-                        &Tuner::liveArtistChanged, &Tuner::musicPlayingChanged, &Tuner::tunedIDChanged,
-                        &Tuner::isPreviewingChanged, &Tuner::isLiveChanged, &Tuner::statusLabelChanged})
+    for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::tunedIDChanged, &Tuner::isPreviewingChanged,
+                        &Tuner::isLiveChanged, &Tuner::statusLabelChanged})
         connect(&m_tuner, signal, this, &FullScreenSongPresenter::changed);
+    for (auto signal :
+         {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged, &MusicState::musicPlayingChanged})
+        connect(&m_tuner.musicState(), signal, this, &FullScreenSongPresenter::changed);
     for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::previewArtworkChanged})
         connect(&m_art, signal, this, &FullScreenSongPresenter::changed);
     connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenSongPresenter::changed);
@@ -88,7 +90,7 @@ FullScreenSongPresenter::Block FullScreenSongPresenter::block() const
         return Block::Tuning;
     if (m_tuner.isPreviewing())
         return Block::Schedule;
-    if (!m_tuner.liveTitle().isEmpty())
+    if (!m_tuner.musicState().liveTitle().isEmpty())
         return Block::Live;
     return Block::Status;
 }
@@ -149,7 +151,7 @@ std::optional<FullScreenSongPresenter::Song> FullScreenSongPresenter::shownSong(
             return Song{song->title, song->artist, song->number};
         return std::nullopt;
     case Block::Live:
-        return Song{m_tuner.liveTitle(), m_tuner.liveArtist(), 0};
+        return Song{m_tuner.musicState().liveTitle(), m_tuner.musicState().liveArtist(), 0};
     case Block::Off:
     case Block::Tuning:
     case Block::Status:
@@ -174,7 +176,7 @@ QString FullScreenSongPresenter::artistLine() const
 
 double FullScreenSongPresenter::linesOpacity() const
 {
-    return block() == Block::Live && !m_tuner.musicPlaying() ? 0.5 : 1;
+    return block() == Block::Live && !m_tuner.musicState().musicPlaying() ? 0.5 : 1;
 }
 
 QImage FullScreenSongPresenter::art() const

@@ -2,6 +2,7 @@
 
 #include "music/ArtworkSearch.h"
 #include "platform/time/Scheduler.h"
+#include "radio/MusicCatalog.h"
 #include "radio/StationList.h"
 #include "radio/Station.h"
 
@@ -32,7 +33,7 @@ SongArt::Request SongArt::request(const StationList& stations, const Station& st
     const auto at = [index](const QStringList& list) {
         return index >= 0 && index < list.size() ? std::optional<QString>(list.at(index)) : std::nullopt;
     };
-    return Request{key(station, track), stations.sourceOf(station.id), track, at(station.trackIDs),
+    return Request{key(station, track), stations.library().sourceOf(station.id), track, at(station.trackIDs),
                    at(station.trackNames).value_or(QString()), at(station.artists).value_or(QString())};
 }
 

@@ -10,9 +10,10 @@ MiniPlayerSong::MiniPlayerSong(const Lineup& lineup, const Tuner& tuner, QObject
     , m_tuner(tuner)
 {
     connect(&m_lineup, &Lineup::focusedStationChanged, this, &MiniPlayerSong::refresh);
-    for (auto signal : {&Tuner::isPreviewingChanged, &Tuner::isOnChanged, &Tuner::liveTitleChanged,
-                        &Tuner::liveArtistChanged})
+    for (auto signal : {&Tuner::isPreviewingChanged, &Tuner::isOnChanged})
         connect(&m_tuner, signal, this, &MiniPlayerSong::refresh);
+    for (auto signal : {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged})
+        connect(&m_tuner.musicState(), signal, this, &MiniPlayerSong::refresh);
     setFollowing(true);
 }
 
@@ -55,7 +56,8 @@ void MiniPlayerSong::refresh()
     const bool previewing = m_tuner.isPreviewing();
     const Lines lines =
         linesFor(previewing, previewing ? focused.nowPlaying(Clock::shared().now()) : std::nullopt,
-                 focused.isPlaceholder(), m_tuner.isOn(), m_tuner.liveTitle(), m_tuner.liveArtist());
+                 focused.isPlaceholder(), m_tuner.isOn(), m_tuner.musicState().liveTitle(),
+                 m_tuner.musicState().liveArtist());
     if (lines == m_lines)
         return;
     m_lines = lines;

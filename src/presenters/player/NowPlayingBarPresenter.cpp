@@ -127,10 +127,11 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(const Lineup& lineup, Tuner& tune
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
         connect(&m_lineup, signal, this, &NowPlayingBarPresenter::radioChanged);
     for (auto signal : {&Tuner::tunedIDChanged, &Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::statusIsErrorChanged,
-                        &Tuner::liveTitleChanged, &Tuner::liveArtistChanged, &Tuner::musicPlayingChanged,
-                        &Tuner::steppedAsideChanged, &Tuner::isPreviewingChanged, &Tuner::isLiveChanged,
-                        &Tuner::statusLabelChanged})
+                        &Tuner::isPreviewingChanged, &Tuner::isLiveChanged, &Tuner::statusLabelChanged})
         connect(&m_tuner, signal, this, &NowPlayingBarPresenter::radioChanged);
+    for (auto signal : {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged, &MusicState::musicPlayingChanged,
+                        &MusicState::steppedAsideChanged})
+        connect(&m_tuner.musicState(), signal, this, &NowPlayingBarPresenter::radioChanged);
     for (auto signal : {&StationArt::nowArtworkChanged, &StationArt::nowArtworkKeyChanged,
                         &StationArt::previewArtworkChanged, &StationArt::previewKeyChanged})
         connect(&m_art, signal, this, &NowPlayingBarPresenter::radioChanged);
@@ -158,9 +159,9 @@ NowPlayingDisplay::Situation NowPlayingBarPresenter::situation() const
     s.statusIsError = m_tuner.statusIsError();
     s.isTuning = m_tuner.isTuning();
     s.isPreviewing = m_tuner.isPreviewing();
-    s.steppedAside = m_tuner.steppedAside();
+    s.steppedAside = m_tuner.musicState().steppedAside();
     s.focusedID = m_lineup.focusedStation().id;
-    s.liveTitle = m_tuner.liveTitle();
+    s.liveTitle = m_tuner.musicState().liveTitle();
     return s;
 }
 
@@ -176,14 +177,14 @@ NowPlayingBarPresenter::ArtState NowPlayingBarPresenter::artState() const
 
 QString NowPlayingBarPresenter::helpText() const
 {
-    return NowPlayingDisplay::helpText(m_tuner.liveTitle(), m_tuner.liveArtist());
+    return NowPlayingDisplay::helpText(m_tuner.musicState().liveTitle(), m_tuner.musicState().liveArtist());
 }
 
 QString NowPlayingBarPresenter::title() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return m_tuner.liveTitle();
+    case TextState::Song: return m_tuner.musicState().liveTitle();
     case TextState::Preview: return m_previewSong ? m_previewSong->title : QString();
     default: return {};
     }
@@ -193,7 +194,7 @@ QString NowPlayingBarPresenter::artistSuffix() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return NowPlayingDisplay::artistSuffix(m_tuner.liveArtist());
+    case TextState::Song: return NowPlayingDisplay::artistSuffix(m_tuner.musicState().liveArtist());
     case TextState::Preview: return m_previewSong ? NowPlayingDisplay::artistSuffix(m_previewSong->artist) : QString();
     default: return {};
     }
@@ -222,7 +223,7 @@ double NowPlayingBarPresenter::textOpacity() const
 {
     switch (textState()) {
     case TextState::SteppedAside:
-    case TextState::Song: return NowPlayingDisplay::songOpacity(m_tuner.musicPlaying());
+    case TextState::Song: return NowPlayingDisplay::songOpacity(m_tuner.musicState().musicPlaying());
     case TextState::Status: return 0.6;
     default: return 1;
     }
@@ -239,7 +240,8 @@ QImage NowPlayingBarPresenter::artwork() const
 
 double NowPlayingBarPresenter::artworkOpacity() const
 {
-    return artState() == ArtState::NowArtwork ? NowPlayingDisplay::artworkOpacity(m_tuner.musicPlaying()) : 1.0;
+    return artState() == ArtState::NowArtwork ? NowPlayingDisplay::artworkOpacity(m_tuner.musicState().musicPlaying())
+                                              : 1.0;
 }
 
 QString NowPlayingBarPresenter::artSymbol() const

@@ -2,6 +2,7 @@
 
 #include "AlbumArt.h"
 
+#include "radio/MusicCatalog.h"
 #include "radio/StationList.h"
 #include "radio/Station.h"
 
@@ -95,11 +96,11 @@ AddListModel::AddListModel(const StationList& stationList, AlbumArt& art, QObjec
     : QAbstractListModel(parent)
     , m_stationList(stationList)
     , m_art(art)
-    , m_library(stationList.allPlaylists(), stationList.allAlbums())
+    , m_library(stationList.library().allPlaylists(), stationList.library().allAlbums())
 {
     refilter();
-    connect(&m_stationList, &StationList::allPlaylistsChanged, this, &AddListModel::reloadLibrary);
-    connect(&m_stationList, &StationList::allAlbumsChanged, this, &AddListModel::reloadLibrary);
+    connect(&m_stationList.library(), &MusicCatalog::allPlaylistsChanged, this, &AddListModel::reloadLibrary);
+    connect(&m_stationList.library(), &MusicCatalog::allAlbumsChanged, this, &AddListModel::reloadLibrary);
     connect(&m_stationList, &StationList::selectedIDsChanged, this, &AddListModel::refilter);
     connect(&m_stationList, &StationList::playlistFilterChanged, this, &AddListModel::refilter);
     connect(&art, &AlbumArt::arrived, this, &AddListModel::coverArrived);
@@ -161,7 +162,7 @@ void AddListModel::rowShown(int row)
 
 void AddListModel::reloadLibrary()
 {
-    m_library = AddListLibrary(m_stationList.allPlaylists(), m_stationList.allAlbums());
+    m_library = AddListLibrary(m_stationList.library().allPlaylists(), m_stationList.library().allAlbums());
     refilter();
 }
 

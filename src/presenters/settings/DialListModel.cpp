@@ -1,5 +1,6 @@
 #include "DialListModel.h"
 
+#include "radio/MusicCatalog.h"
 #include "radio/StationList.h"
 
 #include <QSet>
@@ -27,9 +28,10 @@ DialListModel::DialListModel(const StationList& stationList, QObject* parent)
     , m_stationList(stationList)
     , m_rows(currentRows())
 {
-    for (auto changed : {&StationList::dialsChanged, &StationList::dialIDChanged, &StationList::allPlaylistsChanged,
-                         &StationList::allAlbumsChanged})
+    for (auto changed : {&StationList::dialsChanged, &StationList::dialIDChanged})
         connect(&m_stationList, changed, this, &DialListModel::sync);
+    for (auto changed : {&MusicCatalog::allPlaylistsChanged, &MusicCatalog::allAlbumsChanged})
+        connect(&m_stationList.library(), changed, this, &DialListModel::sync);
 }
 
 int DialListModel::rowCount(const QModelIndex& parent) const
@@ -64,7 +66,7 @@ QHash<int, QByteArray> DialListModel::roleNames() const
 
 QList<DialListModel::Row> DialListModel::currentRows() const
 {
-    const QHash<QString, QString> names = m_stationList.libraryNames();
+    const QHash<QString, QString> names = m_stationList.library().names();
     QList<Row> rows;
     for (const Dial& dial : m_stationList.dials())
         rows.append({dial, dialSummary(dial, names), dial.id == m_stationList.dialID()});

@@ -4,6 +4,7 @@
 
 #include "look/Appearance.h"
 #include "radio/Lineup.h"
+#include "radio/MusicCatalog.h"
 #include "radio/StationList.h"
 
 #include <QHash>
@@ -20,9 +21,10 @@ StationListModel::StationListModel(const Lineup& lineup, const StationList& stat
     , m_title(ManagedStationRow::sectionTitle(stationList.dials(), stationList.dialID()))
     , m_rows(currentRows())
 {
-    for (auto changed : {&StationList::selectedIDsChanged, &StationList::dialsChanged, &StationList::dialIDChanged,
-                         &StationList::allPlaylistsChanged, &StationList::allAlbumsChanged})
+    for (auto changed : {&StationList::selectedIDsChanged, &StationList::dialsChanged, &StationList::dialIDChanged})
         connect(&m_stationList, changed, this, &StationListModel::sync);
+    for (auto changed : {&MusicCatalog::allPlaylistsChanged, &MusicCatalog::allAlbumsChanged})
+        connect(&m_stationList.library(), changed, this, &StationListModel::sync);
     connect(&m_lineup, &Lineup::stationsChanged, this, &StationListModel::sync);
     connect(&appearance.player(), &PlayerOptions::coverStyleChanged, this, &StationListModel::sync);
 }
@@ -168,7 +170,7 @@ QList<StationListModel::Row> StationListModel::currentRows() const
     for (const Station& station : m_stationList.selectedStations()) {
         rows.append({station.id,
                      station.name,
-                     ManagedStationRow::details(station, m_stationList.songCount(station.id), m_stationList.albumInfo(station.id)),
+                     ManagedStationRow::details(station, m_stationList.library().songCount(station.id), m_stationList.library().albumInfo(station.id)),
                      station.id.startsWith(QLatin1String("album:")),
                      stationInitials(station.name),
                      station.autoCover,

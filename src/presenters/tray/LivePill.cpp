@@ -11,7 +11,8 @@
 
 bool shouldShowLivePill(const Tuner& tuner, const Appearance& look)
 {
-    return look.player().menuBarPlayer() && tuner.isOn() && tuner.musicPlaying() && tuner.tunedID() && !tuner.tunedID()->isEmpty();
+    return look.player().menuBarPlayer() && tuner.isOn() && tuner.musicState().musicPlaying() && tuner.tunedID()
+        && !tuner.tunedID()->isEmpty();
 }
 
 QString livePillText(const Lineup& lineup, const Tuner& tuner)
@@ -19,11 +20,11 @@ QString livePillText(const Lineup& lineup, const Tuner& tuner)
     const QString station = lineup.focusedStation().name;
     if (tuner.status() == QStringLiteral("Tuning…"))
         return QStringLiteral("Tuning to ") + station + QStringLiteral("…");
-    if (tuner.liveTitle().isEmpty())
+    if (tuner.musicState().liveTitle().isEmpty())
         return station;
-    if (tuner.liveArtist().isEmpty())
-        return tuner.liveTitle();
-    return tuner.liveTitle() + QStringLiteral(" – ") + tuner.liveArtist();
+    if (tuner.musicState().liveArtist().isEmpty())
+        return tuner.musicState().liveTitle();
+    return tuner.musicState().liveTitle() + QStringLiteral(" – ") + tuner.musicState().liveArtist();
 }
 
 std::optional<QRect> LivePill::besideIcon(const QRect& icon, const QList<QRect>& screens)

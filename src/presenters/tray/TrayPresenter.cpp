@@ -94,9 +94,9 @@ TrayPresenter::Tracked TrayPresenter::trackedSignals(const Tuner& tuner)
     tracked.tuner = {&Tuner::isOnChanged};
     // Only an icon that is on shows what plays and where, and only then can the pill be wanted.
     if (tuner.isOn()) {
-        tracked.tuner.insert(tracked.tuner.end(), {&Tuner::musicPlayingChanged, &Tuner::liveTitleChanged,
-                                                   &Tuner::liveArtistChanged, &Tuner::tunedIDChanged,
-                                                   &Tuner::statusChanged});
+        tracked.tuner.insert(tracked.tuner.end(), {&Tuner::tunedIDChanged, &Tuner::statusChanged});
+        tracked.music = {&MusicState::musicPlayingChanged, &MusicState::liveTitleChanged,
+                         &MusicState::liveArtistChanged};
         tracked.lineup = {&Lineup::focusedStationChanged};
     }
     tracked.look = {&Appearance::systemDarkChanged};
@@ -121,7 +121,8 @@ void TrayPresenter::refresh()
 {
     m_pending = false;
     ++m_refreshes;
-    m_face = IconFace{m_radio.tuner().isOn() && m_radio.tuner().musicPlaying(), m_look.systemDark(), m_glow, m_trayInk};
+    const Tuner& tuner = m_radio.tuner();
+    m_face = IconFace{tuner.isOn() && tuner.musicState().musicPlaying(), m_look.systemDark(), m_glow, m_trayInk};
     Q_EMIT refreshed();
 
     if (pillWanted()) {
@@ -149,6 +150,8 @@ void TrayPresenter::refresh()
     const Tracked tracked = trackedSignals(m_radio.tuner());
     for (const auto signal : tracked.tuner)
         m_tracking.push_back(connect(&m_radio.tuner(), signal, this, &TrayPresenter::changed));
+    for (const auto signal : tracked.music)
+        m_tracking.push_back(connect(&m_radio.tuner().musicState(), signal, this, &TrayPresenter::changed));
     for (const auto signal : tracked.lineup)
         m_tracking.push_back(connect(&m_radio.lineup(), signal, this, &TrayPresenter::changed));
     for (const auto signal : tracked.look)
@@ -180,8 +183,8 @@ QString TrayPresenter::toolTipText() const
     QString text = m_radio.lineup().focusedStation().name;
     if (pillWanted() && !pillPlace())
         text += QLatin1Char('\n') + livePillText(m_radio.lineup(), m_radio.tuner());
-    else if (!m_radio.tuner().liveTitle().isEmpty())
-        text += QLatin1Char('\n') + m_radio.tuner().liveTitle() + QStringLiteral(" – ") + m_radio.tuner().liveArtist();
+    else if (const MusicState& song = m_radio.tuner().musicState(); !song.liveTitle().isEmpty())
+        text += QLatin1Char('\n') + song.liveTitle() + QStringLiteral(" – ") + song.liveArtist();
     return text;
 }
 
@@ -343,13 +346,13 @@ void TrayPresenter::addCoverSection(QList<TrayMenuItem>& menu)
 
 void TrayPresenter::addNowPlaying(QList<TrayMenuItem>& menu)
 {
-    const QString& title = m_radio.tuner().liveTitle();
+    const QString& title = m_radio.tuner().musicState().liveTitle();
     if (title.isEmpty())
         return;
     TrayMenuItem line;
     line.kind = TrayMenuItem::Kind::NowPlaying;
     line.title = title;
-    line.detail = m_radio.tuner().liveArtist();
+    line.detail = m_radio.tuner().musicState().liveArtist();
     line.artwork = m_radio.stationArt().nowArtwork();
     line.enabled = false;
     menu.append(line);

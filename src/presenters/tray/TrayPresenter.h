@@ -21,6 +21,7 @@
 class Appearance;
 class PlayerOptions;
 class Lineup;
+class MusicState;
 class Radio;
 class SleepAlarm;
 class Tuner;
@@ -84,6 +85,7 @@ public:
     // state: the refresh re-arms on exactly these.
     struct Tracked {
         std::vector<void (Tuner::*)()> tuner;
+        std::vector<void (MusicState::*)()> music;
         std::vector<void (Lineup::*)()> lineup;
         std::vector<void (Appearance::*)()> look;
         std::vector<void (PlayerOptions::*)()> player;

@@ -61,8 +61,8 @@ LivePillFace LivePillFace::of(const Lineup& lineup, const Tuner& tuner, const Ap
     LivePillFace face;
     face.text = livePillText(lineup, tuner);
     face.running = shouldShowLivePill(tuner, look);
-    face.musicPlaying = tuner.musicPlaying();
-    face.live = tuner.isOn() && tuner.musicPlaying();
+    face.musicPlaying = tuner.musicState().musicPlaying();
+    face.live = tuner.isOn() && tuner.musicState().musicPlaying();
     face.reveal = motion.reveal(time);
     face.songOpacity = motion.songOpacity(time);
     face.rolled = motion.rolled();

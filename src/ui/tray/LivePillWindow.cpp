@@ -28,9 +28,11 @@ LivePillWindow::LivePillWindow(const Lineup& lineup, const Tuner& tuner, const A
     // Anything the pill shows: the whole anew, and frames as long as they are due.
     const auto redraw = [this] { repaintWhole(); };
     connect(&m_motion, &PillMotion::changed, this, redraw);
-    for (const auto signal : {&Tuner::statusChanged, &Tuner::liveTitleChanged, &Tuner::liveArtistChanged,
-                              &Tuner::musicPlayingChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
+    for (const auto signal : {&Tuner::statusChanged, &Tuner::isOnChanged, &Tuner::tunedIDChanged})
         connect(&m_tuner, signal, this, redraw);
+    for (const auto signal : {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged,
+                              &MusicState::musicPlayingChanged})
+        connect(&m_tuner.musicState(), signal, this, redraw);
     connect(&m_lineup, &Lineup::focusedStationChanged, this, redraw);
     connect(&m_look.player(), &PlayerOptions::menuBarPlayerChanged, this, redraw);
 }

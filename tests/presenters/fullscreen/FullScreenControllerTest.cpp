@@ -92,7 +92,7 @@ protected:
     {
         settings.setAutoStart(true);
         radio->tuner().setIsOn(true);
-        radio->tuner().setMusicPlaying(true);
+        radio->tuner().musicState().setMusicPlaying(true);
         desktop.idleSeconds = idle;
     }
 
@@ -244,7 +244,7 @@ TEST_P(IdleTick, OpensOnlyWhenEveryStepHolds)
     const TickCase& c = GetParam();
     settings.setAutoStart(c.autoStart);
     radio->tuner().setIsOn(c.on);
-    radio->tuner().setMusicPlaying(c.playing);
+    radio->tuner().musicState().setMusicPlaying(c.playing);
     desktop.idleSeconds = c.idle;
     desktop.locked = c.locked;
     desktop.blocked = c.blocked;

@@ -134,7 +134,7 @@ TEST_F(FullScreenLayers, ASideTileTurnsTheDialTheMiddleOneSwapsOnlyWithArt)
     dial.setK(1);
 
     r.stationArt().setNowArtwork(QImage());
-    r.tuner().setLiveTitle(QStringLiteral("Live"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Live"));
     dial.clickTile(2);
     EXPECT_FALSE(state.coversSwapped()) << "no song art: the middle tile does nothing";
 
@@ -191,16 +191,16 @@ TEST_F(FullScreenLayers, TheSongBlockChoosesByTheFirstRuleThatHolds)
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
 
     tuneAndSettle(2);
-    r.tuner().setLiveTitle(QStringLiteral("On Air"));
-    r.tuner().setLiveArtist(QStringLiteral("Band"));
-    r.tuner().setMusicPlaying(false);
+    r.tuner().musicState().setLiveTitle(QStringLiteral("On Air"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Band"));
+    r.tuner().musicState().setMusicPlaying(false);
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Live);
     EXPECT_EQ(song.firstLine(), QStringLiteral("On Air"));
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 0.5) << "Music paused";
-    r.tuner().setMusicPlaying(true);
+    r.tuner().musicState().setMusicPlaying(true);
     EXPECT_DOUBLE_EQ(song.linesOpacity(), 1);
 
-    r.tuner().setLiveTitle(QString());
+    r.tuner().musicState().setLiveTitle(QString());
     EXPECT_EQ(song.block(), FullScreenSongPresenter::Block::Status);
     EXPECT_EQ(song.blockText(), r.tuner().statusLabel());
     r.turnOff();
@@ -221,8 +221,8 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
     tuneAndSettle(1);
     FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
     song.setK(1);
-    r.tuner().setLiveTitle(QStringLiteral("Short"));
-    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Short"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Band"));
     const QString name = r.lineup().focusedStation().name;
 
     const struct {
@@ -252,7 +252,7 @@ TEST_F(FullScreenLayers, SwappedCoversNameTheStationBelowAndTheSongAbove)
     // Only the song line scrolls: an equally long station name is cut off instead.
     const QString longText = QString(60, u'W');
     r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
-    r.tuner().setLiveTitle(longText);
+    r.tuner().musicState().setLiveTitle(longText);
     state.setCoversSwapped(true);
     EXPECT_TRUE(song.titleScrolls());
     song.setK(0);
@@ -275,8 +275,8 @@ TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJum
 {
     Radio& r = startDial(3);
     tuneAndSettle(1);
-    r.tuner().setLiveTitle(QStringLiteral("Short"));
-    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Short"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Band"));
     r.stationArt().setNowArtwork(QImage(4, 4, QImage::Format_RGB32));
     FullScreenSongPresenter song(r.lineup(), r.tuner(), r.stationArt(), state, swap);
     const QString name = r.lineup().focusedStation().name;
@@ -322,7 +322,7 @@ TEST_F(FullScreenLayers, TheSwapCrossFadesTheTitleAndFirstLineAndOtherChangesJum
     state.setCoversSwapped(true);
     EXPECT_EQ(title.text(), QStringLiteral("Short \u2013 Band"));
     EXPECT_EQ(title.progress(), 1.0);
-    r.tuner().setLiveTitle(QStringLiteral("Next"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Next"));
     EXPECT_EQ(title.text(), QStringLiteral("Next \u2013 Band"));
     EXPECT_EQ(title.previous(), QString());
     EXPECT_EQ(title.progress(), 1.0);

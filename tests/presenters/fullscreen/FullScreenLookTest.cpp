@@ -68,7 +68,7 @@ TEST_F(FullScreenSong, PreviewingReadsTheStationsClock)
     Radio& r = startDial(3);
     ASSERT_TRUE(r.tuner().isPreviewing());
     r.stationArt().setPreviewArtwork(QImage(4, 4, QImage::Format_RGB32));
-    r.tuner().setLiveTitle(QStringLiteral("Old"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Old"));
     const std::optional<Station::Song> song = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(song);
     EXPECT_EQ(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()), r.stationArt().previewArtwork());
@@ -79,7 +79,7 @@ TEST_F(FullScreenSong, PreviewingReadsTheStationsClock)
 TEST_F(FullScreenSong, TuningShowsTheStationsCoverAndNoTitle)
 {
     Radio& r = startDial(3);
-    r.tuner().setLiveTitle(QStringLiteral("The song before"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("The song before"));
     r.tuneToIndex(2);
     while (!r.tuner().isTuning() && r.dialMotion().dialMoving())
         time.advance(1.0 / 120);
@@ -97,13 +97,13 @@ TEST_F(FullScreenSong, OnAirWithoutAnArtistTheTitleAlone)
     ASSERT_FALSE(r.tuner().isTuning());
     ASSERT_FALSE(r.tuner().isPreviewing());
     r.stationArt().setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
-    r.tuner().setLiveTitle(QStringLiteral("Live"));
-    r.tuner().setLiveArtist(QString());
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Live"));
+    r.tuner().musicState().setLiveArtist(QString());
     EXPECT_EQ(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()), r.stationArt().nowArtwork());
     EXPECT_EQ(fullScreenSongLine(r.lineup(), r.tuner()), QStringLiteral("Live"));
-    r.tuner().setLiveArtist(QStringLiteral("Band"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Band"));
     EXPECT_EQ(fullScreenSongLine(r.lineup(), r.tuner()), QStringLiteral("Live \u2013 Band"));
-    r.tuner().setLiveTitle(QString());
+    r.tuner().musicState().setLiveTitle(QString());
     EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }
 
@@ -112,7 +112,7 @@ TEST_F(FullScreenSong, ThePlaceholderHasNoArtNorTitle)
     Radio& r = startDial(2);
     r.lineup().setFocused(0);
     r.stationArt().setNowArtwork(QImage(2, 2, QImage::Format_RGB32));
-    r.tuner().setLiveTitle(QStringLiteral("Own"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Own"));
     EXPECT_TRUE(fullScreenSongArt(r.lineup(), r.tuner(), r.stationArt()).isNull());
     EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }

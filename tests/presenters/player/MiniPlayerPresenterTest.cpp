@@ -150,8 +150,8 @@ TEST_F(MiniPlayerPresenterTest, SongBandOnThePlaceholder)
     Radio& r = startDial(2);
     r.dialMotion().setPos(0);
     r.lineup().setFocused(0);
-    r.tuner().setLiveTitle(QStringLiteral("Other song"));
-    r.tuner().setLiveArtist(QStringLiteral("Someone"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Other song"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Someone"));
     EXPECT_EQ(mini().song()->title(), QString());
     EXPECT_EQ(mini().song()->opacity(), 0);
     EXPECT_FALSE(mini().showsOnAirDot());

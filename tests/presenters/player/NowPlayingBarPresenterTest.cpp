@@ -160,10 +160,10 @@ TEST_F(NowPlayingBarTest, PreviewFollowsTheStationsClockAndTurningAwayDropsTheSt
     EXPECT_EQ(bar.artistSuffix(), NowPlayingDisplay::artistSuffix(song->artist));
 
     QSignalSpy state(&bar, &NowPlayingBarPresenter::stateChanged);
-    r.tuner().setSteppedAside(r.lineup().focusedStation().id);
+    r.tuner().musicState().setSteppedAside(r.lineup().focusedStation().id);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SteppedAside);
     EXPECT_EQ(state.count(), 1);
-    r.tuner().setLiveArtist(QStringLiteral("Someone"));
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Someone"));
     EXPECT_EQ(state.count(), 1) << "an unrelated change is no change of state";
 
     r.dialMotion().moveDial(2);
@@ -248,16 +248,16 @@ TEST_F(NowPlayingBarTest, RadioPausedButtonTunesBackIn)
     SwipeDemo swipe;
     NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
                                environment.appearance());
-    r.tuner().setSteppedAside(r.lineup().focusedStation().id);
-    r.tuner().setLiveTitle(QStringLiteral("Picked"));
-    r.tuner().setMusicPlaying(false);
+    r.tuner().musicState().setSteppedAside(r.lineup().focusedStation().id);
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Picked"));
+    r.tuner().musicState().setMusicPlaying(false);
     ASSERT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::SteppedAside);
     EXPECT_EQ(bar.title(), QStringLiteral("Picked"));
     EXPECT_DOUBLE_EQ(bar.textOpacity(), 0.6);
 
     bar.tuneBackIn();
     EXPECT_TRUE(r.tuner().isOn());
-    EXPECT_FALSE(r.tuner().steppedAside());
+    EXPECT_FALSE(r.tuner().musicState().steppedAside());
     EXPECT_EQ(r.tuner().tunedID(), r.lineup().focusedStation().id);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Tuning);
     EXPECT_EQ(bar.artState(), NowPlayingBarPresenter::ArtState::StationCover);
@@ -302,8 +302,8 @@ TEST_F(NowPlayingBarTest, QuietStatusAndMusicsOwnSongOnThePlaceholder)
     EXPECT_EQ(bar.artSymbol(), QStringLiteral("music.note"));
     EXPECT_EQ(bar.helpText(), QString());
 
-    r.tuner().setLiveTitle(QStringLiteral("Own"));
-    r.tuner().setMusicPlaying(true);
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Own"));
+    r.tuner().musicState().setMusicPlaying(true);
     EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Song);
     EXPECT_EQ(bar.title(), QStringLiteral("Own"));
     EXPECT_DOUBLE_EQ(bar.textOpacity(), 1);
@@ -312,7 +312,7 @@ TEST_F(NowPlayingBarTest, QuietStatusAndMusicsOwnSongOnThePlaceholder)
     QImage art(4, 4, QImage::Format_ARGB32);
     art.fill(Qt::red);
     r.stationArt().setNowArtwork(art);
-    r.tuner().setMusicPlaying(false);
+    r.tuner().musicState().setMusicPlaying(false);
     EXPECT_EQ(bar.artwork(), art);
     EXPECT_DOUBLE_EQ(bar.artworkOpacity(), 0.5);
     EXPECT_EQ(bar.artSymbol(), QString());

@@ -305,9 +305,9 @@ TEST_F(StationStripPresenterTest, OnAirDotOnlyWhileMusicPlaysTheTunedStation)
     StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     r.tuner().setTunedID(playlistID(1));
     r.tuner().setIsOn(true);
-    r.tuner().setMusicPlaying(true);
+    r.tuner().musicState().setMusicPlaying(true);
     EXPECT_TRUE(strip.showsOnAirDot());
-    r.tuner().setMusicPlaying(false);
+    r.tuner().musicState().setMusicPlaying(false);
     EXPECT_FALSE(strip.showsOnAirDot());
 }
 

@@ -119,8 +119,8 @@ protected:
             albums.append(AlbumInfo{QStringLiteral("album:%1").arg(i, 16, 16, QLatin1Char('0')),
                                     QStringLiteral("Album %1").arg(i), QStringLiteral("Artist"), 1,
                                     builder.library.tracks.at(i).id});
-        radio->stationList().setAllAlbums(albums);
-        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Jazz Trio", 4}});
+        radio->stationList().library().setAllAlbums(albums);
+        radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Jazz Trio", 4}});
         tester.emplace(page.addList(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 

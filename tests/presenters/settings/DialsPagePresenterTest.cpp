@@ -46,7 +46,7 @@ class DialsPagePresenterTest : public RadioFixture {
 protected:
     DialsPagePresenterTest()
     {
-        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}});
+        radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}});
         radio->stationList().setDials({dial("A", "Morning", {"p1"}), dial("B", "Evening", {"p2", "p1"}), dial("C", "Night")});
         radio->stationList().setDialID(QStringLiteral("A"));
         tester.emplace(page.dials(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -73,7 +73,7 @@ TEST_F(DialsPagePresenterTest, RowsFollowTheDialsAndTheLibrary)
     EXPECT_EQ(page.dials()->rows().at(1).summary, QStringLiteral("2 stations: Rock, Jazz"));
     EXPECT_EQ(page.dials()->rows().at(2).summary, QStringLiteral("No stations yet"));
     // Playlists deleted in Music: the summary says so.
-    radio->stationList().setAllPlaylists({});
+    radio->stationList().library().setAllPlaylists({});
     EXPECT_EQ(page.dials()->rows().at(1).summary, QStringLiteral("No stations yet"));
 }
 

@@ -24,9 +24,9 @@ class StationsPagePresenterTest : public RadioFixture {
 protected:
     StationsPagePresenterTest()
     {
-        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Sunday Soul", 1}, PlaylistInfo{"p2", "rock", 4},
+        radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", "Sunday Soul", 1}, PlaylistInfo{"p2", "rock", 4},
                                               PlaylistInfo{"p3", "Jazz", 0}});
-        radio->stationList().setAllAlbums({AlbumInfo{"album:00000000000000ab", "Blue", "Joni", 10, "T1"}});
+        radio->stationList().library().setAllAlbums({AlbumInfo{"album:00000000000000ab", "Blue", "Joni", 10, "T1"}});
         radio->stationList().setDials({Dial{"A", "Main", {"p1", "p2", "p3", "album:00000000000000ab"}, std::nullopt}});
         radio->stationList().setDialID(QStringLiteral("A"));
         radio->stationList().setSelectedIDs({"p1", "p2", "p3", "album:00000000000000ab"});

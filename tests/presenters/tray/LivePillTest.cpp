@@ -57,10 +57,10 @@ TEST_F(LivePillTest, IsWantedOnAirAndReadsTheSong)
         look().player().setMenuBarPlayer(c.player);
         radio->tuner().setTunedID(c.tuned ? std::optional<QString>(S(c.tuned)) : std::nullopt);
         radio->tuner().setIsOn(c.on);
-        radio->tuner().setMusicPlaying(c.playing);
+        radio->tuner().musicState().setMusicPlaying(c.playing);
         radio->tuner().setStatus(S(c.status));
-        radio->tuner().setLiveTitle(S(c.title));
-        radio->tuner().setLiveArtist(S(c.artist));
+        radio->tuner().musicState().setLiveTitle(S(c.title));
+        radio->tuner().musicState().setLiveArtist(S(c.artist));
         SCOPED_TRACE(c.text);
         EXPECT_EQ(shouldShowLivePill(radio->tuner(), look()), c.wanted);
         EXPECT_EQ(livePillText(radio->lineup(), radio->tuner()), S(c.text).replace(S("%1"), radio->lineup().focusedStation().name));

@@ -147,13 +147,14 @@ TEST_F(TrayPresenterTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
     tuneNow(1);
     time.advance(5);
     ASSERT_TRUE(radio->tuner().isOn());
-    ASSERT_FALSE(radio->tuner().liveTitle().isEmpty());
+    ASSERT_FALSE(radio->tuner().musicState().liveTitle().isEmpty());
     const QList<TrayMenuItem> menu = tray->statusMenu(false, false);
-    EXPECT_TRUE(TrayMenu::outline(menu).startsWith(radio->tuner().liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
+    EXPECT_TRUE(TrayMenu::outline(menu).startsWith(radio->tuner().musicState().liveTitle()
+                                                   + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
         << TrayMenu::outline(menu).toStdString();
     const TrayMenuItem& line = menu.first();
     EXPECT_EQ(line.kind, TrayMenuItem::Kind::NowPlaying);
-    EXPECT_EQ(line.detail, radio->tuner().liveArtist());
+    EXPECT_EQ(line.detail, radio->tuner().musicState().liveArtist());
     EXPECT_FALSE(line.enabled);
 
     // The taskbar's menu ends with its separator.
@@ -275,21 +276,21 @@ TEST_F(TrayPresenterTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     EXPECT_EQ(tray->toolTipText(), S("Mivaro"));
     const int before = tray->refreshes();
     // While off, the song is not read: its change wakes nothing.
-    radio->tuner().setLiveTitle(S("Ignored"));
+    radio->tuner().musicState().setLiveTitle(S("Ignored"));
     settle();
     EXPECT_EQ(tray->refreshes(), before);
 
     const QString station = radio->lineup().focusedStation().name;
     radio->tuner().setIsOn(true);
-    radio->tuner().setMusicPlaying(true);
+    radio->tuner().musicState().setMusicPlaying(true);
     EXPECT_EQ(tray->refreshes(), before) << "not inside the notification";
     settle();
     EXPECT_EQ(tray->refreshes(), before + 1);
     EXPECT_EQ(tray->toolTipText(), station + S("\nIgnored – "));
 
     // Now on: the song is read, and several changes make one refresh.
-    radio->tuner().setLiveTitle(S("Blue"));
-    radio->tuner().setLiveArtist(S("Miles"));
+    radio->tuner().musicState().setLiveTitle(S("Blue"));
+    radio->tuner().musicState().setLiveArtist(S("Miles"));
     look().setSystemDark(false);
     settle();
     EXPECT_EQ(tray->refreshes(), before + 2);
@@ -312,8 +313,8 @@ TEST_F(TrayPresenterTest, TooltipShowsOutsideNamesAsWritten)
     radio->lineup().changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
     tuneNow(1);
     time.advance(5);
-    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>"));
-    radio->tuner().setLiveArtist(S("A <br> B"));
+    radio->tuner().musicState().setLiveTitle(S("Tom & <i>Jerry</i>"));
+    radio->tuner().musicState().setLiveArtist(S("A <br> B"));
     settle();
     EXPECT_EQ(tray->toolTipText(), S("Rock & <b>Roll</b>\nTom & <i>Jerry</i> – A <br> B"));
     EXPECT_EQ(TrayMenu::find(tray->statusMenu(false, false), S("Rock & <b>Roll</b>"))->title, S("Rock & <b>Roll</b>"));
@@ -366,13 +367,13 @@ public:
         case PillEvent::OnAir:
             radio->tuner().setTunedID(playlistID(1));
             radio->tuner().setIsOn(true);
-            radio->tuner().setMusicPlaying(true);
+            radio->tuner().musicState().setMusicPlaying(true);
             break;
         case PillEvent::Pause:
-            radio->tuner().setMusicPlaying(false);
+            radio->tuner().musicState().setMusicPlaying(false);
             break;
         case PillEvent::Resume:
-            radio->tuner().setMusicPlaying(true);
+            radio->tuner().musicState().setMusicPlaying(true);
             break;
         case PillEvent::PlayerOff:
             look().player().setMenuBarPlayer(false);
@@ -476,7 +477,7 @@ TEST_F(TrayPresenterTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
         iconPlace = QRect(100, 0, 22, 22);
         radio->tuner().setTunedID(playlistID(1));
         radio->tuner().setIsOn(true);
-        radio->tuner().setMusicPlaying(true);
+        radio->tuner().musicState().setMusicPlaying(true);
         time.advance(0);
         ASSERT_TRUE(tray->pillOut());
         const PillMotion& motion = tray->pillMotion();
@@ -509,8 +510,8 @@ TEST_F(TrayPresenterTest, PillMotionRollsOutWithTheSpringAndUpWithTheEases)
 
 TEST_F(TrayPresenterTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
 {
-    radio->tuner().setLiveTitle(S("Blue"));
-    radio->tuner().setLiveArtist(S(""));
+    radio->tuner().musicState().setLiveTitle(S("Blue"));
+    radio->tuner().musicState().setLiveArtist(S(""));
     struct Case {
         const char* name;
         QRect place;
@@ -528,13 +529,13 @@ TEST_F(TrayPresenterTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
         radio->tuner().setStatus(S(c.status));
         radio->tuner().setTunedID(playlistID(1));
         radio->tuner().setIsOn(true);
-        radio->tuner().setMusicPlaying(true);
+        radio->tuner().musicState().setMusicPlaying(true);
         time.advance(0);
         EXPECT_TRUE(tray->pillOut()) << "the states run";
         EXPECT_FALSE(tray->pillPlace());
         EXPECT_EQ(tray->toolTipText(), S(c.toolTip));
     }
-    radio->tuner().setMusicPlaying(false);
+    radio->tuner().musicState().setMusicPlaying(false);
     time.advance(0);
     EXPECT_EQ(tray->toolTipText(), S("Jazz FM\nBlue – ")) << "not wanted: the song line";
 }

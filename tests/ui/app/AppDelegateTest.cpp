@@ -898,7 +898,7 @@ TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRad
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the radio is off";
     r.tuner().setIsOn(true);
-    r.tuner().setMusicPlaying(true);
+    r.tuner().musicState().setMusicPlaying(true);
     desktop.locked = true;
     time.advance(FullScreenController::idleCheckSeconds);
     EXPECT_FALSE(delegate->isFullScreenOpen()) << "the screen is locked";

@@ -123,11 +123,12 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
     tuneNow(1);
     time.advance(5);
     ASSERT_TRUE(radio->tuner().isOn());
-    ASSERT_FALSE(radio->tuner().liveTitle().isEmpty());
+    ASSERT_FALSE(radio->tuner().musicState().liveTitle().isEmpty());
     const auto menu = statusMenu();
     EXPECT_EQ(MenuParts::outline(*menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)))
         << "the outline as the presenter states it, marks included";
-    EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->tuner().liveTitle() + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
+    EXPECT_TRUE(MenuParts::outline(*menu).startsWith(radio->tuner().musicState().liveTitle()
+                                                     + S(" | — | Stations | Radio Off | ✓Jazz FM | Rock FM")))
         << MenuParts::outline(*menu).toStdString();
     const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
     ASSERT_NE(line, nullptr);
@@ -211,8 +212,8 @@ TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
     radio->lineup().changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
     tuneNow(1);
     time.advance(5);
-    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>"));
-    radio->tuner().setLiveArtist(S("A <br> B"));
+    radio->tuner().musicState().setLiveTitle(S("Tom & <i>Jerry</i>"));
+    radio->tuner().musicState().setLiveArtist(S("A <br> B"));
     settle();
 
     const auto menu = statusMenu();
@@ -241,8 +242,8 @@ TEST_F(MenuBarTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
     radio->stationList().setDials(dials);
     tuneNow(1);
     time.advance(5);
-    radio->tuner().setLiveTitle(S("Tom & <i>Jerry</i>\n") + tail);
-    radio->tuner().setLiveArtist(QString(10000, u'a'));
+    radio->tuner().musicState().setLiveTitle(S("Tom & <i>Jerry</i>\n") + tail);
+    radio->tuner().musicState().setLiveArtist(QString(10000, u'a'));
     settle();
 
     const auto menu = statusMenu(true);
@@ -327,21 +328,21 @@ TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));
     const int before = bar->presenter().refreshes();
     // While off, the song is not read: its change wakes nothing.
-    radio->tuner().setLiveTitle(S("Ignored"));
+    radio->tuner().musicState().setLiveTitle(S("Ignored"));
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before);
 
     const QString station = radio->lineup().focusedStation().name;
     radio->tuner().setIsOn(true);
-    radio->tuner().setMusicPlaying(true);
+    radio->tuner().musicState().setMusicPlaying(true);
     EXPECT_EQ(bar->presenter().refreshes(), before) << "not inside the notification";
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 1);
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nIgnored – ")));
 
     // Now on: the song is read, and several changes make one refresh.
-    radio->tuner().setLiveTitle(S("Blue"));
-    radio->tuner().setLiveArtist(S("Miles"));
+    radio->tuner().musicState().setLiveTitle(S("Blue"));
+    radio->tuner().musicState().setLiveArtist(S("Miles"));
     look().setSystemDark(false);
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 2);
@@ -441,15 +442,15 @@ class PillWindowTest : public MenuBarTest {
 public:
     PillWindowTest()
     {
-        radio->tuner().setLiveTitle(S("Blue"));
-        radio->tuner().setLiveArtist(S(""));
+        radio->tuner().musicState().setLiveTitle(S("Blue"));
+        radio->tuner().musicState().setLiveArtist(S(""));
     }
     QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
     void onAir()
     {
         radio->tuner().setTunedID(playlistID(1));
         radio->tuner().setIsOn(true);
-        radio->tuner().setMusicPlaying(true);
+        radio->tuner().musicState().setMusicPlaying(true);
         time.advance(0);
     }
     // Runs the clock in small steps, letting the window system's events in between.
@@ -518,12 +519,12 @@ TEST_F(PillWindowTest, ScrollingSongRepaintsOnlyItsBoxAPixelAtATimeAndNothingSti
     tray.place = QRect(screen().right() - 40, 0, 24, 24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        radio->tuner().setLiveTitle(S(c.title));
+        radio->tuner().musicState().setLiveTitle(S(c.title));
         onAir();
         run(2);  // out, the motion settled
         LivePillWindow* pill = bar->pillWindow();
         ASSERT_NE(pill, nullptr);
-        radio->tuner().setMusicPlaying(c.playing);
+        radio->tuner().musicState().setMusicPlaying(c.playing);
         run(0.1);
         const int frames = pill->frames();
         const int songFrames = pill->songFrames();
@@ -563,7 +564,7 @@ TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
         EXPECT_TRUE(bar->pillWindow() == nullptr || !bar->pillWindow()->isVisible());
         EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S(c.toolTip)));
     }
-    radio->tuner().setMusicPlaying(false);
+    radio->tuner().musicState().setMusicPlaying(false);
     time.advance(0);
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "not wanted: the song line";
 }
@@ -595,7 +596,7 @@ TEST_F(PillWindowTest, LeftEndStopsTheRadioElsewhereTheClickTogglesThePanel)
         calls.clear();
         tray.popUps = 0;
         onAir();
-        radio->tuner().setMusicPlaying(c.wanted);
+        radio->tuner().musicState().setMusicPlaying(c.wanted);
         time.advance(0);
         ASSERT_NE(bar->pillWindow(), nullptr);
         ASSERT_TRUE(bar->pillWindow()->onClick);

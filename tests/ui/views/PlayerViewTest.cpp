@@ -342,7 +342,7 @@ TEST_F(PlayerViewTest, SplitTransportHalvesPlayAndStop)
 TEST_F(PlayerViewTest, RadioPausedBadgeTunesBackIn)
 {
     startStations();
-    radio->tuner().setSteppedAside(radio->lineup().focusedStation().id);
+    radio->tuner().musicState().setSteppedAside(radio->lineup().focusedStation().id);
     ASSERT_NO_FATAL_FAILURE(showPlayer());
     QQuickItem* badge = find(QStringLiteral("radioPaused"));
     ASSERT_TRUE(badge);

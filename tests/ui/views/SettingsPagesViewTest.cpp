@@ -30,7 +30,7 @@ protected:
     SettingsPagesViewTest()
     {
         makeRadio();
-        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
+        radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}});
         radio->stationList().setDials({Dial{"A", "Morning", {"p1"}, std::nullopt}, Dial{"B", "Evening", {}, std::nullopt}});
         radio->stationList().setDialID(QStringLiteral("A"));
         makeAlarm();

@@ -32,13 +32,13 @@ protected:
     StationsPageViewTest()
     {
         makeRadio();
-        radio->stationList().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}, PlaylistInfo{"p3", "Soul", 2}});
+        radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", "Jazz", 3}, PlaylistInfo{"p2", "Rock", 4}, PlaylistInfo{"p3", "Soul", 2}});
         QList<AlbumInfo> albums;
         for (int i = 0; i < 300; ++i)
             albums.append(AlbumInfo{QStringLiteral("album:%1").arg(i, 16, 16, QLatin1Char('0')),
                                     QStringLiteral("Album %1").arg(i), QStringLiteral("Artist"), 1,
                                     QStringLiteral("%1").arg(i + 1, 16, 16, QLatin1Char('0'))});
-        radio->stationList().setAllAlbums(albums);
+        radio->stationList().library().setAllAlbums(albums);
         radio->stationList().setDials({Dial{"A", "Morning", {"p1", "p2", "p3"}, std::nullopt}});
         radio->stationList().setDialID(QStringLiteral("A"));
         radio->stationList().setSelectedIDs({"p1", "p2", "p3"});
@@ -78,7 +78,7 @@ protected:
     int albumsAsked() const
     {
         int asked = 0;
-        for (const AlbumInfo& album : radio->stationList().allAlbums())
+        for (const AlbumInfo& album : radio->stationList().library().allAlbums())
             asked += art.asked(album.id) ? 1 : 0;
         return asked;
     }
@@ -142,8 +142,8 @@ TEST_F(StationsPageViewTest, AlbumRowsAskForCoversOnlyAsTheyComeIntoView)
     QTest::qWait(50);
     const int after = albumsAsked();
     EXPECT_LT(after, 2 * first + 2);
-    EXPECT_FALSE(art.asked(radio->stationList().allAlbums().at(100).id));
-    EXPECT_FALSE(art.asked(radio->stationList().allAlbums().last().id));
+    EXPECT_FALSE(art.asked(radio->stationList().library().allAlbums().at(100).id));
+    EXPECT_FALSE(art.asked(radio->stationList().library().allAlbums().last().id));
 }
 
 TEST_F(StationsPageViewTest, StationRowsAreMadeWithTheirThumbnailsOnlyNearTheView)
@@ -154,7 +154,7 @@ TEST_F(StationsPageViewTest, StationRowsAreMadeWithTheirThumbnailsOnlyNearTheVie
         playlists.append(PlaylistInfo{QStringLiteral("p%1").arg(i), QStringLiteral("Playlist %1").arg(i), 2});
         ids.append(playlists.last().id);
     }
-    radio->stationList().setAllPlaylists(playlists);
+    radio->stationList().library().setAllPlaylists(playlists);
     radio->stationList().setDials({Dial{"A", "Morning", ids, std::nullopt}});
     radio->stationList().setSelectedIDs(ids);
     QImage picture(8, 8, QImage::Format_ARGB32);
