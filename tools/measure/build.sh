@@ -85,7 +85,8 @@ if [ "$what" = touch ] || [ "$what" = all ]; then
   load_start=$(load)
   touch "$source"
   start=$EPOCHREALTIME
-  taskset -c "$touch_cores" cmake --build "$tree/build" -- -j"$touch_jobs" > "$work/touch.log"
+  # Compiled anew as an edit would be, not served by the cache (the contents are unchanged).
+  CCACHE_RECACHE=1 taskset -c "$touch_cores" cmake --build "$tree/build" -- -j"$touch_jobs" > "$work/touch.log"
   end=$EPOCHREALTIME
   steps=$(grep -c '^\[' "$work/touch.log" || true)
   echo "touch: src/radio/Tuner.cpp, cores $touch_cores, -j$touch_jobs, load $load_start at the start"
