@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test. MIVARO_JOBS=N
+# runs N compiles and N tests at once (default: as many tests as cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -13,4 +14,4 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # decodes a sound while the whole suite runs.
 gst-inspect-1.0 > /dev/null 2>&1 || true
 cd build
-exec dbus-run-session -- ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+exec dbus-run-session -- ctest --output-on-failure --parallel "${MIVARO_JOBS:-$(nproc)}" --timeout 300
