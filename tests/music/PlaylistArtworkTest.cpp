@@ -12,9 +12,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
 #include <QSet>
@@ -278,6 +280,38 @@ TEST_F(SimulatedPlaylistArtwork, ServesTheLibrarysArtworkAndAsksTheUserOnce)
     }
     EXPECT_EQ(library.authorizationRequests(), 1);
     EXPECT_EQ(library.authorizationStatus(), Authorization::Authorized);
+}
+
+TEST_F(SimulatedPlaylistArtwork, ItsArtworkFilesGoWhenRemovedAndComeBackAtTheNextRequest)
+{
+    SimulatedMusicKitLibrary library([this] { return std::optional(musicLibrary); });
+    const SharedInstance<MusicKitLibrary>::Scope libraryInstalled(library);
+    // The file the library serves as Jazz FM's artwork.
+    const auto jazzArtworkFile = [&] {
+        std::optional<QString> file;
+        library.requestPlaylists([&](const MusicKitLibrary::PlaylistsResponse& response) {
+            file = QString();
+            for (const MusicKitLibrary::Playlist& playlist : response.playlists) {
+                if (playlist.name == QStringLiteral("Jazz FM") && playlist.artworkURL)
+                    file = playlist.artworkURL(100, 100).value_or(QUrl()).toLocalFile();
+            }
+        });
+        QDeadlineTimer deadline(30'000);
+        while (!file && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return file.value_or(QString());
+    };
+
+    const QString first = jazzArtworkFile();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(first));
+    library.removeArtworkFiles();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(first).path())) << "the folder is left behind";
+
+    const QString again = jazzArtworkFile();
+    ASSERT_TRUE(QFileInfo::exists(again));
+    EXPECT_TRUE(samePixels(load(everyName).value(QStringLiteral("Jazz FM")), solid(qRgb(10, 20, 30))));
 }
 
 TEST_F(SimulatedPlaylistArtwork, ARefusalIsRememberedAndAFailingRequestGivesNothing)

@@ -22,18 +22,22 @@ void SimulatedMusic::install()
         const auto scan = [folder] { return folder->scan(); };
         return new SimulatedMusicApp(scan, scan);
     }();
-    // A load still under way ends before Qt does: it draws cover art.
-    static const bool awaitedAtExit = [] {
-        void (*await)() = [] { simulated->library(); };
-        if (QCoreApplication::instance())
-            qAddPostRoutine(await);
-        else
-            std::atexit(await);
-        return true;
-    }();
-    Q_UNUSED(awaitedAtExit);
     // Its playlists' artwork, read from the app installed here.
     static SimulatedMusicKitLibrary* const library = new SimulatedMusicKitLibrary;
+    // A load still under way ends before Qt does: it draws cover art. The
+    // artwork files go then too, or every run would leave a folder of them behind.
+    static const bool tidiedAtExit = [] {
+        void (*tidy)() = [] {
+            simulated->library();
+            library->removeArtworkFiles();
+        };
+        if (QCoreApplication::instance())
+            qAddPostRoutine(tidy);
+        else
+            std::atexit(tidy);
+        return true;
+    }();
+    Q_UNUSED(tidiedAtExit);
     SharedInstance<ScriptHost>::install(simulated);
     SharedInstance<MusicKitLibrary>::install(library);
 }

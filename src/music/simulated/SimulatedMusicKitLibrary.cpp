@@ -112,3 +112,9 @@ int SimulatedMusicKitLibrary::authorizationRequests() const
 {
     return d->requests;
 }
+
+void SimulatedMusicKitLibrary::removeArtworkFiles()
+{
+    d->files.clear();
+    d->folder.reset();
+}

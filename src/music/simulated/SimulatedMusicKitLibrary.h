@@ -34,6 +34,11 @@ public:
     // How often the user was asked.
     int authorizationRequests() const;
 
+    // Removes the artwork files written so far, with their folder; a later
+    // request writes them again. The process does this as it ends, since the
+    // object itself lives on past the end of Qt.
+    void removeArtworkFiles();
+
 private:
     class Private;
     const std::unique_ptr<Private> d;
