@@ -93,6 +93,11 @@ const Station& Lineup::focusedStation() const
 {
     if (m_focused >= 0 && m_focused < m_stations.size())
         return m_stations[m_focused];
+    if (m_stations.isEmpty()) {
+        // A list given without its placeholder still reads as the radio off.
+        static const Station placeholder = Station::placeholder();
+        return placeholder;
+    }
     return m_stations.front();
 }
 

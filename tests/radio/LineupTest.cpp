@@ -34,6 +34,10 @@ TEST_F(LineupTest, StartsOnThePlaceholderWithTheStoredShuffle)
 
     environment.defaults().setBool(RadioDefaults::shuffleStations, true);
     EXPECT_TRUE(Lineup().shuffle());
+
+    // An empty list, placeholder and all, still reads as the radio off.
+    fresh.setStations({});
+    EXPECT_TRUE(fresh.focusedStation().isPlaceholder());
 }
 
 TEST_F(LineupTest, StationsNotifyOnEveryAssignmentAndTheNeedleOnlyOnAMove)
