@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void requestEnded()
     if (--underWay > 0)
         return;
     const quint64 end = ++lastEnd;
-    Scheduler::shared().after(settleSeconds, manager(), [end] {
+    Scheduler::shared().after(settleSeconds, QCoreApplication::instance(), [end] {
         if (underWay > 0 || end != lastEnd)
             return;
 #ifdef __GLIBC__
@@ -71,24 +72,43 @@ std::optional<QByteArray> bodyOf(QNetworkReply* reply, QByteArray received, qint
 
 QNetworkAccessManager* manager()
 {
+    // The client lives on a thread of its own, so that an answer is counted and
+    // abandoned as it arrives even while the main thread is busy: Qt's network
+    // thread reads on regardless of who is looking, and its read-ahead bound does
+    // not always reach it. Stopped as the application ends, its transfers with it.
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared && QCoreApplication::instance())
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    static QThread* thread = nullptr;
+    if (shared || !QCoreApplication::instance())
+        return shared;
+    if (!thread) {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("Mivaro web"));
+        thread->start();
+        qAddPostRoutine([] {
+            if (shared)
+                QMetaObject::invokeMethod(shared, [] { delete shared.data(); }, Qt::BlockingQueuedConnection);
+            thread->quit();
+            thread->wait();
+            delete thread;
+            thread = nullptr;
+        });
+    }
+    auto* client = new QNetworkAccessManager;
+    client->moveToThread(thread);
+    shared = client;
     return shared;
 }
 
-void get(const QUrl& url, const Limits& limits, Done done)
+namespace {
+
+// On the client's thread: the request, its bounds and its end, which is handed
+// to the main thread.
+void start(QNetworkAccessManager* client, const QUrl& url, const Limits& limits, Done done)
 {
-    QNetworkAccessManager* client = manager();
-    if (!client) {
-        done(std::nullopt);
-        return;
-    }
     QNetworkRequest request(url);
     // Silence ends a request too, not only the deadline.
     request.setTransferTimeout(limits.deadlineMs);
     QNetworkReply* reply = client->get(request);
-    ++underWay;
     const qint64 maxBytes = std::max<qint64>(0, limits.maxBytes);
     // Qt's network thread stops reading from the socket while this much waits
     // unread, so a server sending without end fills no more than this: the body is
@@ -126,11 +146,30 @@ void get(const QUrl& url, const Limits& limits, Done done)
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(limits.deadlineMs);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, maxBytes, done = std::move(done)] {
+    // done and what it holds go back to the main thread whole, to end there.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, maxBytes, done = std::move(done)]() mutable {
         reply->deleteLater();
-        requestEnded();
-        done(bodyOf(reply, std::move(*body), maxBytes));
+        std::optional<QByteArray> answer = bodyOf(reply, std::move(*body), maxBytes);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done = std::move(done), answer = std::move(answer)]() mutable {
+            requestEnded();
+            done(std::move(answer));
+        }, Qt::QueuedConnection);
     });
+}
+
+} // namespace
+
+void get(const QUrl& url, const Limits& limits, Done done)
+{
+    QNetworkAccessManager* client = manager();
+    if (!client) {
+        done(std::nullopt);
+        return;
+    }
+    ++underWay;
+    QMetaObject::invokeMethod(client, [client, url, limits, done = std::move(done)]() mutable {
+        start(client, url, limits, std::move(done));
+    }, Qt::QueuedConnection);
 }
 
 } // namespace WebFetch

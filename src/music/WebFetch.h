@@ -9,7 +9,7 @@
 class QNetworkAccessManager;
 
 // A GET for artwork from the web with bounds, so that no server can make Mivaro
-// hold a request for ever or read an answer of any size. Main thread only.
+// hold a request for ever or read an answer of any size. Called on the main thread; done runs there.
 namespace WebFetch {
 
 struct Limits {
@@ -28,9 +28,9 @@ using Done = std::function<void(std::optional<QByteArray>)>;
 // there is no application (and so no client).
 void get(const QUrl& url, const Limits& limits, Done done);
 
-// The process's client, on the main thread; its transfers run on Qt's own network
-// thread. Owned by the application, so it goes before the event loop does. None
-// without an application.
+// The process's client, on a thread of its own (its transfers run on Qt's network
+// thread), so that answers are counted and cut off while the main thread is busy.
+// Ended with the application. None without an application.
 QNetworkAccessManager* manager();
 
 } // namespace WebFetch
