@@ -27,7 +27,9 @@ SettingsPageView {
             visible: sectionTitle.anchorId !== ""
             radius: 10
             anchorId: sectionTitle.anchorId
-            highlight: root.scene.model.highlight
+            // A row the list lets go of outlives the page by a moment, and a
+            // new highlight still reaches it then.
+            highlight: root?.scene.model.highlight ?? ""
             scene: root.scene
         }
         Text {
