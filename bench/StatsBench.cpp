@@ -6,7 +6,7 @@
 // the Stats page's refresh does that and draws the recap's preview.
 
 #include "platform/time/Clock.h"
-#include "presenters/fullscreen/StatsWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/StatsWidgetPresenter.h"
 #include "presenters/settings/StatsPagePresenter.h"
 #include "radio/Radio.h"
 #include "stats/ListeningStats.h"

@@ -26,7 +26,7 @@ home = os.environ["XDG_CONFIG_HOME"]
 os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
 with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f:
     # The settings file's format: src/platform/files/Defaults.cpp; the corners:
-    # src/presenters/fullscreen/CornerWidgets.cpp.
+    # src/presenters/fullscreen/widgets/CornerWidgets.cpp.
     json.dump({"swipeLearned": True, "fsWidgets": {"topLeading": "clock", "topTrailing": "upNext",
                                                     "bottomLeading": "playingOn", "bottomTrailing": "stats"}}, f)
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CornerWidgets.h"
+#include "widgets/CornerWidgets.h"
 #include "FullScreenState.h"
 // QML reads the presenters through typed properties: their types must be complete.
-#include "FullScreenCornersPresenter.h"
-#include "FullScreenWidgetEditorPresenter.h"
+#include "widgets/FullScreenCornersPresenter.h"
+#include "widgets/FullScreenWidgetEditorPresenter.h"
 #include "FullScreenBackdropPresenter.h"
 #include "FullScreenBarPresenter.h"
 #include "FullScreenCoverSwap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CornerWidgets.h"
+#include "widgets/CornerWidgets.h"
 
 #include "platform/desktop/IdleDesktop.h"
 #include "platform/process/SharedInstance.h"

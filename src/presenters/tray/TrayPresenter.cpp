@@ -4,7 +4,7 @@
 
 #include "look/Appearance.h"
 #include "platform/time/Clock.h"
-#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/SleepWidgetPresenter.h"
 #include "platform/screen/ReduceMotion.h"
 #include "platform/time/Scheduler.h"
 #include "radio/Dial.h"

@@ -5,9 +5,9 @@
 #include "SpeakerMenu.h"
 #include "WidgetMenu.h"
 
-#include "presenters/fullscreen/AlarmWidgetPresenter.h"
-#include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
-#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/AlarmWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/PlayingOnWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/SleepWidgetPresenter.h"
 #include "radio/Speakers.h"
 #include "sleep/SleepAlarm.h"
 

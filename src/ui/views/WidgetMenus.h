@@ -1,8 +1,8 @@
 #pragma once
 
-#include "presenters/fullscreen/AlarmWidgetPresenter.h"
-#include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
-#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/AlarmWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/PlayingOnWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/SleepWidgetPresenter.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "presenters/fullscreen/ClockWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/ClockWidgetPresenter.h"
 
 #include "platform/time/VirtualTime.h"
 #include "support/PlainSpaces.h"

@@ -1,8 +1,8 @@
-#include "presenters/fullscreen/CornerCellPresenter.h"
+#include "presenters/fullscreen/widgets/CornerCellPresenter.h"
 
 #include "WidgetEditorFixture.h"
 #include "platform/screen/ReduceMotion.h"
-#include "presenters/fullscreen/FullScreenCornersPresenter.h"
+#include "presenters/fullscreen/widgets/FullScreenCornersPresenter.h"
 #include "presenters/fullscreen/FullScreenLook.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "presenters/fullscreen/FullScreenWidgetEditorPresenter.h"
+#include "presenters/fullscreen/widgets/FullScreenWidgetEditorPresenter.h"
 
 #include "WidgetEditorFixture.h"
 

@@ -1,5 +1,5 @@
 #include "presenters/fullscreen/FullScreenState.h"
-#include "presenters/fullscreen/PlayingOnWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/PlayingOnWidgetPresenter.h"
 
 #include "support/SpeakerFixture.h"
 

@@ -1,6 +1,6 @@
-#include "presenters/fullscreen/AlarmWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"
-#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/SleepWidgetPresenter.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
 

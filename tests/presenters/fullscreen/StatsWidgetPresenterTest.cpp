@@ -1,5 +1,5 @@
 #include "presenters/fullscreen/FullScreenState.h"
-#include "presenters/fullscreen/StatsWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/StatsWidgetPresenter.h"
 
 #include "support/RadioFixture.h"
 

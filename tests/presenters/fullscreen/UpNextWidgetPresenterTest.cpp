@@ -1,5 +1,5 @@
 #include "presenters/fullscreen/SongArt.h"
-#include "presenters/fullscreen/UpNextWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/UpNextWidgetPresenter.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
 

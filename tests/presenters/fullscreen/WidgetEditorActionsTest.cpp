@@ -1,4 +1,4 @@
-#include "presenters/fullscreen/WidgetEditorActions.h"
+#include "presenters/fullscreen/widgets/WidgetEditorActions.h"
 
 #include "WidgetEditorFixture.h"
 #include "look/SystemSymbols.h"

@@ -8,7 +8,7 @@
 #include "platform/time/VirtualTime.h"
 #include "presenters/fullscreen/FullScreenSettings.h"
 #include "presenters/fullscreen/FullScreenState.h"
-#include "presenters/fullscreen/WidgetEditorActions.h"
+#include "presenters/fullscreen/widgets/WidgetEditorActions.h"
 #include "support/TestEnvironment.h"
 
 #include <QStringList>

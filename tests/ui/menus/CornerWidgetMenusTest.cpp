@@ -4,9 +4,9 @@
 #include "ui/menus/CornerWidgetMenus.h"
 #include "ui/menus/MenuParts.h"
 
-#include "presenters/fullscreen/AlarmWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/AlarmWidgetPresenter.h"
 #include "presenters/fullscreen/FullScreenState.h"
-#include "presenters/fullscreen/SleepWidgetPresenter.h"
+#include "presenters/fullscreen/widgets/SleepWidgetPresenter.h"
 #include "sleep/SleepAlarmFixture.h"
 #include "radio/Radio.h"
 

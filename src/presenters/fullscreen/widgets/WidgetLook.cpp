@@ -1,7 +1,7 @@
 #include "WidgetLook.h"
 
 #include "CornerWidgets.h"
-#include "FullScreenLook.h"
+#include "presenters/fullscreen/FullScreenLook.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "WidgetEditorActions.h"
 
-#include "FullScreenSettings.h"
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "AlarmWidgetPresenter.h"
 
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 #include "radio/Lineup.h"
 #include "radio/StationList.h"

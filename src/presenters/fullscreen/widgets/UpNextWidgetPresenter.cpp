@@ -1,6 +1,6 @@
 #include "UpNextWidgetPresenter.h"
 
-#include "SongArt.h"
+#include "presenters/fullscreen/SongArt.h"
 
 #include "radio/Lineup.h"
 #include "radio/StationList.h"

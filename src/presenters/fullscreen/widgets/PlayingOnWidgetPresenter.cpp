@@ -1,6 +1,6 @@
 #include "PlayingOnWidgetPresenter.h"
 
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 #include "radio/Speakers.h"
 

@@ -1,7 +1,7 @@
 #include "StatsWidgetPresenter.h"
 
-#include "FullScreenLook.h"
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenLook.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 #include "platform/time/BackgroundWork.h"
 #include "platform/files/Defaults.h"

@@ -1,8 +1,8 @@
 #include "CornerCellPresenter.h"
 
-#include "FullScreenLook.h"
-#include "FullScreenSettings.h"
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenLook.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
+#include "presenters/fullscreen/FullScreenState.h"
 #include "WidgetEditorActions.h"
 
 namespace {

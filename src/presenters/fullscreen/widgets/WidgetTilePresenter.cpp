@@ -1,6 +1,6 @@
 #include "WidgetTilePresenter.h"
 
-#include "FullScreenSettings.h"
+#include "presenters/fullscreen/FullScreenSettings.h"
 #include "WidgetEditorActions.h"
 
 WidgetTilePresenter::WidgetTilePresenter(FullScreenWidget widget, FullScreenSettings& settings,

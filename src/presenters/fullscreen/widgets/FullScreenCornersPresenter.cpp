@@ -1,7 +1,7 @@
 #include "FullScreenCornersPresenter.h"
 
-#include "FullScreenLook.h"
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenLook.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 #include "platform/screen/ReduceMotion.h"
 

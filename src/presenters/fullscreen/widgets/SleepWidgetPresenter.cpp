@@ -1,6 +1,6 @@
 #include "SleepWidgetPresenter.h"
 
-#include "FullScreenState.h"
+#include "presenters/fullscreen/FullScreenState.h"
 
 #include "sleep/SleepAlarm.h"
 
