@@ -2,7 +2,18 @@
 
 #include "MivaroShortcuts.h"
 
+#include "platform/process/FreedMemory.h"
+
+#include <QDBusError>
 #include <QDBusMetaType>
+
+namespace {
+
+// A refused long text's bytes are freed when its call ends; the trim follows once
+// a burst of them is over.
+constexpr double trimSettleSeconds = 1.0;
+
+} // namespace
 
 IntentsService::IntentsService(IntentsHandle handle, QObject* parent)
     : QObject(parent)
@@ -30,70 +41,115 @@ bool IntentsService::registerOn(const QDBusConnection& connection)
     return m_registered;
 }
 
-QString IntentsService::answer(const IntentResult& result)
+IntentsService::Answer IntentsService::dialog(IntentResult result)
 {
-    if (result.error && calledFromDBus())
-        sendErrorReply(result.error->busName(), result.error->message);
-    return result.dialog;
+    return {result.error ? QVariant() : QVariant(result.dialog), std::move(result.error)};
 }
 
-QList<StationRecord> IntentsService::records(const QList<StationEntity>& entities)
+IntentsService::Answer IntentsService::stations(const QList<StationEntity>& entities)
 {
     QList<StationRecord> list;
     list.reserve(entities.size());
     for (const StationEntity& entity : entities)
         list.append(StationRecord{entity.id, entity.name, entity.artist.value_or(QString())});
-    return list;
+    return {QVariant::fromValue(list), std::nullopt};
+}
+
+template <typename Value>
+Value IntentsService::inTurn(std::function<Answer()> work)
+{
+    if (!calledFromDBus()) {
+        if constexpr (!std::is_void_v<Value>)
+            return work().value.template value<Value>();
+        else
+            return (void)work();
+    }
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    const QDBusConnection bus = connection();
+    const bool queued = m_calls.add([bus, call, work = std::move(work)] { send(bus, call, work()); });
+    if (!queued)
+        bus.send(call.createErrorReply(QDBusError::LimitsExceeded,
+                                       QStringLiteral("Mivaro is answering %1 calls already; try again when they "
+                                                      "are answered.")
+                                           .arg(m_calls.capacity())));
+    if constexpr (!std::is_void_v<Value>)
+        return Value();
+}
+
+void IntentsService::refuseNow(ShortcutsError refused)
+{
+    if (calledFromDBus())
+        sendErrorReply(refused.busName(), refused.message);
+    FreedMemory::giveBackAfter(trimSettleSeconds, this);
+}
+
+void IntentsService::send(const QDBusConnection& bus, const QDBusMessage& call, const Answer& answer)
+{
+    if (answer.error)
+        bus.send(call.createErrorReply(answer.error->busName(), answer.error->message));
+    else
+        bus.send(call.createReply(answer.value.isValid() ? QVariantList{answer.value} : QVariantList{}));
 }
 
 QString IntentsService::TuneStation(const QString& id)
 {
-    return answer(m_intents.tuneStation(id));
+    if (std::optional<ShortcutsError> refused = RadioIntents::refuseLongText(id)) {
+        refuseNow(std::move(*refused));
+        return {};
+    }
+    return inTurn<QString>([this, id] { return dialog(m_intents.tuneStation(id)); });
 }
 
 void IntentsService::OpenSettings(const QString& page)
 {
-    answer(m_intents.openSettings(page));
+    inTurn<void>([this, page] { return dialog(m_intents.openSettings(page)); });
 }
 
 void IntentsService::Play()
 {
-    answer(m_intents.playRadio());
+    inTurn<void>([this] { return dialog(m_intents.playRadio()); });
 }
 
 void IntentsService::Stop()
 {
-    answer(m_intents.stopRadio());
+    inTurn<void>([this] { return dialog(m_intents.stopRadio()); });
 }
 
 void IntentsService::NextStation()
 {
-    answer(m_intents.nextStation());
+    inTurn<void>([this] { return dialog(m_intents.nextStation()); });
 }
 
 void IntentsService::PreviousStation()
 {
-    answer(m_intents.previousStation());
+    inTurn<void>([this] { return dialog(m_intents.previousStation()); });
 }
 
 void IntentsService::RandomStation()
 {
-    answer(m_intents.randomStation());
+    inTurn<void>([this] { return dialog(m_intents.randomStation()); });
 }
 
 QString IntentsService::StartSleepTimer(int minutes)
 {
-    return answer(m_intents.startSleepTimer(minutes));
+    return inTurn<QString>([this, minutes] { return dialog(m_intents.startSleepTimer(minutes)); });
 }
 
 void IntentsService::PlayStation(const QString& id, const QStringList& attributes, const QString& queueLocation)
 {
-    answer(m_intents.playStation(id, attributes, queueLocation));
+    if (std::optional<ShortcutsError> refused = RadioIntents::refuseLongText(id)) {
+        refuseNow(std::move(*refused));
+        return;
+    }
+    inTurn<void>([this, id, attributes, queueLocation] {
+        return dialog(m_intents.playStation(id, attributes, queueLocation));
+    });
 }
 
 QList<StationRecord> IntentsService::SuggestedStations()
 {
-    return records(m_intents.suggestedEntities());
+    return inTurn<QList<StationRecord>>([this] { return stations(m_intents.suggestedEntities()); });
 }
 
 QList<StationRecord> IntentsService::StationsForIds(const QStringList& ids)
@@ -102,17 +158,17 @@ QList<StationRecord> IntentsService::StationsForIds(const QStringList& ids)
     for (qsizetype i = 0; i < ids.size() && !refused; ++i)
         refused = RadioIntents::refuseLongText(ids[i]);
     if (refused) {
-        answer(IntentResult::failed(std::move(*refused)));
+        refuseNow(std::move(*refused));
         return {};
     }
-    return records(m_intents.entitiesFor(ids));
+    return inTurn<QList<StationRecord>>([this, ids] { return stations(m_intents.entitiesFor(ids)); });
 }
 
 QList<StationRecord> IntentsService::MatchStations(const QString& text)
 {
     if (std::optional<ShortcutsError> refused = RadioIntents::refuseLongText(text)) {
-        answer(IntentResult::failed(std::move(*refused)));
+        refuseNow(std::move(*refused));
         return {};
     }
-    return records(m_intents.entitiesMatching(text));
+    return inTurn<QList<StationRecord>>([this, text] { return stations(m_intents.entitiesMatching(text)); });
 }

@@ -1,20 +1,31 @@
 #pragma once
 
+#include "BusCallQueue.h"
 #include "IntentsBus.h"
 #include "RadioIntents.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
 
 // The radio's actions on the session bus: interface "com.tolvanhurst.mivaro.Intents"
 // on the object "/Intents" of the owned name. Callers are not checked, as for the
 // control signals: the session bus is the user's own. Arguments are outside input:
 // each is checked, and a bad one answers an error, never runs anything. Calls run
-// on the main thread, one at a time; none waits for Music.
+// on the main thread, one at a time; none waits for Music. A call from the bus is
+// taken at once and answered in its turn, in the order the calls came, a few
+// milliseconds of answers per turn of the event loop (BusCallQueue): a flood of
+// calls never freezes the player. A text too long to be a station is refused as it
+// arrives, so that its bytes are not kept while earlier calls wait, and the memory
+// it took goes back a moment later.
 //
 //   gdbus call --session -d com.tolvanhurst.mivaro -o /Intents
 //        -m com.tolvanhurst.mivaro.Intents.TuneStation F000000000000001
@@ -52,11 +63,24 @@ Q_SIGNALS:
     Q_SCRIPTABLE void StationsChanged();
 
 private:
-    // The dialog, or an error reply.
-    QString answer(const IntentResult& result);
-    static QList<StationRecord> records(const QList<StationEntity>& entities);
+    // What a call answers: its value (none for an action), or an error.
+    struct Answer {
+        QVariant value;
+        std::optional<ShortcutsError> error;
+    };
+    static Answer dialog(IntentResult result);
+    static Answer stations(const QList<StationEntity>& entities);
+
+    // Called from the bus: answers in the call's turn on the queue, or refuses at
+    // once when the queue is full. Called directly: answers now.
+    template <typename Value>
+    Value inTurn(std::function<Answer()> work);
+    // Answers the bus call now with refused (and gives its memory back soon).
+    void refuseNow(ShortcutsError refused);
+    static void send(const QDBusConnection& bus, const QDBusMessage& call, const Answer& answer);
 
     RadioIntents m_intents;
+    BusCallQueue m_calls;
     QDBusConnection m_connection{QString()};
     bool m_registered = false;
 };

@@ -1,7 +1,6 @@
 #include "WebFetch.h"
 
-#include "platform/time/BackgroundWork.h"
-#include "platform/time/Scheduler.h"
+#include "platform/process/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -13,8 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <malloc.h>
 
 namespace WebFetch {
 
@@ -30,27 +27,17 @@ constexpr qint64 readAhead = 64 * 1024;
 // abort reaches it: a moment after the last request ends.
 constexpr double settleSeconds = 1.0;
 
-// The requests under way, and which end of the last of them is the latest.
+// The requests under way.
 int underWay = 0;
-quint64 lastEnd = 0;
 
-// An answer passes through buffers on two threads, and what they leave free lies
-// amid memory still in use, where glibc keeps it resident: after a burst of large
-// or abandoned answers, megabytes would stay for good. So once no request has been
-// under way for a moment, malloc_trim gives the free pages of every arena back to
-// the system, on a pool thread.
+// An answer passes through buffers on two threads, and what they leave free would
+// stay resident for good after a burst of large or abandoned answers: so once no
+// request has been under way for a moment, the freed memory goes back.
 void requestEnded()
 {
     if (--underWay > 0)
         return;
-    const quint64 end = ++lastEnd;
-    Scheduler::shared().after(settleSeconds, QCoreApplication::instance(), [end] {
-        if (underWay > 0 || end != lastEnd)
-            return;
-#ifdef __GLIBC__
-        BackgroundWork::run<int>([] { return ::malloc_trim(0); }, [](int) {});
-#endif
-    });
+    FreedMemory::giveBackAfter(settleSeconds, QCoreApplication::instance(), [] { return underWay > 0; });
 }
 
 // A server's error page is still a body to read; only a transfer that failed (no

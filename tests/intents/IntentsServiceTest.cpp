@@ -11,7 +11,14 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QCoreApplication>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +48,20 @@ protected:
         QDBusMessage message = QDBusMessage::createMethodCall(serviceConnection.baseService(), IntentsBus::objectPath,
                                                               interface, method);
         message.setArguments(arguments);
-        return caller.call(message, QDBus::BlockWithGui, 5000);
+        QDBusPendingCall pending = caller.asyncCall(message, 5000);
+        waitFor(pending);
+        return pending.reply();
+    }
+
+    // The service answers in its turns on the virtual clock; each round lets the bus
+    // deliver, then gives it a turn (a generous limit, never a fixed wait).
+    void waitFor(const QDBusPendingCall& pending)
+    {
+        const QDeadlineTimer limit(30'000);
+        while (!pending.isFinished() && !limit.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            time.advance(BusCallQueue::restSeconds);
+        }
     }
 
     static QList<StationRecord> stationsIn(const QDBusMessage& reply)
@@ -206,6 +226,56 @@ TEST_F(IntentsServiceTest, AWrongSignatureRunsNothing)
     EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
     EXPECT_FALSE(radio->tuner().isOn());
     EXPECT_FALSE(alarm->isSleeping());
+}
+
+// A caller that sends many calls before reading any answer gets each answer, in the
+// order it asked, with what the same call answers alone.
+TEST_F(IntentsServiceTest, PipelinedCallsAreAnsweredInTheirOrderWithTheirOwnAnswers)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    startRadio();
+    makeAlarm();
+    published = true;
+    const QStringList texts{QStringLiteral("K.X.R"), QStringLiteral("Blue"), QStringLiteral("Morning"),
+                            QStringLiteral("nothing at all"), QString(IntentsBus::longestText + 1, u'k')};
+    constexpr int calls = 300;
+    std::vector<int> arrived;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+    for (int i = 0; i < calls; ++i) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            serviceConnection.baseService(), IntentsBus::objectPath, IntentsBus::interfaceName,
+            i % 7 == 6 ? QStringLiteral("SuggestedStations") : QStringLiteral("MatchStations"));
+        if (i % 7 != 6)
+            message.setArguments({texts[i % texts.size()]});
+        watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(caller.asyncCall(message, 30'000)));
+        QObject::connect(watchers.back().get(), &QDBusPendingCallWatcher::finished, [&arrived, i] { arrived.push_back(i); });
+    }
+    const QDeadlineTimer limit(60'000);
+    while (int(arrived.size()) < calls && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        time.advance(BusCallQueue::restSeconds);
+    }
+    ASSERT_EQ(int(arrived.size()), calls);
+    // The refused long text is answered as it arrives; every other answer in order.
+    std::vector<int> answered, expected;
+    for (int i = 0; i < calls; ++i) {
+        const bool refused = i % 7 != 6 && i % texts.size() == 4;
+        if (!refused)
+            expected.push_back(i);
+        const QDBusMessage reply = watchers[i]->reply();
+        SCOPED_TRACE(i);
+        if (refused) {
+            expectError(reply, IntentsBus::invalidArgumentError, IntentsBus::longTextText);
+            continue;
+        }
+        const QList<StationRecord> alone =
+            i % 7 == 6 ? service.SuggestedStations() : service.MatchStations(texts[i % texts.size()]);
+        EXPECT_EQ(stationsIn(reply), alone);
+    }
+    for (int i : arrived)
+        if (std::find(expected.begin(), expected.end(), i) != expected.end())
+            answered.push_back(i);
+    EXPECT_EQ(answered, expected);
 }
 
 TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)

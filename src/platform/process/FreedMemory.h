@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// Memory that glibc keeps after a burst of large or many small allocations: what
+// they leave free lies amid memory still in use, where it stays resident for good.
+namespace FreedMemory {
+
+// Gives the free pages of every malloc arena back to the system (malloc_trim, on a
+// pool thread) settleSeconds after the last call, unless busy() then says work is
+// still under way (whose end calls again). Nothing when context is gone by then.
+// Main thread only.
+void giveBackAfter(double settleSeconds, QObject* context, std::function<bool()> busy = {});
+
+} // namespace FreedMemory
