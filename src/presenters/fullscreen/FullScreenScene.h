@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widgets/CornerWidgets.h"
+#include "presenters/fullscreen/widgets/CornerWidgets.h"
 #include "FullScreenState.h"
 // QML reads the presenters through typed properties: their types must be complete.
-#include "widgets/FullScreenCornersPresenter.h"
-#include "widgets/FullScreenWidgetEditorPresenter.h"
+#include "presenters/fullscreen/widgets/FullScreenCornersPresenter.h"
+#include "presenters/fullscreen/widgets/FullScreenWidgetEditorPresenter.h"
 #include "FullScreenBackdropPresenter.h"
 #include "FullScreenBarPresenter.h"
 #include "FullScreenCoverSwap.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/CornerWidgets.h"
+#include "presenters/fullscreen/widgets/CornerWidgets.h"
 
 #include "platform/desktop/IdleDesktop.h"
 #include "platform/process/SharedInstance.h"

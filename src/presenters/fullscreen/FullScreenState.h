@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/CornerWidgets.h"
+#include "presenters/fullscreen/widgets/CornerWidgets.h"
 
 #include "platform/time/Scheduler.h"
 #include "presenters/settings/SettingsPage.h"
