@@ -7,7 +7,10 @@
 # title. "open" opens Settings on the Stats page 6 s after the start (the window made
 # with it); "navigate" opens Settings on General then, and goes to the Stats page in
 # that open window 14 s later. Prints the stall reports before and after the Stats
-# page came, then the longest after it. MIVARO_BIN runs another build.
+# page came, then the longest after it and how long the main thread itself ran during
+# it (on a loaded machine the rest is waiting for a core), and the most the main thread
+# ran between two of the probe's ticks: its own longest stretch of work, which load
+# does not lengthen. MIVARO_BIN runs another build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 length=${1:-1048576} how=${2:-open}
@@ -52,7 +55,9 @@ wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 echo "a title of $length characters, Settings $([ "$how" = navigate ] && echo "open on General, then Stats" || echo "opened on Stats"); stall reports (every 5 s, in ms):"
-grep -o 'longest [0-9.]*' "$work/stderr" | awk -v before="$(cat "$work/reports-before")" \
-  '{ print "  " $2 } NR == before { print "  -- the Stats page comes --" }
-   NR > before && $2 > max { max = $2 }
-   END { printf "longest stall after the Stats page opens: %.1f ms\n", max }'
+grep -o 'longest [0-9.]* ms, running [0-9.]* ms of it; busiest [0-9.]*' "$work/stderr" | awk -v before="$(cat "$work/reports-before")" \
+  '{ print "  " $2 " (ran " $5 "; busiest " $10 ")" } NR == before { print "  -- the Stats page comes --" }
+   NR > before && $2 > max { max = $2; ran = $5 }
+   NR > before && $10 > busiest { busiest = $10 }
+   END { printf "longest stall after the Stats page opens: %.1f ms (the main thread ran %.1f ms of it)\n", max, ran
+         printf "busiest main-thread stretch after the Stats page opens: %.1f ms\n", busiest }'

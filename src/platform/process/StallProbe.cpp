@@ -2,6 +2,7 @@
 
 #include "platform/time/Clock.h"
 
+#include <algorithm>
 #include <ctime>
 
 StallProbe::StallProbe(double reportSeconds, std::function<void(Stall)> report, QObject* parent)
@@ -29,8 +30,11 @@ void StallProbe::tick()
     const double now = Clock::shared().monotonic();
     const double running = threadSeconds();
     const double stall = now - m_lastTick - tickSeconds;
-    if (stall > m_longest.longest)
-        m_longest = {stall, running - m_lastTickRunning};
+    if (stall > m_longest.longest) {
+        m_longest.longest = stall;
+        m_longest.running = running - m_lastTickRunning;
+    }
+    m_longest.busiest = std::max(m_longest.busiest, running - m_lastTickRunning);
     m_lastTick = now;
     m_lastTickRunning = running;
     if (now - m_lastReport < m_reportSeconds)

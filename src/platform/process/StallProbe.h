@@ -17,10 +17,13 @@ class StallProbe : public QObject {
 public:
     static constexpr double tickSeconds = 0.004;
 
-    // In seconds: the longest stall, and how much of it the thread spent running.
+    // In seconds: the longest stall, and how much of it the thread spent running;
+    // the most the thread ran between two ticks, however long they lay apart (its
+    // own longest stretch of work, which a loaded machine does not lengthen).
     struct Stall {
         double longest = 0;
         double running = 0;
+        double busiest = 0;
     };
 
     // report(the longest stall since the last report) runs every reportSeconds.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -138,12 +139,52 @@ void StatsPagePresenter::refreshRows()
 {
     m_card.topCover = m_card.summary.stations.isEmpty() ? QImage()
                                                          : coverImage(m_card.summary.stations.first().id, cardCoverPixels());
-    Q_EMIT changed();
+    // A view remakes a list's rows whenever it is told of a change: it is told only
+    // when what it shows differs (a showing again, or a cover file read again, mostly
+    // finds the same rows).
+    const auto tile = [](const QString& value, const QString& label) {
+        return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
+    };
+    QVariantList tiles{tile(Stats::durationText(m_summary.seconds), QStringLiteral("Listened")),
+                       tile(QLocale().toString(m_summary.plays),
+                            m_summary.plays == 1 ? QStringLiteral("Song") : QStringLiteral("Songs")),
+                       tile(QString::number(m_summary.days),
+                            m_summary.days == 1 ? QStringLiteral("Day") : QStringLiteral("Days"))};
+    QVariantList songs;
+    for (qsizetype i = 0; i < std::min(m_summary.songs.size(), listLength); ++i) {
+        const StatsSummary::Row& row = m_summary.songs[i];
+        songs.append(textRow(int(i + 1), row.name, row.detail, playsText(row.plays)));
+    }
+    QVariantList artists;
+    for (qsizetype i = 0; i < std::min(m_summary.artists.size(), listLength); ++i) {
+        const StatsSummary::Row& row = m_summary.artists[i];
+        artists.append(textRow(int(i + 1), row.name, Stats::durationText(row.seconds), playsText(row.plays)));
+    }
+    bool changedRows = false;
+    for (auto [list, made] : {std::pair{&m_tiles, &tiles}, std::pair{&m_songRows, &songs},
+                              std::pair{&m_artistRows, &artists}}) {
+        if (*list != *made) {
+            *list = std::move(*made);
+            changedRows = true;
+        }
+    }
+    if (QVariantList stations = makeStationRows(); stations != m_stationRows) {
+        m_stationRows = std::move(stations);
+        changedRows = true;
+    }
+    const std::tuple shownFacts{m_card.year, empty(), recapEnabled()};
+    if (changedRows || m_shownFacts != shownFacts) {
+        m_shownFacts = shownFacts;
+        Q_EMIT changed();
+    }
     drawPreview();
 }
 
 void StatsPagePresenter::drawPreview()
 {
+    if (m_drawnCard == m_card)
+        return;
+    m_drawnCard = m_card;
     // Drawing the card lays out text: far longer than a frame, so never on the main thread.
     const quint64 ticket = ++m_previewTicket;
     BackgroundWork::runOn(
@@ -160,23 +201,12 @@ void StatsPagePresenter::drawPreview()
         });
 }
 
-QVariantList StatsPagePresenter::tiles() const
-{
-    const auto tile = [](const QString& value, const QString& label) {
-        return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-    };
-    return {tile(Stats::durationText(m_summary.seconds), QStringLiteral("Listened")),
-            tile(QLocale().toString(m_summary.plays),
-                 m_summary.plays == 1 ? QStringLiteral("Song") : QStringLiteral("Songs")),
-            tile(QString::number(m_summary.days), m_summary.days == 1 ? QStringLiteral("Day") : QStringLiteral("Days"))};
-}
-
 bool StatsPagePresenter::empty() const
 {
     return m_summary.seconds < 1;
 }
 
-QVariantList StatsPagePresenter::stationRows()
+QVariantList StatsPagePresenter::makeStationRows()
 {
     const QList<StatsSummary::Row>& stations = m_summary.stations;
     const double top = stations.isEmpty() ? 1.0 : stations.first().seconds;
@@ -188,26 +218,6 @@ QVariantList StatsPagePresenter::stationRows()
                                 {QStringLiteral("value"), Stats::durationText(row.seconds)},
                                 {QStringLiteral("share"), top > 1 ? row.seconds / top : row.seconds},
                                 {QStringLiteral("cover"), coverImage(row.id)}});
-    }
-    return rows;
-}
-
-QVariantList StatsPagePresenter::songRows() const
-{
-    QVariantList rows;
-    for (qsizetype i = 0; i < std::min(m_summary.songs.size(), listLength); ++i) {
-        const StatsSummary::Row& row = m_summary.songs[i];
-        rows.append(textRow(int(i + 1), row.name, row.detail, playsText(row.plays)));
-    }
-    return rows;
-}
-
-QVariantList StatsPagePresenter::artistRows() const
-{
-    QVariantList rows;
-    for (qsizetype i = 0; i < std::min(m_summary.artists.size(), listLength); ++i) {
-        const StatsSummary::Row& row = m_summary.artists[i];
-        rows.append(textRow(int(i + 1), row.name, Stats::durationText(row.seconds), playsText(row.plays)));
     }
     return rows;
 }

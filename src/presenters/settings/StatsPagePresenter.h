@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class Lineup;
 
@@ -50,6 +51,7 @@ public:
         int year = 0;
         StatsSummary summary;
         QImage topCover;
+        bool operator==(const RecapCardValue&) const = default;
     };
 
     StatsPagePresenter(const Lineup& lineup, ListeningStats& stats, QObject* parent = nullptr);
@@ -61,11 +63,13 @@ public:
     int periodIndex() const;
 
     const StatsSummary& summary() const { return m_summary; }
-    QVariantList tiles() const;
+    // The lists as made at the last refresh: reading them makes nothing (a view may
+    // read a list once per row it binds).
+    QVariantList tiles() const { return m_tiles; }
     bool empty() const;
-    QVariantList stationRows();
-    QVariantList songRows() const;
-    QVariantList artistRows() const;
+    QVariantList stationRows() const { return m_stationRows; }
+    QVariantList songRows() const { return m_songRows; }
+    QVariantList artistRows() const { return m_artistRows; }
     const RecapCardValue& recapCard() const { return m_card; }
     QString recapTitle() const;
     bool recapEnabled() const;
@@ -120,6 +124,7 @@ Q_SIGNALS:
 
 private:
     void refreshRows();
+    QVariantList makeStationRows();
     void drawPreview();
 
     const Lineup& m_lineup;
@@ -127,6 +132,11 @@ private:
     ListeningStats::Period m_period = ListeningStats::Period::Year;
     StatsSummary m_summary;
     RecapCardValue m_card;
+    QVariantList m_tiles, m_stationRows, m_songRows, m_artistRows;
+    // The year, emptiness and recap switch the views were last told of: none yet.
+    std::optional<std::tuple<int, bool, bool>> m_shownFacts;
+    // The card of the last preview asked for: the same card is not drawn again.
+    std::optional<RecapCardValue> m_drawnCard;
     QImage m_preview;
     // The last preview asked for: a picture drawn for an earlier card is dropped.
     quint64 m_previewTicket = 0;

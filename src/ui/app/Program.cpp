@@ -212,8 +212,8 @@ int runProgram(int argc, char** argv)
                 ApplicationIcon::release();
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
                     new StallProbe(5.0, [](StallProbe::Stall stall) {
-                        std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it\n",
-                                     stall.longest * 1000, stall.running * 1000);
+                        std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",
+                                     stall.longest * 1000, stall.running * 1000, stall.busiest * 1000);
                     }, &delegate);
             },
             Qt::SingleShotConnection);
