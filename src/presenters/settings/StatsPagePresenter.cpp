@@ -249,9 +249,6 @@ QImage StatsPagePresenter::coverImage(const QString& stationID, int side)
     }
     if (stationID.isEmpty())
         return {};
-    const auto file = m_coverFiles.constFind(stationID);
-    if (file != m_coverFiles.constEnd())
-        return *file;
     if (!m_coverReads.contains(stationID)) {
         m_coverReads.insert(stationID);
         CoversStore::readCoverLater(stationID, [self = QPointer<StatsPagePresenter>(this), stationID,
@@ -259,12 +256,15 @@ QImage StatsPagePresenter::coverImage(const QString& stationID, int side)
             // An answer for an earlier showing is old news.
             if (!self || showing != self->m_showing)
                 return;
-            self->m_coverFiles.insert(stationID, image);
-            if (!image.isNull())
+            QImage& known = self->m_coverFiles[stationID];
+            const bool differs = image != known;
+            known = image;
+            if (differs)
                 self->refreshRows();
         });
     }
-    return {};
+    // The last showing's picture stands in until this showing's read answers.
+    return m_coverFiles.value(stationID);
 }
 
 double StatsPagePresenter::shareBarWidth(double share, double columnWidth)
@@ -275,7 +275,6 @@ double StatsPagePresenter::shareBarWidth(double share, double columnWidth)
 void StatsPagePresenter::appeared()
 {
     ++m_showing;
-    m_coverFiles.clear();
     m_coverReads.clear();
     refresh();
 }

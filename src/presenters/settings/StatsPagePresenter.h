@@ -142,7 +142,7 @@ private:
     quint64 m_previewTicket = 0;
     bool m_summing = false;
     bool m_again = false;
-    // Cover files of this showing, by station id; requested ones wait for their answer.
+    // Cover files as last read, by station id; those read in this showing.
     QHash<QString, QImage> m_coverFiles;
     QSet<QString> m_coverReads;
     int m_showing = 0;

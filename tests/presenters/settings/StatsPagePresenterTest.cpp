@@ -301,6 +301,46 @@ TEST_F(StatsPagePresenterTest, ThePreviewIsDrawnOnAWorkerAndTheLastOneStaysUntil
     EXPECT_EQ(p.recapPreview().size(), QSize(360, 640));
 }
 
+TEST_F(StatsPagePresenterTest, ShowingThePageAgainRemakesNoRowsUntilWhatTheyShowChanges)
+{
+    // C3 is off the dial: its cover file is read again at every showing.
+    ASSERT_TRUE(CoversStore::writeCover(QStringLiteral("C3"), filled(Qt::blue)));
+    write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
+    write("C3", "Gone FM", "Red", "Bo", newYear2026 + 2 * day, 300);
+    StatsPagePresenter& p = make();
+    settle();  // the cover file arrives
+    ASSERT_EQ(p.stationRows().value(1).toMap().value(QStringLiteral("cover")).value<QImage>().pixelColor(5, 5),
+              QColor(Qt::blue));
+
+    // A view remakes every row of a list it is told changed: a showing again over the
+    // same record, with the same cover file read again, tells it nothing.
+    QSignalSpy changed(&p, &StatsPagePresenter::changed);
+    QSignalSpy drawn(&p, &StatsPagePresenter::recapPreviewChanged);
+    p.appeared();
+    settle();
+    settle();
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_EQ(drawn.size(), 0);
+
+    // What the rows show changes: a new cover file (the last one shows until it is
+    // read), then the top station's own cover, which the card shows too.
+    ASSERT_TRUE(CoversStore::writeCover(QStringLiteral("C3"), filled(Qt::green)));
+    p.appeared();
+    settle();
+    settle();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(p.stationRows().value(1).toMap().value(QStringLiteral("cover")).value<QImage>().pixelColor(5, 5),
+              QColor(Qt::green));
+    EXPECT_EQ(drawn.size(), 0);
+    Station withCover = makeStation("A1", "Jazz FM");
+    withCover.customCover = filled(Qt::red);
+    radio->lineup().setStations({Station::placeholder(), withCover, makeStation("B2", "Rock FM")});
+    settle();
+    settle();
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(drawn.size(), 1);
+}
+
 TEST_F(StatsPagePresenterTest, JustAfterNewYearsMidnightTheCardKeepsTheYearItWasDrawnFor)
 {
     write("A1", "Jazz FM", "Blue", "Ann", newYear2026 - 2 * day, 600);
