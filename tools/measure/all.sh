@@ -64,9 +64,16 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
   row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
 done
 
-at=$(load)
-bash "$root/tools/measure/stats-page.sh" > "$work/stats-page"
-row "settings on Stats, 1 MB title: longest stall" "$(value "longest stall after the Stats page opens" "$work/stats-page")" "<= 16 ms" "$at"
+# The Stats page over a 1 MB title and over short ones, opened with the window and
+# reached in an open one: the longest stall and the main thread's own busiest stretch.
+for case in "1048576 open|settings on Stats, 1 MB title" "1048576 navigate|to Stats in open settings, 1 MB title" \
+            "20 navigate|to Stats in open settings, short titles"; do
+  at=$(load)
+  bash "$root/tools/measure/stats-page.sh" ${case%%|*} > "$work/stats-page"
+  row "${case##*|}: longest stall" "$(value "longest stall after the Stats page opens" "$work/stats-page")" "<= 16 ms" "$at"
+  row "${case##*|}: busiest stretch" "$(value "busiest main-thread stretch after the Stats page opens" "$work/stats-page")" \
+    "<= 16 ms" "$at"
+done
 
 at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
