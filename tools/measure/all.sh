@@ -6,16 +6,16 @@
 # (-DCMAKE_BUILD_TYPE=Release, no tests, no benchmarks) and brought up to date for
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
-# "quick" shortens the CPU windows and the memory run (for a look, not a note). Takes
-# about 12 minutes (the first build of the tree far longer); the other scripts in
+# "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
+# not a note). Takes about 17 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120 pill_runs=3
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1
+cpu_seconds=20 memory_seconds=120 pill_runs=3 heard_seconds=240
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1 heard_seconds=60
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -83,6 +83,14 @@ at=$(load)
 MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill"
 row "live pill scrolling, above no tray: CPU" "$(sed -n 's/^live pill scrolling above no tray: \([-0-9.]* %\).*/\1 of a core/p' "$work/pill")" \
   "<= 1 % of a core" "$at"
+
+at=$(load)
+bash "$root/tools/measure/heard.sh" "$heard_seconds" --warm > "$work/heard"
+row "tune to first sound, output up" "$(value "tune to first sound" "$work/heard")" "<= 0.30 s" "$at"
+row "song change: longest silence" "$(value "longest silence at a song change" "$work/heard")" "<= 50 ms" "$at"
+row "song changes: heard off the station's clock" \
+  "$(sed -n 's/.*strays at most \([0-9.]* s\) from the clock/\1/p' "$work/heard")" "<= 0.3 s" "$at"
+row "radio playing: longest main-thread stall" "$(value "longest main-thread stall" "$work/heard")" "<= 16 ms" "$at"
 
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '

@@ -2,14 +2,19 @@
 """What a station sounds like, from a recording: tools/measure/heard.sh drives it.
 
   heard.py make FOLDER            writes the chirp songs into FOLDER as WAV files
-  heard.py analyse RAW TUNE_AT START_AT [FOLDER]
+  heard.py analyse RAW TUNE_AT START_AT [FOLDER [LOG]]
                                    reads a recording (s16le mono, 16 kHz) and tells
                                    which song and second is heard when, the gaps at
                                    song changes and how far the sound is from the
                                    station's clock; with the folder of the encoded
                                    songs, the clock counts the lengths their headers
                                    give, as Mivaro's does (an encoder's padding
-                                   makes an MP3 or M4A some milliseconds longer)
+                                   makes an MP3 or M4A some milliseconds longer);
+                                   with Mivaro's debug log, where the tune's time
+                                   went (to the output's load, to playing, to the
+                                   ear) and how long a song started by the output
+                                   takes to be heard (what the output must start
+                                   it ahead by)
   heard.py stacks FILE            reads the main thread's sampled stacks ("@ time"
                                    then eu-stack's "#n" frame lines, as heard.sh --stacks
                                    writes them) and tells how many found it busy and
@@ -21,6 +26,7 @@ numpy on the machines we measure on.
 """
 
 import array
+import datetime
 import math
 import os
 import re
@@ -138,7 +144,26 @@ def windows(raw):
         yield t, song, second
 
 
-def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
+def log_times(path, tune_at):
+    """The sound output's steps in a debug log: (step, wall-clock seconds) in order.
+    The log stamps the time of day; the day is the one that puts it nearest the tune."""
+    steps = []
+    pattern = re.compile(r"sound: (load|playing|the next song starts) at (\d\d):(\d\d):(\d\d\.\d+)")
+    day = datetime.datetime.fromtimestamp(tune_at)
+    with open(path, errors="replace") as f:
+        for line in f:
+            match = pattern.search(line)
+            if not match:
+                continue
+            seconds = float(match.group(4))
+            at = day.replace(hour=int(match.group(2)), minute=int(match.group(3)), second=int(seconds),
+                             microsecond=round(seconds % 1 * 1e6)).timestamp()
+            at += 86400 * round((tune_at - at) / 86400)
+            steps.append((match.group(1), at))
+    return steps
+
+
+def analyse(raw_path, tune_at, start_at, lengths=DURATIONS, log=None):
     with open(raw_path, "rb") as f:
         heard = list(windows(f.read()))
     tune = tune_at - start_at  # the tune, in recording time
@@ -147,6 +172,13 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
         print("nothing was heard")
         return
     print(f"tune to first sound: {sounding[0][0] - tune:.2f} s")
+    steps = log_times(log, tune_at) if log else []
+    load = next((at for step, at in steps if step == "load" and at >= tune_at), None)
+    playing = next((at for step, at in steps if step == "playing" and load and at >= load), None)
+    if load and playing:
+        print(f"tune to the output's load: {(load - tune_at) * 1000:.0f} ms; load to playing: "
+              f"{(playing - load) * 1000:.0f} ms; playing to first sound: "
+              f"{(sounding[0][0] + start_at - playing) * 1000:.0f} ms")
 
     # Runs of one song, with what lies between them.
     runs = []
@@ -173,6 +205,7 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
     first = runs[0]["points"]
     scheduled = median(first[len(first) // 2:])
     worst = 0.0
+    longest_gap = 0.0
     print("song  heard from   gap before  start heard-clock  worst heard-clock")
     for i, run in enumerate(runs):
         if i > 0:
@@ -182,6 +215,7 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
             silent = sum(HOP for w in gap_windows if w[1] is None)
             mixed = sum(HOP for w in gap_windows if w[1] == -1)
             gap = f"{silent * 1000:5.0f} ms" + (f" (+{mixed * 1000:.0f} ms mixed)" if mixed else "")
+            longest_gap = max(longest_gap, silent)
         else:
             gap = "     (tune)"
         offsets = [scheduled - p for p in run["points"]]  # > 0: heard ahead of the clock
@@ -191,6 +225,17 @@ def analyse(raw_path, tune_at, start_at, lengths=DURATIONS):
             worst = max(worst, abs(run_worst))
         print(f"{run['song'] + 1:4d}  {run['first'][1]:7.2f} s  {gap:>20}  {start_offset:+8.2f} s  {run_worst:+8.2f} s")
     print(f"song changes: {len(runs) - 1}; after the first song the sound strays at most {worst:.2f} s from the clock")
+    print(f"longest silence at a song change: {longest_gap * 1000:.0f} ms")
+    # A song the output started on its own timer, to its first window heard.
+    starts = [at - start_at for step, at in steps if step == "the next song starts"]
+    delays = []
+    for run in runs[1:]:
+        before = [at for at in starts if run["first"][0] - 1.0 < at <= run["first"][0]]
+        if before:
+            delays.append(run["first"][0] - before[-1] - run["first"][1])
+    if delays:
+        print(f"song started to heard: median {median(delays) * 1000:.0f} ms, "
+              f"{min(delays) * 1000:.0f} … {max(delays) * 1000:.0f} ms over {len(delays)} changes")
 
 
 # A frame of the audio system: Qt Multimedia, GStreamer, PulseAudio, or Mivaro's
@@ -235,9 +280,9 @@ def stacks(path):
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "make":
         make(sys.argv[2])
-    elif len(sys.argv) in (5, 6) and sys.argv[1] == "analyse":
-        lengths = song_lengths(sys.argv[5]) if len(sys.argv) == 6 else DURATIONS
-        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), lengths)
+    elif len(sys.argv) in (5, 6, 7) and sys.argv[1] == "analyse":
+        lengths = song_lengths(sys.argv[5]) if len(sys.argv) >= 6 else DURATIONS
+        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), lengths, sys.argv[6] if len(sys.argv) == 7 else None)
     elif len(sys.argv) == 3 and sys.argv[1] == "stacks":
         stacks(sys.argv[2])
     else:

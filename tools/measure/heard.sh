@@ -124,7 +124,7 @@ wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 [ "$stacks" = 0 ] || python3 "$root/tools/measure/heard.py" stacks "$work/stacks"
-[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM"
+[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'
