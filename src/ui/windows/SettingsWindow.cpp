@@ -146,6 +146,11 @@ void SettingsWindow::prepare(std::function<void()> whenReady)
     // Its native window too, unmapped, in a turn of its own once the view is made: a
     // showing then only maps it (making it took some 5-10 ms of the showing's stretch).
     m_content->whenReady([this, whenReady = std::move(whenReady)] {
+        if (testAttribute(Qt::WA_WState_Created)) {
+            if (whenReady)
+                whenReady();
+            return;
+        }
         Scheduler::shared().post(this, [this, whenReady] {
             winId();
             if (whenReady)
