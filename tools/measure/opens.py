@@ -2,14 +2,16 @@
 """Full screen and the settings window as a listener opens them; tools/measure/opens.sh
 runs it inside its own X server and session bus: opens.py APP SECONDS.
 
-A new user with four corner widgets placed, in two runs of Mivaro. The first,
+A new user with four corner widgets placed, in three runs of Mivaro. The first,
 with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
 by the `fullScreen` control signal (the time to its first frame, the longest
 main-thread stall while it opens) and closed (the longest stall); then the
 settings window on its Stats page (`settings "stats"`): the time to its first
-paint and the longest stall. A stall is the longest the main thread kept the
-4 ms tick of the probe waiting, over the 5 s report that follows the signal;
-each signal is sent just after a report. The second run, without the probe
+paint and the longest stall. The second, also probed: the settings window on
+the page it is made ahead on (`settings "general"`), once the windows are made
+ahead: its showing alone. A stall is the longest the main thread kept the 4 ms
+tick of the probe waiting, over the 5 s report that follows the signal; each
+signal is sent just after a report. The third run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from
 /proc/<pid>/stat). Prints one line per figure."""
@@ -127,6 +129,13 @@ try:
     ms, stall = opened("settings", "settings: first frame", "string:stats")
     show("settings on Stats: signal to first frame", ms, "ms")
     show("settings on Stats: longest stall while opening", stall, "ms")
+    stop()
+
+    start(probed=True)
+    time.sleep(10)  # the windows made ahead are made
+    ms, stall = opened("settings", "settings: first frame", "string:general")
+    show("settings on General: signal to first frame", ms, "ms")
+    show("settings on General: longest stall while opening", stall, "ms")
     stop()
 
     start(probed=False)

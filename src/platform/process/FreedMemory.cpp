@@ -28,4 +28,12 @@ void giveBackAfter(double settleSeconds, QObject* context, std::function<bool()>
     });
 }
 
+void fewerArenas()
+{
+#ifdef __GLIBC__
+    // The main thread's arena and one for every other thread.
+    ::mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 } // namespace FreedMemory

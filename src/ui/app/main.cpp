@@ -1,3 +1,4 @@
+#include "platform/process/FreedMemory.h"
 #include "platform/process/UnixSignals.h"
 #include "ui/app/Program.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     // Before anything else: a SIGTERM during start-up must end the program as
     // cleanly as one that comes later.
     UnixSignals::holdUntilInstalled();
+    FreedMemory::fewerArenas();
     return runProgram(argc, argv);
 }

@@ -125,9 +125,13 @@ void FullScreenWindows::showWindow(const QString& screen)
     m_view->finish();
     if (QQuickItem* root = m_window->rootObject())
         root->setVisible(true);
-    // Outside the taskbar the application shows its icon only while full screen shows.
+    // Outside the taskbar the application shows its icon only while full screen shows:
+    // the window carries the application's icon already (every window takes it, and a
+    // change reaches every window), so only a picture changed since is set. Forced, the
+    // same icon was copied into every window's properties again, most of an opening's
+    // main-thread work.
     if (!Presence::showInDock(Defaults::standard()))
-        AppIcon::apply(true);
+        AppIcon::apply(false);
     fitWindow(screen);
     FirstFrameTrace::nextFrame(m_window, QStringLiteral("full screen"));
     m_window->showFullScreen();

@@ -4,6 +4,7 @@
 
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 #include "presenters/settings/SettingsScene.h"
 #include "ui/views/FirstFrameTrace.h"
 #include "ui/views/QmlModules.h"
@@ -142,7 +143,20 @@ SettingsWindow::~SettingsWindow()
 
 void SettingsWindow::prepare(std::function<void()> whenReady)
 {
-    m_content->whenReady(std::move(whenReady));
+    // Its native window too, unmapped, in a turn of its own once the view is made: a
+    // showing then only maps it (making it took some 5-10 ms of the showing's stretch).
+    m_content->whenReady([this, whenReady = std::move(whenReady)] {
+        if (testAttribute(Qt::WA_WState_Created)) {
+            if (whenReady)
+                whenReady();
+            return;
+        }
+        Scheduler::shared().post(this, [this, whenReady] {
+            winId();
+            if (whenReady)
+                whenReady();
+        });
+    });
     m_content->start();
 }
 

@@ -40,8 +40,9 @@ public:
     // Shows the window, in front, with the keys; its view is finished first if
     // `prepare` has not made it yet.
     void showInFront();
-    // Makes the view in slices ahead of the first showing; `whenReady` runs once it
-    // is made (at once if it is).
+    // Makes the view in slices ahead of the first showing, then the native window,
+    // unmapped, in a turn of its own; `whenReady` runs once both are made (at once
+    // if they are).
     void prepare(std::function<void()> whenReady = {});
     // The view is made (by `prepare` or a showing).
     bool viewReady() const;

@@ -831,6 +831,9 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->viewReady());
     EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(settings->testAttribute(Qt::WA_WState_Created)) << "its native window is made too, unmapped";
+    ASSERT_NE(settings->windowHandle(), nullptr);
+    EXPECT_FALSE(settings->windowHandle()->isVisible());
     QQuickItem* settingsRoot = settings->view()->rootObject();
     ASSERT_NE(settingsRoot, nullptr);
     // Asked for again, it is ready at once, the same window.

@@ -1,6 +1,9 @@
 #include "FullScreenViewFixture.h"
 
+#include "ui/app/Presence.h"
 #include "ui/views/SoftShadowItem.h"
+#include "look/AppIcon.h"
+#include "platform/files/Defaults.h"
 #include "ui/views/ViewIncubation.h"
 #include "radio/Radio.h"
 #include "radio/DialMotion.h"
@@ -118,6 +121,39 @@ TEST_F(FullScreenViewTest, AnOpeningBeforeTheFrameAheadDrawsTheFirstFrameItself)
     // Every turn the made-ahead window had left, and more.
     time.advance(ViewIncubation::pauseSeconds * 1000);
     EXPECT_FALSE(windows.drawnAhead()) << "a window that has shown is not drawn again unseen";
+}
+
+TEST_F(FullScreenViewTest, AnOpeningOutsideTheTaskbarSetsTheAppIconOnlyWhenItsPictureChanged)
+{
+    // The window icon changes every window receives, counted for full screen's.
+    struct IconChanges : QObject {
+        QObject* window = nullptr;
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window && event->type() == QEvent::ApplicationWindowIconChange)
+                ++count;
+            return false;
+        }
+    } changes;
+    qApp->installEventFilter(&changes);
+    ASSERT_FALSE(Presence::showInDock(Defaults::standard()));
+    AppIcon::resetState();
+    AppIcon::apply(false);
+    windows.prepare();
+    changes.window = windows.window();
+    ASSERT_NE(changes.window, nullptr);
+
+    controller->open(std::nullopt, false, false);
+    EXPECT_EQ(changes.count, 0) << "the window carries the picture applied already";
+    controller->close();
+
+    // A picture not applied yet (none, here) is set as full screen opens.
+    AppIcon::resetState();
+    controller->open(std::nullopt, false, false);
+    EXPECT_GT(changes.count, 0);
+    EXPECT_TRUE(AppIcon::lastApplied().has_value());
+    qApp->removeEventFilter(&changes);
 }
 
 TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
