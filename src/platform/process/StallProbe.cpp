@@ -29,8 +29,11 @@ void StallProbe::tick()
     const double now = Clock::shared().monotonic();
     const double running = threadSeconds();
     const double stall = now - m_lastTick - tickSeconds;
+    const Stall seen{stall, running - m_lastTickRunning};
     if (stall > m_longest.longest)
-        m_longest = {stall, running - m_lastTickRunning};
+        m_longest = seen;
+    if (stall >= longStallSeconds && onLongStall)
+        onLongStall(seen);
     m_lastTick = now;
     m_lastTickRunning = running;
     if (now - m_lastReport < m_reportSeconds)
