@@ -328,6 +328,9 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         return;
     }
     const LibraryLoad& load = *outcome;
+    debugLog([&]() -> QString {
+        return QStringLiteral("library: ") + logText::integer(load.playlists.size()) + QStringLiteral(" playlists taken");
+    });
     // Asked at every load, not only at start: a first load that fails (Music not
     // allowed, not running) must not cost the user the first-run pick for good.
     const bool firstRun = !RadioDefaults::texts(RadioDefaults::stations).has_value();
@@ -384,6 +387,10 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     Scheduler::shared().post(this, [this, rebuild, recount] {
         if (rebuild)
             applyStations();
+        debugLog([&]() -> QString {
+            return QStringLiteral("library: dial of ") + logText::integer(m_lineup.stations().size())
+                + (rebuild ? QStringLiteral(" stations shown") : QStringLiteral(" stations kept"));
+        });
         for (const QString& id : recount)
             queueStationLoad(id, MusicBridge::Priority::Low);
         m_hasLibrary = true;

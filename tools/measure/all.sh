@@ -53,7 +53,11 @@ row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]
 
 at=$(load)
 MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls"
-row "library arrival, 1,000 stations: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
+row "library arrival, 1,000 stations: longest stall" \
+  "$(sed -n 's/^longest stall, library arrival: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
+row "the same run, windows made ahead: longest stall" \
+  "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
+row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
 
 at=$(load)
 bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens"

@@ -2,8 +2,13 @@
 # Runs Mivaro as a new user for a while and tells the main thread's longest stall
 # after the first frame and the memory it took: tools/measure/stalls.sh [seconds]
 # Under its own Xvfb and private session bus, with MIVARO_STALL_PROBE (a report of
-# the longest stall every 5 s on standard error). MIVARO_MUSIC_LIBRARY is passed on
-# (tools/measure/big-library.py makes a large one); MIVARO_BIN runs another build.
+# the longest stall every 5 s on standard error) and the trace (MIVARO_DEBUG), in
+# which each stall of 16 ms or more follows the lines of the turn that made it: the
+# longest stall is also told apart by what ran then, the windows made ahead (from
+# "warm-up: <step> begun" to "... made"), the library's arrival (from "library: ...
+# playlists taken" on, the warm-up's stretches left out) and the launch before it.
+# MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
+# MIVARO_BIN runs another build.
 # Nothing here reaches the network, so web artwork searches fail as offline.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,8 +21,8 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/run.sh" <<INNER
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1
-"$app" 2> "$work/stderr" &
+export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1
+"$app" > "$work/trace" 2> "$work/stderr" &
 app=\$!
 # The radio on, as a listener would have it.
 sleep 2
@@ -31,4 +36,21 @@ xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2
 echo "stall reports (every 5 s, in ms):"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{print $2}' | tr '\n' ' '; echo
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest stall: %.1f ms\n", max }'
+# Each traced stall by what ran when it ended.
+awk '
+  / library: [0-9]+ playlists taken/ { arrived = 1 }
+  / warm-up: .* begun/ { warming = 1 }
+  / warm-up: .* made/ { warming = 0 }
+  / stall: [0-9.]+ ms/ {
+    match($0, /stall: [0-9.]+ ms, running [0-9.]+/)
+    split(substr($0, RSTART, RLENGTH), f, " ")
+    phase = warming ? "windows made ahead" : (arrived ? "library arrival" : "launch, before the library")
+    if (f[2] + 0 > longest[phase] + 0) { longest[phase] = f[2]; running[phase] = f[5] }
+  }
+  END {
+    n = split("launch, before the library|library arrival|windows made ahead", order, "|")
+    for (i = 1; i <= n; ++i)
+      printf "longest stall, %s: %s\n", order[i],
+        (order[i] in longest) ? sprintf("%.1f ms (running %.1f ms)", longest[order[i]], running[order[i]]) : "none of 16 ms or more"
+  }' "$work/trace"
 sed 's/^/memory: /' "$work/memory"

@@ -30,11 +30,14 @@ void StallProbe::tick()
     const double now = Clock::shared().monotonic();
     const double running = threadSeconds();
     const double stall = now - m_lastTick - tickSeconds;
+    const double ran = running - m_lastTickRunning;
     if (stall > m_longest.longest) {
         m_longest.longest = stall;
-        m_longest.running = running - m_lastTickRunning;
+        m_longest.running = ran;
     }
-    m_longest.busiest = std::max(m_longest.busiest, running - m_lastTickRunning);
+    m_longest.busiest = std::max(m_longest.busiest, ran);
+    if (stall >= longStallSeconds && onLongStall)
+        onLongStall(Stall{stall, ran, ran});
     m_lastTick = now;
     m_lastTickRunning = running;
     if (now - m_lastReport < m_reportSeconds)

@@ -26,6 +26,9 @@ public:
         double busiest = 0;
     };
 
+    // Stalls at least this long are told one by one as they end (`onLongStall`).
+    static constexpr double longStallSeconds = 0.016;
+
     // report(the longest stall since the last report) runs every reportSeconds.
     StallProbe(double reportSeconds, std::function<void(Stall)> report, QObject* parent = nullptr);
     ~StallProbe() override;
@@ -35,6 +38,10 @@ public:
 
     // The calling thread's own CPU time in seconds.
     static double threadSeconds();
+
+    // Told at the first tick after each stall of `longStallSeconds` or more, so that a
+    // trace shows it right after what the thread did in it.
+    std::function<void(Stall)> onLongStall;
 
 private:
     void tick();

@@ -76,6 +76,7 @@ void FullScreenController::open(const std::optional<QString>& preferredScreen, b
         m_state.setEditing(true);
     m_display.showWindow(*screen);
     m_open = true;
+    Q_EMIT openChanged();
     if (onOpen)
         onOpen();
     m_awake->begin(awakeReason);
@@ -95,6 +96,7 @@ void FullScreenController::close()
     m_state.reset();
     m_awake->end();
     m_display.hideWindow();
+    Q_EMIT openChanged();
     // The panel comes back at once, not after the fade.
     if (onClose)
         onClose();

@@ -89,6 +89,10 @@ public:
     // Idle checks that found the user active (they pace the re-probe).
     qint64 timersRead() const { return m_timersRead; }
 
+Q_SIGNALS:
+    // Full screen opened or closed (`isOpen`); told once its window shows or goes.
+    void openChanged();
+
 private:
     void checkIdle(double idleSeconds, quint64 tick);
     bool mayStartAlone() const;

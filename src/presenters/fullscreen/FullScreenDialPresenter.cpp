@@ -10,6 +10,7 @@
 #include "radio/Tuner.h"
 
 #include <algorithm>
+#include <utility>
 
 FullScreenDialPresenter::FullScreenDialPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial,
                                                  const StationArt& art, FullScreenState& state,
@@ -23,15 +24,45 @@ FullScreenDialPresenter::FullScreenDialPresenter(const Lineup& lineup, const Tun
     , m_swap(swap)
     , m_model(new FullScreenTileModel(this))
 {
-    connect(&m_dial, &DialMotion::posChanged, this, &FullScreenDialPresenter::relayout);
+    connect(&m_dial, &DialMotion::posChanged, this, &FullScreenDialPresenter::follow);
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
-        connect(&m_lineup, signal, this, &FullScreenDialPresenter::relayout);
+        connect(&m_lineup, signal, this, &FullScreenDialPresenter::follow);
     for (auto signal : {&Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::isPreviewingChanged,
                         &Tuner::tunedIDChanged})
-        connect(&m_tuner, signal, this, &FullScreenDialPresenter::relayout);
+        connect(&m_tuner, signal, this, &FullScreenDialPresenter::follow);
     for (auto signal : {&StationArt::previewArtworkChanged, &StationArt::nowArtworkChanged})
-        connect(&m_art, signal, this, &FullScreenDialPresenter::relayout);
-    connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenDialPresenter::relayout);
+        connect(&m_art, signal, this, &FullScreenDialPresenter::follow);
+    connect(&m_state, &FullScreenState::coversSwappedChanged, this, &FullScreenDialPresenter::follow);
+}
+
+FullScreenDialPresenter::~FullScreenDialPresenter()
+{
+    Scheduler::shared().cancel(m_catchUp);
+}
+
+void FullScreenDialPresenter::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (!shown || m_catchUp == 0)
+        return;
+    Scheduler::shared().cancel(std::exchange(m_catchUp, 0));
+    relayout();
+}
+
+void FullScreenDialPresenter::follow()
+{
+    if (m_shown) {
+        relayout();
+        return;
+    }
+    if (m_catchUp != 0)
+        return;
+    m_catchUp = Scheduler::shared().after(closedCatchUpSeconds, this, [this] {
+        m_catchUp = 0;
+        relayout();
+    });
 }
 
 void FullScreenDialPresenter::setK(double k)

@@ -3,6 +3,8 @@
 #include "FullScreenDialLayout.h"
 #include "FullScreenTileModel.h"
 
+#include "platform/time/Scheduler.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -18,7 +20,10 @@ class Tuner;
 // Full screen's row of station tiles for the view: the tiles of the stations nearer
 // than three to the needle (six at most, keyed by station id), each with the song's
 // art over the middle one while the covers are swapped, and what a click on one does.
-// Follows the radio's needle and the window's state. Main thread only.
+// Follows the radio's needle and the window's state: at once while full screen shows;
+// while it is closed, at most once every `closedCatchUpSeconds` (a library arriving
+// changes the stations dozens of times a second) and at once when it opens. Main
+// thread only.
 class FullScreenDialPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,9 +38,14 @@ class FullScreenDialPresenter : public QObject {
 
 public:
     static constexpr double designHeight = 360;
+    static constexpr double closedCatchUpSeconds = 1;
 
     FullScreenDialPresenter(const Lineup& lineup, const Tuner& tuner, DialMotion& dial, const StationArt& art,
                             FullScreenState& state, FullScreenCoverSwap& swap, QObject* parent = nullptr);
+    ~FullScreenDialPresenter() override;
+
+    // Whether full screen shows (as made: it does). Shown again, the tiles catch up at once.
+    void setShown(bool shown);
 
     double k() const { return m_k; }
     void setK(double k);
@@ -62,6 +72,8 @@ Q_SIGNALS:
     void tilesChanged();
 
 private:
+    // The radio moved: the tiles follow now, or soon while full screen is closed.
+    void follow();
     void relayout();
 
     const Lineup& m_lineup;
@@ -72,6 +84,8 @@ private:
     FullScreenCoverSwap& m_swap;
     double m_k = 0;
     double m_width = 0;
+    bool m_shown = true;
+    TimerId m_catchUp = 0;
     QList<FullScreenDialLayout::Tile> m_tiles;
     FullScreenTileModel* m_model;
 };

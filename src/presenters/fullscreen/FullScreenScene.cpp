@@ -37,6 +37,10 @@ FullScreenScene::FullScreenScene(FullScreenController& controller, QObject* pare
     , m_covers(new StationCoverPresenter(controller.radio().lineup(), Appearance::shared(), this))
     , m_editorShown(new Transition(Tween::Curve::EaseOut, controller.state().editing() ? 1 : 0, this))
 {
+    // The tiles follow the radio closely only while full screen shows.
+    m_dial->setShown(controller.isOpen());
+    connect(&controller, &FullScreenController::openChanged, m_dial,
+            [this] { m_dial->setShown(m_controller.isOpen()); });
     connect(&controller.state(), &FullScreenState::editingChanged, this,
             [this] { m_editorShown->moveTo(m_controller.state().editing() ? 1 : 0, editorSeconds); });
     connect(this, &FullScreenScene::reduceMotionChanged, this, &FullScreenScene::editorScaleChanged);

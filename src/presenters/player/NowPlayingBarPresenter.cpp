@@ -142,6 +142,7 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(const Lineup& lineup, Tuner& tune
     m_artState = artState();
     m_swipeShown = swipeHintShown();
     syncPreviewTimer();
+    m_content = content();
 }
 
 NowPlayingBarPresenter::~NowPlayingBarPresenter()
@@ -320,13 +321,40 @@ void NowPlayingBarPresenter::radioChanged()
     const ArtState art = artState();
     const bool swipe = swipeHintShown();
     syncPreviewTimer();
-    if (text != m_textState || art != m_artState || swipe != m_swipeShown) {
+    const bool stateMoved = text != m_textState || art != m_artState || swipe != m_swipeShown;
+    if (stateMoved) {
         m_textState = text;
         m_artState = art;
         m_swipeShown = swipe;
         Q_EMIT stateChanged();
     }
+    notifyContent(stateMoved);
+}
+
+void NowPlayingBarPresenter::notifyContent(bool always)
+{
+    Content now = content();
+    if (!always && now == m_content)
+        return;
+    m_content = std::move(now);
     Q_EMIT contentChanged();
+}
+
+NowPlayingBarPresenter::Content NowPlayingBarPresenter::content() const
+{
+    Content c;
+    c.helpText = helpText();
+    c.title = title();
+    c.artistSuffix = artistSuffix();
+    c.plainText = plainText();
+    c.artSymbol = artSymbol();
+    c.coverStationId = coverStationId();
+    c.textOpacity = textOpacity();
+    c.artworkOpacity = artworkOpacity();
+    // The symbol's size and colour and the tint follow the art's state and the look:
+    // a change of either notifies the content whole.
+    c.artwork = artwork().cacheKey();
+    return c;
 }
 
 void NowPlayingBarPresenter::syncPreviewTimer()
@@ -352,7 +380,7 @@ void NowPlayingBarPresenter::syncPreviewTimer()
         return;
     m_previewTimer = Scheduler::shared().every(1, this, [this] {
         refreshPreview();
-        Q_EMIT contentChanged();
+        notifyContent(false);
     });
     refreshPreview();
 }

@@ -205,6 +205,17 @@ private Q_SLOTS:
     void radioChanged();
 
 private:
+    // What the content's properties read, as observers last heard it: the bar follows
+    // many signals (a library's arrival sends dozens), most of which change nothing it shows.
+    struct Content {
+        QString helpText, title, artistSuffix, plainText, artSymbol, coverStationId;
+        double textOpacity = 0, artworkOpacity = 0;
+        qint64 artwork = 0;
+        bool operator==(const Content&) const = default;
+    };
+    Content content() const;
+    // Tells observers of the content when it changed, or `always`.
+    void notifyContent(bool always);
     void refreshPreview();
     void syncPreviewTimer();
 
@@ -228,4 +239,5 @@ private:
     TextState m_textState = TextState::Status;
     ArtState m_artState = ArtState::NowArtwork;
     bool m_swipeShown = false;
+    Content m_content;
 };

@@ -48,6 +48,18 @@ PlayerScene::PlayerScene(Radio& radio, PlayerWindowState& window, SwipeDemo& swi
     // The form that goes took its hover handlers with it: the pointer is over
     // nothing until the new form's parts report it (before the views switch form).
     connect(&m_playerWindow, &PlayerWindowState::miniChanged, m_hover, &PlayerHover::forget);
+    // The form that comes is made before the view hears of the change, so that it
+    // never finds no form to show.
+    m_miniShown = mini();
+    m_fullShown = !mini();
+    connect(&m_playerWindow, &PlayerWindowState::miniChanged, this, [this] {
+        bool& shown = mini() ? m_miniShown : m_fullShown;
+        if (shown)
+            return;
+        shown = true;
+        if (m_hiddenFormHeld)
+            Q_EMIT formsMadeChanged();
+    });
     connect(&m_playerWindow, &PlayerWindowState::miniChanged, this, &PlayerScene::miniChanged);
     connect(m_titleBar, &TitleBarPresenter::closeRequested, this, [this] {
         if (m_actions.close)
@@ -79,6 +91,16 @@ void PlayerScene::setFrameRate(double framesPerSecond)
 }
 
 bool PlayerScene::mini() const { return m_playerWindow.mini(); }
+
+void PlayerScene::setHiddenFormHeld(bool held)
+{
+    if (held == m_hiddenFormHeld || (held && m_miniShown && m_fullShown))
+        return;
+    if (!held)
+        m_miniShown = m_fullShown = true;
+    m_hiddenFormHeld = held;
+    Q_EMIT formsMadeChanged();
+}
 
 bool PlayerScene::reduceMotion() const { return m_motion->enabled(); }
 

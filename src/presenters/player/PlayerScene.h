@@ -63,6 +63,8 @@ class PlayerScene : public QObject {
     Q_PROPERTY(RollMarkerPresenter* rollMarker READ rollMarker CONSTANT)
     Q_PROPERTY(StationCoverPresenter* covers READ covers CONSTANT)
     Q_PROPERTY(bool mini READ mini NOTIFY miniChanged)
+    Q_PROPERTY(bool miniFormMade READ miniFormMade NOTIFY formsMadeChanged)
+    Q_PROPERTY(bool fullFormMade READ fullFormMade NOTIFY formsMadeChanged)
     Q_PROPERTY(double cardWidth READ cardWidth CONSTANT)
     Q_PROPERTY(double padding READ paddingPoints CONSTANT)
     Q_PROPERTY(double outerSpacing READ outerSpacingPoints CONSTANT)
@@ -109,6 +111,13 @@ public:
     PlayerHover* hover() const { return m_hover; }
 
     bool mini() const;
+    // Whether the view makes each form: both, as made; while the form not on show is
+    // held back, only the one that shows (and one shown once stays made).
+    bool miniFormMade() const { return !m_hiddenFormHeld || m_miniShown; }
+    bool fullFormMade() const { return !m_hiddenFormHeld || m_fullShown; }
+    // Holds the form not on show back (the launch: it is not in the first frame), or
+    // lets it be made; let go, it is never held again.
+    void setHiddenFormHeld(bool held);
     double cardWidth() const { return cardWidthPoints; }
     double paddingPoints() const { return padding; }
     double outerSpacingPoints() const { return outerSpacing; }
@@ -128,11 +137,15 @@ public:
 
 Q_SIGNALS:
     void miniChanged();
+    void formsMadeChanged();
     void reduceMotionChanged();
 
 private:
     const PlayerWindowState& m_playerWindow;
     PlayerActions m_actions;
+    bool m_hiddenFormHeld = false;
+    bool m_miniShown = false;
+    bool m_fullShown = false;
     ReduceMotion* m_motion;
     PlayerHover* m_hover;
     TitleBarPresenter* m_titleBar;

@@ -111,7 +111,21 @@ CoverContent coverContent(const Station& station, CoverStyle appDefault)
 {
     if (station.isPlaceholder())
         return CoverContent::Power;
-    return coverPicture(station, appDefault).isNull() ? CoverContent::Initials : CoverContent::Picture;
+    // As `Station::shownCover` chooses, told without drawing a mosaic: the style's own
+    // picture, else the mosaic.
+    switch (station.effectiveCoverStyle(appDefault)) {
+    case CoverStyle::AppleMusic:
+        if (!station.musicCover.isNull())
+            return CoverContent::Picture;
+        break;
+    case CoverStyle::Custom:
+        if (!station.customCover.isNull())
+            return CoverContent::Picture;
+        break;
+    case CoverStyle::Mosaic:
+        break;
+    }
+    return station.autoCover.isNull() ? CoverContent::Initials : CoverContent::Picture;
 }
 
 }  // namespace StripCovers
@@ -188,7 +202,7 @@ void StationStripPresenter::layOut()
     m_covers = StripCovers::layoutCovers(offsets, m_width);
 
     const CoverStyle style = m_look.player().coverStyle();
-    m_coverList.clear();
+    QVariantList covers;
     for (const StripCovers::CoverLayout& cover : std::as_const(m_covers)) {
         const Station& station = stations[cover.index];
         const StripCovers::CoverContent content = StripCovers::coverContent(station, style);
@@ -206,12 +220,16 @@ void StationStripPresenter::layOut()
         entry.insert(QStringLiteral("isCentre"), cover.isCentre);
         entry.insert(QStringLiteral("hitRect"), cover.hitRect());
         entry.insert(QStringLiteral("content"), contentText(content));
-        if (content == StripCovers::CoverContent::Picture)
-            entry.insert(QStringLiteral("picture"), StripCovers::coverPicture(station, style));
-        else if (content == StripCovers::CoverContent::Initials)
+        // The picture itself is the cover item's to draw (`StationCoverPresenter`).
+        if (content == StripCovers::CoverContent::Initials)
             entry.insert(QStringLiteral("initials"), stationInitials(station.name));
-        m_coverList.append(entry);
+        covers.append(entry);
     }
+    // The stations change by the dozen while a library arrives, mostly away from the
+    // needle: the slots are told only when what they show moved.
+    if (covers == m_coverList)
+        return;
+    m_coverList = std::move(covers);
     Q_EMIT coversChanged();
 }
 

@@ -139,6 +139,7 @@ void AppDelegate::launch()
         m_panel->orderFront();
     });
 
+    m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
     m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] { prewarmSounds(); });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
     m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
@@ -188,6 +189,8 @@ void AppDelegate::launch()
         std::move(m_laterWarmUpSteps.begin(), m_laterWarmUpSteps.end(), std::back_inserter(steps));
         m_laterWarmUpSteps.clear();
         m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
+        // Not over the library's arrival: its turns are long enough as they are.
+        m_warmUp->busy = [this] { return !m_radio->stationList().hasLibrary(); };
         m_warmUp->firstFrameShown();
     });
 
@@ -278,6 +281,8 @@ void AppDelegate::buildPanel()
     };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, *m_playerWindow, SwipeDemo::shared(), MusicVolume::shared(),
                                                   std::move(actions));
+    // The first frame shows one form: the other is made once it is on screen.
+    m_playerScene->setHiddenFormHeld(true);
     m_panel = std::make_unique<FloatingPanel>();
     m_presence->setPanel(m_panel.get());
     QmlModules::addImportPath(*m_panel->engine());

@@ -210,11 +210,20 @@ int runProgram(int argc, char** argv)
                 firstIcon->framed = true;
                 firstIcon->showWhenBoth();
                 ApplicationIcon::release();
-                if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
-                    new StallProbe(5.0, [](StallProbe::Stall stall) {
+                if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE")) {
+                    auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
                         std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",
                                      stall.longest * 1000, stall.running * 1000, stall.busiest * 1000);
                     }, &delegate);
+                    // In the trace, each long stall follows the lines of the turn that made it.
+                    probe->onLongStall = [](StallProbe::Stall stall) {
+                        debugLog([&]() -> QString {
+                            return QStringLiteral("stall: %1 ms, running %2 ms of it")
+                                .arg(stall.longest * 1000, 0, 'f', 1)
+                                .arg(stall.running * 1000, 0, 'f', 1);
+                        });
+                    };
+                }
             },
             Qt::SingleShotConnection);
     });

@@ -3,9 +3,13 @@
 #include "WindowController.h"
 #include "ui/windows/FullScreenWindow.h"
 
+#include "platform/process/DebugLog.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 WindowWarmUp::WindowWarmUp(std::vector<Step> steps, QObject* parent) : QObject(parent), m_steps(std::move(steps)) {}
 
@@ -28,7 +32,22 @@ void WindowWarmUp::firstFrameShown()
     if (m_scheduled)
         return;
     m_scheduled = true;
-    Scheduler::shared().after(secondsAfterFirstFrame, this, [this] { beginNext(); });
+    m_frameAt = Clock::shared().monotonic();
+    whenDue();
+}
+
+void WindowWarmUp::whenDue()
+{
+    const double now = Clock::shared().monotonic();
+    if (!m_quietAt && !(busy && busy()))
+        m_quietAt = now;
+    const double due = m_quietAt ? std::max(m_frameAt + secondsAfterFirstFrame, *m_quietAt + (*m_quietAt > m_frameAt ? secondsAfterBusy : 0))
+                                 : m_frameAt + longestWaitSeconds;
+    if (now >= due) {
+        beginNext();
+        return;
+    }
+    Scheduler::shared().after(m_quietAt ? due - now : std::min(due - now, busyCheckSeconds), this, [this] { whenDue(); });
 }
 
 void WindowWarmUp::beginNext()
@@ -39,6 +58,7 @@ void WindowWarmUp::beginNext()
             continue;
         m_begun << step.name;
         m_waiting = true;
+        debugLog([&]() -> QString { return QStringLiteral("warm-up: ") + step.name + QStringLiteral(" begun"); });
         // A step made at once (or finished by an opening) reports before begin returns:
         // the next one still waits for its own turn.
         QPointer<WindowWarmUp> self(this);
@@ -48,6 +68,9 @@ void WindowWarmUp::beginNext()
             if (!self || !self->m_waiting || self->m_next != index)
                 return;
             self->m_waiting = false;
+            debugLog([&]() -> QString {
+                return QStringLiteral("warm-up: ") + self->m_steps[index - 1].name + QStringLiteral(" made");
+            });
             Scheduler::shared().post(self, [self] {
                 if (self)
                     self->beginNext();

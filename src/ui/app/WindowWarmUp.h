@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class FullScreenWindows;
@@ -30,6 +31,15 @@ public:
 
     // How long after the player's first frame the first window is begun.
     static constexpr double secondsAfterFirstFrame = 3.0;
+    // While `busy` says so (the library is on its way), the warm-up waits, looking
+    // again every `busyCheckSeconds`, and begins `secondsAfterBusy` after it found it
+    // done: a library's arrival is a few long turns and its covers a while of short
+    // ones, which a window's stretches would lengthen. At most `longestWaitSeconds`
+    // after the first frame it begins anyway.
+    static constexpr double busyCheckSeconds = 0.5;
+    static constexpr double secondsAfterBusy = 2.0;
+    static constexpr double longestWaitSeconds = 30.0;
+    std::function<bool()> busy;
 
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
@@ -50,6 +60,8 @@ public:
     bool finished() const { return m_next >= m_steps.size() && !m_waiting; }
 
 private:
+    // Begins the first step when it is due, or looks again.
+    void whenDue();
     void beginNext();
 
     std::vector<Step> m_steps;
@@ -57,4 +69,6 @@ private:
     size_t m_next = 0;
     bool m_scheduled = false;
     bool m_waiting = false;
+    double m_frameAt = 0;
+    std::optional<double> m_quietAt;
 };

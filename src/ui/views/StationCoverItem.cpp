@@ -20,7 +20,10 @@ StationCoverItem::StationCoverItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     // The look also changes how a cover draws (its colours), not only what it shows.
-    connect(&Appearance::shared(), &Appearance::changed, this, &StationCoverItem::refresh);
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        refresh();
+        update();
+    });
 }
 
 void StationCoverItem::setPresenter(StationCoverPresenter* presenter)
@@ -92,7 +95,12 @@ void StationCoverItem::refresh()
 {
     const StationCoverPresenter::Cover cover = m_presenter ? m_presenter->cover(m_stationId)
                                                            : StationCoverPresenter::Cover{};
-    m_content = StationCoverPresenter::contentName(cover.content);
+    const QString content = StationCoverPresenter::contentName(cover.content);
+    // The stations change by the dozen while a library arrives, most of them not this
+    // one: a cover that shows what it showed is not drawn again.
+    if (content == m_content && cover.picture.cacheKey() == m_picture.cacheKey() && cover.initials == m_initials)
+        return;
+    m_content = content;
     m_picture = cover.picture;
     m_initials = cover.initials;
     update();

@@ -125,6 +125,51 @@ TEST_F(FullScreenLayers, OnlyTilesNearerThanThreeExistKeyedByStation)
     }
 }
 
+TEST_F(FullScreenLayers, ClosedTheTilesCatchUpOnceASecondAndAtOnceWhenShown)
+{
+    Radio& r = startDial(6);
+    r.dialMotion().setPos(1);
+    FullScreenDialPresenter dial(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), state, swap);
+    dial.setWidth(1440);
+    dial.setK(1);
+    const auto middle = [&] {
+        for (const FullScreenDialLayout::Tile& tile : dial.tileLayouts())
+            if (tile.isMiddle)
+                return tile.index;
+        return -1;
+    };
+    ASSERT_EQ(middle(), 1);
+    dial.setShown(false);
+    int touched = 0;
+    const auto touch = [&] { ++touched; };
+    QObject::connect(dial.tiles(), &QAbstractItemModel::dataChanged, touch);
+    QObject::connect(dial.tiles(), &QAbstractItemModel::rowsInserted, touch);
+    QObject::connect(dial.tiles(), &QAbstractItemModel::rowsRemoved, touch);
+    QObject::connect(dial.tiles(), &QAbstractItemModel::modelReset, touch);
+
+    // Closed: a burst of changes leaves the model alone, then brings it up to date once.
+    for (const double pos : {2.0, 2.5, 3.0})
+        r.dialMotion().setPos(pos);
+    r.lineup().changeSoon(r.lineup().stations()[4].id, [](Station& s) { s.name = QStringLiteral("Renamed"); });
+    time.advance(0);
+    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(middle(), 1);
+    time.advance(FullScreenDialPresenter::closedCatchUpSeconds);
+    EXPECT_EQ(middle(), 3);
+    EXPECT_GT(touched, 0);
+
+    // Shown again: what changed while closed is there at once, and every move follows.
+    r.dialMotion().setPos(4);
+    dial.setShown(true);
+    EXPECT_EQ(middle(), 4);
+    r.dialMotion().setPos(5);
+    EXPECT_EQ(middle(), 5);
+    touched = 0;
+    time.advance(FullScreenDialPresenter::closedCatchUpSeconds);
+    EXPECT_EQ(touched, 0) << "no late catch-up once shown";
+    EXPECT_EQ(dial.tiles()->rowCount(), dial.tileLayouts().size());
+}
+
 TEST_F(FullScreenLayers, ASideTileTurnsTheDialTheMiddleOneSwapsOnlyWithArt)
 {
     Radio& r = startDial(4);

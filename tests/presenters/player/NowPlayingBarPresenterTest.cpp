@@ -192,6 +192,29 @@ TEST_F(NowPlayingBarTest, TheNeedleMovingWithinAStationChangesNothingButTheNextS
     EXPECT_GE(content.count(), 1);
 }
 
+TEST_F(NowPlayingBarTest, TheStationsChangingAwayFromTheNeedleChangeNothingButWhatItShowsDoes)
+{
+    Radio& r = startDial(3);
+    SwipeDemo swipe;
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
+    QSignalSpy content(&bar, &NowPlayingBarPresenter::contentChanged);
+    const int focused = r.lineup().focused();
+    const QString other = r.lineup().stations()[(focused + 1) % r.lineup().stations().size()].id;
+    // A library arriving changes station after station (covers, names): the bar shows
+    // only the one under the needle.
+    for (int i = 0; i < 3; ++i)
+        r.lineup().changeSoon(other, [i](Station& s) { s.name = QStringLiteral("Renamed %1").arg(i); });
+    time.advance(0);
+    ASSERT_EQ(r.lineup().stations()[(focused + 1) % r.lineup().stations().size()].name, QStringLiteral("Renamed 2"));
+    EXPECT_EQ(content.count(), 0);
+
+    r.tuner().musicState().setLiveArtist(QStringLiteral("Someone"));
+    r.tuner().musicState().setLiveTitle(QStringLiteral("Something"));
+    EXPECT_EQ(content.count(), 1) << "the help text is made of both, and told once it changes";
+    EXPECT_EQ(bar.helpText(), QStringLiteral("Someone – Something"));
+}
+
 TEST_F(NowPlayingBarTest, PreviewRowMovesOnWithTheSong)
 {
     Radio& r = startDial(2);

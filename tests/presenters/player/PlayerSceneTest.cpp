@@ -135,6 +135,51 @@ TEST_F(PlayerSceneFixture, AChangeOfFormForgetsThePointer)
     EXPECT_FALSE(scene->titleBar()->dotsHover());
 }
 
+TEST_F(PlayerSceneFixture, AHeldBackFormIsMadeWhenItFirstShowsOrIsLetGoAndStaysMade)
+{
+    struct Case {
+        const char* name;
+        bool startMini;
+        std::vector<bool> switches;  // the forms shown after the start, in turn
+        bool letGo;
+        bool miniMade, fullMade;
+    };
+    const Case cases[] = {
+        {"full, held", false, {}, false, false, true},
+        {"mini, held", true, {}, false, true, false},
+        {"full, then mini and back, held", false, {true, false}, false, true, true},
+        {"full, let go", false, {}, true, true, true},
+        {"mini, let go", true, {}, true, true, true},
+    };
+    startDial();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.setMini(c.startMini);
+        const auto scene = makeScene();
+        scene->setHiddenFormHeld(true);
+        // The form on show is made before the views hear it is the one on show.
+        bool shownWasMade = true;
+        const auto seen = QObject::connect(scene.get(), &PlayerScene::miniChanged, [&] {
+            shownWasMade = shownWasMade && (scene->mini() ? scene->miniFormMade() : scene->fullFormMade());
+        });
+        for (const bool mini : c.switches)
+            window.setMini(mini);
+        if (c.letGo)
+            scene->setHiddenFormHeld(false);
+        EXPECT_TRUE(shownWasMade);
+        EXPECT_EQ(scene->miniFormMade(), c.miniMade);
+        EXPECT_EQ(scene->fullFormMade(), c.fullMade);
+        // Holding again takes back no form made.
+        scene->setHiddenFormHeld(true);
+        EXPECT_EQ(scene->miniFormMade(), c.miniMade || c.letGo);
+        EXPECT_EQ(scene->fullFormMade(), c.fullMade || c.letGo);
+        QObject::disconnect(seen);
+    }
+    // Never held: both forms, as every view that is not the launch's has them.
+    const auto scene = makeScene();
+    EXPECT_TRUE(scene->miniFormMade() && scene->fullFormMade());
+}
+
 TEST_F(PlayerSceneFixture, SwipeTipLeansTheStripUntilMotionIsReduced)
 {
     startDial();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 constexpr double epsilon = 1e-9;
@@ -144,6 +146,25 @@ TEST(StationStripFormulas, CoverShowsTheStylesPictureElseInitials)
         EXPECT_EQ(StripCovers::coverContent(autoOnly, style), Content::Picture);
         EXPECT_EQ(StripCovers::coverContent(bare, style), Content::Initials);
     }
+    // The content is told without drawing the picture: it must agree with the picture
+    // for every mix of pictures, own style and app default.
+    for (int mix = 0; mix < 8 * 4; ++mix) {
+        Station station = bare;
+        if (mix & 1)
+            station.customCover = picture(1);
+        if (mix & 2)
+            station.musicCover = picture(2);
+        if (mix & 4)
+            station.autoCover = StationMosaic::fromArtworks({picture(8), picture(9), picture(10), picture(11)});
+        const int own = mix / 8;  // none, then each style
+        if (own > 0)
+            station.coverStyle = std::array{CoverStyle::AppleMusic, CoverStyle::Custom, CoverStyle::Mosaic}[own - 1];
+        for (CoverStyle style : {CoverStyle::AppleMusic, CoverStyle::Custom, CoverStyle::Mosaic}) {
+            SCOPED_TRACE(testing::Message() << "mix " << mix << ", " << coverStyleText(style).toStdString());
+            EXPECT_EQ(StripCovers::coverContent(station, style) == Content::Picture,
+                      !StripCovers::coverPicture(station, style).isNull());
+        }
+    }
 }
 
 TEST(StationStripFormulas, OnAirDotBlinksFromAbsoluteTime)
@@ -272,6 +293,28 @@ TEST_F(StationStripPresenterTest, FollowsTheDial)
     EXPECT_EQ(strip.covers().size(), 6);
     EXPECT_FALSE(strip.acceptsDrop(3));
     EXPECT_FALSE(strip.acceptsDrop(4));
+}
+
+TEST_F(StationStripPresenterTest, TheSlotsAreToldOnlyWhenWhatTheyShowMoves)
+{
+    QList<Station> real;
+    for (int i = 1; i <= 12; ++i)
+        real.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
+    Radio& r = radioWith(real, 3);
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
+    strip.setWidth(400);
+    int changes = 0;
+    QObject::connect(&strip, &StationStripPresenter::coversChanged, [&] { ++changes; });
+
+    // A station far from the needle renamed (a library arriving): no slot shows it.
+    r.lineup().changeSoon(real[8].id, [](Station& s) { s.name = QStringLiteral("Far Away"); });
+    time.advance(0);
+    EXPECT_EQ(changes, 0);
+    // One beside the needle renamed: its initials show the change.
+    r.lineup().changeSoon(real[3].id, [](Station& s) { s.name = QStringLiteral("Near Side"); });
+    time.advance(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(entry(strip, 4).value(QStringLiteral("initials")).toString(), QStringLiteral("NS"));
 }
 
 TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)

@@ -123,6 +123,7 @@ const QStringList launchedBeforeTheFirstFrame{
     QStringLiteral("orderFrontPanel"),
 };
 const QStringList launchedAfterTheFirstFrame{
+    QStringLiteral("hiddenPlayerForm"),
     QStringLiteral("prewarmSounds"),  QStringLiteral("restoreInterruptedFade"), QStringLiteral("controlNotifications"),
     QStringLiteral("sleepAlarm"),     QStringLiteral("listeningStats"),         QStringLiteral("fullScreen"),
     QStringLiteral("publishForIntents"), QStringLiteral("menuBar"),             QStringLiteral("radioCallbacks"),
@@ -139,6 +140,19 @@ TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScre
     EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame);
     EXPECT_TRUE(delegate->panel()->isVisible());
     EXPECT_EQ(AppDelegate::current(), nullptr) << "published with the rest";
+    // An item of the player's view by name, made or not.
+    const std::function<QQuickItem*(QQuickItem*, QLatin1String)> named = [&](QQuickItem* item,
+                                                                             QLatin1String name) -> QQuickItem* {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = named(child, name))
+                return found;
+        return nullptr;
+    };
+    const auto miniForm = [&] { return named(delegate->panel()->rootObject(), QLatin1String("miniView")); };
+    ASSERT_NE(named(delegate->panel()->rootObject(), QLatin1String("fullPlayer")), nullptr) << "the form that shows";
+    EXPECT_EQ(miniForm(), nullptr) << "the hidden mini player is not in the first frame";
     // Only the panel's own frame lets the rest go on: the scheduler's time stands still.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -148,6 +162,8 @@ TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScre
         20000));
     EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame + launchedAfterTheFirstFrame);
     EXPECT_EQ(AppDelegate::current(), delegate.get());
+    ASSERT_NE(miniForm(), nullptr) << "made once the frame is on screen";
+    EXPECT_FALSE(miniForm()->isVisible());
 }
 
 TEST_F(AppDelegateTest, ACommandBeforeTheFirstFrameMakesTheRestAtOnce)

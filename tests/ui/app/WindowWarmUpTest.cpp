@@ -3,10 +3,12 @@
 
 #include "ui/app/WindowWarmUp.h"
 
+#include "platform/time/Clock.h"
 #include "platform/time/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -77,6 +79,42 @@ TEST_F(WindowWarmUpTest, BeginsAWhileAfterTheFirstFrameOneWindowAfterAnother)
     time.advance(60);
     EXPECT_EQ(fullScreen.begins, 1);
     EXPECT_EQ(settings.begins, 1);
+}
+
+TEST_F(WindowWarmUpTest, WaitsOutALibraryOnItsWayAndAWhileAfterButNotForEver)
+{
+    struct Case {
+        const char* name;
+        double arrivesAfter;  // seconds after the first frame; below zero: never
+        double begunAfter;    // when the first window is begun, at the latest
+    };
+    const Case cases[] = {
+        {"arrived before the frame", -2, WindowWarmUp::secondsAfterFirstFrame},
+        {"arriving within the first wait", 1.2,
+         std::max(WindowWarmUp::secondsAfterFirstFrame, 1.2 + WindowWarmUp::busyCheckSeconds + WindowWarmUp::secondsAfterBusy)},
+        {"arriving late", 10, 10 + WindowWarmUp::busyCheckSeconds + WindowWarmUp::secondsAfterBusy},
+        {"never arriving", 1e9, WindowWarmUp::longestWaitSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow window;
+        WindowWarmUp warmUp({window.step(QStringLiteral("fullScreen"))});
+        const double frameAt = Clock::shared().monotonic();
+        warmUp.busy = [&] { return Clock::shared().monotonic() - frameAt < c.arrivesAfter; };
+        warmUp.firstFrameShown();
+        double begunAt = -1;
+        for (int tick = 0; tick < 4000 && begunAt < 0; ++tick) {
+            time.advance(0.01);
+            if (window.begins > 0)
+                begunAt = Clock::shared().monotonic() - frameAt;
+        }
+        ASSERT_GE(begunAt, 0);
+        EXPECT_LE(begunAt, c.begunAfter + 0.02);
+        // Never within a library's arrival or the while after it.
+        if (c.arrivesAfter >= 0 && c.arrivesAfter < WindowWarmUp::longestWaitSeconds)
+            EXPECT_GE(begunAt, c.arrivesAfter + WindowWarmUp::secondsAfterBusy - 0.02);
+        EXPECT_GE(begunAt, WindowWarmUp::secondsAfterFirstFrame - 0.02);
+    }
 }
 
 TEST_F(WindowWarmUpTest, AWindowMadeBeforeItsTurnIsSkippedAndNothingIsBegunTwice)

@@ -60,6 +60,8 @@ protected:
         view->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}});
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setSource(QmlModules::view(QStringLiteral("FullScreenView")));
+        // The view alone stands for full screen open: its tiles follow the radio at once.
+        fullScreenScene->dial()->setShown(true);
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->resize(size);
         view->show();

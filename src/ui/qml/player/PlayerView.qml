@@ -21,13 +21,14 @@ Item {
     }
 
     // Both forms are made once and kept, each filling the window; the radio's mode
-    // shows one and hides the other, so a change of form builds nothing. A Repeater
+    // shows one and hides the other, so a change of form builds nothing (the launch
+    // has the hidden one made after the first frame). A Repeater
     // of one makes each, where a Loader would do from Qt 6.5 on: Qt 6.4's Loader
     // refuses components bound to their file (pragma ComponentBehavior: Bound), and
     // only bound components let qmllint check what they read of the file.
     Repeater {
         id: miniForm
-        model: 1
+        model: root.scene.miniFormMade ? 1 : 0
         MiniPlayer {
             anchors.fill: parent
             visible: root.scene.mini
@@ -37,7 +38,7 @@ Item {
 
     Repeater {
         id: fullForm
-        model: 1
+        model: root.scene.fullFormMade ? 1 : 0
         Item {
             id: card
             anchors.fill: parent
