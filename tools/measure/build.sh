@@ -65,7 +65,8 @@ suite() {
   echo "  tests     $(seconds "$(echo "$end - $built" | bc)")"
   echo "  in all    $(seconds "$(echo "$end - $start" | bc)")"
   grep -E ' ([0-9]+% tests passed|The following tests FAILED)' "$log" | cut -d' ' -f2- | sed 's/^/  /' || true
-  grep -E '^\S+\s+[0-9]+ - ' "$log" | cut -d' ' -f2- | sed 's/^/  failed: /' || true
+  # Only the list under "The following tests FAILED" (the one of tests that did not run looks alike).
+  cut -d' ' -f2- "$log" | awk '/^The following tests/ { failed = /FAILED/; next } failed && /^[ \t]+[0-9]+ - / { print "  failed: " $0 }'
   ccache --show-stats 2>/dev/null | grep -E 'Hits|Misses' | head -3 | sed 's/^/  ccache /' || true
   cp "$work/$name/build/.ninja_log" "$work/$name.ninja_log"
   return 0
