@@ -20,7 +20,7 @@ namespace {
 constexpr double darkLuminance = 0.22;
 // How long the watcher lets a burst of changes settle before it applies the icon.
 constexpr double settleSeconds = 0.3;
-constexpr double tileSize = 412;
+using AppIconArtwork::tileSize;
 
 struct CachedImage {
     AppIcon::Picture picture;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double tileSize = 412;
+using AppIconArtwork::tileSize;
 constexpr double tileRadius = 92;
 // Where icon units start, in pixels, and how many pixels a unit is.
 constexpr double originPixels = 100;

@@ -14,6 +14,8 @@ class QPainter;
 namespace AppIconArtwork {
 
 inline constexpr int pixelSize = 1024;
+// The tile's side in icon units.
+inline constexpr double tileSize = 412;
 
 // A transparent 1024 x 1024 bitmap, four 8-bit channels with alpha; null when
 // it cannot be made.

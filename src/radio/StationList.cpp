@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kAlbumPrefix = QStringLiteral("album:");
+const QString kAlbumIDPrefix = QStringLiteral("album:");
 
 qsizetype dialIndex(const QList<Dial>& dials, const QString& id)
 {
@@ -412,7 +412,7 @@ void StationList::restoreStations(const QList<PlaylistInfo>& playlists)
     Defaults& defaults = Defaults::standard();
     QHash<QString, QString> replacements;
     for (const QString& oldID : ordered) {
-        if (libraryIDs.contains(oldID) || oldID.startsWith(kAlbumPrefix))
+        if (libraryIDs.contains(oldID) || oldID.startsWith(kAlbumIDPrefix))
             continue;
         const auto name = stored.constFind(oldID);
         if (name == stored.constEnd())

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace {
+namespace bus_call_queue_test {
 
 // What the answers cost: each answer moves it on by its cost, as the main
 // thread's own time would.
@@ -115,4 +115,4 @@ TEST_F(BusCallQueueTest, RefusesBeyondItsCapacityAndTakesAgainOnceAnswered)
     }
 }
 
-} // namespace
+} // namespace bus_call_queue_test

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace intents_service_test {
 
 class SignalCounter : public QObject {
     Q_OBJECT
@@ -305,6 +305,6 @@ TEST_F(IntentsServiceTest, EveryDialSwitchAndStationEditTellsOnce)
     EXPECT_EQ(changes.count, 3);
 }
 
-} // namespace
+} // namespace intents_service_test
 
 #include "IntentsServiceTest.moc"

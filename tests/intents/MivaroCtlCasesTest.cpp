@@ -15,7 +15,7 @@
 
 #include <variant>
 
-namespace {
+namespace mivaro_ctl_cases_test {
 
 // Short waits, so that the cases that wait them out take a moment.
 const MivaroCtl::Limits quick{/*callMs*/ 400, /*startMs*/ 10'000, /*readyMs*/ 800, /*retryPauseMs*/ 50};
@@ -127,4 +127,4 @@ TEST(MivaroCtlCases, NamesAndAnswersArePrintedWithoutDirectionMarks)
               QStringLiteral("a\uFFFDb\uFFFDcde").toStdString());
 }
 
-} // namespace
+} // namespace mivaro_ctl_cases_test

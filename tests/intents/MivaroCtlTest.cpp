@@ -21,7 +21,7 @@
 #include <csignal>
 #include <memory>
 
-namespace {
+namespace mivaro_ctl_test {
 
 struct Outcome {
     int exitCode = -1;
@@ -234,4 +234,4 @@ TEST_F(MivaroCtlTest, EveryCommandSteersARunningMivaro)
     EXPECT_EQ(mivaro.state(), QProcess::Running);
 }
 
-} // namespace
+} // namespace mivaro_ctl_test

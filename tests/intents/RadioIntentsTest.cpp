@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace radio_intents_test {
 
 using RadioIntentsTest = IntentsFixture;
 
@@ -244,4 +244,4 @@ TEST_F(RadioIntentsTest, TheShortcutTableListsSevenShortcutsWithTheirCommands)
     EXPECT_EQ(shortcuts[6].phrases.first(), QStringLiteral("Start the ${APP} sleep timer"));
 }
 
-} // namespace
+} // namespace radio_intents_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace spoken_name_test {
 
 QString S(const char* text)
 {
@@ -137,4 +137,4 @@ TEST(SpokenName, ANameMatchesByItselfOrAVariant)
         EXPECT_FALSE(nameMatchesKey(name, matchKey(S(query)))) << query;
 }
 
-} // namespace
+} // namespace spoken_name_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace station_query_test {
 
 using StationQueryTest = IntentsFixture;
 
@@ -109,4 +109,4 @@ TEST_F(StationQueryTest, TheAssistantsEntityNamesTheAlbumsArtistAsItsOwner)
                                  std::nullopt}));
 }
 
-} // namespace
+} // namespace station_query_test

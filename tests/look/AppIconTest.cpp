@@ -23,7 +23,7 @@ namespace AppIcon {
 void PrintTo(const Picture& picture, std::ostream* os) { *os << pictureText(picture).toStdString(); }
 } // namespace AppIcon
 
-namespace {
+namespace app_icon_test {
 
 using AppIcon::Picture;
 
@@ -597,4 +597,4 @@ TEST_F(AppIconTest, DestroyedWatcherAppliesNothingMore)
     EXPECT_EQ(AppIcon::lastApplied(), Picture::sky());
 }
 
-} // namespace
+} // namespace app_icon_test

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace appearance_test {
 
 using Stored = std::vector<std::pair<QString, QVariant>>;  // key, value in the application's domain
 
@@ -546,4 +546,4 @@ TEST_F(AppearanceTest, OneChangeSignalPerStoredChange)
     EXPECT_EQ(changed.count(), 3);
 }
 
-} // namespace
+} // namespace appearance_test

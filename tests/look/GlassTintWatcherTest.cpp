@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace glass_tint_watcher_test {
 
 class GlassTintWatcherTest : public testing::Test {
 protected:
@@ -88,4 +88,4 @@ TEST_F(GlassTintWatcherTest, NotificationWithoutANewTintNotifiesNobody)
     EXPECT_EQ(changes.count(), 1);
 }
 
-} // namespace
+} // namespace glass_tint_watcher_test

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace rgb_test {
 
 // A second, independent reading of the colour rules on plain ASCII strings, to
 // compare the real ones with over many random inputs.
@@ -361,4 +361,4 @@ TEST(RGBTest, AgreesWithAnIndependentReadingOnRandomInput)
     }
 }
 
-} // namespace
+} // namespace rgb_test

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
-namespace {
+namespace system_font_test {
 
 // The README's font packages give the views the faces they ask for, not a fallback.
 TEST(SystemFont, TheFamiliesAndFacesAreInstalled)
@@ -47,4 +47,4 @@ TEST(SystemFont, PointsAreWholePixelsAndWeightsOrdered)
               QFontMetricsF(SystemFont::font(16, SystemFont::Weight::Black)).horizontalAdvance(word));
 }
 
-} // namespace
+} // namespace system_font_test

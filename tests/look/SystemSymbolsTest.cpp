@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace system_symbols_test {
 
 QString S(const char* text)
 {
@@ -318,4 +318,4 @@ TEST(SystemSymbols, SymbolSideIsTheTextSizeAndAFifth)
     EXPECT_DOUBLE_EQ(systemSymbolSide(13), 15.6);
 }
 
-} // namespace
+} // namespace system_symbols_test

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace theme_palette_test {
 
 using namespace Palette;
 
@@ -426,4 +426,4 @@ TEST(GrainTest, SpecksAreFaintWhiteOrBlack)
     EXPECT_EQ(maxDark, 23);
 }
 
-} // namespace
+} // namespace theme_palette_test

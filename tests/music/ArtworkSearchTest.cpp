@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace artwork_search_test {
 
 QImage cover()
 {
@@ -325,4 +325,4 @@ TEST(ArtworkSearchEndpoint, SettingElseThePublicService)
               "http://127.0.0.1:8080/find?term=a%20b&entity=song&limit=1");
 }
 
-} // namespace
+} // namespace artwork_search_test

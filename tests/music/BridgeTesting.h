@@ -22,10 +22,7 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/QuotedText.h"
 
 inline void PrintTo(const MusicError& error, std::ostream* out)
 {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <ostream>
 
-namespace {
+namespace descriptor_test {
 
 struct CoercionCase {
     const char* name;
@@ -93,4 +93,4 @@ TEST(Descriptor, ListItemsCountFromOne)
     EXPECT_EQ(Descriptor::list({}).numberOfItems(), 0);
 }
 
-} // namespace
+} // namespace descriptor_test

@@ -8,7 +8,7 @@ static void PrintTo(const AirPlayDevice& d, std::ostream* out)
     *out << '{' << d.name.toStdString() << ", " << d.kind.toStdString() << ", " << (d.selected ? "on" : "off") << '}';
 }
 
-namespace {
+namespace music_bridge_air_play_test {
 
 using namespace reply;
 
@@ -94,4 +94,4 @@ TEST_F(MusicBridgeAirPlayTest, SetWithoutNamesSendsNothingAndFailuresReachTheCal
     EXPECT_EQ(result.error(), (MusicError{S("Can’t get AirPlay device \"Gone\"."), -1728}));
 }
 
-} // namespace
+} // namespace music_bridge_air_play_test

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace music_bridge_playback_test {
 
 using namespace reply;
 
@@ -399,4 +399,4 @@ TEST_F(PlaybackTest, ARestoreThatFailsLeavesTheKeyForTheNextOne)
     EXPECT_EQ(volumeValues(), (QList<int>{55, 55}));
 }
 
-} // namespace
+} // namespace music_bridge_playback_test

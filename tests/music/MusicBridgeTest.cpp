@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace music_bridge_test {
 
 using namespace reply;
 
@@ -580,4 +580,4 @@ TEST_F(MusicBridgeTest, ArtworkByTrackIDMapsCleanedIDsToTheirImages)
               (MusicError{S("Music is busy."), -1712}));
 }
 
-} // namespace
+} // namespace music_bridge_test

@@ -16,7 +16,7 @@ static void PrintTo(const MusicPlayerInfo& info, std::ostream* out)
          << info.artist.toStdString() << '\'';
 }
 
-namespace {
+namespace music_player_info_test {
 
 using State = MusicPlayerInfo::State;
 
@@ -96,4 +96,4 @@ TEST(MusicPlayerInfo, ObserversReceiveTheTypedDetailsInOrderUntilTheirContextGoe
     EXPECT_EQ(seen.size(), 2u);
 }
 
-} // namespace
+} // namespace music_player_info_test

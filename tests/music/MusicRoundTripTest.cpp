@@ -28,7 +28,7 @@ inline void PrintTo(const PlaylistInfo& playlist, std::ostream* out)
          << '}';
 }
 
-namespace {
+namespace music_round_trip_test {
 
 QString S(const char* text)
 {
@@ -806,4 +806,4 @@ TEST_F(LibraryFileRoundTripTest, ItsAlbumsKeepTheirIDsAndItsCoversDecodeThroughT
     EXPECT_EQ(images->value()[1].pixelColor(0, 0), QColor(0xE0, 0x60, 0x40));
 }
 
-} // namespace
+} // namespace music_round_trip_test

@@ -11,7 +11,7 @@
 #include <cctype>
 #include <clocale>
 
-namespace {
+namespace music_scripts_test {
 
 QString S(const char* text)
 {
@@ -156,4 +156,4 @@ TEST(MusicScripts, PositionHasOneDecimalAndAFullStopWhateverTheLocale)
     std::setlocale(LC_NUMERIC, cBefore.c_str());
 }
 
-} // namespace
+} // namespace music_scripts_test

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace music_volume_test {
 
 using namespace reply;
 
@@ -236,4 +236,4 @@ TEST_F(MusicVolumeTest, MuteRemembersTheLevelAndUnmuteBringsItBack)
     EXPECT_EQ(sentVolumes().last(), 50);
 }
 
-} // namespace
+} // namespace music_volume_test

@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace playlist_artwork_test {
 
 using Authorization = MusicKitLibrary::Authorization;
 using Table = QHash<QString, QImage>;
@@ -351,4 +351,4 @@ TEST_F(SimulatedPlaylistArtwork, ReadsTheSimulatedMusicAppOnlyWhenThatIsTheHost)
     EXPECT_TRUE(fromOther.isEmpty());
 }
 
-} // namespace
+} // namespace playlist_artwork_test

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-namespace {
+namespace script_host_test {
 
 class StandIn final : public ScriptHost {
 public:
@@ -58,4 +58,4 @@ TEST(MusicKitLibraryShared, WithoutALibraryAccessIsRestrictedAndPlaylistsFailLat
     EXPECT_TRUE(response->error.has_value());
 }
 
-} // namespace
+} // namespace script_host_test

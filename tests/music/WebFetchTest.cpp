@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace web_fetch_test {
 
 using namespace std::chrono_literals;
 
@@ -139,4 +139,4 @@ TEST(WebFetch, AnAnswerWithoutEndIsReadNoFurtherThanItsBoundWhileTheMainThreadIs
     }
 }
 
-} // namespace
+} // namespace web_fetch_test

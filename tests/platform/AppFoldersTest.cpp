@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace app_folders_test {
 
 TEST(AppFoldersTest, PathsFollowXdgDataHomeAndNothingIsMadeUntilAsked)
 {
@@ -43,4 +43,4 @@ TEST(AppFoldersTest, EnsureMakesTheFolderOrSaysItCannot)
     EXPECT_FALSE(AppFolders::ensureFolderFor(AppFolders::applicationPath("Blocked/a.png")));
 }
 
-} // namespace
+} // namespace app_folders_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace application_icon_test {
 
 QImage filled(Qt::GlobalColor colour, int side = 64)
 {
@@ -91,4 +91,4 @@ TEST_F(ApplicationIconTest, AWindowIconIsNoLargerThanTheWindowSystemShows)
     }
 }
 
-} // namespace
+} // namespace application_icon_test

@@ -19,7 +19,7 @@
 
 #include <limits>
 
-namespace {
+namespace color_sampler_test {
 
 // The portal's colour picker as a test drives it: it takes the call, says which
 // request path the answer comes on, and answers when the test says.
@@ -243,6 +243,6 @@ TEST(ScreenStillSampler, ReadsTheClickedPixelOfTheStillOrNoneOnEsc)
     }
 }
 
-} // namespace
+} // namespace color_sampler_test
 
 #include "ColorSamplerTest.moc"

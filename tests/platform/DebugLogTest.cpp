@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace debug_log_test {
 
 // ---- time ----
 
@@ -334,4 +334,4 @@ INSTANTIATE_TEST_SUITE_P(DebugLog, DebugLogSwitchTest,
                              return std::string(info.param.name);
                          });
 
-} // namespace
+} // namespace debug_log_test

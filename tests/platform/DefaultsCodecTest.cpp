@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace {
+namespace defaults_codec_test {
 
 using namespace DefaultsCodec;
 
@@ -252,4 +252,4 @@ TEST(DefaultsCodec, ATypedReadTakesItsOwnTypeAndADoubleAlsoAnInteger)
     EXPECT_EQ(valueAs<bool>(QVariant()), std::nullopt);
 }
 
-} // namespace
+} // namespace defaults_codec_test

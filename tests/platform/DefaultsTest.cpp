@@ -24,7 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace defaults_test {
 
 using Heard = std::vector<std::string>;  // "domain key", sorted
 
@@ -587,4 +587,4 @@ TEST_F(DefaultsTest, AnOutsideChangeLosesToAChangeOfOursNotYetWritten)
     }
 }
 
-} // namespace
+} // namespace defaults_test

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace desktop_settings_test {
 
 using SettingGroups = QMap<QString, QVariantMap>;
 
@@ -205,4 +205,4 @@ TEST_F(DesktopSettingsTest, TheAppearanceAndReduceMotionFollowTheDesktopLiveUnde
     QGuiApplication::setPalette(original);
 }
 
-} // namespace
+} // namespace desktop_settings_test

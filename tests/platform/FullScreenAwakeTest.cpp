@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace {
+namespace full_screen_awake_test {
 
 // The desktop's screen saver as another program on the session bus offers it, under
 // a name of the test's own. Its answers can be held back, or never given.
@@ -173,6 +173,6 @@ TEST(DesktopIdleWithoutX11, ReadsZeroAndNeverFails)
     EXPECT_EQ(*settings, IdleDesktop::IdleSettings{});
 }
 
-} // namespace
+} // namespace full_screen_awake_test
 
 #include "FullScreenAwakeTest.moc"

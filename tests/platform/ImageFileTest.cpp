@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace {
+namespace image_file_test {
 
 QImage solid(int w, int h)
 {
@@ -133,4 +133,4 @@ TEST_F(OutsideFileTest, APictureIsShownAsItsOrientationTagSays)
     EXPECT_EQ(ImageFile::decode(jpeg, 480).size(), QSize(20, 40));
 }
 
-} // namespace
+} // namespace image_file_test

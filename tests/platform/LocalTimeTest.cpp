@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace local_time_test {
 
 EpochSeconds utc(const char* text)
 {
@@ -108,4 +108,4 @@ TEST(LocalTime, QuickReadingsMatchQDateTimeAcrossOffsetChanges)
     }
 }
 
-} // namespace
+} // namespace local_time_test

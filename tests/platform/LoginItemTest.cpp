@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace login_item_test {
 
 class AutostartEntryTest : public ::testing::Test {
 protected:
@@ -148,4 +148,4 @@ TEST(AutostartExecTest, ProgramPathsWithReservedCharactersStayWhole)
     EXPECT_EQ(AutostartEntry::execValue(QStringLiteral("/tmp/5%")), QStringLiteral("/tmp/5%%"));
 }
 
-} // namespace
+} // namespace login_item_test

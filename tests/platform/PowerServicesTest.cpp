@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace power_services_test {
 
 // Without a system bus (the address points nowhere) the logind services report
 // themselves unavailable, and the hold still follows begin() and end().
@@ -26,4 +26,4 @@ TEST(LogindServices, WithoutASystemBusNothingFails)
     EXPECT_FALSE(inhibitor.held());
 }
 
-} // namespace
+} // namespace power_services_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reduce_motion_test {
 
 TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
 {
@@ -44,4 +44,4 @@ TEST(ReduceMotionTest, ReadsTheGlobalFlagEachTimeAndTellsOfTurns)
     }
 }
 
-} // namespace
+} // namespace reduce_motion_test

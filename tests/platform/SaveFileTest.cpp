@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace {
+namespace save_file_test {
 
 QByteArray readFile(const QString& path)
 {
@@ -114,4 +114,4 @@ TEST(SaveFileOnAFullDisk, SaysTheDiskIsFullAndKeepsTheOldFile)
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "recap.png"}));
 }
 
-} // namespace
+} // namespace save_file_test

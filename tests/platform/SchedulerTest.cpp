@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace scheduler_test {
 
 struct Fired {
     QString name;
@@ -273,4 +273,4 @@ TEST_F(QtSchedulerTest, AWaitLongerThanATimerCanHoldIsNeverEarly)
     EXPECT_FALSE(farFired);
 }
 
-} // namespace
+} // namespace scheduler_test

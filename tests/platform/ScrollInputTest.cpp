@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace scroll_input_test {
 
 QWheelEvent wheelEvent(QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase)
 {
@@ -58,4 +58,4 @@ TEST(ScrollInput, MomentumIsDropped)
     EXPECT_FALSE(ScrollInput::fromWheelEvent(wheelEvent({0, 40}, {0, 320}, Qt::ScrollMomentum)));
 }
 
-} // namespace
+} // namespace scroll_input_test

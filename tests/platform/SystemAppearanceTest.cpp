@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace system_appearance_test {
 
 class SystemAppearanceTest : public testing::Test {
 protected:
@@ -90,4 +90,4 @@ TEST_F(SystemAppearanceTest, TellsOfRealChangesOnly)
     EXPECT_EQ(changes.takeFirst().at(0).toBool(), true);
 }
 
-} // namespace
+} // namespace system_appearance_test

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-namespace {
+namespace unix_signals_test {
 
 struct sigaction currentAction(int signalNumber)
 {
@@ -60,4 +60,4 @@ TEST(UnixSignalsTest, PuttingBackThePreviousHandlers)
     EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
 }
 
-} // namespace
+} // namespace unix_signals_test

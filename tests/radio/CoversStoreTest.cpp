@@ -21,12 +21,12 @@
 #include <ostream>
 #include <utility>
 
-using namespace CoversStore;
-
 // Readable failures for paths.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QuotedText.h"
 
-namespace {
+namespace covers_store_test {
+
+using namespace CoversStore;
 
 const QColor margin = Qt::magenta;  // what a crop must never show
 const QColor red = Qt::red, green = Qt::green, blue = Qt::blue, yellow = Qt::yellow, white = Qt::white;
@@ -450,8 +450,6 @@ TEST_F(CoversStoreTest, MosaicLeavesTheSquareOfAnImageWithoutSizeEmpty)
     expectQuarters(*mosaic, {red, Qt::transparent, blue, yellow});
 }
 
-} // namespace
-
 TEST_F(CoversStoreTest, AShelfAnswersForEveryStationAsTheOneByOneReadsDo)
 {
     ASSERT_TRUE(writeCover(QStringLiteral("AB"), centred(4, 4, red)));
@@ -472,3 +470,5 @@ TEST_F(CoversStoreTest, AShelfAnswersForEveryStationAsTheOneByOneReadsDo)
     EXPECT_FALSE(shelf.cover(QStringLiteral("AB")).isNull()) << "a cover that is there is read";
     EXPECT_EQ(shelf.style(QStringLiteral("12")), CoverStyle::Custom);
 }
+
+} // namespace covers_store_test

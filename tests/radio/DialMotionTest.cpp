@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace dial_motion_test {
 
 ScrollInput swipe(double dx, double dy, ScrollInput::Phase phase = ScrollInput::Phase::None)
 {
@@ -645,4 +645,4 @@ TEST_F(DialAlone, TheDiceSpinOntoTheDrawnStationAndSwitchTheRadioOn)
     EXPECT_GT(ticks, 10) << "a tick for each station passing the needle";
 }
 
-} // namespace
+} // namespace dial_motion_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dial_test {
 
 TEST(DialJson, RoundTripsAndWritesLastOnlyWhenPresent)
 {
@@ -152,4 +152,4 @@ TEST_F(DialLoad, DialsStoredAsTextReadAsAbsentAndAreKeptAside)
     EXPECT_EQ(dialsKeptAside(env.defaults()), QList<QByteArray>{json});
 }
 
-} // namespace
+} // namespace dial_test

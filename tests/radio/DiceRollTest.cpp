@@ -19,7 +19,7 @@
 #include <deque>
 #include <vector>
 
-namespace {
+namespace dice_roll_test {
 
 class DiceRoll : public DialFixture {
 protected:
@@ -259,4 +259,4 @@ INSTANTIATE_TEST_SUITE_P(DiceRoll, DiceRollTicks,
                                          TickCase{"TwiceAgainAfterTwentyTicks", 20, 2, 4}),
                          [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace dice_roll_test

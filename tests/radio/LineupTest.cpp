@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lineup_test {
 
 class LineupTest : public ::testing::Test {
 protected:
@@ -193,4 +193,4 @@ TEST_F(LineupTest, ManyChangesMadeSoonGoABatchPerTurn)
         EXPECT_EQ(thens[i], i);
 }
 
-} // namespace
+} // namespace lineup_test

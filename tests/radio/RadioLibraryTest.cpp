@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace radio_library_test {
 
 const QString P1 = playlistID(1);
 const QString P2 = playlistID(2);
@@ -294,4 +294,4 @@ TEST_F(RadioQueries, AnswerFromTheLoadedLibrary)
     EXPECT_EQ(r.stationList().library().albumInfo(P2), std::nullopt) << "only album ids name albums";
 }
 
-} // namespace
+} // namespace radio_library_test

@@ -18,7 +18,7 @@
 
 #include <thread>
 
-namespace {
+namespace radio_test {
 
 using RadioModel = RadioFixture;
 
@@ -255,4 +255,4 @@ TEST(RadioTurns, StillWantedUntilTheNextTurn)
     EXPECT_FALSE(first());
 }
 
-} // namespace
+} // namespace radio_test

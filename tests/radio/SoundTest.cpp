@@ -27,9 +27,9 @@
 #include <random>
 
 // Readable failures for paths.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/QuotedText.h"
 
-namespace {
+namespace sound_test {
 
 constexpr double twoPi = 2.0 * std::numbers::pi;
 
@@ -132,8 +132,6 @@ protected:
 
     TestEnvironment env;
 };
-
-} // namespace
 
 // --- Synthesis -------------------------------------------------------------
 
@@ -745,3 +743,5 @@ TEST_F(SoundTest, PrewarmMakesBothSounds)
     EXPECT_TRUE(SwitchSound::shared().buffer());
     QThreadPool::globalInstance()->waitForDone();
 }
+
+} // namespace sound_test

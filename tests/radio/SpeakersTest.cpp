@@ -21,7 +21,7 @@ static void PrintTo(const AirPlayDevice& d, std::ostream* out)
     *out << '{' << d.name.toStdString() << ", " << d.kind.toStdString() << ", " << (d.selected ? "on" : "off") << '}';
 }
 
-namespace {
+namespace speakers_test {
 
 QString S(const char* text)
 {
@@ -319,4 +319,4 @@ TEST(SpeakerSymbol, FollowsTheKindAndBookInAComputersName)
     }
 }
 
-} // namespace
+} // namespace speakers_test

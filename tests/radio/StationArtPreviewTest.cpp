@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace station_art_preview_test {
 
 const QString P1 = playlistID(1);  // Music has artwork for its songs
 const QString P2 = playlistID(2);  // Music has none: the web is asked
@@ -334,4 +334,4 @@ TEST_F(RadioPreview, CacheIsEmptiedWholeWhenItWouldPassItsBound)
     EXPECT_EQ(artworkReads().size(), reads + 2) << "the newest stays";
 }
 
-} // namespace
+} // namespace station_art_preview_test

@@ -31,7 +31,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace station_art_test {
 
 const QString P1 = playlistID(1);  // "Jazz FM": the library has art for the playlist
 const QString P2 = playlistID(2);  // "Rock FM": no art
@@ -695,4 +695,4 @@ TEST_F(StationArtAlone, NowPlayingArtworkIsLoadedOncePerSongAndClearedWithoutOne
     EXPECT_EQ(host.sources().size(), scripts + 2);
 }
 
-} // namespace
+} // namespace station_art_test

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace station_list_dials_test {
 
 const QString P1 = playlistID(1);
 const QString P2 = playlistID(2);
@@ -241,4 +241,4 @@ TEST_F(RadioDials, TuneToStationSwitchesToTheFirstDialHoldingIt)
     EXPECT_EQ(r.stationList().dialID(), QStringLiteral("D2"));
 }
 
-} // namespace
+} // namespace station_list_dials_test

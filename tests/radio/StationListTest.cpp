@@ -21,7 +21,7 @@
 
 #include <ostream>
 
-namespace {
+namespace station_list_test {
 
 const QString P1 = playlistID(1);
 const QString P2 = playlistID(2);
@@ -628,4 +628,4 @@ TEST_F(StationListAlone, ADialSwitchOnTheAirKeepsTheStationOrHandsTheTuneOn)
     EXPECT_EQ(list->dials().first().last, P1);
 }
 
-} // namespace
+} // namespace station_list_test

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace {
+namespace station_mosaic_test {
 
 QImage cover(QRgb colour, int width = 300, int height = 300)
 {
@@ -17,8 +17,6 @@ QImage cover(QRgb colour, int width = 300, int height = 300)
         image.setPixel(x, x, qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour)));
     return image;
 }
-
-} // namespace
 
 TEST(StationMosaicTest, DrawsTheSamePixelsAsTheMosaicMadeWhole)
 {
@@ -91,3 +89,5 @@ TEST(StationMosaicTest, AThumbnailShowsEachCoverInItsQuarterWithoutTheFullPictur
     EXPECT_EQ(StationMosaic(tiny).thumbnail(36).cacheKey(), tiny.cacheKey());
     EXPECT_TRUE(StationMosaic().thumbnail(36).isNull());
 }
+
+} // namespace station_mosaic_test

@@ -19,7 +19,7 @@ void PrintTo(const Station::Join& join, std::ostream* os)
     *os << "Join{track " << join.track << ", offset " << join.offset << "}";
 }
 
-namespace {
+namespace station_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -685,4 +685,4 @@ TEST_F(StationClockTest, AgreesWithAPlainReDerivation)
     }
 }
 
-} // namespace
+} // namespace station_test

@@ -13,15 +13,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tuner_handoff_test {
 
 const QString P1 = playlistID(1);
 const QString kLive = QStringLiteral("Live");
-
-MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
-{
-    return MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, playlist, track + 1};
-}
 
 class RadioHandoffDay : public OnAirFixture, public ::testing::WithParamInterface<bool> {};
 
@@ -220,4 +215,4 @@ TEST_F(RadioHandoff, AForeignSongRightAfterEachPlayIsCorrectedThreeTimesThenTheR
     EXPECT_EQ(music().player().trackID, foreignTrack());
 }
 
-} // namespace
+} // namespace tuner_handoff_test

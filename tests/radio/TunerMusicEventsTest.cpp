@@ -15,15 +15,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tuner_music_events_test {
 
 const QString P1 = playlistID(1);
 const QString kPlayerInfo = MusicPlayerInfo::notificationName;
-
-MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
-{
-    return MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, playlist, track + 1};
-}
 
 using RadioMusic = OnAirFixture;
 
@@ -151,4 +146,4 @@ INSTANTIATE_TEST_SUITE_P(RadioMusic, RadioMusicStopped,
                          ::testing::Values(StoppedCase{"StaysStopped", false}, StoppedCase{"PlaysAgainSoon", true}),
                          [](const ::testing::TestParamInfo<StoppedCase>& info) { return info.param.name; });
 
-} // namespace
+} // namespace tuner_music_events_test

@@ -17,18 +17,13 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace tuner_playback_test {
 
 const QString P1 = playlistID(1);
 const QString P2 = playlistID(2);
 const QString kTuning = QStringLiteral("Tuning…");
 const QString kLive = QStringLiteral("Live");
 const QString kOff = QStringLiteral("Off");
-
-MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
-{
-    return MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, playlist, track + 1};
-}
 
 QList<qint64> volumesSent(const QList<MusicScript::Command>& commands)
 {
@@ -473,4 +468,4 @@ TEST_F(RadioPower, AtLaunchAVolumeLeftLowByAFadeIsGivenBack)
     }
 }
 
-} // namespace
+} // namespace tuner_playback_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tuner_test {
 
 const QString P1 = playlistID(1);
 
@@ -96,4 +96,4 @@ TEST_F(TunerAlone, AStationWithoutASourceStaysTuning)
     EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 0);
 }
 
-} // namespace
+} // namespace tuner_test

@@ -7,7 +7,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace alarm_test {
 
 const QDate monday(2025, 6, 2);
 const QDate friday(2025, 6, 6);
@@ -409,4 +409,4 @@ TEST_F(Alarm, SavesAllSevenSettingsOnEverySetAndTellsOnlyOfChanges)
     EXPECT_EQ(timeSpy.count(), 4);
 }
 
-} // namespace
+} // namespace alarm_test

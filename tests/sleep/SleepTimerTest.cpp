@@ -5,7 +5,7 @@
 #include <climits>
 #include <limits>
 
-namespace {
+namespace sleep_timer_test {
 
 class SleepTimer : public SleepAlarmFixture {
 protected:
@@ -212,4 +212,4 @@ TEST_F(SleepTimer, IsNotKeptAcrossLaunches)
     EXPECT_EQ(alarm->minutesLeft(), 0);
 }
 
-} // namespace
+} // namespace sleep_timer_test

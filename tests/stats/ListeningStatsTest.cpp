@@ -20,7 +20,7 @@
 #include <limits>
 #include <mutex>
 
-namespace {
+namespace listening_stats_test {
 
 // 2026-01-01 00:00:00 UTC.
 constexpr EpochSeconds newYear2026 = 1767225600;
@@ -96,8 +96,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 QByteArray lineOf(const ListenEntry& entry) { return StatsFile::encode(entry); }
-
-} // namespace
 
 // A radio on the air with two stations: "Jazz FM" (P1) with the songs Blue and
 // Green, and "Rock FM" (P2) whose track list is not loaded yet.
@@ -589,3 +587,5 @@ TEST(StatsFileLine, ImpossibleLengthsAndStartsAreDamagedLines)
     EXPECT_EQ(summary.seconds, 0 + 86400 + 5);
     EXPECT_EQ(Stats::durationText(summary.seconds), "24 h");
 }
+
+} // namespace listening_stats_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace recap_card_test {
 
 QString S(const char* text)
 {
@@ -195,4 +195,4 @@ TEST_F(RecapCardTest, CoverOrPlaceholderFillsTheCoverSquare)
     EXPECT_GT(inkPixels, 10);
 }
 
-} // namespace
+} // namespace recap_card_test

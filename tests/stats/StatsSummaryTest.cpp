@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace stats_summary_test {
 
 // Far from UTC, so that a day or an hour read in UTC comes out wrong.
 const QTimeZone zone(9 * 3600);
@@ -30,8 +30,6 @@ StatsSummary::Row row(const QString& id, const QString& name, const QString& det
 }
 
 QString songID(const QString& title, const QString& artist) { return title + QChar(0x0001) + artist; }
-
-} // namespace
 
 TEST(StatsSummary, AnEmptyRecordHasNothing)
 {
@@ -204,3 +202,5 @@ TEST(StatsText, HugeAndEndlessTotalsStayPositiveNumbers)
         EXPECT_EQ(Stats::hoursText(seconds), "1000000000000000");
     }
 }
+
+} // namespace stats_summary_test

@@ -56,6 +56,11 @@ QString playlistID(int n)
     return QStringLiteral("F%1").arg(n, 15, 10, QLatin1Char('0'));
 }
 
+MusicScript::TrackReference playlistTrack(const QString& playlist, int track)
+{
+    return MusicScript::TrackReference{MusicScript::TrackReference::Kind::PlaylistIndex, playlist, track + 1};
+}
+
 QStringList idsOf(const QList<Station>& stations)
 {
     QStringList ids;

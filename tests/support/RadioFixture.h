@@ -46,6 +46,8 @@ private:
 
 // A playlist id of 16 hex digits: playlistID(1) is "F000000000000001".
 QString playlistID(int n);
+// The reference a play-track script names for a playlist's song (0 is the first).
+MusicScript::TrackReference playlistTrack(const QString& playlist, int track);
 // The ids of stations, in order.
 QStringList idsOf(const QList<Station>& stations);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How long the build takes, cold and from the cache:
-#   tools/measure/build.sh [cold|warm|touch|all]   (default all, in that order)
+#   tools/measure/build.sh [cold|warm|touch|all|cpu]   (default all: cold, warm, touch)
 # cold   `bash scripts/test.sh` in a fresh clone of this checkout's commit, on the cores
 #        MIVARO_MEASURE_CORES (default 0,1) with MIVARO_JOBS (default 2) compiles and
 #        tests at once, with an empty compiler cache of its own, so the shared cache is
@@ -9,6 +9,9 @@
 # touch  in the warm clone, one source of the radio layer touched, then everything
 #        the suite needs rebuilt and relinked on MIVARO_TOUCH_CORES (default 0-7)
 #        with MIVARO_TOUCH_JOBS (default 8) compiles.
+# cpu    the processor time of a build of everything without the compiler cache
+#        (configure and build, user and system seconds of every process): the figure
+#        that does not depend on the load, on MIVARO_MEASURE_CORES with MIVARO_JOBS.
 # Each run prints the wall time of configure, build and tests, the build's CPU time
 # and the load average (1 min) as it began; the whole output of a run and ninja's
 # log stay in MIVARO_MEASURE_DIR (default a new temporary folder), which warm and
@@ -62,7 +65,8 @@ suite() {
   echo "  tests     $(seconds "$(echo "$end - $built" | bc)")"
   echo "  in all    $(seconds "$(echo "$end - $start" | bc)")"
   grep -E ' ([0-9]+% tests passed|The following tests FAILED)' "$log" | cut -d' ' -f2- | sed 's/^/  /' || true
-  grep -E '^\S+\s+[0-9]+ - ' "$log" | cut -d' ' -f2- | sed 's/^/  failed: /' || true
+  # Only the list under "The following tests FAILED" (the one of tests that did not run looks alike).
+  cut -d' ' -f2- "$log" | awk '/^The following tests/ { failed = /FAILED/; next } failed && /^[ \t]+[0-9]+ - / { print "  failed: " $0 }'
   ccache --show-stats 2>/dev/null | grep -E 'Hits|Misses' | head -3 | sed 's/^/  ccache /' || true
   cp "$work/$name/build/.ninja_log" "$work/$name.ninja_log"
   return 0
@@ -91,5 +95,14 @@ if [ "$what" = touch ] || [ "$what" = all ]; then
   steps=$(grep -c '^\[' "$work/touch.log" || true)
   echo "touch: src/radio/Tuner.cpp, cores $touch_cores, -j$touch_jobs, load $load_start at the start"
   echo "  rebuilt and relinked in $(seconds "$(echo "$end - $start" | bc)") ($steps steps)"
+fi
+if [ "$what" = cpu ]; then
+  clone cpu
+  load_start=$(load)
+  (cd "$work/cpu" && CCACHE_DISABLE=1 MIVARO_JOBS=$jobs taskset -c "$cores" \
+    /usr/bin/time -f '%U %S' -o "$work/cpu.time" bash scripts/build.sh > "$work/cpu.log" 2>&1)
+  read -r user system < "$work/cpu.time"
+  echo "cpu: no compiler cache, cores $cores, -j$jobs, load $load_start at the start"
+  awk -v u="$user" -v s="$system" 'BEGIN { printf "  configure and build: %d CPU-s (user %d, system %d)\n", u + s, u, s }'
 fi
 echo "(logs in $work)"

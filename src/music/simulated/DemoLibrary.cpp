@@ -42,7 +42,7 @@ const char* const demoPlaylistNames[] = {
     "Deep Focus FM", "Indie Wave Radio",    "Soul Kitchen FM", "Workout Mix",  "Road Trip",     "Favourites",
 };
 
-QString persistentID(QRandomGenerator& random, QSet<QString>& taken)
+QString newPersistentID(QRandomGenerator& random, QSet<QString>& taken)
 {
     for (;;) {
         const QString id = QStringLiteral("%1").arg(random.generate64(), 16, 16, QLatin1Char('0')).toUpper();
@@ -187,7 +187,7 @@ MusicLibrary makeDemoLibrary()
         const int perDisc = (plan.tracks + plan.discs - 1) / plan.discs;
         for (int t = 0; t < plan.tracks; ++t) {
             MusicTrack track;
-            track.id = persistentID(random, ids);
+            track.id = newPersistentID(random, ids);
             track.name = words(random);
             track.artist = plan.compilation
                 ? QString::fromUtf8(demoArtists[random.bounded(int(std::size(demoArtists)))].name)
@@ -215,7 +215,7 @@ MusicLibrary makeDemoLibrary()
 
     for (int p = 0; p < int(std::size(demoPlaylistNames)); ++p) {
         MusicPlaylist playlist;
-        playlist.id = persistentID(random, ids);
+        playlist.id = newPersistentID(random, ids);
         playlist.name = QString::fromUtf8(demoPlaylistNames[p]);
         const int count = 20 + random.bounded(61);
         // A mix from the whole library, no song twice.
@@ -265,7 +265,7 @@ MusicLibrary generatedMusicLibrary(int trackCount, int playlistCount, quint32 se
     for (int t = 0; t < trackCount; ++t) {
         const int album = t / albumSize;
         MusicTrack track;
-        track.id = persistentID(random, ids);
+        track.id = newPersistentID(random, ids);
         track.name = QStringLiteral("Song %1").arg(t + 1);
         track.artist = QStringLiteral("Artist %1").arg(album % 997 + 1);
         track.album = QStringLiteral("Album %1").arg(album + 1);
@@ -280,7 +280,7 @@ MusicLibrary generatedMusicLibrary(int trackCount, int playlistCount, quint32 se
     const int perPlaylist = playlistCount > 0 && trackCount > 0 ? qMax(1, trackCount / playlistCount) : 0;
     for (int p = 0; p < playlistCount; ++p) {
         MusicPlaylist playlist;
-        playlist.id = persistentID(random, ids);
+        playlist.id = newPersistentID(random, ids);
         playlist.name = QStringLiteral("Station %1 FM").arg(p + 1);
         playlist.trackIDs.reserve(perPlaylist);
         for (int i = 0; i < perPlaylist; ++i)

@@ -1,25 +1,10 @@
 #include "GeneralPagePresenter.h"
 
+#include "CallIfSet.h"
 #include "PresenceMirror.h"
 
 #include "radio/Lineup.h"
 #include "presenters/panel/PlayerWindowState.h"
-
-namespace {
-
-void call(const std::function<void()>& action)
-{
-    if (action)
-        action();
-}
-
-void call(const std::function<void(bool)>& action, bool on)
-{
-    if (action)
-        action(on);
-}
-
-} // namespace
 
 GeneralPagePresenter::GeneralPagePresenter(const Lineup& lineup, const PlayerWindowState& playerWindow,
                                            PresenceMirror& presence, SettingsActions actions, QObject* parent)
@@ -72,18 +57,18 @@ void GeneralPagePresenter::setOpenAtLogin(bool on)
 
 void GeneralPagePresenter::setPinned(bool on)
 {
-    call(m_actions.setPinned, on);
+    callIfSet(m_actions.setPinned, on);
 }
 
 void GeneralPagePresenter::setShowInDock(bool on)
 {
-    call(m_actions.setShowInDock, on);
+    callIfSet(m_actions.setShowInDock, on);
 }
 
 void GeneralPagePresenter::setMenuBarIcon(bool on)
 {
     if (menuBarIconEnabled())
-        call(m_actions.setMenuBarIcon, on);
+        callIfSet(m_actions.setMenuBarIcon, on);
     // A switch the click flipped springs back to the model when that stayed.
     Q_EMIT changed();
 }
@@ -91,17 +76,17 @@ void GeneralPagePresenter::setMenuBarIcon(bool on)
 void GeneralPagePresenter::replayTips()
 {
     if (tipsEnabled())
-        call(m_actions.replayTips);
+        callIfSet(m_actions.replayTips);
 }
 
 void GeneralPagePresenter::giveFeedback()
 {
-    call(openFeedbackForm);
+    callIfSet(openFeedbackForm);
 }
 
 void GeneralPagePresenter::writeEmail()
 {
-    call(writeFeedbackEmail);
+    callIfSet(writeFeedbackEmail);
 }
 
 void GeneralPagePresenter::appeared()

@@ -1,5 +1,6 @@
 #include "LookPagePresenter.h"
 
+#include "CallIfSet.h"
 #include "look/AppIcon.h"
 #include "look/Appearance.h"
 
@@ -60,12 +61,6 @@ QVariantMap slot(bool night, const QString& label, const QString& symbol)
     return {{QStringLiteral("night"), night}, {QStringLiteral("label"), label}, {QStringLiteral("symbol"), symbol}};
 }
 
-void call(const std::function<void()>& action)
-{
-    if (action)
-        action();
-}
-
 } // namespace
 
 LookPagePresenter::LookPagePresenter(Appearance& look, SettingsActions actions, QObject* parent)
@@ -124,7 +119,7 @@ QVariantList LookPagePresenter::iconCards(bool night) const
 void LookPagePresenter::setNightSwitch(bool on)
 {
     m_look.setNightSwitch(on);
-    call(applyIcon);
+    callIfSet(applyIcon);
 }
 
 void LookPagePresenter::chooseTheme(bool night, int style)
@@ -145,7 +140,7 @@ void LookPagePresenter::chooseIcon(bool night, int style)
         m_look.setNightIcon(AppIconStyle(style));
     else
         m_look.setDayIcon(AppIconStyle(style));
-    call(applyIcon);
+    callIfSet(applyIcon);
 }
 
 void LookPagePresenter::setGlassMode(int mode)
@@ -156,10 +151,10 @@ void LookPagePresenter::setGlassMode(int mode)
 
 void LookPagePresenter::editAccent()
 {
-    call(m_actions.openAccentPicker);
+    callIfSet(m_actions.openAccentPicker);
 }
 
 void LookPagePresenter::editCustomColors()
 {
-    call(m_actions.openColorPicker);
+    callIfSet(m_actions.openColorPicker);
 }

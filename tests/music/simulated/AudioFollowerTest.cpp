@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace {
+namespace audio_follower_test {
 
 MusicTrack track(const char* id, const char* file, double duration)
 {
@@ -314,4 +314,4 @@ TEST(MediaPlayerOutputTest, ClosingEndsItsThread)
     }
 }
 
-} // namespace
+} // namespace audio_follower_test

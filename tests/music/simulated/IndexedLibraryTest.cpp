@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace indexed_library_test {
 
 using Place = IndexedLibrary::Place;
 constexpr int library = IndexedLibrary::libraryPlaylist;
@@ -81,4 +81,4 @@ TEST(IndexedLibrary, FindsTracksAndPlaylistsByIDInAnyLetterCaseAndByPosition)
     EXPECT_EQ(indexed.trackAt(library, 2).id, QStringLiteral("00000000000000A1"));
 }
 
-} // namespace
+} // namespace indexed_library_test

@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace music_folder_test {
 
 using AudioFileMaker::writeFile;
 
@@ -601,4 +601,4 @@ TEST(MusicLibraryFile, ATrackNamesItsFileRelativeToTheLibrary)
     EXPECT_TRUE(library.tracks[1].file.isEmpty());
 }
 
-} // namespace
+} // namespace music_folder_test

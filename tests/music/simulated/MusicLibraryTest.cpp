@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace music_library_test {
 
 class MusicLibraryFileTest : public ::testing::Test {
 protected:
@@ -303,4 +303,4 @@ TEST(GeneratedMusicLibrary, HasTheSizeAskedForAndIsTheSameForTheSameSeed)
     EXPECT_EQ(generatedMusicLibrary(6000, 120, 3).playlists[7].trackIDs, library.playlists[7].trackIDs);
 }
 
-} // namespace
+} // namespace music_library_test

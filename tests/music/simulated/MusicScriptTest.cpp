@@ -7,9 +7,9 @@
 #include <limits>
 #include <optional>
 
-using namespace MusicScript;
+namespace music_script_test {
 
-namespace {
+using namespace MusicScript;
 
 const QString playlistID = QStringLiteral("00000000000000B1");
 const QString trackID = QStringLiteral("0000000000000A01");
@@ -172,4 +172,4 @@ TEST(MusicScript, ASyntaxErrorPointsWhereTheTextPartsFromEveryKnownScript)
     }
 }
 
-} // namespace
+} // namespace music_script_test

@@ -43,7 +43,7 @@ static void PrintTo(const Descriptor& value, std::ostream* out)
     }
 }
 
-namespace {
+namespace simulated_music_app_test {
 
 using State = SimulatedMusicApp::PlayerState;
 
@@ -652,4 +652,4 @@ TEST(SimulatedMusicInstall, InstallsOneAppAsTheScriptHostWithItsLibraryFramework
     SharedInstance<MusicKitLibrary>::install(nullptr);
 }
 
-} // namespace
+} // namespace simulated_music_app_test

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace simulated_player_test {
 
 using Place = IndexedLibrary::Place;
 using Repeat = SimulatedPlayer::SongRepeat;
@@ -219,4 +219,4 @@ TEST_F(SimulatedPlayerTest, OutputKeepsTheVolumeInRangeAndChoosesOnlyDevicesThat
     EXPECT_FALSE(player.selectAirPlayDevices({}));
 }
 
-} // namespace
+} // namespace simulated_player_test

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace backdrop_pictures_test {
 
 QImage filled(int width, int height, QColor colour)
 {
@@ -154,4 +154,4 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     EXPECT_EQ(ready, 5 + (BackdropPictures::kept - 1) + 1);
 }
 
-} // namespace
+} // namespace backdrop_pictures_test

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace {
+namespace backdrop_want_test {
 
 QImage picture(QRgb colour)
 {
@@ -187,4 +187,4 @@ TEST_F(BackdropRules, LiveSongTakesMusicsArtElseThePreviewOfTheSameSong)
     }
 }
 
-} // namespace
+} // namespace backdrop_want_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace clock_widget_presenter_test {
 
 TEST(ClockText, TheLocalesOwnTimeAndUpperCasedDate)
 {
@@ -51,4 +51,4 @@ TEST(ClockWidget, RedrawsOnTheMinuteOnlyWhileShown)
     EXPECT_EQ(changes.size(), 3);
 }
 
-} // namespace
+} // namespace clock_widget_presenter_test

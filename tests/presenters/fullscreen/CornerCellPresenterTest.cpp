@@ -7,7 +7,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace corner_cell_presenter_test {
 
 class CornersTest : public WidgetEditorFixture {
 protected:
@@ -185,4 +185,4 @@ TEST_F(CornersTest, ReduceMotionIsToldWhenItTurns)
     EXPECT_EQ(told.count(), 1);
 }
 
-} // namespace
+} // namespace corner_cell_presenter_test

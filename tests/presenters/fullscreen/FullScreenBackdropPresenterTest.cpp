@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_backdrop_presenter_test {
 
 QImage filled(QRgb colour)
 {
@@ -104,4 +104,4 @@ TEST_F(BackdropView, AnEmptyAreaShowsNothingAndFailsNothing)
     EXPECT_FALSE(backdrop.over().isNull()) << "odd art fills and crops";
 }
 
-} // namespace
+} // namespace full_screen_backdrop_presenter_test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_backdrop_test {
 
 using Want = FullScreenBackdrop::Want;
 
@@ -250,4 +250,4 @@ TEST(BackdropChangeKey, NamesTheKeyAndTheArtsIdentity)
               FullScreenBackdrop::changeKey({QStringLiteral("off"), {}, {}}));
 }
 
-} // namespace
+} // namespace full_screen_backdrop_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_controller_test {
 
 // Screens by name and one window that does what it is told at once.
 class FakeDisplay final : public FullScreenDisplay {
@@ -333,4 +333,4 @@ TEST_F(FullScreenControllerTest, ABusServiceThatNeverAnswersHoldsNoTickUp)
     EXPECT_TRUE(controller->isOpen());
 }
 
-} // namespace
+} // namespace full_screen_controller_test

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace {
+namespace full_screen_dial_layout_test {
 
 namespace Layout = FullScreenDialLayout;
 
@@ -142,4 +142,4 @@ TEST_F(FullScreenDialOnTheRadio, TilesExistOnlyNearTheNeedle)
     }
 }
 
-} // namespace
+} // namespace full_screen_dial_layout_test

@@ -27,7 +27,7 @@
 #include <functional>
 #include <tuple>
 
-namespace {
+namespace full_screen_layers_test {
 
 TEST(FullScreenScale, TheLimitingSideDecidesUnclamped)
 {
@@ -573,4 +573,4 @@ TEST_F(FullScreenLayers, TheVolumeBarsSpeakerDragAndZeroWidth)
     settle();
 }
 
-} // namespace
+} // namespace full_screen_layers_test

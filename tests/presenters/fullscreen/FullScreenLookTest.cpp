@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_look_test {
 
 struct AccentCase {
     const char* name;
@@ -117,4 +117,4 @@ TEST_F(FullScreenSong, ThePlaceholderHasNoArtNorTitle)
     EXPECT_EQ(fullScreenSongTitle(r.lineup(), r.tuner()), std::nullopt);
 }
 
-} // namespace
+} // namespace full_screen_look_test

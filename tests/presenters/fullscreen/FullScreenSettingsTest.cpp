@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace {
+namespace full_screen_settings_test {
 
 class FullScreenSettingsTest : public ::testing::Test {
 protected:
@@ -239,4 +239,4 @@ TEST_F(FullScreenSettingsTest, TheProbeAnswersLaterAndTellsOnlyOfChanges)
     EXPECT_EQ(displayChanged.count(), 1);
 }
 
-} // namespace
+} // namespace full_screen_settings_test

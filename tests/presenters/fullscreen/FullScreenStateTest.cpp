@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_state_test {
 
 class FullScreenStateTest : public ::testing::Test {
 protected:
@@ -107,4 +107,4 @@ TEST_F(FullScreenStateTest, AResetWhileEditingEndsItAndLeavesNothingPending)
     EXPECT_EQ(time.pendingTimers(), 0);
 }
 
-} // namespace
+} // namespace full_screen_state_test

@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace full_screen_widget_editor_presenter_test {
 
 class WidgetEditorPresenterTest : public WidgetEditorFixture {
 protected:
@@ -93,4 +93,4 @@ TEST_F(WidgetEditorPresenterTest, DoneEndsEditingAndKeepsTheMapAsEdited)
     EXPECT_EQ(stored(), cornerWidgetsDictionary(settings->widgets()));
 }
 
-} // namespace
+} // namespace full_screen_widget_editor_presenter_test

@@ -3,7 +3,7 @@
 
 #include "support/SpeakerFixture.h"
 
-namespace {
+namespace playing_on_widget_presenter_test {
 
 MusicAirPlayDevice device(const QString& name, const QString& kind, bool selected)
 {
@@ -106,4 +106,4 @@ TEST_F(PlayingOnTest, WhenMusicDoesNotAnswerTheWidgetKeepsWhatItShows)
     EXPECT_EQ(presenter.symbolName(), QStringLiteral("airplay.audio"));
 }
 
-} // namespace
+} // namespace playing_on_widget_presenter_test

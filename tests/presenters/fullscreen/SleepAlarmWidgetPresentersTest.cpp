@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace sleep_alarm_widget_presenters_test {
 
 // The sleep and alarm widgets on a dial of four stations, in Berlin, British English,
 // on Wednesday 15 July 2026 at 10:00.
@@ -235,4 +235,4 @@ TEST_F(SleepAlarmWidgetTest, AlarmSettingsLeaveForTheSleepPage)
     EXPECT_EQ(opened, SettingsPage::Sleep);
 }
 
-} // namespace
+} // namespace sleep_alarm_widget_presenters_test

@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-namespace {
+namespace song_art_test {
 
 QImage picture(QRgb colour)
 {
@@ -171,4 +171,4 @@ TEST_F(SongArtTest, AStationIdWithAQuoteAndALineBreakReachesMusicAsHexDigitsOnly
     (void)r;
 }
 
-} // namespace
+} // namespace song_art_test

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace stats_widget_presenter_test {
 
 const QTimeZone berlin("Europe/Berlin");
 
@@ -168,4 +168,4 @@ TEST_F(StatsWidgetTest, ThePeriodChoosesTheListensAndIsSharedThroughTheDefaults)
     EXPECT_EQ(widget.numberText(), QStringLiteral("20"));
 }
 
-} // namespace
+} // namespace stats_widget_presenter_test

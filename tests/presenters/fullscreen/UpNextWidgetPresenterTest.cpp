@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace up_next_widget_presenter_test {
 
 // Songs of 100, 110, 120 … s; the clock anchored so that at `now` the given track
 // (0-based, in the identity order) plays at `offset`.
@@ -153,4 +153,4 @@ TEST_F(UpNextTest, TheWidgetRedrawsEverySecondOnlyWhileShown)
     EXPECT_EQ(changes.size(), 0);
 }
 
-} // namespace
+} // namespace up_next_widget_presenter_test

@@ -3,7 +3,7 @@
 #include "WidgetEditorFixture.h"
 #include "look/SystemSymbols.h"
 
-namespace {
+namespace widget_editor_actions_test {
 
 struct EditorClicks {
     const char* name;
@@ -135,4 +135,4 @@ TEST(CornerWidgetRules, EveryTileHasASymbolAndNamesThisComputerAsThisDesktopDoes
               QStringLiteral("The speakers playing right now, this computer too. Click to pick others"));
 }
 
-} // namespace
+} // namespace widget_editor_actions_test

@@ -19,7 +19,7 @@ void PrintTo(const Action& action, std::ostream* out)
 
 } // namespace KeyMap
 
-namespace {
+namespace key_map_test {
 
 using KeyMap::Action;
 using KeyMap::Command;
@@ -100,4 +100,4 @@ TEST(KeyMap, EveryKeyInThePanelAndInFullScreen)
     }
 }
 
-} // namespace
+} // namespace key_map_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace panel_controller_test {
 
 // A window that does what it is told at once, except that an animation waits until
 // the test finishes it. It keeps the window's contract: anything immediate stops a
@@ -393,4 +393,4 @@ TEST_F(PanelControllerTest, TipOffer)
     }
 }
 
-}  // namespace
+} // namespace panel_controller_test

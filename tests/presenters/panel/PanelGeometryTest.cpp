@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace {
+namespace panel_geometry_test {
 
 using namespace PanelGeometry;
 
@@ -163,4 +163,4 @@ TEST(PanelGeometry, AnimationTimings)
     EXPECT_GT(showCurve().valueForProgress(0.5), 0.85);
 }
 
-}  // namespace
+} // namespace panel_geometry_test

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace {
+namespace player_window_state_test {
 
 class PlayerWindowStateTest : public ::testing::Test {
 protected:
@@ -82,4 +82,4 @@ TEST_F(PlayerWindowStateTest, MiniAndVisibleNotifyOnlyChangesAndStoreNothing)
     EXPECT_FALSE(environment.defaults().exists(PlayerWindowState::miniKey)) << "the panel's controller keeps it";
 }
 
-} // namespace
+} // namespace player_window_state_test

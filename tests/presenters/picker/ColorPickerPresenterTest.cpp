@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace color_picker_presenter_test {
 
 using Stop = PickerModel::Stop;
 using Target = PickerModel::Target;
@@ -298,4 +298,4 @@ TEST_F(ColorPickerPresenterTest, CancelRestoresThenClosesOkOnlyCloses)
     EXPECT_EQ(q.title(), QStringLiteral("Custom Theme"));
 }
 
-} // namespace
+} // namespace color_picker_presenter_test

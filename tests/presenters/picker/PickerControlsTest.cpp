@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace picker_controls_test {
 
 QList<QPointF> points(const QPolygonF& polygon)
 {
@@ -73,4 +73,4 @@ TEST(PickerControls, SurfaceWellAndButtonsInBothLooks)
     }
 }
 
-} // namespace
+} // namespace picker_controls_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace picker_model_test {
 
 using Stop = PickerModel::Stop;
 using Target = PickerModel::Target;
@@ -403,4 +403,4 @@ TEST_F(PickerModelTest, ReopeningAfterCancelSnapshotsTheRestoredValues)
     EXPECT_EQ(second->originalTheme(), ThemeStyle::Classic);
 }
 
-} // namespace
+} // namespace picker_model_test

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace backdrop_presenter_test {
 
 QImage imageOf(int width, int height, QRgb pixel, double ratio = 1)
 {
@@ -355,4 +355,4 @@ TEST_F(BackdropPresenterTest, FollowsTheLookModel)
     EXPECT_EQ(changed.count(), settled);
 }
 
-} // namespace
+} // namespace backdrop_presenter_test

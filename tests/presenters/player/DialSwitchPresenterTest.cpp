@@ -16,7 +16,7 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace dial_switch_presenter_test {
 
 QString S(const char* text)
 {
@@ -101,4 +101,4 @@ TEST_F(DialSwitchFixture, ShowsOnlyOverThePlayerWithTheVolumeBarFolded)
     EXPECT_EQ(dialSwitch().ink(), Palette::themeInk(environment.appearance()));
 }
 
-} // namespace
+} // namespace dial_switch_presenter_test

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace frame_pacer_test {
 
 class FramePacerTest : public ::testing::Test {
 protected:
@@ -109,4 +109,4 @@ TEST_F(FramePacerTest, AFrameWaitingWhenThePacerGoesNeverRuns)
     EXPECT_EQ(runs, 1);
 }
 
-} // namespace
+} // namespace frame_pacer_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ink_box_presenter_test {
 
 class InkBoxPresenterTest : public RadioFixture {};
 
@@ -38,4 +38,4 @@ TEST_F(InkBoxPresenterTest, PrintedKeysDropOnPaperAndShrinkOnGlass)
     EXPECT_EQ(liquid.pressedScale(), 0.94);
 }
 
-} // namespace
+} // namespace ink_box_presenter_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace key_style_test {
 
 QString hex(const QColor& c)
 {
@@ -73,4 +73,4 @@ TEST_F(KeyStyleFixture, KeyColoursByLook)
     EXPECT_EQ(hex(KeyStyle::litKeyInk(look)), hex(Palette::customInk(look)));
 }
 
-} // namespace
+} // namespace key_style_test

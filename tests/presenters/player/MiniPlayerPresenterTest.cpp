@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace mini_player_presenter_test {
 
 // ----- Mini player
 
@@ -223,4 +223,4 @@ TEST_F(MiniPlayerPresenterTest, TheSongIsReadEverySecondOnlyWhileTheCardShows)
     EXPECT_EQ(card.song()->title(), clockSong()->title);
 }
 
-} // namespace
+} // namespace mini_player_presenter_test

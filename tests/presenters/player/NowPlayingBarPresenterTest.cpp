@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace now_playing_bar_presenter_test {
 
 using NowPlayingDisplay::Art;
 using NowPlayingDisplay::Situation;
@@ -365,4 +365,4 @@ TEST_F(NowPlayingBarTest, ColoursAndFrameFollowTheLook)
     EXPECT_EQ(bar.artTint(), tint);
 }
 
-}  // namespace
+} // namespace now_playing_bar_presenter_test

@@ -18,7 +18,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace player_scene_test {
 
 QString hex(const QColor& c)
 {
@@ -337,4 +337,4 @@ TEST_F(PlayerSceneFixture, AtTheDisplaysRateTheDialsFollowersDrawAtMostOncePerFr
     EXPECT_EQ(centre->d, 0);
 }
 
-} // namespace
+} // namespace player_scene_test

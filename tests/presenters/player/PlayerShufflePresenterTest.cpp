@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace player_shuffle_presenter_test {
 
 class PlayerShuffleFixture : public RadioFixture {};
 
@@ -33,4 +33,4 @@ TEST_F(PlayerShuffleFixture, ShuffleKey)
     EXPECT_TRUE(key.shown());
 }
 
-} // namespace
+} // namespace player_shuffle_presenter_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace player_volume_presenter_test {
 
 TEST(PlayerVolumeLook, SymbolHelpAndBar)
 {
@@ -147,4 +147,4 @@ TEST_F(PlayerVolumeFixture, LeavingThePlayerOrTheScreenFoldsTheBar)
     EXPECT_FALSE(p.foldPending());
 }
 
-} // namespace
+} // namespace player_volume_presenter_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace roll_marker_presenter_test {
 
 TEST(RollMarkerShape, PointerPointsDown)
 {
@@ -60,4 +60,4 @@ TEST(RollMarkerLook, PinkWithADarkEdgeOverTheCoverArea)
     EXPECT_EQ(RollMarkerPresenter::fadeMilliseconds(), 250);
 }
 
-} // namespace
+} // namespace roll_marker_presenter_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace station_cover_presenter_test {
 
 class StationCoverPresenterTest : public RadioFixture {
 protected:
@@ -60,4 +60,4 @@ TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
     EXPECT_EQ(changed.count(), 2);
 }
 
-} // namespace
+} // namespace station_cover_presenter_test

@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace {
+namespace station_strip_presenter_test {
 
 constexpr double epsilon = 1e-9;
 // 2001-01-01 00:00:00 UTC in Unix seconds.
@@ -387,4 +387,4 @@ TEST_F(StationStripTaps, SideCoverTurnsTheDialAndTeachesTheTip)
 }
 
 
-} // namespace
+} // namespace station_strip_presenter_test

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace {
+namespace swipe_demo_test {
 
 class SwipeDemoTest : public ::testing::Test {
 protected:
@@ -275,4 +275,4 @@ TEST_F(SwipeDemoTest, ScrollingDirectionComesFromTheSystemSetting)
     }
 }
 
-} // namespace
+} // namespace swipe_demo_test

@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace title_bar_presenter_test {
 
 QString hex(const QColor& c)
 {
@@ -136,4 +136,4 @@ TEST_F(TitleBarFixture, DotsAskThePlayerRoot)
     EXPECT_EQ(full.count(), 1);
 }
 
-} // namespace
+} // namespace title_bar_presenter_test

@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace transport_presenter_test {
 
 QString hex(const QColor& c)
 {
@@ -77,4 +77,4 @@ TEST_F(TransportFixture, SplitKeyHalves)
     EXPECT_EQ(key.stopOpacity(), 1);
 }
 
-} // namespace
+} // namespace transport_presenter_test

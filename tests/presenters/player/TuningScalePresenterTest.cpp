@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tuning_scale_presenter_test {
 
 TEST(TuningGeometryTest, StripWithoutNumbers)
 {
@@ -135,4 +135,4 @@ TEST_F(TuningScaleTest, NeedleTakesTheInkUnderTheCustomTheme)
     EXPECT_EQ(scale.needle(), Palette::themeInk(look));
 }
 
-}  // namespace
+} // namespace tuning_scale_presenter_test

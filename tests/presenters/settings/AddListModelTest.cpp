@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace add_list_model_test {
 
 TEST(AddListQueryTest, SpacesAndTabsAtTheEndsGoLineBreaksStay)
 {
@@ -182,4 +182,4 @@ TEST_F(AddListModelTest, CoversAreAskedForRowsShownAndReachOnlyTheirRow)
     EXPECT_TRUE(list.index(3).data(AddListModel::CoverRole).value<QImage>().isNull());
 }
 
-} // namespace
+} // namespace add_list_model_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace album_art_test {
 
 class AlbumArtTest : public RadioFixture {
 protected:
@@ -96,4 +96,4 @@ TEST_F(AlbumArtTest, AlbumsWithoutAFirstTrackOrACoverAreNeverAskedAgain)
     EXPECT_EQ(artworkReads().size(), reads);
 }
 
-} // namespace
+} // namespace album_art_test

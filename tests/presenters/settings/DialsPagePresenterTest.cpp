@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dials_page_presenter_test {
 
 Dial dial(const QString& id, const QString& name, const QStringList& stations = {})
 {
@@ -157,4 +157,4 @@ TEST_F(DialsPagePresenterTest, EditStationsShowsTheStationsPage)
     EXPECT_EQ(model.page(), SettingsPage::Stations);
 }
 
-} // namespace
+} // namespace dials_page_presenter_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace full_screen_page_presenter_test {
 
 class FullScreenPagePresenterTest : public ::testing::Test {
 protected:
@@ -156,4 +156,4 @@ TEST_F(FullScreenPagePresenterTest, ThePickersChooseFromTheirListsAndTheButtonsO
     EXPECT_EQ(settings.macDisplaySleep(), 180);
 }
 
-} // namespace
+} // namespace full_screen_page_presenter_test

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace look_page_presenter_test {
 
 class LookPagePresenterTest : public ::testing::Test {
 protected:
@@ -148,4 +148,4 @@ TEST_F(LookPagePresenterTest, MiniaturesAreDrawnInTheirThemesColours)
     EXPECT_EQ(custom.face, Palette::customKeyFace(look).color());
 }
 
-} // namespace
+} // namespace look_page_presenter_test

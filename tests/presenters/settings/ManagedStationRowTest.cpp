@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace managed_station_row_test {
 
 Station station(const QString& id, int songs)
 {
@@ -107,4 +107,4 @@ TEST(StationMoveTest, ADropBecomesOffsetsCountedBeforeTheMove)
         EXPECT_EQ(StationMove::fromDrop(c.dragged, c.before, 3), c.move) << c.dragged << " before " << c.before;
 }
 
-} // namespace
+} // namespace managed_station_row_test

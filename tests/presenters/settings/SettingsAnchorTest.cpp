@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_anchor_test {
 
 using SettingsAnchorRules::anchorId;
 using SettingsAnchorRules::lit;
@@ -57,4 +57,4 @@ TEST(SettingsAnchorTest, TheScrollPutsTheAnchorsCentreAtTheViewportsWithinTheCon
         EXPECT_DOUBLE_EQ(scrollTarget(c.top, c.height, c.viewport, c.content), c.target) << c.name;
 }
 
-} // namespace
+} // namespace settings_anchor_test

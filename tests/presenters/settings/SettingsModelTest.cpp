@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_model_test {
 
 class SettingsModelTest : public ::testing::Test {
 protected:
@@ -282,4 +282,4 @@ TEST_F(SettingsModelTest, AnAnchorIsTheCardBeforeItsRowsAndLeavesWithItsItem)
     EXPECT_EQ(model.anchorItem(QStringLiteral("Feedback")), nullptr);
 }
 
-} // namespace
+} // namespace settings_model_test

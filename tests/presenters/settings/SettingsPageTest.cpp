@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_page_test {
 
 TEST(SettingsPageTest, TextsRoundTrip)
 {
@@ -29,4 +29,4 @@ TEST(SettingsPageTest, OtherTextsAreNoPage)
         EXPECT_FALSE(settingsPageFromText(QLatin1String(text))) << '"' << text << '"';
 }
 
-} // namespace
+} // namespace settings_page_test

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 
-namespace {
+namespace sleep_page_presenter_test {
 
 class SleepPagePresenterTest : public SleepAlarmFixture {
 protected:
@@ -158,4 +158,4 @@ TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
     EXPECT_EQ(rings.size(), 1);
 }
 
-} // namespace
+} // namespace sleep_page_presenter_test

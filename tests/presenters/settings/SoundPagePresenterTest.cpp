@@ -19,7 +19,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace sound_page_presenter_test {
 
 QString fixture(const QString& name) { return testDataPath(QStringLiteral("sound/") + name); }
 
@@ -253,4 +253,4 @@ TEST_F(SoundPagePresenterTest, TheChooserAsksForTheSoundTypesAndACancelChangesNo
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-} // namespace
+} // namespace sound_page_presenter_test

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace stations_page_presenter_test {
 
 class StationsPagePresenterTest : public RadioFixture {
 protected:
@@ -318,4 +318,4 @@ TEST_F(StationsPagePresenterTest, OnlyTheRowsReadMakeThumbnailsWithTheSamePixels
     EXPECT_EQ(list.index(2).data(StationListModel::ThumbnailRole).value<QImage>().pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
 }
 
-} // namespace
+} // namespace stations_page_presenter_test

@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QVariantMap>
 
-namespace {
+namespace stats_page_presenter_test {
 
 // 2026-01-01 00:00:00 UTC.
 constexpr EpochSeconds newYear2026 = 1767225600;
@@ -378,4 +378,4 @@ TEST_F(StatsPagePresenterTest, ClearingAsksFirstAndOnlyTheDestructiveChoiceClear
     EXPECT_FALSE(p.recapEnabled());
 }
 
-} // namespace
+} // namespace stats_page_presenter_test

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-namespace {
+namespace live_pill_test {
 
 QString S(const char* text)
 {
@@ -88,4 +88,4 @@ TEST(LivePillPlaceTest, FlushLeftOfTheIconOnAScreenElseNone)
         EXPECT_EQ(LivePill::besideIcon(c.icon, screens), c.place) << c.name;
 }
 
-} // namespace
+} // namespace live_pill_test

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <set>
 
-namespace {
+namespace pill_frames_test {
 
 // A line of 90 points and the gap of 30 make a period of 5 s at 24 points a second;
 // `start` begins one.
@@ -95,4 +95,4 @@ TEST(PillFramesTest, EveryScrollingFrameMovesTheSongAndAtMostThirtyASecond)
     }
 }
 
-} // namespace
+} // namespace pill_frames_test

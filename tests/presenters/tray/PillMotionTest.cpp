@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace pill_motion_test {
 
 TEST(PillMotionTest, SpringIsCriticallyDampedByItsResponse)
 {
@@ -86,4 +86,4 @@ TEST(PillMotionTest, TweensRunFromWhereTheValueStands)
     EXPECT_EQ(changed.count(), 2) << "already heading there";
 }
 
-} // namespace
+} // namespace pill_motion_test

@@ -25,12 +25,9 @@
 #include <ostream>
 
 // Outlines read as text in failures.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/QuotedText.h"
 
-namespace {
+namespace tray_presenter_test {
 
 QString S(const char* text)
 {
@@ -540,4 +537,4 @@ TEST_F(TrayPresenterTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
     EXPECT_EQ(tray->toolTipText(), S("Jazz FM\nBlue – ")) << "not wanted: the song line";
 }
 
-} // namespace
+} // namespace tray_presenter_test

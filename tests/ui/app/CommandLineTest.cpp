@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace command_line_test {
 
 TEST(CommandLineTest, HelpAndVersionAnswerAndAnythingUnknownIsAUsageError)
 {
@@ -54,4 +54,4 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndAnythingUnknownIsAUsageError)
         EXPECT_FALSE(CommandLine::answer(starts).has_value()) << starts.join(u' ').toStdString();
 }
 
-} // namespace
+} // namespace command_line_test

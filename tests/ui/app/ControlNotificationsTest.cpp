@@ -12,7 +12,7 @@
 #include <QDBusMessage>
 #include <QTest>
 
-namespace {
+namespace control_notifications_test {
 
 const QString kPath = QStringLiteral("/");
 const QString kInterface = QStringLiteral("com.tolvanhurst.mivaro");
@@ -325,4 +325,4 @@ TEST_F(ControlRadio, PlayStopStationsAndRollReachTheRadioAndMusic)
     EXPECT_EQ(music().player().playlistID, p2);
 }
 
-} // namespace
+} // namespace control_notifications_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace desktop_entry_test {
 
 // The entry's groups, each its keys and values.
 QMap<QString, QMap<QString, QString>> readEntry(const QString& path)
@@ -66,4 +66,4 @@ TEST(DesktopEntryTest, EachActionRunsItsMivaroctlCommand)
     }
 }
 
-} // namespace
+} // namespace desktop_entry_test

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace event_monitors_test {
 
 // A window that notes every event that reaches it: an event the monitors took
 // never arrives.
@@ -244,4 +244,4 @@ TEST_F(EventMonitorsTest, EverythingPassesOnceTheRadioIsGone)
     EXPECT_TRUE(menus.isEmpty());
 }
 
-} // namespace
+} // namespace event_monitors_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace feedback_test {
 
 QString S(const char* text)
 {
@@ -73,4 +73,4 @@ TEST(FeedbackTest, TheMailCarriesSubjectQuestionsAndEndsWithTheVersions)
         << str(body);
 }
 
-} // namespace
+} // namespace feedback_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace first_launch_test {
 
 const QString stations = QStringLiteral("stations");
 const QString trayPosition = QStringLiteral("NSStatusItem Preferred Position Mivaro");
@@ -134,4 +134,4 @@ TEST_F(FirstLaunchTest, SeedsOnlyWhatIsNotThereYet)
     EXPECT_EQ(stored(QStringLiteral("swipeLearned")), QVariant(false));
 }
 
-} // namespace
+} // namespace first_launch_test

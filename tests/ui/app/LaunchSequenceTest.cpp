@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace launch_sequence_test {
 
 using Phase = LaunchSequence::Phase;
 
@@ -99,4 +99,4 @@ TEST(LaunchSequenceTest, TheFrameWaitsOnlyForItsStepsAndTheRestFollowsOneStepPer
     }
 }
 
-} // namespace
+} // namespace launch_sequence_test

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace {
+namespace single_instance_test {
 
 using Result = SingleInstance::Result;
 // A name of this process's own: test processes share the bus.
@@ -214,4 +214,4 @@ TEST(SingleInstanceWithoutBus, TheLockLetsOneRunAndKeepsTheNextOut)
         QDBusConnection::disconnectFromBus(QStringLiteral("test-no-bus-") + QLatin1String(role));
 }
 
-} // namespace
+} // namespace single_instance_test

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace window_warm_up_test {
 
 // A window the warm-up makes: made already or not, and its `done` kept so the test
 // says when it is made; `atOnce` reports within the begin, as a view already made does.
@@ -163,4 +163,4 @@ TEST_F(WindowWarmUpTest, AWindowMadeBeforeItsTurnIsSkippedAndNothingIsBegunTwice
     }
 }
 
-} // namespace
+} // namespace window_warm_up_test

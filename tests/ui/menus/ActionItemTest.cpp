@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace {
+namespace action_item_test {
 
 TEST(ActionItemTest, RunsItsHandlerOncePerTrigger)
 {
@@ -45,4 +45,4 @@ TEST(ActionItemTest, HandlerMayDeleteItsItem)
     EXPECT_TRUE(tokenAliveAfterDelete);
 }
 
-} // namespace
+} // namespace action_item_test

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace {
+namespace corner_widget_menus_test {
 
 QAction* itemTitled(QMenu& menu, const QString& title)
 {
@@ -91,4 +91,4 @@ TEST_F(CornerWidgetMenusTest, TheAlarmMenuSwitchesTheAlarmAndOpensItsSettings)
     EXPECT_EQ(opened, SettingsPage::Sleep);
 }
 
-} // namespace
+} // namespace corner_widget_menus_test

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace {
+namespace dial_menu_test {
 
 QString S(const char* text)
 {
@@ -57,4 +57,4 @@ TEST_F(DialMenuTest, ItemsSwitchAddAndOpenTheSettings)
     EXPECT_EQ(radio->stationList().dials().size(), 3);
 }
 
-} // namespace
+} // namespace dial_menu_test

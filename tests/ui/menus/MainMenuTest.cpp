@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace main_menu_test {
 
 QString S(const char* text)
 {
@@ -274,4 +274,4 @@ TEST(MainMenuTest, EditItemsChosenWithTheMouseActOnTheFieldFocusedBeforeTheMenuO
     }
 }
 
-} // namespace
+} // namespace main_menu_test

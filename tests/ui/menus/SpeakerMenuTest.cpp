@@ -18,7 +18,7 @@
 #include <memory>
 #include <ostream>
 
-namespace {
+namespace speaker_menu_test {
 
 QString S(const char* text)
 {
@@ -300,4 +300,4 @@ TEST_F(SpeakerMenuTest, PopUpShowsAFreshMenuThatGoesWhenClosed)
     EXPECT_TRUE(openMenus().isEmpty());
 }
 
-} // namespace
+} // namespace speaker_menu_test

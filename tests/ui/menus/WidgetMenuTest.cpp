@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace widget_menu_test {
 
 QMenu* widgetMenu()
 {
@@ -49,4 +49,4 @@ TEST(WidgetMenu, PopsUpAtTheClickElseAtThePointerOfAFocusedWindowElseNowhere)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace
+} // namespace widget_menu_test

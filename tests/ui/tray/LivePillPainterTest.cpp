@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace live_pill_painter_test {
 
 QString S(const char* text)
 {
@@ -189,4 +189,4 @@ TEST_F(LivePillPainterTest, SongRepaintedAloneMatchesTheWholeAndItsStripIsDrawnO
     EXPECT_EQ(painter.stripsDrawn(), drawn + 1);
 }
 
-} // namespace
+} // namespace live_pill_painter_test

@@ -40,12 +40,9 @@
 #include <ostream>
 
 // Outlines read as text in failures.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/QuotedText.h"
 
-namespace {
+namespace menu_bar_test {
 
 QString S(const char* text)
 {
@@ -656,4 +653,4 @@ TEST_F(PillSnapshotTest, EmptyFolderOrUnwritablePlacesGetNothing)
     QDir::setCurrent(workingFolder);
 }
 
-} // namespace
+} // namespace menu_bar_test

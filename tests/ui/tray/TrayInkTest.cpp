@@ -18,7 +18,7 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace tray_ink_test {
 
 // A tray manager as a panel runs one: the selection of screen 0 held by a window
 // of its own, announced on the root window, its colours as a property.
@@ -152,4 +152,4 @@ TEST_F(TrayInkTest, TheIconTakesTheTraysInkAndFollowsItsChanges)
     EXPECT_TRUE(iconTurns(QColor(0x30, 0xc0, 0x30)));
 }
 
-} // namespace
+} // namespace tray_ink_test

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace color_picker_view_test {
 
 using Stop = PickerModel::Stop;
 using Target = PickerModel::Target;
@@ -225,4 +225,4 @@ TEST_F(ColorPickerViewTest, RampClicksSelectDragsMoveAndOneColourIgnoresThePoint
     EXPECT_NEAR(look().colors().customNoise(), 0.5, 0.02);
 }
 
-} // namespace
+} // namespace color_picker_view_test

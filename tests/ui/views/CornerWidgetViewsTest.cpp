@@ -27,7 +27,7 @@
 
 #include <memory>
 
-namespace {
+namespace corner_widget_views_test {
 
 class CornerWidgetViewsTest : public SleepAlarmFixture {
 protected:
@@ -218,4 +218,4 @@ TEST_F(CornerWidgetViewsTest, StatsShowChipsWhileLiveAndTheCaptionOtherwise)
     EXPECT_EQ(textOf(QStringLiteral("statsSubtitle")), QStringLiteral("Nothing played yet"));
 }
 
-} // namespace
+} // namespace corner_widget_views_test

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace {
+namespace full_screen_layout_test {
 
 // A long, unbroken text: 200 characters.
 QString longText(const QString& word)
@@ -274,4 +274,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenLayoutTest,
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-} // namespace
+} // namespace full_screen_layout_test

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace full_screen_view_test {
 
 // Full screen's window over a controller of its own: the view loads and draws with
 // no QML warning (the fixture fails on any).
@@ -319,4 +319,4 @@ INSTANTIATE_TEST_SUITE_P(TwoScales, FullScreenLayersView, ::testing::Values(QSiz
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-} // namespace
+} // namespace full_screen_view_test

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace {
+namespace full_screen_widgets_test {
 
 // The full-screen view at a size of the parameter's, over a controller of its own,
 // widgets edited and placed by clicks. Any QML warning fails (the fixture's).
@@ -177,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenWidgetsTest, ::testing::Values(QSize(1
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-} // namespace
+} // namespace full_screen_widgets_test

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace grain_item_test {
 
 TEST(GrainItemTest, BlocksDrawWhatOnePaintedPictureOfTheGrainDrew)
 {
@@ -57,4 +57,4 @@ TEST(GrainItemTest, BlocksDrawWhatOnePaintedPictureOfTheGrainDrew)
     }
 }
 
-} // namespace
+} // namespace grain_item_test

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace hidden_tip_test {
 
 QString S(const char* text)
 {
@@ -179,4 +179,4 @@ TEST_F(HiddenTipTest, SmallCardHangsUnderTheIconAndFollowsIt)
     EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(S("\n")).toStdString();
 }
 
-} // namespace
+} // namespace hidden_tip_test

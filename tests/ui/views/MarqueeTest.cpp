@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace {
+namespace marquee_test {
 
 QString S(const char* text)
 {
@@ -184,4 +184,4 @@ TEST_F(MarqueeItemTest, IsAnItemOfTheViews)
     EXPECT_EQ(marquee->weight(), SystemFont::Weight::Semibold);
 }
 
-} // namespace
+} // namespace marquee_test

@@ -26,7 +26,7 @@ void PrintTo(const PlayerLook& look, std::ostream* out)
     *out << look.name;
 }
 
-namespace {
+namespace player_view_test {
 
 const PlayerLook looks[] = {
     {"Classic", ThemeStyle::Classic, GlassMode::Auto},
@@ -48,8 +48,6 @@ int coloursIn(const QImage& image)
     }
     return int(colours.size());
 }
-
-} // namespace
 
 // ----- Loading, in every look and both forms
 
@@ -509,3 +507,5 @@ TEST_F(PlayerViewTest, OnlyTheMiniCardsExpandDotBringsBackTheFullPlayer)
     click(leftOfDot);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("mini off"), QStringLiteral("mini off")}));
 }
+
+} // namespace player_view_test

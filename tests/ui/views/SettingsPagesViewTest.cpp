@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_pages_view_test {
 
 class SettingsPagesViewTest : public SleepAlarmFixture {
 protected:
@@ -226,4 +226,4 @@ TEST_F(SettingsPagesViewTest, ThemeAndIconCardsByDayAndNight)
     EXPECT_EQ(calls, (QStringList{"accent", "custom"}));
 }
 
-} // namespace
+} // namespace settings_pages_view_test

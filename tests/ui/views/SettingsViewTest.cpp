@@ -27,7 +27,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace settings_view_test {
 
 class SettingsViewTest : public SleepAlarmFixture {
 protected:
@@ -343,4 +343,4 @@ TEST_F(SettingsViewTest, TheStatsPageShowsTheListsAndTheEmptyStateAfterAClear)
     EXPECT_FALSE(find(QStringLiteral("copyRecap"))->isEnabled());
 }
 
-} // namespace
+} // namespace settings_view_test

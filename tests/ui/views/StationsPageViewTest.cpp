@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace stations_page_view_test {
 
 class StationsPageViewTest : public SleepAlarmFixture {
 protected:
@@ -232,4 +232,4 @@ TEST_F(StationsPageViewTest, StationRowsAreMadeWithTheirThumbnailsOnlyNearTheVie
     }
 }
 
-} // namespace
+} // namespace stations_page_view_test

@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-namespace {
+namespace view_incubation_test {
 
 // Counts the views made: each root's completion adds one.
 class MadeCount : public QObject {
@@ -183,6 +183,6 @@ TEST_F(ViewIncubationTest, SlicesLeaveTheMainThreadBetweenThemAndABrokenViewIsRe
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("Broken.qml"))) << warnings[0].toStdString();
 }
 
-} // namespace
+} // namespace view_incubation_test
 
 #include "ViewIncubationTest.moc"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace floating_panel_test {
 
 class FloatingPanelTest : public ::testing::Test {
 protected:
@@ -101,4 +101,4 @@ TEST_F(FloatingPanelTest, AnimationEndsAtItsTargetAndSupersedesTheRunningOne)
     EXPECT_EQ(panel.frame(), QRectF(10, 20, 350, 220));
 }
 
-}  // namespace
+} // namespace floating_panel_test

@@ -7,7 +7,7 @@
 
 namespace {
 
-QColor white(double alpha)
+QColor cellWhite(double alpha)
 {
     return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
@@ -83,7 +83,7 @@ QColor CornerCellPresenter::fill() const
 {
     if (selected())
         return fullScreenAccent(m_look).color(0.12);
-    return placed() ? white(0.06) : Qt::transparent;
+    return placed() ? cellWhite(0.06) : Qt::transparent;
 }
 
 QColor CornerCellPresenter::border() const
@@ -92,7 +92,7 @@ QColor CornerCellPresenter::border() const
         return fullScreenAccent(m_look).color();
     if (!placed() && movePending())
         return fullScreenAccent(m_look).color(0.8);
-    return white(0.42);
+    return cellWhite(0.42);
 }
 
 double CornerCellPresenter::borderWidth() const
