@@ -59,8 +59,9 @@ if [ "${1:-run}" = measure ]; then
   # The measurements in tools/measure: Mivaro under its own Xvfb and session bus;
   # flood.sh's signals from Python; heard.sh encodes its songs with GStreamer and
   # records what is heard from a private PulseAudio's null sink (never a device);
-  # heard.sh --stacks samples the main thread's stack with eu-stack.
-  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils)
+  # heard.sh --stacks samples the main thread's stack with eu-stack; pill.sh puts
+  # the tray icon in trayer's system tray.
+  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries.
