@@ -36,23 +36,25 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 row() {  # figure, value, goal, load
   rows+=("$1|$2|$3|$type|$4")
 }
+# A script that fails leaves its figures "none" and the others are still measured.
+failed() { echo "all.sh: the measurement on line $1 failed (status $2); its figures read none" >&2; }
 # The value after "figure: " in a script's output (the figure may hold colons itself).
 value() { grep -F "$1: " "$2" | head -1 | awk -F': ' '{ print $NF }' || true; }
 
 at=$(load)
-bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo"
+bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo" || failed $LINENO $?
 row "first frame, demo library (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-demo")" "<= 150 ms" "$at"
 at=$(load)
-MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 7 > "$work/startup-big"
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 7 > "$work/startup-big" || failed $LINENO $?
 row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
 
 at=$(load)
-bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory"
+bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory" || failed $LINENO $?
 row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"
 row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"
 
 at=$(load)
-MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls"
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls" || failed $LINENO $?
 row "library arrival, 1,000 stations: longest stall" \
   "$(sed -n 's/^longest stall, library arrival: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
 row "the same run, windows made ahead: longest stall" \
@@ -60,7 +62,7 @@ row "the same run, windows made ahead: longest stall" \
 row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
 
 at=$(load)
-bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens"
+bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens" || failed $LINENO $?
 for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longest stall while opening|<= 16 ms" \
               "full screen: longest stall while closing|<= 16 ms" \
               "full screen, radio on, four widgets: CPU|<= 2 % of a core" "full screen, radio off: CPU|<= 0.5 % of a core" \
@@ -75,23 +77,23 @@ done
 for case in "1048576 open|settings on Stats, 1 MB title" "1048576 navigate|to Stats in open settings, 1 MB title" \
             "20 navigate|to Stats in open settings, short titles"; do
   at=$(load)
-  bash "$root/tools/measure/stats-page.sh" ${case%%|*} > "$work/stats-page"
+  bash "$root/tools/measure/stats-page.sh" ${case%%|*} > "$work/stats-page" || failed $LINENO $?
   row "${case##*|}: longest stall" "$(value "longest stall after the Stats page opens" "$work/stats-page")" "<= 16 ms" "$at"
   row "${case##*|}: busiest stretch" "$(value "busiest main-thread stretch after the Stats page opens" "$work/stats-page")" \
     "<= 16 ms" "$at"
 done
 
 at=$(load)
-MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu"
+MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu" || failed $LINENO $?
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
 
 at=$(load)
-MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill"
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill" || failed $LINENO $?
 row "live pill scrolling, above no tray: CPU" "$(sed -n 's/^live pill scrolling above no tray: \([-0-9.]* %\).*/\1 of a core/p' "$work/pill")" \
   "<= 1 % of a core" "$at"
 
 at=$(load)
-bash "$root/tools/measure/heard.sh" "$heard_seconds" --warm > "$work/heard"
+bash "$root/tools/measure/heard.sh" "$heard_seconds" --warm > "$work/heard" || failed $LINENO $?
 row "tune to first sound, output up" "$(value "tune to first sound" "$work/heard")" "<= 0.30 s" "$at"
 row "song change: longest silence" "$(value "longest silence at a song change" "$work/heard")" "<= 50 ms" "$at"
 row "song changes: heard off the station's clock" \
