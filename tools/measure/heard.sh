@@ -128,4 +128,4 @@ xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'
-grep -v 'stall probe' "$work/stderr" | sed 's/^/stderr: /' | head -20
+{ grep -v 'stall probe' "$work/stderr" || true; } | sed 's/^/stderr: /' | head -20

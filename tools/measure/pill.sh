@@ -93,6 +93,7 @@ for label in a ${other:+b}; do
   binary=$app
   [ "$label" = a ] || binary=$other
   echo "$label ($binary): tray $tray %, none $none % (medians of $runs)"
-  [ "$label" = a ] && awk -v t="$tray" -v o="$none" 'BEGIN { printf "live pill scrolling above no tray: %.2f %% of a core\n", t - o }'
-  [ "$label" = b ] && awk -v t="$tray" -v o="$none" 'BEGIN { printf "b: live pill scrolling above no tray: %.2f %% of a core\n", t - o }'
+  prefix=""
+  [ "$label" = a ] || prefix="b: "
+  awk -v t="$tray" -v o="$none" -v p="$prefix" 'BEGIN { printf "%slive pill scrolling above no tray: %.2f %% of a core\n", p, t - o }'
 done
