@@ -60,8 +60,10 @@ if [ "${1:-run}" = measure ]; then
   # flood.sh's signals from Python; heard.sh encodes its songs with GStreamer and
   # records what is heard from a private PulseAudio's null sink (never a device);
   # heard.sh --stacks samples the main thread's stack with eu-stack; pill.sh puts
-  # the tray icon in trayer's system tray and finds the player with xdotool.
-  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer xdotool)
+  # the tray icon in trayer's system tray and finds the player with xdotool;
+  # instructions.sh counts the launch's instructions under valgrind's callgrind.
+  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer xdotool
+    valgrind)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries.

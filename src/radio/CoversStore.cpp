@@ -64,12 +64,21 @@ QString coversFolder()
     return AppFolders::applicationPath(QStringLiteral("Covers"));
 }
 
-QString coverFilePath(const QString& id)
+namespace {
+
+// A station's cover file in the covers folder.
+QString coverFileName(const QString& id)
 {
     const bool album = id.startsWith(albumPrefix);
     const QString digits = MusicBridge::hexDigits(album ? id.mid(albumPrefix.size()) : id);
-    return coversFolder() + (album ? QStringLiteral("/album-") : QStringLiteral("/")) + digits
-        + QStringLiteral(".png");
+    return (album ? QStringLiteral("album-") : QString()) + digits + QStringLiteral(".png");
+}
+
+} // namespace
+
+QString coverFilePath(const QString& id)
+{
+    return coversFolder() + u'/' + coverFileName(id);
 }
 
 namespace {
@@ -94,17 +103,21 @@ std::optional<CoverStyle> storedCoverStyle(const QString& id)
 
 Shelf::Shelf()
     : m_styles(Defaults::standard().dictionaryValue(coverStylesKey).value_or(QVariantMap()))
+    , m_folder(coversFolder())
 {
-    const QStringList names = QDir(coversFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     m_files = QSet<QString>(names.cbegin(), names.cend());
 }
 
 QImage Shelf::cover(const QString& id) const
 {
-    const QString path = coverFilePath(id);
-    if (!m_files.contains(QFileInfo(path).fileName()))
+    // Most stations have no cover of their own: no path is made for them.
+    if (m_files.isEmpty())
         return {};
-    return CoverImage::readFile(path);
+    const QString name = coverFileName(id);
+    if (!m_files.contains(name))
+        return {};
+    return CoverImage::readFile(m_folder + u'/' + name);
 }
 
 std::optional<CoverStyle> Shelf::style(const QString& id) const

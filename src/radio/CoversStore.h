@@ -86,8 +86,9 @@ public:
     std::optional<CoverStyle> style(const QString& id) const;
 
 private:
-    QSet<QString> m_files;
     QVariantMap m_styles;
+    QString m_folder;
+    QSet<QString> m_files;
 };
 
 } // namespace CoversStore

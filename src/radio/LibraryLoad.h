@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,9 @@ struct LibraryLoad {
     // With `albums`: each album's name exactly as Music stores it, by album id, so
     // that an album whose stored name has spaces at its ends still finds its songs.
     QHash<QString, QString> albumTags;
+    // The playlists whose names look like a station's (StationList::looksLikeStation),
+    // in the library's order: a first run's stations, matched here off the main thread.
+    QStringList stationLike;
 };
 
 // On the Music queue: the playlists always, the albums only when the library's

@@ -156,6 +156,10 @@ MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
         return playlists.error();
     LibraryLoad load;
     load.playlists = std::move(playlists).value();
+    for (const PlaylistInfo& playlist : std::as_const(load.playlists)) {
+        if (StationList::looksLikeStation(playlist.name))
+            load.stationLike.append(playlist.id);
+    }
 
     // The count is cheap and the album read is not: albums only when the count moved.
     const MusicResult<Descriptor> count = bridge.runScript(MusicScripts::trackCount);
@@ -348,19 +352,12 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     restoreStations(load.playlists);
+    // Saved once, with a first run's pick: with a thousand playlists a save is long.
+    if (firstRun)
+        setSelectedIDs(load.stationLike);
     saveStations();
-
-    if (firstRun) {
-        QStringList picked;
-        for (const PlaylistInfo& playlist : load.playlists) {
-            if (looksLikeStation(playlist.name))
-                picked.append(playlist.id);
-        }
-        setSelectedIDs(picked);
-        saveStations();
-        if (m_selectedIDs.isEmpty() && onOpenStations)
-            onOpenStations();
-    }
+    if (firstRun && m_selectedIDs.isEmpty() && onOpenStations)
+        onOpenStations();
 
     // Rebuild only when the dial would show other stations or other names.
     const QHash<QString, QString>& names = m_library.names();

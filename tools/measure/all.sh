@@ -49,6 +49,13 @@ MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 
 row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
 
 at=$(load)
+bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?
+row "first frame: main thread's instructions (callgrind)" \
+  "$(sed -n 's/^main thread to the first frame: //p' "$work/instructions")" "fewer is sooner" "$at"
+row "before main: the loader's instructions (--version)" \
+  "$(sed -n 's/^loader and --version: //p' "$work/instructions")" "fewer is sooner" "$at"
+
+at=$(load)
 bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory" || failed $LINENO $?
 row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"
 row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"

@@ -14,6 +14,7 @@
 #include "music/simulated/MusicLibrary.h"
 #include "music/simulated/TrackOutput.h"
 #include "platform/screen/ApplicationIcon.h"
+#include "platform/screen/FontsAhead.h"
 #include "platform/time/BackgroundWork.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
@@ -107,6 +108,8 @@ int runProgram(int argc, char** argv)
         return answer->exitCode;
     }
     debugLaunchStep("main");
+    // Read while the application connects to the display and the view is made.
+    FontsAhead::start();
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
