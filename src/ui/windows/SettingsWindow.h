@@ -56,6 +56,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawFirstFrameAhead(std::function<void()> whenReady);
+    // Ends the unseen showing of drawFirstFrameAhead, if it stands.
+    void hideUnseen();
+    void placeOnce();
     void placeAtFirst();
     void keepFrame();
 
