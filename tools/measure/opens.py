@@ -7,11 +7,12 @@ with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
 by the `fullScreen` control signal (the time to its first frame, the longest
 main-thread stall while it opens) and closed (the longest stall); then the
 settings window on its Stats page (`settings "stats"`): the time to its first
-paint, the longest stall and the busiest stretch (the most the main thread itself
-ran between two of the probe's ticks, which load does not lengthen). The second, also probed: the settings window on
-the page it is made ahead on (`settings "general"`), once the windows are made
-ahead: its showing alone (the same three figures). A stall is the longest the main thread kept the 4 ms
-tick of the probe waiting, over the 5 s report that follows the signal; each
+paint, the longest stall and the busiest stretch (the most the main thread
+itself ran between two of the probe's ticks, which load does not lengthen).
+The second, also probed: the settings window on the page it is made ahead on
+(`settings "general"`), once the windows are made ahead: its showing alone (the
+same three figures). A stall is the longest the main thread kept the 4 ms tick
+of the probe waiting, over the 5 s report that follows the signal; each
 signal is sent just after a report. The third run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from

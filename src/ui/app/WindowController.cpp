@@ -143,7 +143,7 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
     // A window made ahead holds the page it was made on: another page is made in
     // this turn, and the window shows with it after a pause, so that making the
     // page and drawing the first frame are two stretches rather than one.
-    if (otherPage && !m_settingsWindow->isVisible() && m_settingsWindow->viewReady()) {
+    if (otherPage && !m_settingsWindow->shown() && m_settingsWindow->viewReady()) {
         Scheduler::shared().after(ViewIncubation::pauseSeconds, m_settingsWindow.get(),
                                   [window = m_settingsWindow.get()] { window->showInFront(); });
         return;
@@ -170,7 +170,7 @@ bool WindowController::settingsReady() const
 
 bool WindowController::settingsShown() const
 {
-    return m_settingsWindow && m_settingsWindow->isVisible();
+    return m_settingsWindow && m_settingsWindow->shown();
 }
 
 void WindowController::openColorPicker(PickerTarget target)

@@ -46,6 +46,8 @@ public:
     void prepare(std::function<void()> whenReady = {});
     // The view is made (by `prepare` or a showing).
     bool viewReady() const;
+    // Shown for the user: not while `prepare` draws it unseen.
+    bool shown() const { return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen); }
 
     // The frame kept under frameKey when it is readable and on one of the
     // screens given; none otherwise (the window is then centred).
