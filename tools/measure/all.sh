@@ -74,8 +74,10 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
               "full screen: longest stall while closing|<= 16 ms" \
               "full screen, radio on, four widgets: CPU|<= 2 % of a core" "full screen, radio off: CPU|<= 0.5 % of a core" \
               "settings on Stats: signal to first frame|<= 250 ms" "settings on Stats: longest stall while opening|<= 16 ms" \
+              "settings on Stats: busiest stretch while opening|<= 16 ms" \
               "settings on General: signal to first frame|<= 250 ms" \
-              "settings on General: longest stall while opening|<= 16 ms"; do
+              "settings on General: longest stall while opening|<= 16 ms" \
+              "settings on General: busiest stretch while opening|<= 16 ms"; do
   row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
 done
 

@@ -10,10 +10,12 @@
 # page came, then the longest after it and how long the main thread itself ran during
 # it (on a loaded machine the rest is waiting for a core), and the most the main thread
 # ran between two of the probe's ticks: its own longest stretch of work, which load
-# does not lengthen. MIVARO_BIN runs another build.
+# does not lengthen. MIVARO_BIN runs another build; MIVARO_OPEN_AT moves the first
+# opening from 6 s to that many seconds after the start (on a loaded machine the
+# windows made ahead may still be in the making at 6 s).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-length=${1:-1048576} how=${2:-open}
+length=${1:-1048576} how=${2:-open} openAt=${MIVARO_OPEN_AT:-6}
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
@@ -44,7 +46,7 @@ mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software MIVARO_STALL_PROBE=1 MIVARO_MUSIC_LIBRARY="$work/library.json"
 "$app" 2> "$work/stderr" &
 app=\$!
-sleep 6
+sleep $openAt
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.settings string:$first || true
 sleep $settle
 grep -c longest "$work/stderr" > "$work/reports-before" || true

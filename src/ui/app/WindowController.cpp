@@ -1,6 +1,7 @@
 #include "WindowController.h"
 
 #include "ui/views/QmlModules.h"
+#include "ui/views/ViewIncubation.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/windows/SettingsWindow.h"
 
@@ -133,11 +134,21 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
     // The window reads the sleep timer and the statistics: it comes after the launch made them.
     if (!m_settingsWindow && makeSettingsWindow)
         m_settingsWindow = makeSettingsWindow();
+    const bool otherPage = page && page != m_settingsModel.page();
     if (page)
         m_settingsModel.setPage(page);
     m_settingsModel.presence()->refresh();
-    if (m_settingsWindow)
-        m_settingsWindow->showInFront();
+    if (!m_settingsWindow)
+        return;
+    // A window made ahead holds the page it was made on: another page is made in
+    // this turn, and the window shows with it after a pause, so that making the
+    // page and drawing the first frame are two stretches rather than one.
+    if (otherPage && !m_settingsWindow->shown() && m_settingsWindow->viewReady()) {
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, m_settingsWindow.get(),
+                                  [window = m_settingsWindow.get()] { window->showInFront(); });
+        return;
+    }
+    m_settingsWindow->showInFront();
 }
 
 void WindowController::prepareSettings(std::function<void()> whenReady)
@@ -159,7 +170,7 @@ bool WindowController::settingsReady() const
 
 bool WindowController::settingsShown() const
 {
-    return m_settingsWindow && m_settingsWindow->isVisible();
+    return m_settingsWindow && m_settingsWindow->shown();
 }
 
 void WindowController::openColorPicker(PickerTarget target)

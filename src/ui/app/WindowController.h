@@ -58,7 +58,9 @@ public:
     void bringPlayerBack(bool settingsInFront);
 
     // Builds the settings window at first, switches to the page when one is
-    // named (else keeps the last), refreshes the mirrors and brings it to the front.
+    // named (else keeps the last), refreshes the mirrors and brings it to the front:
+    // a hidden window made ahead on another page after a pause (ViewIncubation's),
+    // once that page is made.
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
     // Makes the settings window, hidden, and its view in slices ahead of the first
     // openSettings; `whenReady` runs once the view is made (at once without a window

@@ -153,11 +153,41 @@ void SettingsWindow::prepare(std::function<void()> whenReady)
         }
         Scheduler::shared().post(this, [this, whenReady] {
             winId();
+            drawFirstFrameAhead(whenReady);
+        });
+    });
+    m_content->start();
+}
+
+void SettingsWindow::drawFirstFrameAhead(std::function<void()> whenReady)
+{
+    // Drawn once unseen, in two turns of their own (the view's frame, then the
+    // window's), the view keeps its picture and scene graph and the window its
+    // buffer: the first writes into fresh buffers were most of a showing's stretch.
+    // A showing that came first has drawn it for real.
+    Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, whenReady = std::move(whenReady)] {
+        if (!isVisible()) {
+            placeOnce();
+            setAttribute(Qt::WA_DontShowOnScreen);
+            show();  // only lays out and draws the view at its size: nothing is mapped
+        }
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, whenReady] {
+            if (testAttribute(Qt::WA_DontShowOnScreen)) {
+                repaint();
+                hideUnseen();
+            }
             if (whenReady)
                 whenReady();
         });
     });
-    m_content->start();
+}
+
+void SettingsWindow::hideUnseen()
+{
+    if (!testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
 bool SettingsWindow::viewReady() const
@@ -168,10 +198,8 @@ bool SettingsWindow::viewReady() const
 void SettingsWindow::showInFront()
 {
     m_content->finish();
-    if (!m_placed) {
-        placeAtFirst();
-        m_placed = true;
-    }
+    hideUnseen();
+    placeOnce();
     // Its native window hidden from elsewhere: the widget, still counting itself
     // shown, would not map it again.
     if (isVisible() && windowHandle() && !windowHandle()->isVisible())
@@ -209,6 +237,14 @@ std::optional<QRect> SettingsWindow::keptFrame(const Defaults& defaults, const Q
     return std::nullopt;
 }
 
+void SettingsWindow::placeOnce()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    placeAtFirst();
+}
+
 void SettingsWindow::placeAtFirst()
 {
     QList<QRect> screens;
@@ -228,7 +264,8 @@ void SettingsWindow::placeAtFirst()
 
 void SettingsWindow::keepFrame()
 {
-    if (!m_placed || !isVisible())
+    // The unseen showing keeps nothing: the window is where it was placed.
+    if (!m_placed || !isVisible() || testAttribute(Qt::WA_DontShowOnScreen))
         return;
     const QRect frame = geometry();
     m_defaults.setDictionary(frameKey, {{QStringLiteral("x"), frame.x()},

@@ -46,6 +46,8 @@ public:
     void prepare(std::function<void()> whenReady = {});
     // The view is made (by `prepare` or a showing).
     bool viewReady() const;
+    // Shown for the user: not while `prepare` draws it unseen.
+    bool shown() const { return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen); }
 
     // The frame kept under frameKey when it is readable and on one of the
     // screens given; none otherwise (the window is then centred).
@@ -56,6 +58,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawFirstFrameAhead(std::function<void()> whenReady);
+    // Ends the unseen showing of drawFirstFrameAhead, if it stands.
+    void hideUnseen();
+    void placeOnce();
     void placeAtFirst();
     void keepFrame();
 

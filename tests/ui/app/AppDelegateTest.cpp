@@ -25,6 +25,7 @@
 #include "ui/app/SingleInstance.h"
 #include "ui/app/WindowController.h"
 #include "ui/app/WindowWarmUp.h"
+#include "ui/views/ViewIncubation.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
@@ -50,6 +51,17 @@
 #include <functional>
 
 namespace {
+
+// An item of a view by name, made or not: null when none is.
+QQuickItem* itemNamed(QQuickItem* item, QLatin1String name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
 
 // The application's delegate on the simulated Music app of the radio fixture.
 class AppDelegateTest : public RadioFixture {
@@ -140,18 +152,8 @@ TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScre
     EXPECT_EQ(delegate->launchSteps(), launchedBeforeTheFirstFrame);
     EXPECT_TRUE(delegate->panel()->isVisible());
     EXPECT_EQ(AppDelegate::current(), nullptr) << "published with the rest";
-    // An item of the player's view by name, made or not.
-    const std::function<QQuickItem*(QQuickItem*, QLatin1String)> named = [&](QQuickItem* item,
-                                                                             QLatin1String name) -> QQuickItem* {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = named(child, name))
-                return found;
-        return nullptr;
-    };
-    const auto miniForm = [&] { return named(delegate->panel()->rootObject(), QLatin1String("miniView")); };
-    ASSERT_NE(named(delegate->panel()->rootObject(), QLatin1String("fullPlayer")), nullptr) << "the form that shows";
+    const auto miniForm = [&] { return itemNamed(delegate->panel()->rootObject(), QLatin1String("miniView")); };
+    ASSERT_NE(itemNamed(delegate->panel()->rootObject(), QLatin1String("fullPlayer")), nullptr) << "the form that shows";
     EXPECT_EQ(miniForm(), nullptr) << "the hidden mini player is not in the first frame";
     // Only the panel's own frame lets the rest go on: the scheduler's time stands still.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -725,6 +727,8 @@ TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMapp
         ASSERT_FALSE(window->isVisible());
 
         row.open();
+        // A window opened on another page than it holds shows a pause later.
+        time.advance(ViewIncubation::pauseSeconds);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->windowHandle()->isVisible()) << "the native window is mapped again";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
@@ -850,6 +854,12 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     EXPECT_TRUE(settings->testAttribute(Qt::WA_WState_Created)) << "its native window is made too, unmapped";
     ASSERT_NE(settings->windowHandle(), nullptr);
     EXPECT_FALSE(settings->windowHandle()->isVisible());
+    // Its first frame drawn unseen: the view laid out at the window's size, and the
+    // showing over; the window keeps no frame it was not shown in.
+    EXPECT_FALSE(settings->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(settings->view()->width(), settings->width());
+    EXPECT_EQ(settings->view()->quickWindow()->size(), settings->view()->size());
+    EXPECT_FALSE(Defaults::standard().dictionaryValue(SettingsWindow::frameKey));
     QQuickItem* settingsRoot = settings->view()->rootObject();
     ASSERT_NE(settingsRoot, nullptr);
     // Asked for again, it is ready at once, the same window.
@@ -857,11 +867,21 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     delegate->windows().prepareSettings([&] { ready = true; });
     EXPECT_TRUE(ready);
     EXPECT_EQ(delegate->settingsWindow(), settings);
+    // Opened on another page: that page is made at once, the window shows a pause later.
     delegate->openSettings(SettingsPage::Stats);
     EXPECT_EQ(delegate->settingsWindow(), settings);
-    EXPECT_TRUE(settings->isVisible());
-    EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
     EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
+    EXPECT_NE(itemNamed(settingsRoot, QLatin1String("periodPicker")), nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    time.advance(ViewIncubation::pauseSeconds);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(settings->windowHandle()->isVisible());
+    EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
+    // Closed and opened on the page it holds: it shows at once.
+    settings->close();
+    EXPECT_FALSE(settings->isVisible());
+    delegate->openSettings(SettingsPage::Stats);
+    EXPECT_TRUE(settings->isVisible());
 }
 
 TEST_F(AppDelegateFullScreenTest, EscClosesAWindowTheSignalOpenedAfterLeavingEditing)
