@@ -5,9 +5,16 @@
 #include "music/WebFetch.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/TestEnvironment.h"
 
 #include <QChildEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -221,6 +228,24 @@ TEST(WebFetch, AnAnswerWithoutEndIsReadNoFurtherThanItsBoundWhileTheWebThreadIsH
     }
 }
 
+// What the fetch gives for the address, within the limit.
+std::optional<QByteArray> fetched(const QUrl& url, qint64 limit)
+{
+    bool called = false;
+    std::optional<QByteArray> body;
+    QEventLoop loop;
+    WebFetch::get(url, {limit, 60'000}, [&](std::optional<QByteArray> answer) {
+        called = true;
+        body = std::move(answer);
+        loop.quit();
+    });
+    QTimer::singleShot(60'000, &loop, &QEventLoop::quit);  // the test's own guard
+    if (!called)
+        loop.exec();
+    EXPECT_TRUE(called);
+    return body;
+}
+
 // What a server may answer, each framed its own way: the body it carries, or none
 // when the answer is cut short, malformed or past the bound.
 TEST(WebFetch, AnAnswerIsReadAsItsFramingSaysAndRedirectsAreFollowed)
@@ -262,20 +287,82 @@ TEST(WebFetch, AnAnswerIsReadAsItsFramingSaysAndRedirectsAreFollowed)
         ASSERT_TRUE(server.start());
         server.setReply(QStringLiteral("/a"), LocalHttpServer::Reply{.raw = c.answer});
         server.setReply(QStringLiteral("/b"), LocalHttpServer::Reply{.contentType = "text/plain", .body = "moved here"});
-        bool called = false;
-        std::optional<QByteArray> body;
-        QEventLoop loop;
-        WebFetch::get(server.url(QStringLiteral("/a")), {small, 60'000}, [&](std::optional<QByteArray> answer) {
-            called = true;
-            body = std::move(answer);
-            loop.quit();
-        });
-        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);  // the test's own guard
-        if (!called)
-            loop.exec();
-        ASSERT_TRUE(called);
-        EXPECT_EQ(body, c.body);
+        EXPECT_EQ(fetched(server.url(QStringLiteral("/a")), small), c.body);
     }
+}
+
+// Answers every request over TLS, as localhost (tests/data/web), with one answer
+// as it stands, then closes.
+class TlsServer {
+public:
+    explicit TlsServer(const QByteArray& answer)
+    {
+        QFile key(testDataPath(QStringLiteral("web/localhost.key")));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(certificate());
+        tls.setPrivateKey(key.open(QIODevice::ReadOnly) ? QSslKey(&key, QSsl::Rsa) : QSslKey());
+        m_server.setSslConfiguration(tls);
+        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, &m_server, [this, answer] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+                    if (socket->peek(4096).contains("\r\n\r\n")) {
+                        socket->write(answer);
+                        socket->disconnectFromHost();
+                    }
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    static QSslCertificate certificate()
+    {
+        return QSslCertificate::fromPath(testDataPath(QStringLiteral("web/localhost.crt"))).value(0);
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://localhost:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    QSslServer m_server;
+};
+
+// Over https the server's certificate is checked, and no redirect leads to http.
+TEST(WebFetch, AnHttpsAnswerIsReadOnlyFromATrustedServerAndNeverRedirectsToHttp)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    ASSERT_FALSE(TlsServer::certificate().isNull());
+    LocalHttpServer plain;
+    ASSERT_TRUE(plain.start());
+    plain.setReply(QStringLiteral("/b"), LocalHttpServer::Reply{.contentType = "text/plain", .body = "in the clear"});
+    struct Case {
+        const char* name;
+        bool trusted;
+        QByteArray answer;
+        std::optional<QByteArray> body;
+    };
+    const Case cases[] = {
+        {"a trusted server", true, "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret", QByteArray("secret")},
+        {"a server nobody vouches for", false, "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret", std::nullopt},
+        {"a redirect to http", true,
+         "HTTP/1.1 302 Found\r\nLocation: " + plain.url(QStringLiteral("/b")).toEncoded() + "\r\nContent-Length: 0\r\n\r\n",
+         std::nullopt},
+    };
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSslConfiguration trust = before;
+        if (c.trusted)
+            trust.addCaCertificate(TlsServer::certificate());
+        QSslConfiguration::setDefaultConfiguration(trust);
+        TlsServer server(c.answer);
+        EXPECT_EQ(fetched(server.url(QStringLiteral("/a")), 1024), c.body);
+    }
+    QSslConfiguration::setDefaultConfiguration(before);
+    EXPECT_TRUE(plain.requests().isEmpty()) << "nothing was asked in the clear";
 }
 
 } // namespace web_fetch_test
