@@ -125,10 +125,10 @@ private:
 
 constexpr qint64 mb = 1024 * 1024;
 constexpr qint64 limit = 1024 * 1024;
-// Without a bound on what Qt's network thread reads ahead, it takes what the server
+// Without a bound on what the client reads ahead of its count, it takes what the server
 // sends for as long as no one looks: far past this.
 constexpr qint64 unbounded = limit + 256 * mb;
-// The limit, what Qt may read ahead, and what the system's socket buffers hold on
+// The limit, what the client may read ahead, and what the system's socket buffers hold on
 // both ends (they grow to tens of MB on loopback).
 constexpr qint64 bound = limit + 64 * mb;
 
@@ -207,6 +207,9 @@ void fetchEndlessWhile(Held held)
             loop.exec();
         if (watch)
             QMetaObject::invokeMethod(watch, [watch] { delete watch; }, Qt::BlockingQueuedConnection);
+        // A hold still queued on the web thread (the request may have ended first)
+        // is over before the server goes.
+        QMetaObject::invokeMethod(client, [] {}, Qt::BlockingQueuedConnection);
         ASSERT_TRUE(called);
         EXPECT_FALSE(body.has_value());
         EXPECT_LT(server.sent(), bound);
