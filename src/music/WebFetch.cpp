@@ -3,28 +3,36 @@
 #include "platform/process/FreedMemory.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QHash>
 #include <QPointer>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace WebFetch {
 
 namespace {
 
-// What Qt's network thread may read ahead of Mivaro for one answer. Its buffers
-// are freed into that thread's malloc arena, whose top no trim gives back below
-// glibc's threshold, so they are kept small: a cover of a few MB is still taken
-// in a few dozen hand-overs.
+// What a socket may hold unread, its read-ahead: the system's socket buffers take
+// the rest, and a server sending without end stalls once they are full. Kept
+// small: the buffers are freed into the web thread's malloc arena, whose top no
+// trim gives back below glibc's threshold; a cover of a few MB is still taken in a
+// few dozen reads.
 constexpr qint64 readAhead = 64 * 1024;
 
-// An abandoned transfer's buffers are freed on Qt's network thread only once the
-// abort reaches it: a moment after the last request ends.
+// A status line and headers, or a chunk's size line and trailers, longer than this
+// are no web server's answer.
+constexpr qsizetype maxHeadBytes = 64 * 1024;
+
+// Redirects followed, at most, before the request is given up.
+constexpr int maxRedirects = 10;
+
+// An abandoned transfer's buffers are freed on the web thread: a moment after the
+// last request ends.
 constexpr double settleSeconds = 1.0;
 
 // The requests under way.
@@ -40,30 +48,300 @@ void requestEnded()
     FreedMemory::giveBackAfter(settleSeconds, QCoreApplication::instance(), [] { return underWay > 0; });
 }
 
-// A server's error page is still a body to read; only a transfer that failed (no
-// connection, reset, time-out, abandoned) has none.
-std::optional<QByteArray> bodyOf(QNetworkReply* reply, QByteArray received, qint64 maxBytes)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (error != QNetworkReply::NoError && (!answered || error < QNetworkReply::ContentAccessDenied))
-        return std::nullopt;
-    // The last bytes may come with the end, without a readyRead of their own.
-    received += reply->readAll();
-    if (received.size() > maxBytes)
-        return std::nullopt;
-    return received;
-}
+// One GET over HTTP/1.1 (TLS for https), a connection of its own, on the client's
+// thread. Its socket holds at most readAhead unread and is read only here, as the
+// answer arrives, each byte counted against the bound: so a server that sends
+// without end fills no more than that and the system's socket buffers, whenever
+// this thread gets to run. Redirects are followed, but not from https to http. Its
+// end, whatever it is, goes to the main thread once; then it deletes itself.
+class Request final : public QObject {
+public:
+    Request(QObject* client, const QUrl& url, const Limits& limits, Done done)
+        : QObject(client)
+        , m_maxBytes(std::max<qint64>(0, limits.maxBytes))
+        , m_done(std::move(done))
+    {
+        auto* deadline = new QTimer(this);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+        deadline->start(std::max(0, limits.deadlineMs));
+        open(url);
+    }
+
+private:
+    // Where the answer's reading stands.
+    enum class Stage { Head, Length, UntilClose, ChunkSize, ChunkData, ChunkEnd, Trailer };
+
+    void open(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        const bool secure = scheme == QLatin1String("https");
+        if ((!secure && scheme != QLatin1String("http")) || url.host().isEmpty()) {
+            finish(std::nullopt);
+            return;
+        }
+        if (m_socket) {
+            m_socket->disconnect(this);
+            m_socket->abort();
+            m_socket->deleteLater();
+        }
+        m_url = url;
+        m_stage = Stage::Head;
+        m_headBytes = 0;
+        m_status = 0;
+        m_headers.clear();
+        m_body.clear();
+        QSslSocket* tls = secure ? new QSslSocket(this) : nullptr;
+        m_socket = tls ? tls : new QTcpSocket(this);
+        // Before it connects: the socket never holds more than this unread.
+        m_socket->setReadBufferSize(readAhead);
+        connect(m_socket, &QAbstractSocket::readyRead, this, &Request::take);
+        connect(m_socket, &QAbstractSocket::disconnected, this, &Request::closed);
+        connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+            // The close is the end of an answer without length: the disconnection says so.
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                finish(std::nullopt);
+        });
+        const quint16 port = quint16(url.port(secure ? 443 : 80));
+        if (tls) {
+            connect(tls, &QSslSocket::encrypted, this, &Request::send);
+            tls->connectToHostEncrypted(url.host(), port);
+        } else {
+            connect(m_socket, &QAbstractSocket::connected, this, &Request::send);
+            m_socket->connectToHost(url.host(), port);
+        }
+    }
+
+    void send()
+    {
+        QString host = m_url.host(QUrl::FullyEncoded);
+        if (host.contains(QLatin1Char(':')))
+            host = QLatin1Char('[') + host + QLatin1Char(']');
+        if (m_url.port() != -1)
+            host += QLatin1Char(':') + QString::number(m_url.port());
+        QByteArray target = m_url.path(QUrl::FullyEncoded).toUtf8();
+        if (target.isEmpty())
+            target = "/";
+        if (m_url.hasQuery())
+            target += '?' + m_url.query(QUrl::FullyEncoded).toUtf8();
+        // Identity: the count is of what arrives, and an answer is not inflated here.
+        m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + host.toUtf8()
+                        + "\r\nUser-Agent: Mozilla/5.0\r\nAccept: */*\r\nAccept-Encoding: identity"
+                          "\r\nConnection: close\r\n\r\n");
+    }
+
+    // Reads what waits, as far as the answer goes.
+    void take()
+    {
+        while (m_socket && m_socket->bytesAvailable() > 0) {
+            switch (m_stage) {
+            case Stage::Head:
+            case Stage::ChunkSize:
+            case Stage::ChunkEnd:
+            case Stage::Trailer: {
+                const std::optional<QByteArray> line = readLine();
+                if (!line)
+                    return;
+                takeLine(line->trimmed());
+                break;
+            }
+            case Stage::Length:
+            case Stage::ChunkData:
+                // No more than what the length or chunk still has: one byte past the
+                // bound is counted by the announcement already.
+                if (!append(m_socket->read(std::min(m_socket->bytesAvailable(), m_remaining))))
+                    return;
+                if (m_remaining > 0)
+                    break;
+                if (m_stage == Stage::Length)
+                    finish(m_body);
+                else
+                    m_stage = Stage::ChunkEnd;
+                break;
+            case Stage::UntilClose:
+                // One byte past the bound is enough to know the answer is too long.
+                if (!append(m_socket->read(std::min(m_socket->bytesAvailable(), m_maxBytes - m_body.size() + 1))))
+                    return;
+                break;
+            }
+        }
+    }
+
+    // A whole line, once it is there; none while it is not, or (and the request is
+    // given up) when it is longer than any answer's head may be.
+    std::optional<QByteArray> readLine()
+    {
+        if (!m_socket->canReadLine()) {
+            if (m_socket->bytesAvailable() >= readAhead)
+                finish(std::nullopt);
+            return std::nullopt;
+        }
+        QByteArray line = m_socket->readLine(maxHeadBytes);
+        m_headBytes += line.size();
+        if (m_headBytes > maxHeadBytes) {
+            finish(std::nullopt);
+            return std::nullopt;
+        }
+        return line;
+    }
+
+    void takeLine(const QByteArray& line)
+    {
+        switch (m_stage) {
+        case Stage::Head:
+            if (m_status == 0) {
+                // "HTTP/1.1 200 OK"
+                const QList<QByteArray> parts = line.split(' ');
+                bool number = false;
+                m_status = parts.size() >= 2 && parts[0].startsWith("HTTP/1.") ? parts[1].toInt(&number) : 0;
+                if (!number || m_status < 100)
+                    finish(std::nullopt);
+            } else if (!line.isEmpty()) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0)
+                    m_headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            } else {
+                headEnded();
+            }
+            return;
+        case Stage::ChunkSize: {
+            // The size in hex, maybe followed by extensions after a ';'.
+            bool number = false;
+            const qint64 size = line.first(line.contains(';') ? line.indexOf(';') : line.size()).trimmed().toLongLong(&number, 16);
+            if (!number || size < 0)
+                finish(std::nullopt);
+            else if (size == 0)
+                m_stage = Stage::Trailer;
+            else if (size > m_maxBytes - m_body.size())
+                finish(std::nullopt);  // announced beyond the bound
+            else {
+                m_remaining = size;
+                m_stage = Stage::ChunkData;
+            }
+            return;
+        }
+        case Stage::ChunkEnd:
+            if (!line.isEmpty()) {
+                finish(std::nullopt);
+                return;
+            }
+            m_headBytes = 0;
+            m_stage = Stage::ChunkSize;
+            return;
+        case Stage::Trailer:
+            if (line.isEmpty())
+                finish(m_body);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void headEnded()
+    {
+        const int status = std::exchange(m_status, 0);
+        const QHash<QByteArray, QByteArray> headers = std::exchange(m_headers, {});
+        m_headBytes = 0;
+        if (status < 200)
+            return;  // an interim answer: the real one follows
+        if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+            const QUrl next = m_url.resolved(QUrl::fromEncoded(headers.value("location")));
+            const bool downgrade = m_url.scheme().toLower() == QLatin1String("https")
+                && next.scheme().toLower() != QLatin1String("https");
+            if (!headers.contains("location") || downgrade || ++m_redirects > maxRedirects)
+                finish(std::nullopt);
+            else
+                open(next);
+            return;
+        }
+        if (status == 204 || status == 304) {
+            finish(QByteArray());
+            return;
+        }
+        if (headers.value("transfer-encoding").toLower().contains("chunked")) {
+            m_stage = Stage::ChunkSize;
+            return;
+        }
+        if (!headers.contains("content-length")) {
+            m_stage = Stage::UntilClose;
+            return;
+        }
+        bool number = false;
+        const qint64 length = headers.value("content-length").toLongLong(&number);
+        if (!number || length < 0 || length > m_maxBytes)
+            finish(std::nullopt);
+        else if (length == 0)
+            finish(QByteArray());
+        else {
+            m_remaining = length;
+            m_stage = Stage::Length;
+        }
+    }
+
+    // False (and the request given up) once the body passes the bound.
+    bool append(const QByteArray& bytes)
+    {
+        if (m_body.size() + bytes.size() > m_maxBytes) {
+            finish(std::nullopt);
+            return false;
+        }
+        m_body += bytes;
+        m_remaining -= bytes.size();
+        return true;
+    }
+
+    void closed()
+    {
+        // What came before the close is read first.
+        take();
+        // Only an answer without length ends with the connection; any other is cut short.
+        if (m_socket)
+            finish(m_stage == Stage::UntilClose ? std::optional<QByteArray>(m_body) : std::nullopt);
+    }
+
+    // The answer goes to the main thread, once, and the request ends.
+    void finish(std::optional<QByteArray> body)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (m_socket) {
+            m_socket->disconnect(this);
+            m_socket->abort();
+            m_socket = nullptr;  // deleted with the request
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [done = std::move(m_done), body = std::move(body)]() mutable {
+                                      requestEnded();
+                                      done(std::move(body));
+                                  },
+                                  Qt::QueuedConnection);
+        m_body = QByteArray();
+        deleteLater();
+    }
+
+    const qint64 m_maxBytes;
+    Done m_done;
+    QUrl m_url;
+    QTcpSocket* m_socket = nullptr;
+    bool m_finished = false;
+    int m_redirects = 0;
+    Stage m_stage = Stage::Head;
+    qsizetype m_headBytes = 0;  // of the head or chunk line being read
+    int m_status = 0;           // of the head being read; 0 before its status line
+    QHash<QByteArray, QByteArray> m_headers;
+    qint64 m_remaining = 0;  // of the length or chunk being read
+    QByteArray m_body;
+};
 
 } // namespace
 
-QNetworkAccessManager* manager()
+QObject* client()
 {
-    // The client lives on a thread of its own, so that an answer is counted and
-    // abandoned as it arrives even while the main thread is busy: Qt's network
-    // thread reads on regardless of who is looking, and its read-ahead bound does
-    // not always reach it. Stopped as the application ends, its transfers with it.
-    static QPointer<QNetworkAccessManager> shared;
+    // The client lives on a thread of its own, so that an answer is read, counted
+    // and abandoned as it arrives even while the main thread is busy. Stopped as the
+    // application ends, its requests with it.
+    static QPointer<QObject> shared;
     static QThread* thread = nullptr;
     if (shared || !QCoreApplication::instance())
         return shared;
@@ -80,82 +358,22 @@ QNetworkAccessManager* manager()
             thread = nullptr;
         });
     }
-    auto* client = new QNetworkAccessManager;
-    client->moveToThread(thread);
-    shared = client;
+    auto* made = new QObject;
+    made->moveToThread(thread);
+    shared = made;
     return shared;
 }
 
-namespace {
-
-// On the client's thread: the request, its bounds and its end, which is handed
-// to the main thread.
-void start(QNetworkAccessManager* client, const QUrl& url, const Limits& limits, Done done)
-{
-    QNetworkRequest request(url);
-    // Silence ends a request too, not only the deadline.
-    request.setTransferTimeout(limits.deadlineMs);
-    QNetworkReply* reply = client->get(request);
-    const qint64 maxBytes = std::max<qint64>(0, limits.maxBytes);
-    // Qt's network thread stops reading from the socket while this much waits
-    // unread, so a server sending without end fills no more than this: the body is
-    // taken out as it arrives and counted here.
-    // Qt hands the size to its network thread as a message, and drops it when it
-    // lands before the request is under way there; so it is said again on the next
-    // turn and once the headers are in.
-    const qint64 readBuffer = std::min(maxBytes + 1, readAhead);
-    const auto boundReading = [reply, readBuffer] { reply->setReadBufferSize(readBuffer); };
-    boundReading();
-    QTimer::singleShot(0, reply, boundReading);
-    auto body = std::make_shared<QByteArray>();
-    // Aborting finishes the reply with an error, so done sees none; what was kept
-    // goes at once.
-    const auto giveUp = [reply, body] {
-        *body = QByteArray();
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, giveUp, boundReading] {
-        boundReading();
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            giveUp();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, body, giveUp] {
-        // One byte past the bound is enough to know the answer is too long; no more
-        // than what waits is asked for, as read() first makes room for all it may get.
-        const QByteArray arrived = reply->read(std::min(reply->bytesAvailable(), maxBytes - body->size() + 1));
-        if (body->size() + arrived.size() > maxBytes)
-            giveUp();
-        else
-            body->append(arrived);
-    });
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(limits.deadlineMs);
-    // done and what it holds go back to the main thread whole, to end there.
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, maxBytes, done = std::move(done)]() mutable {
-        reply->deleteLater();
-        std::optional<QByteArray> answer = bodyOf(reply, std::move(*body), maxBytes);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done = std::move(done), answer = std::move(answer)]() mutable {
-            requestEnded();
-            done(std::move(answer));
-        }, Qt::QueuedConnection);
-    });
-}
-
-} // namespace
-
 void get(const QUrl& url, const Limits& limits, Done done)
 {
-    QNetworkAccessManager* client = manager();
-    if (!client) {
+    QObject* const owner = client();
+    if (!owner) {
         done(std::nullopt);
         return;
     }
     ++underWay;
-    QMetaObject::invokeMethod(client, [client, url, limits, done = std::move(done)]() mutable {
-        start(client, url, limits, std::move(done));
+    QMetaObject::invokeMethod(owner, [owner, url, limits, done = std::move(done)]() mutable {
+        new Request(owner, url, limits, std::move(done));
     }, Qt::QueuedConnection);
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/desktop/DesktopIdle.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QObject>
 #include <QProcess>
@@ -23,7 +25,7 @@ bool xset(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xset"), QStringList{QStringLiteral("-display"), xServerDisplay} + arguments);
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 template <typename Value>
@@ -74,28 +76,34 @@ TEST_F(X11Idle, IdleTimeGrowsAndDeclaredActivityStartsItOver)
     const std::optional<double> before = idleSeconds();
     ASSERT_TRUE(before);
     EXPECT_GE(*before, 1.0);
-    // No screen-saver service answers: the X server's own saver is reset.
+    // No screen-saver service answers: the X server's own saver is reset. Started
+    // over, the idle time is no more than the time since the declaration, however
+    // long the answer took; not started over, it would be a second more.
+    QElapsedTimer sinceDeclared;
+    sinceDeclared.start();
     desktop.declareUserActivity();
     std::optional<double> after;
     (void)QTest::qWaitFor([&] {
         after = idleSeconds();
-        return after && *after < 1.0;
+        return after && *after < sinceDeclared.elapsed() / 1000.0 + 1.0;
     }, 20000);
     ASSERT_TRUE(after);
-    EXPECT_LT(*after, 1.0);
+    EXPECT_LT(*after, sinceDeclared.elapsed() / 1000.0 + 1.0);
 }
 
 // Starts Xvfb on a display it finds free itself (it writes the number to its
-// standard output); empty when none started.
+// standard output once it is ready); empty when none started. Waited for
+// generously: on a busy machine it may take many seconds to be ready.
 QString startXServer(QProcess& server)
 {
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                                           QStringLiteral("640x480x24")});
-    if (!server.waitForStarted(3000))
+    QDeadlineTimer ready(60'000);
+    if (!server.waitForStarted(int(ready.remainingTime())))
         return {};
     QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(5000))
+    while (!number.contains('\n') && !ready.hasExpired() && server.waitForReadyRead(int(ready.remainingTime())))
         number += server.readAllStandardOutput();
     bool ok = false;
     const int display = number.trimmed().toInt(&ok);

@@ -72,6 +72,11 @@ bool LocalHttpServer::releaseOne()
 
 void LocalHttpServer::respond(QTcpSocket* socket, const Reply& reply)
 {
+    if (!reply.raw.isEmpty()) {
+        socket->write(reply.raw);
+        finish(socket, reply);
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     const qint64 length = reply.announcedLength.value_or(reply.body.size());

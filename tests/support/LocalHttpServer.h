@@ -3,7 +3,8 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests of web requests: canned replies by
 // path, every request on record. It runs on the thread that made it, so the test's
 // event loop must turn for it to answer. Replies can also misbehave: be held until
-// the test lets them go, trickle, announce a length of their own, or stay open.
+// the test lets them go, trickle, announce a length of their own, stay open, or
+// come as raw bytes framed any way at all.
 
 #include <QByteArray>
 #include <QHash>
@@ -33,6 +34,8 @@ public:
         int trickleMs = 0;
         // After the body the connection stays open without another word.
         bool keepOpen = false;
+        // Unless empty, sent as it stands in place of the status line, headers and body.
+        QByteArray raw;
     };
     struct Request {
         QByteArray method;

@@ -35,8 +35,11 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 // A jump this close to where the file stands is not made: GStreamer's seek flushes
 // what is buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
-// The quit waits this long for the audio system to let go.
-constexpr unsigned long quitWaitMilliseconds = 3000;
+// The quit waits this long for the audio system to let go: generously, as on a
+// busy machine GStreamer may take seconds to take its pipelines down (or to finish
+// setting them up first), and a thread left running as the process ends takes it
+// down with it.
+constexpr unsigned long quitWaitMilliseconds = 30'000;
 // A file whose format's decoders are being loaded is passed over after this long.
 constexpr int warmWaitMilliseconds = 2000;
 

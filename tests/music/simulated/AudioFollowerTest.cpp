@@ -170,8 +170,16 @@ TEST_F(AudioFollowerTest, ASongAskedForNearTheEndOfAnotherFollowsItWithoutAGap)
     }
 }
 
+// The output the tests hear, installed before the radio starts and taken away only
+// after it has ended: the radio's end still moves the sound, and without it that
+// would go to the computer's real sound output.
+struct RecordedSound {
+    RecordingOutput output;
+    SharedInstance<TrackOutput>::Scope outputInstalled{output};
+};
+
 // The radio on a music folder's library: the output plays the clock's song from the clock's second.
-class RadioOnAMusicFolder : public OnAirFixture {
+class RadioOnAMusicFolder : protected RecordedSound, public OnAirFixture {
 protected:
     // The radio 1000 s after its start on a music folder whose folder "Jazz FM" holds
     // four WAV songs, the first `seconds` long and each next one `step` longer; the
@@ -195,8 +203,6 @@ protected:
         time.advance(1000);
     }
 
-    RecordingOutput output;
-    SharedInstance<TrackOutput>::Scope outputInstalled{output};
     QTemporaryDir folder;
     MusicLibrary library;
     QString jazz;

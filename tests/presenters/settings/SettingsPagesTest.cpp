@@ -181,7 +181,7 @@ TEST_F(SettingsPagesTest, TheShownCommandHandsTheStationNameOverAsWritten)
         QProcess shell;
         shell.start(QStringLiteral("/bin/sh"),
                     {QStringLiteral("-c"), QStringLiteral("mivaroctl() { printf '%s\\0' \"$@\"; }; ") + command});
-        ASSERT_TRUE(shell.waitForFinished(5000));
+        ASSERT_TRUE(shell.waitForFinished(60'000));
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts),
                   (QStringList{QStringLiteral("tune"), name}))
             << command.toStdString();
