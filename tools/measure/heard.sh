@@ -135,7 +135,7 @@ awk '
   match($0, /stall: [0-9.]+ ms, running [0-9.]+ ms/) {
     split(substr($0, RSTART, RLENGTH), f, " ")
     if (playing) {
-      if (f[2] > wall) { wall = f[2]; its = f[5] }
+      if (f[2] > wall) wall = f[2]
       if (f[5] > ran) ran = f[5]
     } else if (f[2] > before) { before = f[2]; beforeRan = f[5] }
   }
