@@ -210,10 +210,7 @@ void Tuner::switchOn()
         return;
     // With nothing tuned no station counts as left, and the one under the needle is
     // tuned even when it was the last one.
-    m_musicState.setSteppedAside(std::nullopt);
-    setIsOn(true);
-    setTunedID(std::nullopt);
-    tune(false);
+    tune(false, true);
 }
 
 void Tuner::turnOff()
@@ -232,42 +229,65 @@ void Tuner::turnOff()
     queuePause(was && !was->isEmpty(), was);
 }
 
-void Tuner::tune(bool silent)
+void Tuner::tune(bool silent, bool switchingOn)
 {
     m_turns.advance();
-    // A copy: observers of the setters below may rebuild the list.
+    // A copy: observers of the changes below may rebuild the list.
     const Station station = m_lineup.focusedStation();
-    const std::optional<QString> prev = m_isOn ? m_tunedID : std::nullopt;
-    m_musicState.setSteppedAside(std::nullopt);
-    setTunedID(station.id);
-    setStatusIsError(false);
-    Defaults::standard().setString(RadioDefaults::lastStation, station.id);
-
-    if (!station.id.isEmpty())
-        m_hooks.noteTuned(station.id);
-
+    const std::optional<QString> prev = m_isOn && !switchingOn ? m_tunedID : std::nullopt;
     const std::optional<QString> leaving
         = prev && !prev->isEmpty() && *prev != station.id ? prev : std::nullopt;
     cancelHandoff();
 
+    // Music's part is queued first, so that it runs while the views, the defaults and
+    // the switch sound take their turn: observers hear of the tune only afterwards.
+    const Told told = toldNow();
+    m_isOn = true;
+    m_tunedID = station.id;
+    m_statusIsError = false;
+    m_waitingForSongs.reset();
     if (station.isPlaceholder()) {
         // The radio stays on; Music pauses, and the station left keeps running on its clock.
-        setStatus(QStringLiteral("Radio off"));
+        m_status = QStringLiteral("Radio off");
         queuePause(leaving.has_value(), prev);
-        return;
+    } else {
+        m_status = QStringLiteral("Tuning…");
+        if (!station.durations.isEmpty()) {
+            playScheduled(station, leaving);
+        } else {
+            // Music keeps playing what it plays until the songs are known.
+            debugLog([&]() -> QString {
+                return QStringLiteral("waiting for ") + station.name + QStringLiteral("'s songs");
+            });
+            m_waitingForSongs = WaitingForSongs{station.id, leaving};
+        }
     }
 
-    if (!silent)
+    tellChangesSince(told);
+    m_musicState.setSteppedAside(std::nullopt);
+    Defaults::standard().setString(RadioDefaults::lastStation, station.id);
+    if (!station.id.isEmpty())
+        m_hooks.noteTuned(station.id);
+    if (!station.isPlaceholder() && !silent)
         playSwitchSound();
-    setStatus(QStringLiteral("Tuning…"));
-    m_waitingForSongs.reset();
-    if (!station.durations.isEmpty()) {
-        playScheduled(station, leaving);
-        return;
-    }
-    // Music keeps playing what it plays until the songs are known.
-    debugLog([&]() -> QString { return QStringLiteral("waiting for ") + station.name + QStringLiteral("'s songs"); });
-    m_waitingForSongs = WaitingForSongs{station.id, leaving};
+}
+
+Tuner::Told Tuner::toldNow() const
+{
+    return Told{m_tunedID, m_isOn, m_status, m_statusIsError};
+}
+
+void Tuner::tellChangesSince(const Told& told)
+{
+    if (m_isOn != told.isOn)
+        Q_EMIT isOnChanged();
+    if (m_tunedID != told.tunedID)
+        Q_EMIT tunedIDChanged();
+    if (m_statusIsError != told.statusIsError)
+        Q_EMIT statusIsErrorChanged();
+    if (m_status != told.status)
+        Q_EMIT statusChanged();
+    refreshDerived();
 }
 
 void Tuner::tuneIfChanged(bool silent)

@@ -130,7 +130,18 @@ Q_SIGNALS:
 private:
     // Tells the derived values that moved since they were last told.
     void refreshDerived();
-    void tune(bool silent);
+    // Tunes the station under the needle; switching on, no station counts as left.
+    void tune(bool silent, bool switchingOn = false);
+    // The observable state as its observers last heard of it, and the signals for
+    // what has moved since (a tune changes it quietly and tells once its play is queued).
+    struct Told {
+        std::optional<QString> tunedID;
+        bool isOn = false;
+        QString status;
+        bool statusIsError = false;
+    };
+    Told toldNow() const;
+    void tellChangesSince(const Told& told);
     // Queues Music's pause; the done re-anchors `onAir` when a snapshot was taken.
     void queuePause(bool snapshot, const std::optional<QString>& onAir);
     void realignAfterPause(const MusicResult<std::optional<PlayerSnapshot>>& result,

@@ -6,6 +6,9 @@
 
 #include "support/RadioFixture.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace tuner_test {
@@ -85,6 +88,33 @@ TEST_F(TunerAlone, ATunePlaysTheClocksSongAndGoesLive)
     EXPECT_EQ(tuner.status(), QStringLiteral("Off"));
     time.advance(2);
     EXPECT_FALSE(tuner.musicState().musicPlaying());
+}
+
+// Music's play is on its way before anyone hears of the tune: the views following
+// the tuner's signals and the switch sound take their turn while Music starts. Each
+// observer waits (in real time, the queue's thread being real) for the play script.
+TEST_F(TunerAlone, ObserversOfATuneFindItsPlayAlreadyOnItsWayToMusic)
+{
+    QStringList heardBeforeThePlay;
+    const auto playOnItsWay = [this, &heardBeforeThePlay](const QString& observer) {
+        QDeadlineTimer patience(10'000);
+        while (countOf<MusicScript::PlayTrack>() == 0 && !patience.hasExpired())
+            QThread::msleep(1);
+        if (countOf<MusicScript::PlayTrack>() == 0)
+            heardBeforeThePlay.append(observer);
+    };
+    QObject::connect(&tuner, &Tuner::isOnChanged, [&] { playOnItsWay(QStringLiteral("isOn")); });
+    QObject::connect(&tuner, &Tuner::tunedIDChanged, [&] { playOnItsWay(QStringLiteral("tunedID")); });
+    QObject::connect(&tuner, &Tuner::statusChanged, [&] { playOnItsWay(QStringLiteral("status")); });
+    tuner.switchSoundPlayer = [&] { playOnItsWay(QStringLiteral("switch sound")); };
+
+    tuner.switchOn();
+    EXPECT_EQ(heardBeforeThePlay, QStringList());
+    EXPECT_TRUE(tuner.isTuning()) << "the state it tells is the tune's";
+    EXPECT_EQ(noted, QStringList{P1});
+    time.advance(2);
+    EXPECT_EQ(tuner.status(), QStringLiteral("Live"));
+    EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 1);
 }
 
 TEST_F(TunerAlone, AStationWithoutASourceStaysTuning)

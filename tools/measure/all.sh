@@ -107,7 +107,10 @@ row "tune to first sound, output up" "$(value "tune to first sound" "$work/heard
 row "song change: longest silence" "$(value "longest silence at a song change" "$work/heard")" "<= 50 ms" "$at"
 row "song changes: heard off the station's clock" \
   "$(sed -n 's/.*strays at most \([0-9.]* s\) from the clock/\1/p' "$work/heard")" "<= 0.3 s" "$at"
-row "radio playing: longest main-thread stall" "$(value "longest main-thread stall" "$work/heard")" "<= 16 ms" "$at"
+row "radio playing: longest main-thread stall" "$(value "longest main-thread stall while the radio plays" "$work/heard")" \
+  "<= 16 ms" "$at"
+row "radio playing: most the main thread ran in a stall" \
+  "$(value "main thread running in one stall while the radio plays, at most" "$work/heard")" "<= 16 ms" "$at"
 
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '

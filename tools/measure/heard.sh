@@ -8,8 +8,9 @@
 # sink's monitor for `seconds` (240 by default). Then it tells the time from the
 # tune to the first sound, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
-# thread's longest stall. GStreamer starts with no plugin registry, as at a new
-# user's first start, unless --warm. --no-device gives it no sound server at all
+# thread's longest stall while the radio plays (from the tune on) and before it.
+# GStreamer starts with no plugin registry, as at a new user's first start, unless
+# --warm. --no-device gives it no sound server at all
 # (nothing is recorded then). --stacks samples the main thread's stack (eu-stack)
 # all along, the radio stopped and switched on again halfway, and tells every sample that
 # found the thread busy in an audio call (each sample holds the program a moment, so
@@ -125,7 +126,31 @@ INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 [ "$stacks" = 0 ] || python3 "$root/tools/measure/heard.py" stacks "$work/stacks"
 [ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
-grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall: %.1f ms\n", max }'
+# The stalls traced in the debug log (16 ms and longer), apart: those from the tune on
+# are the radio playing's; those before it the launch's (its windows made ahead among
+# them, which tools/measure/stalls.sh measures). The part the thread ran of a stall
+# is its own; the rest it waited for a core on a loaded machine.
+awk '
+  / play #/ { playing = 1 }
+  match($0, /stall: [0-9.]+ ms, running [0-9.]+ ms/) {
+    split(substr($0, RSTART, RLENGTH), f, " ")
+    if (playing) {
+      if (f[2] > wall) wall = f[2]
+      if (f[5] > ran) ran = f[5]
+    } else if (f[2] > before) { before = f[2]; beforeRan = f[5] }
+  }
+  END {
+    if (wall == "") {
+      print "longest main-thread stall while the radio plays: under 16 ms"
+      print "main thread running in one stall while the radio plays, at most: under 16 ms"
+    } else {
+      printf "longest main-thread stall while the radio plays: %.1f ms\n", wall
+      printf "main thread running in one stall while the radio plays, at most: %.1f ms\n", ran
+    }
+    if (before != "")
+      printf "longest main-thread stall before the tune (the launch, windows made ahead): %.1f ms, running %.1f ms of it\n", before, beforeRan
+  }' "$work/stdout"
+grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall, launch included: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'
 { grep -v 'stall probe' "$work/stderr" || true; } | sed 's/^/stderr: /' | head -20

@@ -309,8 +309,10 @@ public:
         return sound;
     }
 
-    // Hands the notices out in the order they arose, whichever thread gets here
-    // first, then what the player sounds like when that changed.
+    // Tells what the player sounds like when that changed, then hands the notices
+    // out in the order they arose, whichever thread gets here first. The sound goes
+    // first: a listener that posts to the main thread (the audio follower) is served
+    // there before the notices' observers redraw the views.
     void publish()
     {
         std::lock_guard order(publishing);
@@ -329,10 +331,10 @@ public:
             }
             lastSound = now;
         }
-        for (const MusicPlayerInfo& notice : notices)
-            notice.post();
         if (sound)
             listener(*sound);
+        for (const MusicPlayerInfo& notice : notices)
+            notice.post();
     }
 
     // After anything that may have moved the player: notices out, and the timer for

@@ -103,7 +103,8 @@ public:
     void announce();
 
     // Told after every change of what the player sounds like (a track, a jump,
-    // a pause, the volume), in order, on the thread that made the change.
+    // a pause, the volume), in order, on the thread that made the change, before
+    // that change's notifications are posted.
     void setSoundListener(SoundListener listener);
 
     // Carries on from where `previous` (on an older library) stands: the same

@@ -31,7 +31,7 @@ MusicLibrary mixLibrary()
 {
     MusicLibrary library;
     library.tracks = {
-        {.id = "00000000000000A1", .name = "One", .artist = "Ada", .duration = 100},
+        {.id = "00000000000000A1", .name = "One", .artist = "Ada", .duration = 100, .file = "/music/one.mp3"},
         {.id = "00000000000000A2", .name = "Off", .duration = 50, .enabled = false},
         {.id = "00000000000000A3", .name = "Empty", .duration = 0},
         {.id = "00000000000000A4", .name = "Four", .duration = 80},
@@ -184,6 +184,24 @@ TEST_F(SimulatedPlayerTest, ASlowStartReadsAsStartingUntilItPlays)
     time.advance(10);
     EXPECT_EQ(player.now().state, State::Paused);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// A listener that posts to the main thread, as the audio follower does, is served
+// there before the notice of the same change: the sound does not wait for the views
+// that the notice redraws.
+TEST_F(SimulatedPlayerTest, TheSoundOfAChangeReachesTheMainThreadBeforeItsNotice)
+{
+    std::vector<QString> served;
+    player.setSoundListener([&served](const SimulatedPlayer::Sound& sound) {
+        Scheduler::shared().post(nullptr, [&served, file = sound.file] { served.push_back("sound " + file); });
+    });
+    MusicPlayerInfo::observe(&context, [&served](const MusicPlayerInfo& info) { served.push_back("notice " + info.name); });
+    time.advance(0);
+    served.clear();
+
+    player.play(Place{0, 0});
+    time.advance(0);
+    EXPECT_EQ(served, (std::vector<QString>{"sound /music/one.mp3", "notice One"}));
 }
 
 TEST_F(SimulatedPlayerTest, OutputKeepsTheVolumeInRangeAndChoosesOnlyDevicesThatAreThere)
