@@ -11,7 +11,9 @@ paint and the longest stall. The second, also probed: the settings window on
 the page it is made ahead on (`settings "general"`), once the windows are made
 ahead: its showing alone. A stall is the longest the main thread kept the 4 ms
 tick of the probe waiting, over the 5 s report that follows the signal; each
-signal is sent just after a report. The third run, without the probe
+signal is sent just after a report. Beside each stall, the busiest stretch of that
+report: the most the main thread itself ran between two ticks, which a loaded
+machine does not lengthen (a stall is also the time the thread waited for a core). The third run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from
 /proc/<pid>/stat). Prints one line per figure."""
@@ -76,11 +78,11 @@ def wait_for(text, limit=60.0):
 
 
 def stall_report():
-    """Waits for the next stall report: (its time, the longest stall in ms)."""
+    """Waits for the next stall report: (its time, the longest stall in ms, the busiest stretch in ms)."""
     while True:
         at, kind, line = lines.get(timeout=30)
         if kind == "err" and "stall probe: longest" in line:
-            return at, float(line.split("longest")[1].split()[0])
+            return at, float(line.split("longest")[1].split()[0]), float(line.split("busiest")[1].split()[0])
 
 
 def signal(name, *arguments):
@@ -102,13 +104,13 @@ def cpu(window):
 
 
 def opened(name, frame_text, *arguments):
-    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms)."""
+    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms, busiest stretch ms)."""
     stall_report()
     sent = time.monotonic()
     signal(name, *arguments)
     framed = wait_for(frame_text, 30) if frame_text else None
-    _, stall = stall_report()
-    return (None if framed is None else (framed - sent) * 1000), stall
+    _, stall, busiest = stall_report()
+    return (None if framed is None else (framed - sent) * 1000), stall, busiest
 
 
 def show(figure, value, unit):
@@ -119,23 +121,27 @@ try:
     start(probed=True)
     signal("play")
     time.sleep(3)
-    ms, stall = opened("fullScreen", "full screen: first frame")
+    ms, stall, busiest = opened("fullScreen", "full screen: first frame")
     show("full screen: signal to first frame", ms, "ms")
     show("full screen: longest stall while opening", stall, "ms")
+    show("full screen: busiest stretch while opening", busiest, "ms")
     time.sleep(2)
-    _, stall = opened("fullScreen", None)
+    _, stall, busiest = opened("fullScreen", None)
     show("full screen: longest stall while closing", stall, "ms")
+    show("full screen: busiest stretch while closing", busiest, "ms")
     time.sleep(2)
-    ms, stall = opened("settings", "settings: first frame", "string:stats")
+    ms, stall, busiest = opened("settings", "settings: first frame", "string:stats")
     show("settings on Stats: signal to first frame", ms, "ms")
     show("settings on Stats: longest stall while opening", stall, "ms")
+    show("settings on Stats: busiest stretch while opening", busiest, "ms")
     stop()
 
     start(probed=True)
     time.sleep(10)  # the windows made ahead are made
-    ms, stall = opened("settings", "settings: first frame", "string:general")
+    ms, stall, busiest = opened("settings", "settings: first frame", "string:general")
     show("settings on General: signal to first frame", ms, "ms")
     show("settings on General: longest stall while opening", stall, "ms")
+    show("settings on General: busiest stretch while opening", busiest, "ms")
     stop()
 
     start(probed=False)
