@@ -71,7 +71,8 @@ row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest s
 at=$(load)
 bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens" || failed $LINENO $?
 for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longest stall while opening|<= 16 ms" \
-              "full screen: longest stall while closing|<= 16 ms" \
+              "full screen: busiest stretch while opening|<= 16 ms" \
+              "full screen: longest stall while closing|<= 16 ms" "full screen: busiest stretch while closing|<= 16 ms" \
               "full screen, radio on, four widgets: CPU|<= 2 % of a core" "full screen, radio off: CPU|<= 0.5 % of a core" \
               "settings on Stats: signal to first frame|<= 250 ms" "settings on Stats: longest stall while opening|<= 16 ms" \
               "settings on Stats: busiest stretch while opening|<= 16 ms" \

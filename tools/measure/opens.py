@@ -7,13 +7,13 @@ with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
 by the `fullScreen` control signal (the time to its first frame, the longest
 main-thread stall while it opens) and closed (the longest stall); then the
 settings window on its Stats page (`settings "stats"`): the time to its first
-paint, the longest stall and the busiest stretch (the most the main thread
-itself ran between two of the probe's ticks, which load does not lengthen).
-The second, also probed: the settings window on the page it is made ahead on
-(`settings "general"`), once the windows are made ahead: its showing alone (the
-same three figures). A stall is the longest the main thread kept the 4 ms tick
-of the probe waiting, over the 5 s report that follows the signal; each
-signal is sent just after a report. The third run, without the probe
+paint and the longest stall. The second, also probed: the settings window on
+the page it is made ahead on (`settings "general"`), once the windows are made
+ahead: its showing alone. A stall is the longest the main thread kept the 4 ms
+tick of the probe waiting, over the 5 s report that follows the signal; each
+signal is sent just after a report. Beside each stall, the busiest stretch of that
+report: the most the main thread itself ran between two ticks, which a loaded
+machine does not lengthen (a stall is also the time the thread waited for a core). The third run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from
 /proc/<pid>/stat). Prints one line per figure."""
@@ -78,9 +78,7 @@ def wait_for(text, limit=60.0):
 
 
 def stall_report():
-    """Waits for the next stall report: (its time, the longest stall in ms, the busiest
-    stretch in ms: the most the main thread itself ran between two of the probe's ticks,
-    which load does not lengthen)."""
+    """Waits for the next stall report: (its time, the longest stall in ms, the busiest stretch in ms)."""
     while True:
         at, kind, line = lines.get(timeout=30)
         if kind == "err" and "stall probe: longest" in line:
@@ -106,8 +104,7 @@ def cpu(window):
 
 
 def opened(name, frame_text, *arguments):
-    """Sends the signal just after a stall report: (ms to the frame line, longest stall
-    ms, busiest stretch ms)."""
+    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms, busiest stretch ms)."""
     stall_report()
     sent = time.monotonic()
     signal(name, *arguments)
@@ -124,12 +121,14 @@ try:
     start(probed=True)
     signal("play")
     time.sleep(3)
-    ms, stall, _ = opened("fullScreen", "full screen: first frame")
+    ms, stall, busiest = opened("fullScreen", "full screen: first frame")
     show("full screen: signal to first frame", ms, "ms")
     show("full screen: longest stall while opening", stall, "ms")
+    show("full screen: busiest stretch while opening", busiest, "ms")
     time.sleep(2)
-    _, stall, _ = opened("fullScreen", None)
+    _, stall, busiest = opened("fullScreen", None)
     show("full screen: longest stall while closing", stall, "ms")
+    show("full screen: busiest stretch while closing", busiest, "ms")
     time.sleep(2)
     ms, stall, busiest = opened("settings", "settings: first frame", "string:stats")
     show("settings on Stats: signal to first frame", ms, "ms")

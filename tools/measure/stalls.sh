@@ -5,7 +5,8 @@
 # the longest stall every 5 s on standard error) and the trace (MIVARO_DEBUG), in
 # which each stall of 16 ms or more follows the lines of the turn that made it: the
 # longest stall is also told apart by what ran then, the windows made ahead (from
-# "warm-up: <step> begun" to "... made"), the library's arrival (from "library: ...
+# "warm-up: <step> begun" to "... made" and the stall traced right after it, which
+# its last turn made), the library's arrival (from "library: ...
 # playlists taken" on, the warm-up's stretches left out) and the launch before it.
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN runs another build.
@@ -40,11 +41,14 @@ grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } EN
 awk '
   / library: [0-9]+ playlists taken/ { arrived = 1 }
   / warm-up: .* begun/ { warming = 1 }
-  / warm-up: .* made/ { warming = 0 }
+  # A step is told made at the end of its last turn, whose stall is traced after it.
+  / warm-up: .* made/ { warming = 0; made = 1; next }
+  !/ stall: [0-9.]+ ms/ { made = 0 }
   / stall: [0-9.]+ ms/ {
     match($0, /stall: [0-9.]+ ms, running [0-9.]+/)
     split(substr($0, RSTART, RLENGTH), f, " ")
-    phase = warming ? "windows made ahead" : (arrived ? "library arrival" : "launch, before the library")
+    phase = (warming || made) ? "windows made ahead" : (arrived ? "library arrival" : "launch, before the library")
+    made = 0
     if (f[2] + 0 > longest[phase] + 0) { longest[phase] = f[2]; running[phase] = f[5] }
   }
   END {

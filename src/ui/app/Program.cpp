@@ -51,6 +51,13 @@ void preferX11()
 // fraction of the time an OpenGL context takes, far more so where OpenGL is
 // itself emulated in software (no card, a virtual display). A backend the user
 // chose is kept.
+// Its render loop stays the one that draws on the main thread. The threaded one
+// (QSG_RENDER_LOOP=threaded, still honoured) measured worse: a window's first
+// frame still holds the main thread until its render thread has drawn it, and a
+// hidden window lets its buffer go, so every opening of full screen drew into a
+// new screen-sized buffer again (signal to first frame about 60 ms → 220 ms); the
+// swipe tip and the live pill took two to three times the CPU, in hand-offs
+// between the threads.
 void preferSoftwareRendering()
 {
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))

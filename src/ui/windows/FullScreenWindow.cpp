@@ -141,13 +141,20 @@ void FullScreenWindows::showWindow(const QString& screen)
 
 void FullScreenWindows::prepare(std::function<void()> whenReady)
 {
-    if (m_window)
-        return m_view->whenReady(std::move(whenReady));
+    if (whenReady)
+        m_whenPrepared.push_back(std::move(whenReady));
+    if (m_window) {
+        // Made by an opening, or being made ahead: told when that is done.
+        if (!m_preparing)
+            m_view->whenReady([this] { preparedAll(); });
+        return;
+    }
+    m_preparing = true;
     makeWindow();
     // Laid out for the screen it most likely opens on, its shadows are blurred
     // ahead, one a turn, so the first frame only draws them.
     fitWindow(primaryScreen());
-    m_view->whenReady([this, whenReady = std::move(whenReady)] {
+    m_view->whenReady([this] {
         QList<QQuickItem*> items{m_window ? m_window->contentItem() : nullptr};
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (items[i])
@@ -165,22 +172,39 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
                 shadows.prepend(*item);
         }
         makeShadowsAhead(std::move(shadows));
-        if (whenReady)
-            whenReady();
     });
     m_view->start();
+}
+
+void FullScreenWindows::preparedAll()
+{
+    m_preparing = false;
+    for (const std::function<void()>& then : std::exchange(m_whenPrepared, {}))
+        then();
 }
 
 void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
 {
     if (!m_window)
-        return;
+        return preparedAll();
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
         if (shadows.isEmpty())
-            return drawFirstFrameAhead();
+            return makeNativeWindowAhead();
         if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
             shadow->makeAhead();
         makeShadowsAhead(std::move(shadows));
+    });
+}
+
+void FullScreenWindows::makeNativeWindowAhead()
+{
+    // Its native window (and the icon copied into it) in a turn of its own: the
+    // frame ahead, or else the first showing, would make it in its stretch.
+    if (m_window && !m_shown)
+        m_window->create();
+    Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
+        drawFirstFrameAhead();
+        preparedAll();
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FullScreenScene;
 class ViewIncubation;
@@ -56,7 +57,8 @@ public:
     FullScreenWindow* window() const { return m_window; }
     // Makes the window, unmapped, and its view in slices, so the first opening only
     // shows them; an opening before the view is ready finishes it at once. `whenReady`
-    // runs once the view is made (at once if it is).
+    // runs once all of it is made, its first frame drawn unseen too (at once when an
+    // opening made the window).
     void prepare(std::function<void()> whenReady = {});
     // The window's view is made (by `prepare` or an opening).
     bool viewReady() const;
@@ -85,8 +87,11 @@ private:
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
     void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
+    void makeNativeWindowAhead();
     // The window's first frame, drawn offscreen once the view is made ahead.
     void drawFirstFrameAhead();
+    // The last of `prepare`'s turns: tells those waiting.
+    void preparedAll();
 
     QPointer<FullScreenScene> m_scene;
     QPointer<FullScreenWindow> m_window;
@@ -96,4 +101,6 @@ private:
     bool m_open = false;
     bool m_drawnAhead = false;
     bool m_shown = false;  // it has opened once
+    bool m_preparing = false;  // `prepare` has turns still to come
+    std::vector<std::function<void()>> m_whenPrepared;
 };

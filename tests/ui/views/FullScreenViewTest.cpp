@@ -27,14 +27,17 @@ protected:
     // limit far beyond its length so that a busy machine only makes the wait longer.
     static bool waitFor(const std::function<bool()>& reached) { return QTest::qWaitFor(reached, 20000); }
 
-    // Makes the window ahead, as the launch's warm-up does, turn by turn until its view is made.
-    bool prepared()
+    // Begins making the window ahead, as the launch's warm-up does, and runs it turn by
+    // turn until its view is made; `ready` tells when all of it is made.
+    bool prepared(bool* ready = nullptr)
     {
-        bool ready = false;
-        windows.prepare([&] { ready = true; });
+        windows.prepare([ready] {
+            if (ready)
+                *ready = true;
+        });
         return QTest::qWaitFor([&] {
             time.advance(ViewIncubation::pauseSeconds);
-            return ready;
+            return windows.viewReady();
         }, 60000);
     }
 };
@@ -84,9 +87,9 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
     }
     ASSERT_FALSE(shadows.isEmpty());
     EXPECT_FALSE(windows.drawnAhead()) << "the frame ahead waits for the shadows";
-    // A turn a shadow, one for the frame and one to spare (the turns add up their
-    // pauses one by one).
-    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 2));
+    // A turn a shadow, one for the native window, one for the frame and one to spare
+    // (the turns add up their pauses one by one).
+    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 3));
     EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead) << "then the first frame is drawn unseen";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->rootObject()->isVisible()) << "and the view rests again";
@@ -110,6 +113,50 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
                                                                    << shadow->width() << " × " << shadow->height();
     }
     EXPECT_GT(shown, 0);
+}
+
+TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowAndFrameAreMadeInTurnsOfTheirOwn)
+{
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    // Turn by turn: the shadows, the native window, then the frame, each in a turn of
+    // its own; the warm-up begins its next window only once this one is told made.
+    bool nativeBeforeFrame = false;
+    int turns = 0;
+    while (!ready && turns < 1000) {
+        time.advance(ViewIncubation::pauseSeconds);
+        ++turns;
+        if (window->handle() && !windows.drawnAhead())
+            nativeBeforeFrame = true;
+        if (windows.drawnAhead() != FullScreenWindows::firstFrameAhead)
+            EXPECT_FALSE(ready) << "told made before its frame ahead";
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_TRUE(nativeBeforeFrame) << "the native window is made in a turn before the frame";
+    EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead);
+    EXPECT_FALSE(window->isVisible());
+
+    // Asked again once made, or by a later warm-up: told at once.
+    bool again = false;
+    windows.prepare([&] { again = true; });
+    EXPECT_TRUE(again);
+}
+
+TEST_F(FullScreenViewTest, AnOpeningWhileTheWindowIsMadeAheadStillTellsItMadeAndDrawsNothingUnseen)
+{
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
+    controller->open(std::nullopt, false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
+    EXPECT_FALSE(ready) << "the shadows still had their turns to come";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+    EXPECT_FALSE(windows.drawnAhead());
+    EXPECT_TRUE(windows.window()->isVisible());
 }
 
 TEST_F(FullScreenViewTest, AnOpeningBeforeTheFrameAheadDrawsTheFirstFrameItself)
