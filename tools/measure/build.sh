@@ -58,7 +58,8 @@ suite() {
   built=$(grep -m1 ' Test project ' "$log" | cut -d' ' -f1)
   : "${configured:=$end}" "${built:=$end}"
   local cpu
-  cpu=$(awk -F'\t' 'NR > 1 { s += $2 - $1 } END { printf "%d", s / 1000 }' "$work/$name/build/.ninja_log")
+  # A step with several outputs has a line for each: counted once.
+  cpu=$(awk -F'\t' 'NR > 1 && !seen[$1 " " $2 " " $5]++ { s += $2 - $1 } END { printf "%d", s / 1000 }' "$work/$name/build/.ninja_log")
   echo "$name: cores $cores, -j$jobs, load $load_start at the start, compiler cache $CCACHE_DIR"
   echo "  configure $(seconds "$(echo "$configured - $start" | bc)")"
   echo "  build     $(seconds "$(echo "$built - $configured" | bc)") (the compiles' and links' wall time summed: $(seconds "$cpu"))"
