@@ -7,6 +7,7 @@
 #include "intents/ctl/MivaroCtl.h"
 
 #include "support/PrivateBus.h"
+#include "support/TestEnvironment.h"
 
 #include <QProcess>
 #include <QTextStream>
@@ -20,7 +21,7 @@ namespace mivaro_ctl_cases_test {
 // Short waits, so that the cases that wait them out take a moment.
 const MivaroCtl::Limits quick{/*callMs*/ 400, /*startMs*/ 10'000, /*readyMs*/ 800, /*retryPauseMs*/ 50};
 
-const QString standIn = QStringLiteral(CTL_STANDIN);
+const QString standIn = BuiltProgram::ctlStandIn();
 
 struct Outcome {
     int exitCode = -1;

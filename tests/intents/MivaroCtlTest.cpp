@@ -7,6 +7,7 @@
 #include "platform/process/AppVersion.h"
 
 #include "support/PrivateBus.h"
+#include "support/TestEnvironment.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -68,7 +69,7 @@ protected:
     {
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(MIVAROCTL_PROGRAM), arguments);
+        process.start(BuiltProgram::mivaroctl(), arguments);
         EXPECT_TRUE(process.waitForFinished(20'000)) << arguments.join(u' ').toStdString();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
@@ -79,7 +80,7 @@ protected:
     {
         mivaro.setProcessEnvironment(environment);
         mivaro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mivaro.start(QStringLiteral(MIVARO_PROGRAM), {});
+        mivaro.start(BuiltProgram::mivaro(), {});
         EXPECT_TRUE(mivaro.waitForStarted());
         QElapsedTimer waited;
         waited.start();
@@ -149,7 +150,7 @@ TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
 
 TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
 {
-    bus->addService(IntentsBus::serviceName, QStringLiteral(MIVARO_PROGRAM));
+    bus->addService(IntentsBus::serviceName, BuiltProgram::mivaro());
     EXPECT_EQ(owner(), 0);
     // Waits while the started Mivaro gets ready, then plays.
     const Outcome play = ctl({QStringLiteral("play")});
@@ -171,7 +172,7 @@ TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
     // A launch from the launcher meanwhile hands over to the running one.
     QProcess second;
     second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(MIVARO_PROGRAM), {});
+    second.start(BuiltProgram::mivaro(), {});
     ASSERT_TRUE(second.waitForFinished(20'000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(owner(), startedByBus);

@@ -51,5 +51,14 @@ QString TestEnvironment::defaultsFolder() const { return configHome() + QStringL
 
 QString testDataPath(const QString& relative)
 {
-    return QStringLiteral(MIVARO_TEST_DATA "/") + relative;
+    return checkoutPath(QStringLiteral("tests/data/") + relative);
 }
+
+QString checkoutPath(const QString& relative)
+{
+    return QStringLiteral(MIVARO_CHECKOUT "/") + relative;
+}
+
+QString BuiltProgram::mivaro() { return QStringLiteral(MIVARO_PROGRAM); }
+QString BuiltProgram::mivaroctl() { return QStringLiteral(MIVAROCTL_PROGRAM); }
+QString BuiltProgram::ctlStandIn() { return QStringLiteral(CTL_STANDIN); }

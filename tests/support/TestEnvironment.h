@@ -13,6 +13,17 @@
 // The path of a file under tests/data, e.g. testDataPath("sound/tick.wav").
 QString testDataPath(const QString& relative);
 
+// The path of a file of the checkout, e.g. checkoutPath("data/x.desktop").
+QString checkoutPath(const QString& relative);
+
+// The programs this build made that tests start.
+namespace BuiltProgram {
+QString mivaro();
+QString mivaroctl();
+// The stand-in for Mivaro that mivaroctl's cases talk to.
+QString ctlStandIn();
+} // namespace BuiltProgram
+
 // A private world for one test: XDG_CONFIG_HOME and XDG_DATA_HOME point into a
 // temporary folder, a fresh defaults store there is the standard one, and a look
 // model read from it is the shared one.

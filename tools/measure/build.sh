@@ -12,8 +12,9 @@
 # cpu    the processor time of a build of everything without the compiler cache
 #        (configure and build, user and system seconds of every process): the figure
 #        that does not depend on the load, on MIVARO_MEASURE_CORES with MIVARO_JOBS.
-# Each run prints the wall time of configure, build and tests, the build's CPU time
-# and the load average (1 min) as it began; the whole output of a run and ninja's
+# Each run prints the wall time of configure, build and tests, the build's steps'
+# wall time summed (in all and by kind: compiles, moc, links...) and the load
+# average (1 min) as it began; the whole output of a run and ninja's
 # log stay in MIVARO_MEASURE_DIR (default a new temporary folder), which warm and
 # touch reuse: give the same folder to each when run one at a time. Only committed
 # work is measured (a clone), and packages must be installed first
@@ -42,6 +43,23 @@ clone() {
   git -C "$work/$1" checkout -q --detach "$commit"
 }
 
+# kinds NINJA_LOG: the steps' wall time summed by kind of step, the largest first.
+kinds() {
+  awk -F'\t' 'NR > 1 && !seen[$1 " " $2 " " $5]++ {
+      o = $4; k = "other"
+      if (o ~ /cmake_pch/) k = "precompiled headers"
+      else if (o ~ /mocs_compilation\.cpp\.o$/) k = "moc output compiles"
+      else if (o ~ /autogen\/timestamp$/) k = "moc"
+      else if (o ~ /^tests\/.*\.o$/) k = "test compiles"
+      else if (o ~ /qml|\.rcc\//) k = "QML and resources"
+      else if (o ~ /\.o$/) k = "layer and tool compiles"
+      else if (o ~ /\.a$/ || o !~ /\./) k = "links"
+      s[k] += ($2 - $1) / 1000; n[k]++
+    }
+    END { for (k in s) printf "%d\t%d\t%s\n", s[k], n[k], k }' "$1" |
+    sort -rn | awk -F'\t' '{ printf "    %-24s %5d s in %d steps\n", $3, $1, $2 }'
+}
+
 # suite NAME: scripts/test.sh in the clone NAME, each line of its output stamped with
 # the time it came, to split configure (until the build files are written), build
 # (until the tests start) and tests.
@@ -58,10 +76,12 @@ suite() {
   built=$(grep -m1 ' Test project ' "$log" | cut -d' ' -f1)
   : "${configured:=$end}" "${built:=$end}"
   local cpu
-  cpu=$(awk -F'\t' 'NR > 1 { s += $2 - $1 } END { printf "%d", s / 1000 }' "$work/$name/build/.ninja_log")
+  # A step with several outputs has a line for each: counted once.
+  cpu=$(awk -F'\t' 'NR > 1 && !seen[$1 " " $2 " " $5]++ { s += $2 - $1 } END { printf "%d", s / 1000 }' "$work/$name/build/.ninja_log")
   echo "$name: cores $cores, -j$jobs, load $load_start at the start, compiler cache $CCACHE_DIR"
   echo "  configure $(seconds "$(echo "$configured - $start" | bc)")"
   echo "  build     $(seconds "$(echo "$built - $configured" | bc)") (the compiles' and links' wall time summed: $(seconds "$cpu"))"
+  kinds "$work/$name/build/.ninja_log"
   echo "  tests     $(seconds "$(echo "$end - $built" | bc)")"
   echo "  in all    $(seconds "$(echo "$end - $start" | bc)")"
   grep -E ' ([0-9]+% tests passed|The following tests FAILED)' "$log" | cut -d' ' -f2- | sed 's/^/  /' || true

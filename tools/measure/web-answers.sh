@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
 mode=${1:-chunked} searches=${2:-4} seconds=${3:-60}
 tool="$build/tools/measure_web_answers"
-[ -x "$tool" ] || { echo "web-answers.sh: $tool is missing; build measure_web_answers first" >&2; exit 1; }
+[ -x "$tool" ] || { echo "web-answers.sh: $tool is missing; build it first (bash scripts/build.sh measure_web_answers)" >&2; exit 1; }
 world=$(mktemp -d)
 server=
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$world"' EXIT

@@ -10,6 +10,7 @@
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "support/RadioFixture.h"
+#include "support/TestEnvironment.h"
 #include "SessionBus.h"
 #include "ui/app/AppDelegate.h"
 #include "ui/windows/FloatingPanel.h"
@@ -319,7 +320,7 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
     auto launchProgram = [&](QProcess& process) {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(MIVARO_PROGRAM), {});
+        process.start(BuiltProgram::mivaro(), {});
         return process.waitForStarted();
     };
 
@@ -381,7 +382,7 @@ TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        program.start(QStringLiteral(MIVARO_PROGRAM), {});
+        program.start(BuiltProgram::mivaro(), {});
         ASSERT_TRUE(program.waitForStarted());
         // Once main has begun: before that no code of ours runs. A loaded machine
         // can take seconds to get there.

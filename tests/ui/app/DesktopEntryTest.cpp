@@ -2,6 +2,7 @@
 // starts Mivaro when it isn't running.
 
 #include "intents/ctl/MivaroCtl.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QMap>
@@ -33,7 +34,7 @@ QMap<QString, QMap<QString, QString>> readEntry(const QString& path)
 
 TEST(DesktopEntryTest, EachActionRunsItsMivaroctlCommand)
 {
-    const auto entry = readEntry(QStringLiteral(MIVARO_DESKTOP_ENTRY));
+    const auto entry = readEntry(checkoutPath(QStringLiteral("data/com.tolvanhurst.mivaro.desktop")));
     ASSERT_TRUE(entry.contains(QStringLiteral("Desktop Entry")));
     const auto& main = entry[QStringLiteral("Desktop Entry")];
     EXPECT_EQ(main.value(QStringLiteral("Exec")).toStdString(), "mivaro");
