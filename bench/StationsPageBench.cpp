@@ -179,12 +179,13 @@ void BM_StationsPageOpeningThousandStations(benchmark::State& state)
 }
 BENCHMARK(BM_StationsPageOpeningThousandStations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A library load reaching the Stations page's rows with 1,000 stations on the dial:
-// the playlists' counts change, then the albums, and the rows follow each. Run
+// A library load reaching the Stations page's rows with 1,000 stations on the dial
+// and in the lineup (as once the dial is shown): the playlists' counts change, then
+// the albums, and the rows follow each. Run
 // under callgrind for the instructions (tools/measure/station-rows.sh).
 void BM_StationRowsFollowALibraryLoad(benchmark::State& state)
 {
-    Library library(1000);
+    Library library(1000, true);
     StationListModel rows(library.radio.lineup(), library.radio.stationList(), Appearance::shared());
     QList<PlaylistInfo> recounted = playlists();
     QList<AlbumInfo> albumsNow = albums();
