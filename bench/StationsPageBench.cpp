@@ -16,6 +16,8 @@
 #include "presenters/settings/AddListModel.h"
 #include "presenters/settings/AlbumArt.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/StationListModel.h"
+#include "look/Appearance.h"
 #include "radio/CoversStore.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
@@ -176,6 +178,29 @@ void BM_StationsPageOpeningThousandStations(benchmark::State& state)
     state.counters["station rows made"] = openStationsPage(state, library);
 }
 BENCHMARK(BM_StationsPageOpeningThousandStations)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A library load reaching the Stations page's rows with 1,000 stations on the dial
+// and in the lineup (as once the dial is shown): the playlists' counts change, then
+// the albums, and the rows follow each. Run
+// under callgrind for the instructions (tools/measure/station-rows.sh).
+void BM_StationRowsFollowALibraryLoad(benchmark::State& state)
+{
+    Library library(1000, true);
+    StationListModel rows(library.radio.lineup(), library.radio.stationList(), Appearance::shared());
+    QList<PlaylistInfo> recounted = playlists();
+    QList<AlbumInfo> albumsNow = albums();
+    int load = 0;
+    for (auto _ : state) {
+        ++load;
+        for (PlaylistInfo& playlist : recounted)
+            playlist.count = 20 + load % 2;
+        albumsNow.first().count = 11 + load % 2;
+        library.radio.stationList().library().setAllPlaylists(recounted);
+        library.radio.stationList().library().setAllAlbums(albumsNow);
+    }
+    state.counters["rows"] = rows.stationCount();
+}
+BENCHMARK(BM_StationRowsFollowALibraryLoad)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The process's resident memory in KB.
 double residentKB()

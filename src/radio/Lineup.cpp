@@ -55,10 +55,7 @@ void Lineup::applySoonChanges()
         Scheduler::shared().post(this, [this] { applySoonChanges(); });
     }
     // Looked up once for the batch: a large library sends many at once.
-    QHash<QString, qsizetype> indexes;
-    indexes.reserve(m_stations.size());
-    for (qsizetype i = m_stations.size() - 1; i >= 0; --i)
-        indexes.insert(m_stations[i].id, i);  // the first station with an id wins
+    const QHash<QString, qsizetype> indexes = indexesByID();
     QList<bool> found;
     found.reserve(soon.size());
     bool changed = false;
@@ -108,6 +105,15 @@ std::optional<Station> Lineup::stationWithID(const QString& id) const
             return station;
     }
     return std::nullopt;
+}
+
+QHash<QString, qsizetype> Lineup::indexesByID() const
+{
+    QHash<QString, qsizetype> indexes;
+    indexes.reserve(m_stations.size());
+    for (qsizetype i = m_stations.size() - 1; i >= 0; --i)
+        indexes.insert(m_stations[i].id, i);  // the first station with an id wins
+    return indexes;
 }
 
 qsizetype Lineup::stationIndex(const QString& id) const

@@ -2,6 +2,7 @@
 
 #include "Station.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -48,6 +49,8 @@ public:
     const Station& focusedStation() const;
 
     std::optional<Station> stationWithID(const QString& id) const;
+    // Station id -> index, the first station with an id winning: for looking up many at once.
+    QHash<QString, qsizetype> indexesByID() const;
     // The index of the first station with this id; -1 for none.
     qsizetype stationIndex(const QString& id) const;
 

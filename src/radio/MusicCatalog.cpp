@@ -6,6 +6,17 @@ namespace {
 
 const QString kAlbumPrefix = QStringLiteral("album:");
 
+template <typename Info>
+QHash<QString, qsizetype> indexByID(const QList<Info>& list)
+{
+    QHash<QString, qsizetype> at;
+    at.reserve(list.size());
+    // Backwards, so that a repeated id keeps its first place.
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        at.insert(list[i].id, i);
+    return at;
+}
+
 } // namespace
 
 MusicCatalog::MusicCatalog(QObject* parent)
@@ -17,6 +28,7 @@ void MusicCatalog::setAllPlaylists(const QList<PlaylistInfo>& playlists)
 {
     if (assignChanged(m_allPlaylists, playlists)) {
         m_names.reset();
+        m_playlistAt = indexByID(m_allPlaylists);
         Q_EMIT allPlaylistsChanged();
     }
 }
@@ -25,6 +37,7 @@ void MusicCatalog::setAllAlbums(const QList<AlbumInfo>& albums)
 {
     if (assignChanged(m_allAlbums, albums)) {
         m_names.reset();
+        m_albumAt = indexByID(m_allAlbums);
         Q_EMIT allAlbumsChanged();
     }
 }
@@ -59,25 +72,20 @@ std::optional<AlbumInfo> MusicCatalog::albumInfo(const QString& id) const
 {
     if (!id.startsWith(kAlbumPrefix))
         return std::nullopt;
-    for (const AlbumInfo& album : m_allAlbums) {
-        if (album.id == id)
-            return album;
-    }
-    return std::nullopt;
+    const auto at = m_albumAt.constFind(id);
+    if (at == m_albumAt.constEnd())
+        return std::nullopt;
+    return m_allAlbums.at(*at);
 }
 
 std::optional<int> MusicCatalog::songCount(const QString& id) const
 {
     if (id.startsWith(kAlbumPrefix)) {
-        if (const std::optional<AlbumInfo> album = albumInfo(id))
-            return album->count;
-        return std::nullopt;
+        const auto at = m_albumAt.constFind(id);
+        return at == m_albumAt.constEnd() ? std::nullopt : std::optional<int>(m_allAlbums.at(*at).count);
     }
-    for (const PlaylistInfo& playlist : m_allPlaylists) {
-        if (playlist.id == id)
-            return playlist.count;
-    }
-    return std::nullopt;
+    const auto at = m_playlistAt.constFind(id);
+    return at == m_playlistAt.constEnd() ? std::nullopt : std::optional<int>(m_allPlaylists.at(*at).count);
 }
 
 std::optional<StationSource> MusicCatalog::sourceOf(const QString& id) const

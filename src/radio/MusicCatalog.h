@@ -44,5 +44,9 @@ private:
     QList<PlaylistInfo> m_allPlaylists;
     QList<AlbumInfo> m_allAlbums;
     mutable std::optional<QHash<QString, QString>> m_names;  // made from the two above on demand
+    // Id -> index in the lists above (the first of a repeated id), remade with them:
+    // the Stations page asks for every station's count at each change.
+    QHash<QString, qsizetype> m_playlistAt;
+    QHash<QString, qsizetype> m_albumAt;
     QHash<QString, QString> m_albumTags;
 };

@@ -647,11 +647,13 @@ QList<Station> StationList::selectedStations() const
 {
     const QHash<QString, QString>& names = m_library.names();
     const CoversStore::Shelf covers;
+    // One look-up table, not a search of the lineup for each: a dial may hold a thousand.
+    const QHash<QString, qsizetype> shown = m_lineup.indexesByID();
     QList<Station> list;
     list.reserve(m_selectedIDs.size());
     for (const QString& id : m_selectedIDs) {
-        if (std::optional<Station> station = m_lineup.stationWithID(id)) {
-            list.append(std::move(*station));
+        if (const qsizetype at = shown.value(id, -1); at >= 0) {
+            list.append(m_lineup.stations().at(at));
         } else if (const auto name = names.constFind(id); name != names.constEnd()) {
             Station fresh;
             fresh.id = id;

@@ -55,6 +55,18 @@ row "first frame: main thread's instructions (callgrind)" \
 row "before main: the loader's instructions (--version)" \
   "$(sed -n 's/^loader and --version: //p' "$work/instructions")" "fewer is sooner" "$at"
 
+# Counted on a build with benchmarks (build/, RelWithDebInfo, unless MIVARO_BENCH_BUILD_DIR):
+# the release tree builds none. Instruction counts, so the build type is given with them.
+at=$(load)
+bench_build=$(realpath -m "${MIVARO_BENCH_BUILD_DIR:-$root/build}")
+release_type=$type
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$bench_build/CMakeCache.txt" 2>/dev/null || true)
+{ cmake --build "$bench_build" -j2 --target bench_stations_page >/dev/null \
+  && bash "$root/tools/measure/station-rows.sh" "$bench_build" > "$work/station-rows"; } || failed $LINENO $?
+row "library load reaching 1,000 station rows: instructions (callgrind)" \
+  "$(sed -n 's/^a library load reaching 1,000 station rows: //p' "$work/station-rows" 2>/dev/null)" "fewer is sooner" "$at"
+type=$release_type
+
 at=$(load)
 bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory" || failed $LINENO $?
 row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"

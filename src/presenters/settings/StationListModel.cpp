@@ -19,7 +19,7 @@ StationListModel::StationListModel(const Lineup& lineup, const StationList& stat
     , m_stationList(stationList)
     , m_appearance(appearance)
     , m_title(ManagedStationRow::sectionTitle(stationList.dials(), stationList.dialID()))
-    , m_rows(currentRows())
+    , m_rows(currentRows({}))
 {
     for (auto changed : {&StationList::selectedIDsChanged, &StationList::dialsChanged, &StationList::dialIDChanged})
         connect(&m_stationList, changed, this, &StationListModel::sync);
@@ -164,15 +164,19 @@ void StationListModel::rowsChanged(int from, int to, const QList<int>& roles)
         Q_EMIT dataChanged(index(from), index(to), roles);
 }
 
-QList<StationListModel::Row> StationListModel::currentRows() const
+QList<StationListModel::Row> StationListModel::currentRows(const QList<Row>& before) const
 {
     QList<Row> rows;
     for (const Station& station : m_stationList.selectedStations()) {
+        // A name's initials are taken letter by letter: kept from the row before
+        // while the station and its name stay, as they mostly do from one sync to the next.
+        const qsizetype i = rows.size();
+        const bool sameName = i < before.size() && before.at(i).id == station.id && before.at(i).name == station.name;
         rows.append({station.id,
                      station.name,
                      ManagedStationRow::details(station, m_stationList.library().songCount(station.id), m_stationList.library().albumInfo(station.id)),
                      station.id.startsWith(QLatin1String("album:")),
-                     stationInitials(station.name),
+                     sameName ? before.at(i).initials : stationInitials(station.name),
                      station.autoCover,
                      ManagedStationRow::ownCover(station, station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
     }
@@ -186,7 +190,7 @@ void StationListModel::sync()
         m_title = title;
         Q_EMIT dataChanged(index(0), index(0));
     }
-    QList<Row> wanted = currentRows();
+    QList<Row> wanted = currentRows(m_rows);
     const auto sameStations = [&] {
         if (wanted.size() != m_rows.size())
             return false;

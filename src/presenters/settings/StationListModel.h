@@ -93,7 +93,8 @@ Q_SIGNALS:
     void dropBeforeChanged();
 
 private:
-    QList<Row> currentRows() const;
+    // The rows as the radio stands; `before` lends what it can of the rows shown.
+    QList<Row> currentRows(const QList<Row>& before) const;
     QImage thumbnail(const Row& row) const;
     // Forgets the thumbnails of stations gone or whose picture changed.
     void dropThumbnails(const QList<Row>& before);

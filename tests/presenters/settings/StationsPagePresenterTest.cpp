@@ -69,6 +69,30 @@ TEST_F(StationsPagePresenterTest, RowsShowTitleNameDetailsAndInitials)
     }
 }
 
+TEST_F(StationsPagePresenterTest, InitialsFollowRenamesMovesAndNewStations)
+{
+    const struct {
+        const char* step;
+        QList<PlaylistInfo> playlists;
+        QStringList selected;
+        QStringList initials;  // by row, from the first station
+    } steps[] = {
+        {"renamed in place", {{"p1", "monday blues", 1}, {"p2", "rock", 4}, {"p3", "Jazz", 0}}, {"p1", "p2", "p3"}, {"MB", "R", "J"}},
+        {"moved", {{"p1", "monday blues", 1}, {"p2", "rock", 4}, {"p3", "Jazz", 0}}, {"p2", "p1", "p3"}, {"R", "MB", "J"}},
+        {"another station where one stood", {{"p1", "monday blues", 1}, {"p2", "rock", 4}, {"p4", "Quiet Storm", 2}}, {"p2", "p4", "p1"}, {"R", "QS", "MB"}},
+        {"renamed and moved at once", {{"p1", "Après Ski", 1}, {"p2", "rock", 4}, {"p4", "Quiet Storm", 2}}, {"p1", "p2", "p4"}, {"AS", "R", "QS"}},
+    };
+    const StationListModel& list = *page.stations();
+    for (const auto& step : steps) {
+        made.stationList().library().setAllPlaylists(step.playlists);
+        made.stationList().setSelectedIDs(step.selected);
+        QStringList initials;
+        for (int row = 1; row < list.rowCount(); ++row)
+            initials << list.index(row).data(StationListModel::InitialsRole).toString();
+        EXPECT_EQ(initials, step.initials) << step.step;
+    }
+}
+
 TEST_F(StationsPagePresenterTest, TheTitleNamesTheCurrentDialOnceThereAreTwo)
 {
     const auto title = [&] { return page.stations()->index(0).data(StationListModel::NameRole).toString(); };
