@@ -5,6 +5,7 @@
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "ui/windows/FloatingPanel.h"
+#include "ui/views/QmlModules.h"
 #include "SingleInstance.h"
 
 #include "intents/IntentsService.h"
@@ -25,6 +26,7 @@
 #include "radio/Tuner.h"
 
 #include <QApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
@@ -127,6 +129,11 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolvanhurst.mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The player's view compiles on the QML loader thread while this one connects
+    // to the session bus, claims the instance and makes the delegate: making the
+    // panel's view then waits only for what is left of it.
+    auto panelEngine = std::make_unique<QQmlEngine>();
+    QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
 
     // The actions for other programs, exported before the name is claimed: a call
     // that started Mivaro on demand arrives as soon as the name is owned. They
@@ -192,6 +199,7 @@ int runProgram(int argc, char** argv)
 
     debugLaunchStep("appDelegate");
     AppDelegate delegate;
+    delegate.setPanelEngine(std::move(panelEngine));
     // The sound system starts on a thread of its own once the windows made ahead are
     // made, not at the first tune: the libraries of its decoders, loaded then, would
     // hold up those windows' own loading, and the views with it.
