@@ -168,26 +168,11 @@ int runProgram(int argc, char** argv)
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application
     // ships with (the sky picture) and handing icons to the window system would
-    // hold it back. The sky is drawn meanwhile on a thread of its own.
+    // hold it back. So does drawing the sky on a thread of its own meanwhile: its
+    // blurred tile shadow takes twice the instructions the main thread runs to the
+    // frame, on the cores the frame's own threads (the QML loader, the fonts) need.
+    // It is drawn once the frame is on screen.
     ApplicationIcon::hold();
-    // Whichever comes last, the first frame or the sky, puts the sky in place: the
-    // main thread never waits for the drawing.
-    struct FirstIcon {
-        bool framed = false;
-        QImage sky;
-        void showWhenBoth() const
-        {
-            if (framed && !sky.isNull())
-                ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky));
-        }
-    };
-    auto firstIcon = std::make_shared<FirstIcon>();
-    BackgroundWork::run<QImage>(
-        [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
-        [firstIcon](QImage sky) {
-            firstIcon->sky = std::move(sky);
-            firstIcon->showWhenBoth();
-        });
 
     // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
     // normally, so aboutToQuit and the destructors still run.
@@ -212,7 +197,7 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, firstIcon, &launchLibrary] {
+    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary] {
         delegate.launch();
         debugLaunchStep("launched");
         if (launchLibrary.demoStandsIn()) {
@@ -222,12 +207,13 @@ int runProgram(int argc, char** argv)
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
-            [&delegate, firstIcon, &launchLibrary] {
+            [&delegate] {
                 debugLaunchStep("firstFrame");
                 debugLog([] { return QStringLiteral("panel: first frame"); });
-                firstIcon->framed = true;
-                firstIcon->showWhenBoth();
                 ApplicationIcon::release();
+                BackgroundWork::run<QImage>(
+                    [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
+                    [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE")) {
                     auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
                         std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",
