@@ -52,6 +52,8 @@ at=$(load)
 bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?
 row "first frame: main thread's instructions (callgrind)" \
   "$(sed -n 's/^main thread to the first frame: //p' "$work/instructions")" "fewer is sooner" "$at"
+row "first frame: other threads' instructions (callgrind)" \
+  "$(sed -n 's/^other threads to the first frame: //p' "$work/instructions")" "fewer is sooner" "$at"
 row "before main: the loader's instructions (--version)" \
   "$(sed -n 's/^loader and --version: //p' "$work/instructions")" "fewer is sooner" "$at"
 

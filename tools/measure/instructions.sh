@@ -4,8 +4,9 @@
 # Under callgrind (valgrind), as a new user under its own Xvfb and private session
 # bus; the count is dumped when the "panel: first frame" trace line (MIVARO_DEBUG)
 # appears. Prints the main thread's count and its largest parts (the loader before
-# main, the font configuration, the player's view, the first frame's drawing), then
-# the loader's own count in a start that answers --version.
+# main, the font configuration, the player's view, the first frame's drawing), the
+# other threads' count to the same point and the largest of them (those over a
+# million), then the loader's own count in a start that answers --version.
 # MIVARO_MUSIC_LIBRARY is passed on; MIVARO_BIN counts another build of the program.
 # Needs a build, xvfb and valgrind.
 set -euo pipefail
@@ -43,5 +44,25 @@ part "font configuration (FcInit)" "???:FcInit "
 part "application" "QApplication::QApplication(int&, char**, int)"
 part "player's view (setSource)" "QQuickView::setSource(QUrl const&)"
 part "window shown and drawn (expose)" "QGuiApplicationPrivate::processExposeEvent"
+# The other threads' instructions up to the same dump: work that shares the cores
+# with the frame's own (the QML loader, the fonts, the Music stand-in's library).
+# The dump comes a moment after the frame (the trace is polled), so a thread begun
+# at the frame shows a little of its work.
+for file in "$work"/out.*.1-*; do
+  [ "$file" = "$main" ] && continue
+  count=$(sed -n 's/^summary: //p' "$file")
+  callgrind_annotate --inclusive=yes "$file" 2>/dev/null > "$work/thread"
+  # A thread that ended may pass its number on: both show.
+  what=""
+  for known in "QQmlTypeLoader|QML loader" "FcInit|font configuration" "makeDemoLibrary|demo library" \
+               "musicLibraryForPath|music library" "AppIconArtwork::sky|application icon's sky"; do
+    grep -qF "${known%%|*}" "$work/thread" && what="${what:+$what + }${known##*|}"
+  done
+  echo "$count ${what:-other}"
+done | sort -rn | awk '$1 >= 1000000 { n = $1; $1 = ""; printf "  thread:%-40s%14s\n", $0, n }' > "$work/threads"
+total=$(for file in "$work"/out.*.1-*; do [ "$file" = "$main" ] || sed -n 's/^summary: //p' "$file"; done \
+  | awk '{ s += $1 } END { print s + 0 }')
+echo "other threads to the first frame: $total instructions"
+cat "$work/threads"
 valgrind --tool=callgrind --callgrind-out-file="$work/version" "$app" --version > /dev/null 2> "$work/version-log"
 echo "loader and --version: $(sed -n 's/^summary: //p' "$work/version") instructions"

@@ -117,6 +117,11 @@ void AppDelegate::step(const char* name)
     debugLaunchStep(name);
 }
 
+void AppDelegate::setPanelEngine(std::unique_ptr<QQmlEngine> engine)
+{
+    m_panelEngine = std::move(engine);
+}
+
 void AppDelegate::launch()
 {
     if (m_launched)
@@ -283,7 +288,7 @@ void AppDelegate::buildPanel()
                                                   std::move(actions));
     // The first frame shows one form: the other is made once it is on screen.
     m_playerScene->setHiddenFormHeld(true);
-    m_panel = std::make_unique<FloatingPanel>();
+    m_panel = m_panelEngine ? std::make_unique<FloatingPanel>(m_panelEngine.get()) : std::make_unique<FloatingPanel>();
     m_presence->setPanel(m_panel.get());
     QmlModules::addImportPath(*m_panel->engine());
     m_panel->setInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(m_playerScene.get())}});

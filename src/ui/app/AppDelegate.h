@@ -37,6 +37,7 @@ class PresenceController;
 class PlayerScene;
 class PlayerWindowState;
 class QMenuBar;
+class QQmlEngine;
 class QScreen;
 class QWidget;
 struct MainMenuActions;
@@ -63,6 +64,10 @@ public:
     // With the tray icon `makeTray` makes at launch (tests give a fake).
     explicit AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent = nullptr);
     ~AppDelegate() override;
+
+    // The engine the panel's view is made on, one compiling it already
+    // (QmlModules::compileAhead); without one the panel makes its own. Before launch().
+    void setPanelEngine(std::unique_ptr<QQmlEngine> engine);
 
     // The launch sequence, once, when the event loop runs: the panel and what its
     // first frame shows now, the rest once that frame is on screen.
@@ -158,6 +163,7 @@ private:
     std::unique_ptr<ListeningStats> m_listeningStats;
     std::unique_ptr<GlassTintWatcher> m_glassTintWatch;
     std::unique_ptr<PlayerScene> m_playerScene;
+    std::unique_ptr<QQmlEngine> m_panelEngine;  // outlives the panel
     std::unique_ptr<FloatingPanel> m_panel;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<ControlNotifications> m_controlNotifications;

@@ -5,6 +5,7 @@
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
 #include "ui/windows/FloatingPanel.h"
+#include "ui/views/QmlModules.h"
 #include "SingleInstance.h"
 
 #include "intents/IntentsService.h"
@@ -25,6 +26,7 @@
 #include "radio/Tuner.h"
 
 #include <QApplication>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
@@ -127,6 +129,11 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolvanhurst.mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The player's view compiles on the QML loader thread while this one connects
+    // to the session bus, claims the instance and makes the delegate: making the
+    // panel's view then waits only for what is left of it.
+    auto panelEngine = std::make_unique<QQmlEngine>();
+    QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
 
     // The actions for other programs, exported before the name is claimed: a call
     // that started Mivaro on demand arrives as soon as the name is owned. They
@@ -161,26 +168,11 @@ int runProgram(int argc, char** argv)
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the panel's first frame: drawing the icon the application
     // ships with (the sky picture) and handing icons to the window system would
-    // hold it back. The sky is drawn meanwhile on a thread of its own.
+    // hold it back. So does drawing the sky on a thread of its own meanwhile: its
+    // blurred tile shadow takes twice the instructions the main thread runs to the
+    // frame, on the cores the frame's own threads (the QML loader, the fonts) need.
+    // It is drawn once the frame is on screen.
     ApplicationIcon::hold();
-    // Whichever comes last, the first frame or the sky, puts the sky in place: the
-    // main thread never waits for the drawing.
-    struct FirstIcon {
-        bool framed = false;
-        QImage sky;
-        void showWhenBoth() const
-        {
-            if (framed && !sky.isNull())
-                ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky));
-        }
-    };
-    auto firstIcon = std::make_shared<FirstIcon>();
-    BackgroundWork::run<QImage>(
-        [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
-        [firstIcon](QImage sky) {
-            firstIcon->sky = std::move(sky);
-            firstIcon->showWhenBoth();
-        });
 
     // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
     // normally, so aboutToQuit and the destructors still run.
@@ -192,6 +184,7 @@ int runProgram(int argc, char** argv)
 
     debugLaunchStep("appDelegate");
     AppDelegate delegate;
+    delegate.setPanelEngine(std::move(panelEngine));
     // The sound system starts on a thread of its own once the windows made ahead are
     // made, not at the first tune: the libraries of its decoders, loaded then, would
     // hold up those windows' own loading, and the views with it.
@@ -204,7 +197,7 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, firstIcon, &launchLibrary] {
+    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary] {
         delegate.launch();
         debugLaunchStep("launched");
         if (launchLibrary.demoStandsIn()) {
@@ -214,12 +207,13 @@ int runProgram(int argc, char** argv)
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
-            [&delegate, firstIcon, &launchLibrary] {
+            [&delegate] {
                 debugLaunchStep("firstFrame");
                 debugLog([] { return QStringLiteral("panel: first frame"); });
-                firstIcon->framed = true;
-                firstIcon->showWhenBoth();
                 ApplicationIcon::release();
+                BackgroundWork::run<QImage>(
+                    [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
+                    [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE")) {
                     auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
                         std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",

@@ -1,5 +1,6 @@
 #include "QmlModules.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 namespace QmlModules {
@@ -14,6 +15,12 @@ void addImportPath(QQmlEngine& engine)
 {
     if (!engine.importPathList().contains(root))
         engine.addImportPath(root);
+}
+
+QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name)
+{
+    addImportPath(engine);
+    return new QQmlComponent(&engine, view(name), QQmlComponent::Asynchronous, &engine);
 }
 
 void chooseControlsStyle()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QQmlComponent;
 class QQmlEngine;
 
 // Where the views' QML modules live: Mivaro (the items and the views) and
@@ -16,6 +17,12 @@ void addImportPath(QQmlEngine& engine);
 
 // A view of the Mivaro module by its type name: "PlayerView".
 QUrl view(const QString& name);
+
+// Begins compiling a view, and the modules it imports, on the engine's loader
+// thread and returns at once: a window on that engine given the same view later
+// takes the compiled view, or waits only for what is left of it. The component
+// returned belongs to the engine and holds the compiled view in its cache.
+QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name);
 
 // The controls' one style on every desktop (Fusion), unless the user chose one.
 // Said through the environment Qt Quick Controls read when a view first imports

@@ -26,6 +26,7 @@
 #include "ui/app/SingleInstance.h"
 #include "ui/app/WindowController.h"
 #include "ui/app/WindowWarmUp.h"
+#include "ui/views/QmlModules.h"
 #include "ui/views/ViewIncubation.h"
 #include "presenters/settings/SettingsModel.h"
 #include "radio/DialMotion.h"
@@ -41,6 +42,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QScreen>
@@ -167,6 +170,29 @@ TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScre
     EXPECT_EQ(AppDelegate::current(), delegate.get());
     ASSERT_NE(miniForm(), nullptr) << "made once the frame is on screen";
     EXPECT_FALSE(miniForm()->isVisible());
+}
+
+TEST_F(AppDelegateTest, ThePanelsViewIsMadeOnTheEngineCompilingItAheadWhichOutlivesThePanel)
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    QPointer<QQmlEngine> given = engine.get();
+    QPointer<QQmlComponent> ahead = QmlModules::compileAhead(*engine, QStringLiteral("PlayerView"));
+    ASSERT_TRUE(ahead->isLoading());
+    delegate = std::make_unique<AppDelegate>();
+    delegate->setPanelEngine(std::move(engine));
+    // At once, while the view still compiles: the panel waits for what is left of it.
+    delegate->launch();
+
+    EXPECT_EQ(delegate->panel()->engine(), given.data());
+    EXPECT_TRUE(delegate->panel()->errors().isEmpty());
+    ASSERT_NE(delegate->panel()->rootObject(), nullptr);
+    EXPECT_GT(delegate->panel()->fittingSize().width(), 0);
+    delegate->finishLaunch();
+    time.advance(1);
+
+    delegate.reset();
+    EXPECT_TRUE(given.isNull());
+    EXPECT_TRUE(ahead.isNull());
 }
 
 TEST_F(AppDelegateTest, ACommandBeforeTheFirstFrameMakesTheRestAtOnce)
