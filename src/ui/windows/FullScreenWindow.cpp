@@ -203,9 +203,27 @@ void FullScreenWindows::makeNativeWindowAhead()
     if (m_window && !m_shown)
         m_window->create();
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
-        drawFirstFrameAhead();
-        preparedAll();
+        makeBufferAhead();
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
+            drawFirstFrameAhead();
+            preparedAll();
+        });
     });
+}
+
+void FullScreenWindows::makeBufferAhead()
+{
+    if (!firstFrameAhead || !m_window || m_shown || m_bufferAhead || !m_window->rootObject())
+        return;
+    m_bufferAhead = true;
+    QElapsedTimer took;
+    took.start();
+    // Grabbed while its view still rests, the window makes its screen-sized buffer and
+    // fills it with its colour alone: the first writes to that fresh memory, the
+    // costliest part of a first frame, take a turn of their own, and the frame drawn
+    // ahead in the next turn only draws the view into it.
+    m_window->grabWindow();
+    debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
 }
 
 void FullScreenWindows::drawFirstFrameAhead()
