@@ -219,9 +219,10 @@ void FullScreenWindows::makeBufferAhead()
     QElapsedTimer took;
     took.start();
     // Grabbed while its view still rests, the window makes its screen-sized buffer and
-    // fills it with its colour alone: the first writes to that fresh memory, the
-    // costliest part of a first frame, take a turn of their own, and the frame drawn
-    // ahead in the next turn only draws the view into it.
+    // fills it with its colour alone, and the view's scene graph is made (its painted
+    // items paint at that sync, shown or not): the first writes to the buffer's fresh
+    // memory and the grab's copy of it take this turn, and the frame drawn ahead in the
+    // next turn only draws the view into the buffer.
     m_window->grabWindow();
     debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
 }
