@@ -5,11 +5,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <cmath>
 
-SoftShadowItem::SoftShadowItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+SoftShadowItem::SoftShadowItem(QQuickItem* parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents, true);
     connect(this, &QQuickItem::widthChanged, this, &SoftShadowItem::remake);
     connect(this, &QQuickItem::heightChanged, this, &SoftShadowItem::remake);
 }
@@ -58,6 +61,7 @@ void SoftShadowItem::setFont(const QFont& font)
 void SoftShadowItem::remake()
 {
     m_shadow = QImage();
+    m_shadowChanged = true;
     update();
     Q_EMIT changed();
 }
@@ -95,11 +99,28 @@ void SoftShadowItem::makeAhead()
         return;
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
+    m_shadowChanged = true;
 }
 
-void SoftShadowItem::paint(QPainter* painter)
+QSGNode* SoftShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
+    auto* node = static_cast<QSGImageNode*>(old);
     makeAhead();
-    if (!m_shadow.isNull())
-        painter->drawImage(QRectF(QPointF(0, 0), size()), m_shadow);
+    if (m_shadow.isNull() || !window()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_shadowChanged = true;
+    }
+    // The renderer's picture shares the image's pixels: nothing is copied.
+    if (m_shadowChanged) {
+        node->setTexture(window()->createTextureFromImage(m_shadow));
+        m_shadowChanged = false;
+    }
+    node->setRect(boundingRect());
+    return node;
 }

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,8 +12,10 @@
 // A soft shadow, blurred in C++: a rounded rectangle (a circle when the radius is half
 // the side), or a line of text when `text` is set, in `color`, blurred by `blur`
 // points. The item stands `2 × blur` beyond the shape on every side, so the blur has
-// room; the view places it so. Made again only when what it draws changes.
-class SoftShadowItem : public QQuickPaintedItem {
+// room; the view places it so. Made again only when what it draws changes, and shown
+// as a picture node over that image: the renderer draws it as it is, with no buffer
+// of the item's own to fill and copy into at each change.
+class SoftShadowItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SoftShadow)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
@@ -44,7 +46,6 @@ public:
     static QImage make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
                        const QString& text, const QFont& font);
 
-    void paint(QPainter* painter) override;
     // Blurs the shadow now unless it is made, so a first frame only draws it (a
     // window made ahead calls it between its other work).
     void makeAhead();
@@ -56,6 +57,9 @@ Q_SIGNALS:
     // Only the blur moves the spread: a size change must not, or margins set from it would loop.
     void spreadChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
     void remake();
 
@@ -65,4 +69,6 @@ private:
     QString m_text;
     QFont m_font;
     QImage m_shadow;
+    // The shadow was made again since the node took it.
+    bool m_shadowChanged = false;
 };

@@ -203,9 +203,28 @@ void FullScreenWindows::makeNativeWindowAhead()
     if (m_window && !m_shown)
         m_window->create();
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
-        drawFirstFrameAhead();
-        preparedAll();
+        makeBufferAhead();
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
+            drawFirstFrameAhead();
+            preparedAll();
+        });
     });
+}
+
+void FullScreenWindows::makeBufferAhead()
+{
+    if (!firstFrameAhead || !m_window || m_shown || m_bufferAhead || !m_window->rootObject())
+        return;
+    m_bufferAhead = true;
+    QElapsedTimer took;
+    took.start();
+    // Grabbed while its view still rests, the window makes its screen-sized buffer and
+    // fills it with its colour alone, and the view's scene graph is made (its painted
+    // items paint at that sync, shown or not): the first writes to the buffer's fresh
+    // memory and the grab's copy of it take this turn, and the frame drawn ahead in the
+    // next turn only draws the view into the buffer.
+    m_window->grabWindow();
+    debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
 }
 
 void FullScreenWindows::drawFirstFrameAhead()

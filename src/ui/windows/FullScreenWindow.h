@@ -65,10 +65,13 @@ public:
     // The window has drawn its first frame unseen: `prepare`'s last turn, once its
     // shadows are made, unless an opening came first.
     bool drawnAhead() const { return m_drawnAhead; }
+    // The window has made its screen-sized buffer unseen, the turn before its frame.
+    bool bufferAhead() const { return m_bufferAhead; }
     // Whether `prepare` draws the first frame unseen. An opening's first frame then
     // takes 15-30 ms of main-thread work rather than 160-250 (mostly first writes to
-    // a new screen-sized buffer), but the warm-up takes that one stretch itself, and
-    // the window keeps its buffer and scene graph (some 20 MB) opened or not.
+    // a new screen-sized buffer), but the warm-up takes that work itself, in two turns
+    // (the buffer, then the frame), and the window keeps its buffer and scene graph
+    // (some 20 MB) opened or not.
     static constexpr bool firstFrameAhead = true;
 
     QStringList screens() const override;
@@ -88,6 +91,8 @@ private:
     void makeWindow();
     void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
     void makeNativeWindowAhead();
+    // The window's buffer, made by a grab while the view still rests.
+    void makeBufferAhead();
     // The window's first frame, drawn offscreen once the view is made ahead.
     void drawFirstFrameAhead();
     // The last of `prepare`'s turns: tells those waiting.
@@ -100,6 +105,7 @@ private:
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
     bool m_drawnAhead = false;
+    bool m_bufferAhead = false;
     bool m_shown = false;  // it has opened once
     bool m_preparing = false;  // `prepare` has turns still to come
     std::vector<std::function<void()>> m_whenPrepared;
