@@ -336,9 +336,17 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         return QStringLiteral("library: ") + logText::integer(load.playlists.size()) + QStringLiteral(" playlists taken");
     });
     // Asked at every load, not only at start: a first load that fails (Music not
-    // allowed, not running) must not cost the user the first-run pick for good.
-    const bool firstRun = !RadioDefaults::texts(RadioDefaults::stations).has_value();
-    const QHash<QString, int> oldCounts = m_library.songCounts();
+    // allowed, not running) must not cost the user the first-run pick for good. A load
+    // whose save is still to come made its pick already.
+    const bool firstRun = !m_saveDue && !RadioDefaults::texts(RadioDefaults::stations).has_value();
+    // The counts the selected stations have now, one look-up each: a station whose
+    // count moves with this load is read again.
+    QHash<QString, int> oldCounts;
+    oldCounts.reserve(m_selectedIDs.size());
+    for (const QString& id : std::as_const(m_selectedIDs)) {
+        if (const std::optional<int> count = m_library.songCount(id))
+            oldCounts.insert(id, *count);
+    }
 
     m_library.setAllPlaylists(load.playlists);
     if (load.albums) {
@@ -352,10 +360,11 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     restoreStations(load.playlists);
-    // Saved once, with a first run's pick: with a thousand playlists a save is long.
     if (firstRun)
         setSelectedIDs(load.stationLike);
-    saveStations();
+    // Saved once, with a first run's pick, after the dial is shown: with a thousand
+    // playlists a save is long.
+    m_saveDue = true;
     if (firstRun && m_selectedIDs.isEmpty() && onOpenStations)
         onOpenStations();
 
@@ -369,19 +378,22 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         shown.append(m_lineup.stations()[i].id + u'|' + m_lineup.stations()[i].name);
     const bool rebuild = firstRun || wanted != shown;
 
-    const QHash<QString, int> newCounts = m_library.songCounts();
     QStringList recount;
     for (const QString& id : std::as_const(m_selectedIDs)) {
         const auto before = oldCounts.constFind(id);
-        const auto after = newCounts.constFind(id);
-        if (before != oldCounts.constEnd() && after != newCounts.constEnd() && *before != *after)
+        if (before == oldCounts.constEnd())
+            continue;
+        if (const std::optional<int> after = m_library.songCount(id); after && *after != *before)
             recount.append(id);
     }
 
-    // The dial is rebuilt in a turn of its own: with a thousand stations, reading
-    // the library and showing the new dial (the views follow the lineup at once)
-    // are each a stall a frame can wait out, not one that holds up several.
-    Scheduler::shared().post(this, [this, rebuild, recount] {
+    // The dial is rebuilt in a turn of its own and the stations saved in the next:
+    // with a thousand stations, reading the library, showing the new dial (the views
+    // follow the lineup at once) and saving are each a stall a frame can wait out,
+    // not one that holds up several. On timers, not posted: posted work runs back to
+    // back with the turn that posted it, while a timer waits until the frames and
+    // the input that came meanwhile have had their turn.
+    Scheduler::shared().after(0, this, [this, rebuild, recount] {
         if (rebuild)
             applyStations();
         debugLog([&]() -> QString {
@@ -393,6 +405,11 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         m_hasLibrary = true;
         if (m_hooks.libraryArrived)
             m_hooks.libraryArrived();
+        Scheduler::shared().after(0, this, [this] {
+            // An edit in between saved already.
+            if (m_saveDue)
+                saveStations();
+        });
     });
 }
 
@@ -446,6 +463,7 @@ void StationList::restoreStations(const QList<PlaylistInfo>& playlists)
 
 void StationList::saveStations()
 {
+    m_saveDue = false;
     RadioDefaults::setTexts(RadioDefaults::stations, m_selectedIDs);
     for (qsizetype i = 0; i < m_dials.size(); ++i) {
         if (m_dials[i].id == m_dialID) {

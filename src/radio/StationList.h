@@ -149,4 +149,6 @@ private:
     // The library's track count when the albums were last read; -1 before.
     qint64 m_albumsSongCount = -1;
     bool m_hasLibrary = false;
+    // A library load's save is still to come (its first-run pick is made).
+    bool m_saveDue = false;
 };
