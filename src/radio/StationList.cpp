@@ -362,7 +362,7 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     restoreStations(load.playlists);
     if (firstRun)
         setSelectedIDs(load.stationLike);
-    // Saved once, with a first run's pick, after the dial is shown: with a thousand
+    // Saved once, with a first run's pick, in the last turn: with a thousand
     // playlists a save is long.
     m_saveDue = true;
     if (firstRun && m_selectedIDs.isEmpty() && onOpenStations)
@@ -387,28 +387,33 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
             recount.append(id);
     }
 
-    // The dial is rebuilt in a turn of its own and the stations saved in the next:
-    // with a thousand stations, reading the library, showing the new dial (the views
-    // follow the lineup at once) and saving are each a stall a frame can wait out,
-    // not one that holds up several. On timers, not posted: posted work runs back to
+    // The dial is shown in a turn of its own, its songs asked for in the next and
+    // the stations saved in the last: with a thousand stations, reading the library,
+    // showing the new dial (the views follow the lineup at once), queueing its loads
+    // and saving are each a stall a frame can wait out, not one that holds up several. On timers, not posted: posted work runs back to
     // back with the turn that posted it, while a timer waits until the frames and
     // the input that came meanwhile have had their turn.
     Scheduler::shared().after(0, this, [this, rebuild, recount] {
-        if (rebuild)
-            applyStations();
+        const QSet<QString> shownBefore = rebuild ? showStations() : QSet<QString>();
         debugLog([&]() -> QString {
             return QStringLiteral("library: dial of ") + logText::integer(m_lineup.stations().size())
                 + (rebuild ? QStringLiteral(" stations shown") : QStringLiteral(" stations kept"));
         });
-        for (const QString& id : recount)
-            queueStationLoad(id, MusicBridge::Priority::Low);
-        m_hasLibrary = true;
-        if (m_hooks.libraryArrived)
-            m_hooks.libraryArrived();
-        Scheduler::shared().after(0, this, [this] {
-            // An edit in between saved already.
-            if (m_saveDue)
-                saveStations();
+        // The dial's songs asked for, the library told arrived (a play waiting for it
+        // tunes), then the save.
+        Scheduler::shared().after(0, this, [this, rebuild, recount, shownBefore] {
+            if (rebuild)
+                loadStations(shownBefore);
+            for (const QString& id : recount)
+                queueStationLoad(id, MusicBridge::Priority::Low);
+            m_hasLibrary = true;
+            if (m_hooks.libraryArrived)
+                m_hooks.libraryArrived();
+            Scheduler::shared().after(0, this, [this] {
+                // An edit in between saved already.
+                if (m_saveDue)
+                    saveStations();
+            });
         });
     });
 }
@@ -505,6 +510,11 @@ QStringList StationList::availableStationIDs() const
 
 void StationList::applyStations(const std::optional<QString>& focus)
 {
+    loadStations(showStations(focus));
+}
+
+QSet<QString> StationList::showStations(const std::optional<QString>& focus)
+{
     QSet<QString> oldIDs;
     for (const Station& station : m_lineup.stations()) {
         oldIDs.insert(station.id);
@@ -554,16 +564,21 @@ void StationList::applyStations(const std::optional<QString>& focus)
     }
     m_hooks.placeNeedle(index);
     m_lineup.setFocused(index);
+    return oldIDs;
+}
 
+void StationList::loadStations(const QSet<QString>& shownBefore)
+{
     // The station at the needle first: normal priority passes the other loads still
     // waiting, and queued before them it also comes first when the queue was idle.
     const QList<Station>& stations = m_lineup.stations();
-    const bool needleLoads = index > 0 && stations[index].durations.isEmpty();
+    const int index = m_lineup.focused();
+    const bool needleLoads = index > 0 && index < stations.size() && stations[index].durations.isEmpty();
     if (needleLoads)
         queueStationLoad(stations[index].id, MusicBridge::Priority::Normal);
     for (qsizetype i = 1; i < stations.size(); ++i) {
         const Station& station = stations[i];
-        if ((!station.durations.isEmpty() && oldIDs.contains(station.id)) || (needleLoads && i == index))
+        if ((!station.durations.isEmpty() && shownBefore.contains(station.id)) || (needleLoads && i == index))
             continue;
         queueStationLoad(station.id, MusicBridge::Priority::Low);
     }
