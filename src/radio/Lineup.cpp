@@ -45,14 +45,15 @@ void Lineup::changeSoon(const QString& id, std::function<void(Station&)> change,
 void Lineup::applySoonChanges()
 {
     // A batch at a time, so that a library of many stations arriving at once keeps
-    // each turn of the main loop short; the rest follows on the next turn.
+    // each turn of the main loop short; the rest follows on a later turn, on a timer:
+    // posted, it would run straight after this one, before any frame.
     QList<SoonChange> soon;
     if (m_soon.size() <= soonBatch) {
         soon = std::exchange(m_soon, {});
     } else {
         soon = m_soon.first(soonBatch);
         m_soon.remove(0, soonBatch);
-        Scheduler::shared().post(this, [this] { applySoonChanges(); });
+        Scheduler::shared().after(0, this, [this] { applySoonChanges(); });
     }
     // Looked up once for the batch: a large library sends many at once.
     const QHash<QString, qsizetype> indexes = indexesByID();

@@ -336,9 +336,17 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         return QStringLiteral("library: ") + logText::integer(load.playlists.size()) + QStringLiteral(" playlists taken");
     });
     // Asked at every load, not only at start: a first load that fails (Music not
-    // allowed, not running) must not cost the user the first-run pick for good.
-    const bool firstRun = !RadioDefaults::texts(RadioDefaults::stations).has_value();
-    const QHash<QString, int> oldCounts = m_library.songCounts();
+    // allowed, not running) must not cost the user the first-run pick for good. A load
+    // whose save is still to come made its pick already.
+    const bool firstRun = !m_saveDue && !RadioDefaults::texts(RadioDefaults::stations).has_value();
+    // The counts the selected stations have now, one look-up each: a station whose
+    // count moves with this load is read again.
+    QHash<QString, int> oldCounts;
+    oldCounts.reserve(m_selectedIDs.size());
+    for (const QString& id : std::as_const(m_selectedIDs)) {
+        if (const std::optional<int> count = m_library.songCount(id))
+            oldCounts.insert(id, *count);
+    }
 
     m_library.setAllPlaylists(load.playlists);
     if (load.albums) {
@@ -352,10 +360,11 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     restoreStations(load.playlists);
-    // Saved once, with a first run's pick: with a thousand playlists a save is long.
     if (firstRun)
         setSelectedIDs(load.stationLike);
-    saveStations();
+    // Saved once, with a first run's pick, in the last turn: with a thousand
+    // playlists a save is long.
+    m_saveDue = true;
     if (firstRun && m_selectedIDs.isEmpty() && onOpenStations)
         onOpenStations();
 
@@ -369,30 +378,43 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         shown.append(m_lineup.stations()[i].id + u'|' + m_lineup.stations()[i].name);
     const bool rebuild = firstRun || wanted != shown;
 
-    const QHash<QString, int> newCounts = m_library.songCounts();
     QStringList recount;
     for (const QString& id : std::as_const(m_selectedIDs)) {
         const auto before = oldCounts.constFind(id);
-        const auto after = newCounts.constFind(id);
-        if (before != oldCounts.constEnd() && after != newCounts.constEnd() && *before != *after)
+        if (before == oldCounts.constEnd())
+            continue;
+        if (const std::optional<int> after = m_library.songCount(id); after && *after != *before)
             recount.append(id);
     }
 
-    // The dial is rebuilt in a turn of its own: with a thousand stations, reading
-    // the library and showing the new dial (the views follow the lineup at once)
-    // are each a stall a frame can wait out, not one that holds up several.
-    Scheduler::shared().post(this, [this, rebuild, recount] {
-        if (rebuild)
-            applyStations();
+    // The dial is shown in a turn of its own, its songs asked for in the next and
+    // the stations saved in the last: with a thousand stations, reading the library,
+    // showing the new dial (the views follow the lineup at once), queueing its loads
+    // and saving are each a stall a frame can wait out, not one that holds up several. On timers, not posted: posted work runs back to
+    // back with the turn that posted it, while a timer waits until the frames and
+    // the input that came meanwhile have had their turn.
+    Scheduler::shared().after(0, this, [this, rebuild, recount] {
+        const QSet<QString> shownBefore = rebuild ? showStations() : QSet<QString>();
         debugLog([&]() -> QString {
             return QStringLiteral("library: dial of ") + logText::integer(m_lineup.stations().size())
                 + (rebuild ? QStringLiteral(" stations shown") : QStringLiteral(" stations kept"));
         });
-        for (const QString& id : recount)
-            queueStationLoad(id, MusicBridge::Priority::Low);
-        m_hasLibrary = true;
-        if (m_hooks.libraryArrived)
-            m_hooks.libraryArrived();
+        // The dial's songs asked for, the library told arrived (a play waiting for it
+        // tunes), then the save.
+        Scheduler::shared().after(0, this, [this, rebuild, recount, shownBefore] {
+            if (rebuild)
+                loadStations(shownBefore);
+            for (const QString& id : recount)
+                queueStationLoad(id, MusicBridge::Priority::Low);
+            m_hasLibrary = true;
+            if (m_hooks.libraryArrived)
+                m_hooks.libraryArrived();
+            Scheduler::shared().after(0, this, [this] {
+                // An edit in between saved already.
+                if (m_saveDue)
+                    saveStations();
+            });
+        });
     });
 }
 
@@ -446,6 +468,7 @@ void StationList::restoreStations(const QList<PlaylistInfo>& playlists)
 
 void StationList::saveStations()
 {
+    m_saveDue = false;
     RadioDefaults::setTexts(RadioDefaults::stations, m_selectedIDs);
     for (qsizetype i = 0; i < m_dials.size(); ++i) {
         if (m_dials[i].id == m_dialID) {
@@ -486,6 +509,11 @@ QStringList StationList::availableStationIDs() const
 }
 
 void StationList::applyStations(const std::optional<QString>& focus)
+{
+    loadStations(showStations(focus));
+}
+
+QSet<QString> StationList::showStations(const std::optional<QString>& focus)
 {
     QSet<QString> oldIDs;
     for (const Station& station : m_lineup.stations()) {
@@ -536,16 +564,21 @@ void StationList::applyStations(const std::optional<QString>& focus)
     }
     m_hooks.placeNeedle(index);
     m_lineup.setFocused(index);
+    return oldIDs;
+}
 
+void StationList::loadStations(const QSet<QString>& shownBefore)
+{
     // The station at the needle first: normal priority passes the other loads still
     // waiting, and queued before them it also comes first when the queue was idle.
     const QList<Station>& stations = m_lineup.stations();
-    const bool needleLoads = index > 0 && stations[index].durations.isEmpty();
+    const int index = m_lineup.focused();
+    const bool needleLoads = index > 0 && index < stations.size() && stations[index].durations.isEmpty();
     if (needleLoads)
         queueStationLoad(stations[index].id, MusicBridge::Priority::Normal);
     for (qsizetype i = 1; i < stations.size(); ++i) {
         const Station& station = stations[i];
-        if ((!station.durations.isEmpty() && oldIDs.contains(station.id)) || (needleLoads && i == index))
+        if ((!station.durations.isEmpty() && shownBefore.contains(station.id)) || (needleLoads && i == index))
             continue;
         queueStationLoad(station.id, MusicBridge::Priority::Low);
     }

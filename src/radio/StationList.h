@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -130,6 +131,11 @@ Q_SIGNALS:
 
 private:
     void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
+    // The two halves of applyStations: the lineup rebuilt and the needle placed
+    // (returns the ids on the dial before), then the loads of the stations without
+    // songs, the needle's first, and the covers asked for.
+    QSet<QString> showStations(const std::optional<QString>& focus = std::nullopt);
+    void loadStations(const QSet<QString>& shownBefore);
     void restoreStations(const QList<PlaylistInfo>& playlists);
     // Queues a detail load; none for an album the library no longer lists.
     void queueStationLoad(const QString& id, MusicBridge::Priority priority);
@@ -149,4 +155,6 @@ private:
     // The library's track count when the albums were last read; -1 before.
     qint64 m_albumsSongCount = -1;
     bool m_hasLibrary = false;
+    // A library load's save is still to come (its first-run pick is made).
+    bool m_saveDue = false;
 };

@@ -4,6 +4,7 @@
 #include "radio/Lineup.h"
 
 #include "platform/files/Defaults.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/VirtualTime.h"
 #include "radio/RadioDefaults.h"
 #include "support/RadioFixture.h"
@@ -191,6 +192,23 @@ TEST_F(LineupTest, ManyChangesMadeSoonGoABatchPerTurn)
     ASSERT_EQ(thens.size(), asked);
     for (qsizetype i = 0; i < asked; ++i)
         EXPECT_EQ(thens[i], i);
+}
+
+// A frame asked for while changes wait: the first batch is shown in it, the rest
+// waits for a later turn rather than holding the frame up.
+TEST_F(LineupTest, AFrameDueBeforeTheSecondBatchComesBetweenTheBatches)
+{
+    Lineup lineup;
+    lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1)});
+    QSignalSpy stations(&lineup, &Lineup::stationsChanged);
+    for (qsizetype i = 0; i < Lineup::soonBatch + 1; ++i)
+        lineup.changeSoon(QStringLiteral("A"), [](Station& s) { s.name += u'+'; });
+    qsizetype shownAtFrame = -1;
+    Scheduler::shared().after(0, &lineup, [&] { shownAtFrame = stations.count(); });
+    time.advance(0);
+    EXPECT_EQ(shownAtFrame, 1) << "one batch before the frame";
+    EXPECT_EQ(stations.count(), 2);
+    EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("A") + QString(Lineup::soonBatch + 1, u'+'));
 }
 
 } // namespace lineup_test

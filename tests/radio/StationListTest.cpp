@@ -8,6 +8,7 @@
 
 #include "music/MusicBridge.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
 #include "platform/files/Defaults.h"
 #include "radio/CoversStore.h"
 #include "radio/DialMotion.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <tuple>
 
 namespace station_list_test {
 
@@ -102,6 +104,32 @@ TEST_F(RadioFirstRun, PicksThePlaylistsNamedLikeStations)
     EXPECT_EQ(detailReads(), (QStringList{P2, P3, P4}));
     for (qsizetype i = 1; i < r.lineup().stations().size(); ++i)
         EXPECT_EQ(r.lineup().stations()[i].durations.size(), 2) << i;
+}
+
+// A library's arrival takes several turns, with what came meanwhile (a frame the
+// views asked for) between them: the lists, then the dial, then its loads and the save.
+TEST_F(RadioFirstRun, AFrameComesBetweenReadingTheLibraryShowingTheDialAndLoadingIt)
+{
+    setLibrary(firstRunLibrary());
+    Radio& r = makeRadio();
+    // Playlists known, stations on the dial with the placeholder, songs read, stations saved.
+    using Seen = std::tuple<qsizetype, qsizetype, bool, bool>;
+    QList<Seen> frames;
+    const auto askForFrame = [&] {
+        Scheduler::shared().after(0, &r, [&] {
+            frames.append({r.stationList().library().allPlaylists().size(), r.lineup().stations().size(),
+                           !detailReads().isEmpty(), RadioDefaults::texts(RadioDefaults::stations).has_value()});
+        });
+    };
+    QObject::connect(&r.stationList().library(), &MusicCatalog::allPlaylistsChanged, &r, askForFrame);
+    QObject::connect(&r.lineup(), &Lineup::stationsChanged, &r, askForFrame);
+    startRadio();
+
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_EQ(frames[0], Seen(4, 1, false, false)) << "the library read, the dial not shown yet";
+    EXPECT_EQ(frames[1], Seen(4, 4, false, false)) << "the dial shown, its songs not asked for yet";
+    EXPECT_EQ(detailReads(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
 }
 
 TEST_F(RadioFirstRun, NothingLikeAStationOpensTheStationEditorOnce)

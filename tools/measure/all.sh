@@ -70,6 +70,12 @@ row "library load reaching 1,000 station rows: instructions (callgrind)" \
 type=$release_type
 
 at=$(load)
+MIVARO_BIN="$build/src/mivaro" MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/arrival-turns.sh" > "$work/arrival-turns" || failed $LINENO $?
+row "library arrival, 1,000 stations: heaviest turn (callgrind)" \
+  "$(sed -n 's/^heaviest turn of the arrival: \([0-9]*\) instructions.*/\1 instructions/p' "$work/arrival-turns")" \
+  "fewer is shorter" "$at"
+
+at=$(load)
 bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory" || failed $LINENO $?
 row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"
 row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"

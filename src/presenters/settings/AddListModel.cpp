@@ -35,12 +35,21 @@ AddListLibrary::AddListLibrary(QList<PlaylistInfo> playlists_, QList<AlbumInfo> 
     , albums(std::move(albums_))
     , locale(locale_)
 {
-    m_playlistNames.reserve(playlists.size());
-    for (const PlaylistInfo& playlist : std::as_const(playlists))
-        m_playlistNames.append(locale.toLower(playlist.name));
-    m_albumTexts.reserve(albums.size());
-    for (const AlbumInfo& album : std::as_const(albums))
-        m_albumTexts.append({locale.toLower(album.name), locale.toLower(album.artist)});
+}
+
+const AddListLibrary::Lowered& AddListLibrary::lowered() const
+{
+    if (!m_lowered) {
+        Lowered made;
+        made.playlistNames.reserve(playlists.size());
+        for (const PlaylistInfo& playlist : playlists)
+            made.playlistNames.append(locale.toLower(playlist.name));
+        made.albumTexts.reserve(albums.size());
+        for (const AlbumInfo& album : albums)
+            made.albumTexts.append({locale.toLower(album.name), locale.toLower(album.artist)});
+        m_lowered = std::move(made);
+    }
+    return *m_lowered;
 }
 
 AddListContent AddListLibrary::content(const QStringList& selectedIDs, const QString& filter, AddListKind kind) const
@@ -49,12 +58,13 @@ AddListContent AddListLibrary::content(const QStringList& selectedIDs, const QSt
     const QSet<QString> selected(selectedIDs.cbegin(), selectedIDs.cend());
     const QString query = locale.toLower(addListQuery(filter));
     const bool searching = !query.isEmpty();
+    const Lowered* texts = searching ? &lowered() : nullptr;
 
     QList<AddListContent::Row> playlistRows;
     if (searching || kind == AddListKind::Playlists) {
         for (qsizetype i = 0; i < playlists.size(); ++i) {
             const PlaylistInfo& playlist = playlists.at(i);
-            if (selected.contains(playlist.id) || (searching && !m_playlistNames.at(i).contains(query)))
+            if (selected.contains(playlist.id) || (texts && !texts->playlistNames.at(i).contains(query)))
                 continue;
             playlistRows.append({Type::Playlist, playlist.name, {}, playlist.count, AlbumInfo{playlist.id, {}, {}, 0, {}}});
         }
@@ -64,7 +74,7 @@ AddListContent AddListLibrary::content(const QStringList& selectedIDs, const QSt
         for (qsizetype i = 0; i < albums.size(); ++i) {
             const AlbumInfo& album = albums.at(i);
             if (selected.contains(album.id)
-                || (searching && !m_albumTexts.at(i).at(0).contains(query) && !m_albumTexts.at(i).at(1).contains(query)))
+                || (texts && !texts->albumTexts.at(i).at(0).contains(query) && !texts->albumTexts.at(i).at(1).contains(query)))
                 continue;
             albumRows.append({Type::Album, album.name, album.artist, album.count, album});
         }

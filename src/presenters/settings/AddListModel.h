@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class AlbumArt;
 class StationList;
 
@@ -41,7 +43,9 @@ struct AddListContent {
     bool operator==(const AddListContent&) const = default;
 };
 
-// The library's names lower-cased once under a locale, so a keystroke only compares.
+// The library's names lower-cased once under a locale, so a keystroke only compares;
+// at the first search, not with each load: most loads are never searched, and a
+// large library's thousands of albums take a while.
 struct AddListLibrary {
     AddListLibrary(QList<PlaylistInfo> playlists, QList<AlbumInfo> albums, const QLocale& locale = QLocale());
     AddListContent content(const QStringList& selectedIDs, const QString& filter, AddListKind kind) const;
@@ -51,8 +55,12 @@ struct AddListLibrary {
     QLocale locale;
 
 private:
-    QStringList m_playlistNames; // lower-cased, in order
-    QList<QStringList> m_albumTexts; // name and artist, lower-cased
+    struct Lowered {
+        QStringList playlistNames;   // in order
+        QList<QStringList> albumTexts; // name and artist
+    };
+    const Lowered& lowered() const;
+    mutable std::optional<Lowered> m_lowered;
 };
 
 // The add list's rows over the radio's library, its dial and its search text,

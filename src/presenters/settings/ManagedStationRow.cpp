@@ -6,16 +6,16 @@ namespace ManagedStationRow {
 
 QString details(const Station& station, std::optional<int> songCount, const std::optional<AlbumInfo>& album)
 {
+    // Put together by hand, not through QString::arg: the Stations page makes this
+    // line for every station at each change of the radio.
     const qsizetype n = songCount.value_or(int(station.trackNames.size()));
-    const QString songs = n == 1 ? QStringLiteral("1 song") : QStringLiteral("%1 songs").arg(n);
+    const QString songs = n == 1 ? QStringLiteral("1 song") : QString::number(n) + QStringLiteral(" songs");
     const QString separator = QStringLiteral(" · ");
     if (!station.id.startsWith(QLatin1String("album:")))
         return QStringLiteral("Playlist") + separator + songs;
-    QStringList parts{QStringLiteral("Album")};
-    if (album)
-        parts << album->artist;
-    parts << songs;
-    return parts.join(separator);
+    if (!album)
+        return QStringLiteral("Album") + separator + songs;
+    return QStringLiteral("Album") + separator + album->artist + separator + songs;
 }
 
 QImage ownCover(const Station& station, CoverStyle effective)

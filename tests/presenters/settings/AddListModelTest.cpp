@@ -161,6 +161,22 @@ TEST_F(AddListModelTest, AddingTakesTheItemOutOfTheResults)
     EXPECT_EQ(searching.count(), 2);
 }
 
+// The names a search compares are those of the library as it stands, also when
+// it changed since the last search.
+TEST_F(AddListModelTest, ASearchAfterTheLibraryChangedFindsItsNewNames)
+{
+    page.setFilter(QStringLiteral("jazz"));
+    EXPECT_EQ(ids(), (QStringList{"", "p1", "p2"}));
+    made.stationList().library().setAllPlaylists({PlaylistInfo{"p3", "Blues", 2}, PlaylistInfo{"p1", "Jazz", 3}});
+    EXPECT_EQ(ids(), (QStringList{"", "p1"}));
+    page.setFilter(QStringLiteral("blue"));
+    EXPECT_EQ(ids(), (QStringList{"", "p3"}));
+    page.setFilter(QString());
+    made.stationList().library().setAllAlbums({AlbumInfo{"album:b", "Kind of Blue", "Miles", 5, {}}});
+    page.setFilter(QStringLiteral("blue"));
+    EXPECT_EQ(ids(), (QStringList{"", "p3", "", "album:b"}));
+}
+
 TEST_F(AddListModelTest, CoversAreAskedForRowsShownAndReachOnlyTheirRow)
 {
     page.setKind(1);

@@ -36,9 +36,13 @@ TEST(ManagedStationRowTest, DetailsCountTheSongsAndNameTheArtist)
         {station("P1", 3), 1, std::nullopt, "Playlist · 1 song"},
         {station("P1", 0), std::nullopt, std::nullopt, "Playlist · 0 songs"},
         {station("P1", 2), std::nullopt, std::nullopt, "Playlist · 2 songs"},
+        // Plain digits, never grouped as the locale would.
+        {station("P1", 0), 12345, std::nullopt, "Playlist · 12345 songs"},
         {station(album.id, 4), 10, album, "Album · Joni · 10 songs"},
         // No album known: no artist, the station's own songs.
         {station(album.id, 1), std::nullopt, std::nullopt, "Album · 1 song"},
+        // An album Music lists without an artist keeps the artist's place.
+        {station(album.id, 0), 2, AlbumInfo{album.id, QStringLiteral("Blue"), QString(), 2, {}}, "Album ·  · 2 songs"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ManagedStationRow::details(c.station, c.count, c.album), QString::fromUtf8(c.details)) << c.details;
