@@ -8,6 +8,7 @@
 #include "WebFetch.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -70,7 +71,7 @@ private:
             const std::optional<QUrl> url =
                 playlist.artworkURL ? playlist.artworkURL(artworkSide, artworkSide) : std::nullopt;
             if (!url) {
-                logLine(name + QStringLiteral(" has none"));
+                m_without.append(name);
                 continue;
             }
             if (url->scheme() == QLatin1String("file")) {
@@ -113,6 +114,17 @@ private:
 
     void finish()
     {
+        // One line for all the playlists without art: a library of a thousand
+        // would otherwise write a thousand lines in one turn.
+        if (!m_without.isEmpty()) {
+            const qsizetype shown = 3;
+            QString line = QString::number(m_without.size()) + QStringLiteral(" have none: ")
+                           + m_without.mid(0, shown).join(QStringLiteral(", "));
+            if (m_without.size() > shown)
+                line += QStringLiteral(", …");
+            logLine(line);
+            m_without.clear();
+        }
         if (m_done)
             std::exchange(m_done, {})(m_table);
     }
@@ -122,6 +134,7 @@ private:
     QList<MusicKitLibrary::Playlist> m_playlists;
     qsizetype m_next = 0;
     QHash<QString, QImage> m_table;
+    QStringList m_without;
 };
 
 } // namespace
