@@ -14,6 +14,7 @@ SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, Sett
     : QObject(parent)
     , m_model(model)
     , m_appearance(appearance)
+    , m_pages(model)
     , m_general(radio.lineup(), window, *model.presence(), actions)
     , m_shortcuts(radio.lineup(), radio.stationList())
     , m_menuBar(appearance, defaults)

@@ -2,6 +2,7 @@
 
 #include "SettingsActions.h"
 #include "SettingsModel.h"
+#include "SettingsPageSwitch.h"
 #include "DialsPagePresenter.h"
 #include "LookPagePresenter.h"
 #include "FullScreenPagePresenter.h"
@@ -34,6 +35,8 @@ class SettingsScene : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window")
     Q_PROPERTY(SettingsModel* model READ model CONSTANT)
+    // The page the detail shows and the one it is making.
+    Q_PROPERTY(SettingsPageSwitch* pages READ pages CONSTANT)
     Q_PROPERTY(GeneralPagePresenter* general READ general CONSTANT)
     Q_PROPERTY(ShortcutsPagePresenter* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(MenuBarPagePresenter* menuBar READ menuBar CONSTANT)
@@ -70,6 +73,7 @@ public:
                   Appearance& appearance, Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QObject* parent = nullptr);
 
     SettingsModel* model() const { return &m_model; }
+    SettingsPageSwitch* pages() { return &m_pages; }
     GeneralPagePresenter* general() { return &m_general; }
     ShortcutsPagePresenter* shortcuts() { return &m_shortcuts; }
     MenuBarPagePresenter* menuBar() { return &m_menuBar; }
@@ -108,6 +112,7 @@ Q_SIGNALS:
 private:
     SettingsModel& m_model;
     Appearance& m_appearance;
+    SettingsPageSwitch m_pages;
     GeneralPagePresenter m_general;
     ShortcutsPagePresenter m_shortcuts;
     MenuBarPagePresenter m_menuBar;

@@ -13,8 +13,10 @@
 #include "presenters/panel/PanelController.h"
 #include "presenters/picker/ColorPickerPresenter.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QScreen>
@@ -141,11 +143,15 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
     if (!m_settingsWindow)
         return;
     // A window made ahead holds the page it was made on: another page is made in
-    // this turn, and the window shows with it after a pause, so that making the
-    // page and drawing the first frame are two stretches rather than one.
+    // slices while the window stays hidden, and the window shows a pause after the
+    // page is complete, so that making the page and drawing the first frame are
+    // stretches of their own.
     if (otherPage && !m_settingsWindow->shown() && m_settingsWindow->viewReady()) {
-        Scheduler::shared().after(ViewIncubation::pauseSeconds, m_settingsWindow.get(),
-                                  [window = m_settingsWindow.get()] { window->showInFront(); });
+        QPointer<SettingsWindow> window(m_settingsWindow.get());
+        m_settingsWindow->scene().pages()->whenSettled([window] {
+            if (window)
+                Scheduler::shared().after(ViewIncubation::pauseSeconds, window, [window] { window->showInFront(); });
+        });
         return;
     }
     m_settingsWindow->showInFront();

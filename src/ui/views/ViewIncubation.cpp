@@ -78,14 +78,21 @@ void ViewIncubation::start()
     if (m_started)
         return;
     m_started = true;
-    m_controller = std::make_unique<SliceController>(*this);
-    m_engine.setIncubationController(m_controller.get());
+    installController();
     // Compiled on the loader thread; the objects are made once it is done.
     m_component = new QQmlComponent(&m_engine, m_url, QQmlComponent::Asynchronous, m_componentParent);
     if (m_component->isLoading())
         connect(m_component, &QQmlComponent::statusChanged, this, &ViewIncubation::compiled);
     else
         compiled();
+}
+
+void ViewIncubation::installController()
+{
+    if (m_controller)
+        return;
+    m_controller = std::make_unique<SliceController>(*this);
+    m_engine.setIncubationController(m_controller.get());
 }
 
 void ViewIncubation::compiled()
@@ -107,6 +114,8 @@ QObject* ViewIncubation::finish()
     if (m_finished)
         return m_root;
     m_started = true;
+    // The view's later asynchronous items are sliced too, whether or not it was made ahead.
+    installController();
     if (!m_component || m_component->isLoading()) {
         // The loader thread's work is not thrown away: a synchronous load of the
         // same file waits for it and takes its result.

@@ -17,9 +17,10 @@ class QQmlEngine;
 // thread: its QML compiled on the engine's loader thread, then its objects made in
 // slices of at most `sliceSeconds` on the shared scheduler, the main thread free
 // between them. A window that must show before the view is ready finishes it at once
-// from where it stands, so the view is made once either way. The engine's incubation
-// controller is this one's for as long as it lives (a Loader's asynchronous items in
-// the view are sliced the same way). It must go before the engine; the component
+// from where it stands, so the view is made once either way. From the start or the
+// finish on, the engine's incubation controller is this one's for as long as it lives:
+// a Loader's asynchronous items in the view are sliced the same way, whether the window
+// shows or not. It must go before the engine; the component
 // belongs to `componentParent`, as a window's content does. Main thread only.
 class ViewIncubation final : public QObject {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     class Incubator;
     class SliceController;
 
+    void installController();
     void compiled();
     void made(QObject* root);
     void logErrors() const;

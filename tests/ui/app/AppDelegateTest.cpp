@@ -29,6 +29,7 @@
 #include "ui/views/QmlModules.h"
 #include "ui/views/ViewIncubation.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
@@ -754,9 +755,12 @@ TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMapp
         ASSERT_FALSE(window->isVisible());
 
         row.open();
-        // A window opened on another page than it holds shows a pause later.
-        time.advance(ViewIncubation::pauseSeconds);
-        EXPECT_TRUE(window->isVisible());
+        // A window opened on another page than it holds shows a pause after that
+        // page is made, on the clock's slices.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            time.advance(ViewIncubation::pauseSeconds);
+            return window->isVisible();
+        }, 60000));
         EXPECT_TRUE(window->windowHandle()->isVisible()) << "the native window is mapped again";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
         EXPECT_EQ(delegate->settingsModel().page(), row.page);
@@ -894,14 +898,23 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     delegate->windows().prepareSettings([&] { ready = true; });
     EXPECT_TRUE(ready);
     EXPECT_EQ(delegate->settingsWindow(), settings);
-    // Opened on another page: that page is made at once, the window shows a pause later.
+    // Opened on another page: that page is made in slices while the window stays
+    // hidden, and the window shows a pause after the page is complete.
     delegate->openSettings(SettingsPage::Stats);
     EXPECT_EQ(delegate->settingsWindow(), settings);
     EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
-    EXPECT_NE(itemNamed(settingsRoot, QLatin1String("periodPicker")), nullptr);
-    EXPECT_FALSE(settings->isVisible());
-    time.advance(ViewIncubation::pauseSeconds);
-    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(itemNamed(settingsRoot, QLatin1String("periodPicker")), nullptr) << "made on the clock's slices";
+    bool pageFirst = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        if (settings->isVisible() && !settings->scene().pages()->settled())
+            pageFirst = false;
+        return settings->isVisible();
+    }, 60000));
+    EXPECT_TRUE(pageFirst) << "the window showed before its page was made";
+    QQuickItem* picker = itemNamed(settingsRoot, QLatin1String("periodPicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
     EXPECT_TRUE(settings->windowHandle()->isVisible());
     EXPECT_EQ(settings->view()->rootObject(), settingsRoot);
     // Closed and opened on the page it holds: it shows at once.

@@ -13,6 +13,7 @@
 #include "stats/StatsFile.h"
 #include "look/SystemSymbols.h"
 #include "ui/menus/MainMenu.h"
+#include "ui/views/ViewIncubation.h"
 #include "ui/windows/SettingsWindow.h"
 #include "radio/Radio.h"
 
@@ -58,25 +59,81 @@ protected:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         settle();
     }
-    // Lets the views lay out, the posted scrolls run and the animations end.
+    // Lets the views lay out, the posted scrolls run and the animations end; a page
+    // asked for is made first, on the clock's slices.
     void settle(int ms = 50)
     {
         time.advance(0);  // work on the threads comes back
+        // The page's file is read on the engine's loader thread: events run between slices.
+        if (window)
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                slice();
+                return window->scene().pages()->settled();
+            }, 20000)) << "the page asked for is made";
         QTest::qWait(ms);
     }
+    // One slice of the views' making, on the clock.
+    void slice() { time.advance(ViewIncubation::pauseSeconds); }
     QQuickItem* root() const { return window->view()->rootObject(); }
-    // The page shown beside the sidebar: the one page among the detail's items.
+    // The page shown beside the sidebar: the one page among the detail's shown
+    // loaders, and complete.
     QQuickItem* shownPage() const
     {
         QQuickItem* shown = nullptr;
-        for (QQuickItem* item : find(QStringLiteral("detail"))->childItems()) {
-            if (item->inherits("QQuickFlickable")) {
-                EXPECT_EQ(shown, nullptr) << "one page at a time";
-                shown = item;
+        for (QQuickItem* loader : find(QStringLiteral("detail"))->childItems()) {
+            if (!loader->isVisible())
+                continue;
+            EXPECT_EQ(loader->property("status").toInt(), loaderReady) << "a page shows only once made";
+            for (QQuickItem* item : loader->childItems()) {
+                if (item->inherits("QQuickFlickable")) {
+                    EXPECT_EQ(shown, nullptr) << "one page at a time";
+                    shown = item;
+                }
             }
         }
         return shown;
     }
+    QString shownTitle() const
+    {
+        QQuickItem* page = shownPage();
+        QQuickItem* title = page ? page->findChild<QQuickItem*>(QStringLiteral("pageTitle")) : nullptr;
+        return title ? title->property("text").toString() : QString();
+    }
+    // The loaders of the detail that hold a page or are making one, by the page's place.
+    QList<int> activePages() const
+    {
+        QList<int> active;
+        for (QQuickItem* loader : find(QStringLiteral("detail"))->childItems())
+            if (!loader->property("source").toUrl().isEmpty())
+                active << loader->property("page").toInt();
+        std::sort(active.begin(), active.end());
+        return active;
+    }
+    // Made ahead as the launch's warm-up makes it (slices on the clock), then shown.
+    void openPrepared()
+    {
+        window = std::make_unique<SettingsWindow>(*radio, playerWindow, model, SettingsActions(), environment.defaults(),
+                                                  *alarm, *stats, nullptr);
+        bool ready = false;
+        window->prepare([&] { ready = true; });
+        QVERIFY(QTest::qWaitFor([&] {
+            time.advance(ViewIncubation::pauseSeconds);
+            return ready;
+        }, 60000));
+        window->showInFront();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    // Slices run as the clock moves: until the page asked for shows, with a generous limit.
+    bool sliceUntilSettled()
+    {
+        return QTest::qWaitFor([&] {
+            time.advance(ViewIncubation::pauseSeconds);
+            return scene().pages()->settled();
+        }, 60000);
+    }
+    SettingsScene& scene() const { return window->scene(); }
+    static constexpr int loaderReady = 1;  // Loader.Ready
     // An item by its name: an object child, else one of the visual tree (a page is
     // made by a repeater, so its items have no object parent).
     QQuickItem* find(const QString& name) const
@@ -141,9 +198,10 @@ TEST_F(SettingsViewTest, EveryAnchorTheSearchNamesLightsOnItsBuiltPage)
     for (const SettingsSearchEntry& entry : settingsSearchTable()) {
         model.reveal(entry);
         time.advance(0);
-        // The page is built when shown: wait for it, however busy the machine.
+        // The page is made in slices when asked for: wait for it, however busy the machine.
         const bool allLit = QTest::qWaitFor(
             [&] {
+                slice();
                 const QList<QQuickItem*> found = anchors(*entry.anchor);
                 return !found.isEmpty() && std::all_of(found.begin(), found.end(), lit);
             },
@@ -153,7 +211,10 @@ TEST_F(SettingsViewTest, EveryAnchorTheSearchNamesLightsOnItsBuiltPage)
     // "Feedback" lights the card and its first row.
     model.reveal(settingsSearchTable()[5]);
     time.advance(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anchors(QStringLiteral("Feedback")).size() == 2; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        slice();
+        return anchors(QStringLiteral("Feedback")).size() == 2;
+    }, 20000))
         << anchors(QStringLiteral("Feedback")).size();
 }
 
@@ -331,7 +392,10 @@ TEST_F(SettingsViewTest, TheStatsPageShowsTheListsAndTheEmptyStateAfterAClear)
     model.setPage(SettingsPage::Stats);
     settle();
     // Below its picker the page comes a slice at a time: wait for it, however busy the machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("copyRecap")) != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        slice();
+        return find(QStringLiteral("copyRecap")) != nullptr;
+    }, 20000));
     settle();
     EXPECT_FALSE(find(QStringLiteral("nothingYet"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("copyRecap"))->isEnabled());
@@ -341,6 +405,47 @@ TEST_F(SettingsViewTest, TheStatsPageShowsTheListsAndTheEmptyStateAfterAClear)
     EXPECT_TRUE(find(QStringLiteral("nothingYet"))->isVisible());
     EXPECT_TRUE(anchors(QStringLiteral("Favorite Stations")).isEmpty());
     EXPECT_FALSE(find(QStringLiteral("copyRecap"))->isEnabled());
+}
+
+TEST_F(SettingsViewTest, ALaterPageIsMadeInSlicesBesideTheShownOneAndNavigationEndsOnTheLastAsked)
+{
+    openPrepared();
+    const auto place = [](SettingsPage page) { return int(allSettingsPages().indexOf(page)); };
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::General));
+    EXPECT_EQ(activePages(), QList<int>{place(SettingsPage::General)}) << "the window's first page came with it";
+
+    // Asked for, a page waits for the clock's slices while General stays; asked for
+    // another before it is made, only that one is made.
+    model.setPage(SettingsPage::Stats);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::General));
+    EXPECT_EQ(activePages(), (QList<int>{place(SettingsPage::General), place(SettingsPage::Stats)}));
+    model.setPage(SettingsPage::Sound);
+    EXPECT_EQ(activePages(), (QList<int>{place(SettingsPage::General), place(SettingsPage::Sound)}));
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::General));
+    ASSERT_TRUE(sliceUntilSettled());
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::Sound));
+    EXPECT_EQ(activePages(), QList<int>{place(SettingsPage::Sound)}) << "the page left goes";
+
+    // Back to the page shown while another is made: the making ends, nothing changes.
+    model.setPage(SettingsPage::Dials);
+    model.setPage(SettingsPage::Sound);
+    EXPECT_TRUE(scene().pages()->settled());
+    EXPECT_EQ(activePages(), QList<int>{place(SettingsPage::Sound)});
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::Sound));
+
+    // A search hit on a page in the making lights once that page shows, centred.
+    const auto entry = std::find_if(settingsSearchTable().begin(), settingsSearchTable().end(),
+                                    [](const SettingsSearchEntry& e) { return e.page == SettingsPage::Sleep && e.anchor; });
+    ASSERT_NE(entry, settingsSearchTable().end());
+    model.reveal(*entry);
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::Sound));
+    ASSERT_TRUE(sliceUntilSettled());
+    EXPECT_EQ(shownTitle(), settingsPageTitle(SettingsPage::Sleep));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> found = anchors(*entry->anchor);
+        return !found.isEmpty() && std::all_of(found.begin(), found.end(), lit);
+    }, 20000)) << entry->id().toStdString();
 }
 
 } // namespace settings_view_test

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace view_incubation_test {
@@ -44,6 +45,15 @@ Item {
 }
 )");
         writeView(QStringLiteral("Broken.qml"), "import QtQuick\nItem { width: }\n");
+        writeView(QStringLiteral("Later.qml"), R"(import QtQuick
+Item {
+    Loader {
+        objectName: "later"
+        asynchronous: true
+        sourceComponent: Component { Item { Repeater { model: 2000; Item {} } } }
+    }
+}
+)");
     }
 
     void writeView(const QString& name, const char* text)
@@ -181,6 +191,25 @@ TEST_F(ViewIncubationTest, SlicesLeaveTheMainThreadBetweenThemAndABrokenViewIsRe
     EXPECT_TRUE(broken.ready());
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("Broken.qml"))) << warnings[0].toStdString();
+}
+
+TEST_F(ViewIncubationTest, AViewFinishedWithoutStartingMakesItsLaterItemsOnTheClocksSlicesToo)
+{
+    QObject owner;
+    ViewIncubation view(engine, url(QStringLiteral("Later.qml")), {}, &owner);
+    std::unique_ptr<QObject> root(view.finish());
+    ASSERT_TRUE(root);
+    QObject* later = root->findChild<QObject*>(QStringLiteral("later"));
+    ASSERT_TRUE(later);
+    constexpr int loading = 2, ready = 1;  // Loader.Loading, Loader.Ready
+    // Not made at once in the finishing turn, nor by events alone: the clock gives each slice its turn.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(later->property("status").toInt(), loading);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return later->property("status").toInt() == ready;
+    }, 60000));
 }
 
 } // namespace view_incubation_test

@@ -2,23 +2,54 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Mivaro.Presenters
 
-// The page the settings window shows beside its sidebar: each page a typed view,
-// made while the model's page index names it (a Repeater of none or one: Qt
-// 6.4's Loader refuses bound components).
+// The page the settings window shows beside its sidebar: each page a view in a loader
+// of its own, holding it while the scene's page switch shows it or is making it. The
+// page the window is made with comes with the window's view; a later one is made a
+// slice at a time beside the page shown, which stays until the new one is complete.
+// (Pages by file: Qt 6.4's Loader refuses bound inline components.)
 Item {
     id: detail
     required property SettingsScene scene
-    readonly property int shown: detail.scene.model.pageIndex
+    Component.onCompleted: detail.scene.pages.viewMade()
 
-    Repeater { model: detail.shown === 0 ? 1 : 0; GeneralPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 1 ? 1 : 0; StationsPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 2 ? 1 : 0; DialsPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 3 ? 1 : 0; StatsPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 4 ? 1 : 0; SleepPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 5 ? 1 : 0; SoundPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 6 ? 1 : 0; KeyboardPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 7 ? 1 : 0; ShortcutsPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 8 ? 1 : 0; LookPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 9 ? 1 : 0; MenuBarPage { anchors.fill: parent; scene: detail.scene } }
-    Repeater { model: detail.shown === 10 ? 1 : 0; FullScreenPage { anchors.fill: parent; scene: detail.scene } }
+    component PageLoader: Loader {
+        id: loader
+        required property int page
+        required property string view
+        required property SettingsScene scene
+        readonly property bool wanted: loader.page === loader.scene.pages.shownIndex
+                                       || loader.page === loader.scene.pages.makingIndex
+        anchors.fill: parent
+        visible: loader.page === loader.scene.pages.shownIndex
+        // The page is held: asked of the loader and not let go since.
+        property bool holding: false
+        function follow() {
+            if (loader.wanted === loader.holding)
+                return
+            loader.holding = loader.wanted
+            if (loader.holding)
+                loader.setSource(loader.view, { scene: loader.scene })
+            else
+                loader.source = ""
+        }
+        onWantedChanged: loader.follow()
+        onLoaded: loader.scene.pages.made(loader.page)
+        // The first page is made with the view; every later one in slices.
+        Component.onCompleted: {
+            loader.follow()
+            loader.asynchronous = true
+        }
+    }
+
+    PageLoader { page: 0; view: "GeneralPage.qml"; scene: detail.scene }
+    PageLoader { page: 1; view: "StationsPage.qml"; scene: detail.scene }
+    PageLoader { page: 2; view: "DialsPage.qml"; scene: detail.scene }
+    PageLoader { page: 3; view: "StatsPage.qml"; scene: detail.scene }
+    PageLoader { page: 4; view: "SleepPage.qml"; scene: detail.scene }
+    PageLoader { page: 5; view: "SoundPage.qml"; scene: detail.scene }
+    PageLoader { page: 6; view: "KeyboardPage.qml"; scene: detail.scene }
+    PageLoader { page: 7; view: "ShortcutsPage.qml"; scene: detail.scene }
+    PageLoader { page: 8; view: "LookPage.qml"; scene: detail.scene }
+    PageLoader { page: 9; view: "MenuBarPage.qml"; scene: detail.scene }
+    PageLoader { page: 10; view: "FullScreenPage.qml"; scene: detail.scene }
 }
