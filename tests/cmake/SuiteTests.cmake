@@ -16,9 +16,9 @@ if(NOT EXISTS "${tests_file}" OR NOT "${tests_file}" IS_NEWER_THAN "${program}"
    OR NOT "${tests_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}")
   execute_process(COMMAND "${program}" --gtest_list_tests
     WORKING_DIRECTORY "${working_dir}" TIMEOUT 30
-    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${program} --gtest_list_tests failed (${status}):\n${listing}")
+    message(FATAL_ERROR "${program} --gtest_list_tests failed (${status}):\n${listing}${errors}")
   endif()
   # A suite is a line that does not start with a space: "Name." or, typed or
   # instantiated, "Prefix/Name/0.  # TypeParam = ...".
