@@ -67,6 +67,12 @@ type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$bench_build/CMakeCache.txt" 2>/
   && bash "$root/tools/measure/station-rows.sh" "$bench_build" > "$work/station-rows"; } || failed $LINENO $?
 row "library load reaching 1,000 station rows: instructions (callgrind)" \
   "$(sed -n 's/^a library load reaching 1,000 station rows: //p' "$work/station-rows" 2>/dev/null)" "fewer is sooner" "$at"
+# moc as the build runs it (without the compiler's include folders), on the same tree.
+at=$(load)
+MIVARO_BUILD_DIR="$bench_build" bash "$root/tools/measure/moc.sh" > "$work/moc" || failed $LINENO $?
+row "moc over mivaro_presenters' files: CPU" \
+  "$(sed -n 's/.*files: \([0-9.]*\) CPU-s with .*, \([0-9.]*\) without; differing: \([0-9]*\)/\2 CPU-s (\1 with the compiler's folders; \3 differ)/p' "$work/moc")" \
+  "fewer is sooner" "$at"
 type=$release_type
 
 at=$(load)
