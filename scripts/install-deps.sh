@@ -8,7 +8,7 @@ set -euo pipefail
 
 runtime=(
   # The QML modules the views import at run time.
-  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-window
+  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qtquick-window
   # The settings window's controls (Fusion style) and layouts.
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   # Qt Multimedia decodes the user's switch sound through GStreamer: playbin and

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTest>
@@ -83,7 +85,7 @@ protected:
         for (QQuickItem* loader : find(QStringLiteral("detail"))->childItems()) {
             if (!loader->isVisible())
                 continue;
-            EXPECT_EQ(loader->property("status").toInt(), loaderReady) << "a page shows only once made";
+            EXPECT_NE(loader->property("item").value<QQuickItem*>(), nullptr) << "a page shows only once made";
             for (QQuickItem* item : loader->childItems()) {
                 if (item->inherits("QQuickFlickable")) {
                     EXPECT_EQ(shown, nullptr) << "one page at a time";
@@ -104,7 +106,7 @@ protected:
     {
         QList<int> active;
         for (QQuickItem* loader : find(QStringLiteral("detail"))->childItems())
-            if (!loader->property("source").toUrl().isEmpty())
+            if (loader->property("wanted").toBool())
                 active << loader->property("page").toInt();
         std::sort(active.begin(), active.end());
         return active;
@@ -133,9 +135,8 @@ protected:
         }, 60000);
     }
     SettingsScene& scene() const { return window->scene(); }
-    static constexpr int loaderReady = 1;  // Loader.Ready
     // An item by its name: an object child, else one of the visual tree (a page is
-    // made by a repeater, so its items have no object parent).
+    // made by an instantiator, so its items have no object parent).
     QQuickItem* find(const QString& name) const
     {
         QQuickItem* item = root()->findChild<QQuickItem*>(name);
@@ -446,6 +447,14 @@ TEST_F(SettingsViewTest, ALaterPageIsMadeInSlicesBesideTheShownOneAndNavigationE
         const QList<QQuickItem*> found = anchors(*entry->anchor);
         return !found.isEmpty() && std::all_of(found.begin(), found.end(), lit);
     }, 20000)) << entry->id().toStdString();
+
+    // The pages given up on are not left in the making: the engine's slices end.
+    QQmlIncubationController* slices = window->view()->engine()->incubationController();
+    ASSERT_NE(slices, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        slice();
+        return slices->incubatingObjectCount() == 0;
+    }, 20000));
 }
 
 } // namespace settings_view_test
