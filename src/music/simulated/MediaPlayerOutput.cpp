@@ -106,8 +106,21 @@ public:
                         traceStep("buffered");
                     applyPendingSeek();
                 }
-                if (player == current().player && status != QMediaPlayer::LoadingMedia)
+                if (player == current().player && status != QMediaPlayer::LoadingMedia) {
                     warmNextDecoder();
+                    // Once the load's own signals are out: the player tells whether it can
+                    // seek only after it tells it has loaded.
+                    QMetaObject::invokeMethod(this, [this, player] {
+                        if (player == current().player)
+                            startHeld();
+                    }, Qt::QueuedConnection);
+                }
+            });
+            connect(player, &QMediaPlayer::seekableChanged, this, [this, player] {
+                if (player == current().player) {
+                    applyPendingSeek();
+                    startHeld();
+                }
             });
             connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
                 if (player != current().player)
@@ -198,8 +211,8 @@ public:
             m_pendingSince = at;  // the pending position moves from then on
         m_playing = true;
         m_preparing.remove(current().player);
-        current().player->play();
-        applyPendingSeek();
+        m_held = true;
+        startHeld();
     }
 
     void pause(double at)
@@ -207,6 +220,7 @@ public:
         if (!m_made)
             return;
         callOffStart();
+        m_held = false;
         if (m_pendingSeek && m_playing)
             *m_pendingSeek += at - m_pendingSince;
         m_playing = false;
@@ -220,6 +234,7 @@ public:
         callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
+        m_held = false;
         unload(current());
     }
 
@@ -255,6 +270,7 @@ private:
         callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
+        m_held = false;
         Deck& old = current();
         if (spare().file != file)
             loadInto(spare(), file);
@@ -343,6 +359,22 @@ private:
         current().player->play();
     }
 
+    // Plays what play() asked for. A file still loading with a jump to make is held
+    // back until it has loaded: started first, it would be heard from its start, and
+    // the jump then flushes what the sound server has buffered, a gap before the
+    // sound. Loaded, it jumps while paused where it can (its length known), else
+    // once under way.
+    void startHeld()
+    {
+        Deck& deck = current();
+        if (!m_held || (m_pendingSeek && deck.player->mediaStatus() == QMediaPlayer::LoadingMedia))
+            return;
+        m_held = false;
+        applyPendingSeek();
+        deck.player->play();
+        applyPendingSeek();
+    }
+
     void callOffStart()
     {
         m_startTimer->stop();
@@ -358,6 +390,7 @@ private:
         const qint64 end = deck.player->duration();
         const qint64 to = qint64(std::max(0.0, seconds) * 1000);
         deck.player->setPosition(end > 0 ? std::min(to, end) : to);
+        traceStep(deck.player->playbackState() == QMediaPlayer::PlayingState ? "sought while playing" : "sought");
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
@@ -388,12 +421,16 @@ private:
     bool seekable(const Deck& deck) const
     {
         // A position set on a stopped player is lost when it starts, and so is one set
-        // while GStreamer still sets its pipeline up (loaded, not yet buffered), or
-        // before the file's length is known: the seek ends at that length, and one
-        // ending before it starts is refused (a slow first start buffers before it).
+        // while GStreamer still sets its pipeline up, or before the file's length is
+        // known: the seek ends at that length, and one ending before it starts is
+        // refused (a slow first start buffers before it; an MP3 without a length in
+        // its header tells it only once it plays). Loaded and paused, it can seek once
+        // it says so (it says so after it says it has loaded).
         if (deck.player->playbackState() == QMediaPlayer::StoppedState || deck.player->duration() <= 0)
             return false;
         switch (deck.player->mediaStatus()) {
+        case QMediaPlayer::LoadedMedia:
+            return deck.player->playbackState() == QMediaPlayer::PausedState && deck.player->isSeekable();
         case QMediaPlayer::BufferedMedia:
         case QMediaPlayer::EndOfMedia:
             return true;
@@ -428,6 +465,7 @@ private:
     int m_current = 0;
     bool m_made = false;
     bool m_playing = false;
+    bool m_held = false;  // asked to play, held back until loaded (startHeld)
     bool m_startedAhead = false;
     QString m_preparedFile;   // to start on m_startTimer
     double m_preparedAt = 0;  // the start of m_preparedFile was asked for here

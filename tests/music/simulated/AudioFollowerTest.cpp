@@ -286,8 +286,16 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
         }
         return done();
     };
-    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
-    EXPECT_GE(output.position(), 1.45) << "it starts from the second it was sent to, not from the file's start";
+    // Where it stands when first found playing (asked in that order): a file started
+    // before its jump is found at its start.
+    double playingFrom = -1;
+    ASSERT_TRUE(waitFor([&output, &playingFrom] {
+        if (!output.isPlaying())
+            return false;
+        playingFrom = output.position();
+        return true;
+    }));
+    EXPECT_GE(playingFrom, 1.45) << "it starts from the second it was sent to, not from the file's start";
     EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
 
     // Past the file's end it stops; a jump back into it plays on from there.
