@@ -104,6 +104,8 @@ public:
                 else if (player == current().player) {
                     if (status == QMediaPlayer::BufferedMedia)
                         traceStep("buffered");
+                    else if (status == QMediaPlayer::EndOfMedia)
+                        traceEnd(*player);
                     applyPendingSeek();
                 }
                 if (player == current().player && status != QMediaPlayer::LoadingMedia) {
@@ -340,6 +342,16 @@ private:
         });
     }
 
+    // Where a file ended, against its length: an end before it is not the file's own.
+    void traceEnd(const QMediaPlayer& player)
+    {
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: ended at %1 s of %2 s")
+                .arg(player.position() / 1000.0, 0, 'f', 2)
+                .arg(player.duration() / 1000.0, 0, 'f', 2);
+        });
+    }
+
     // The prepared file's time has come: it follows the one playing from its start.
     void startPrepared()
     {
@@ -391,6 +403,11 @@ private:
         const qint64 to = qint64(std::max(0.0, seconds) * 1000);
         deck.player->setPosition(end > 0 ? std::min(to, end) : to);
         traceStep(deck.player->playbackState() == QMediaPlayer::PlayingState ? "sought while playing" : "sought");
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: sought to %1 s of %2 s")
+                .arg(to / 1000.0, 0, 'f', 2)
+                .arg(end / 1000.0, 0, 'f', 2);
+        });
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
