@@ -35,6 +35,8 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 // A jump this close to where the file stands is not made: GStreamer's seek flushes
 // what is buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
+// A jump past a length still estimated goes this far before its end meanwhile.
+constexpr double estimateMargin = 1.0;
 // The quit waits this long for the audio system to let go: generously, as on a
 // busy machine GStreamer may take seconds to take its pipelines down (or to finish
 // setting them up first), and a thread left running as the process ends takes it
@@ -99,6 +101,8 @@ public:
             deck.player->setAudioOutput(deck.audio);
             QMediaPlayer* player = deck.player;
             connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia)
+                    deckOf(player).lengthEstimated = false;  // at its end, its length is its own
                 if (status == QMediaPlayer::InvalidMedia)
                     report(player, QStringLiteral("it can't be decoded"));
                 else if (player == current().player) {
@@ -131,7 +135,15 @@ public:
                     traceStep("playing");
                 applyPendingSeek();
             });
-            connect(player, &QMediaPlayer::durationChanged, this, [this, player] {
+            connect(player, &QMediaPlayer::durationChanged, this, [this, player](qint64 length) {
+                Deck& deck = deckOf(player);
+                // A length first told only once the file plays, not as it loads, is the
+                // parser's estimate from the bytes read so far (an MP3 without one in its
+                // header), not the file's own.
+                if (length > 0 && !deck.lengthKnown)
+                    deck.lengthEstimated = player->mediaStatus() != QMediaPlayer::LoadingMedia
+                        && player->mediaStatus() != QMediaPlayer::LoadedMedia;
+                deck.lengthKnown = deck.lengthKnown || length > 0;
                 if (player == current().player)
                     applyPendingSeek();
             });
@@ -193,13 +205,12 @@ public:
         if (!m_made)
             return;
         Deck& deck = current();
-        if (seekable(deck)) {
-            const double late = m_playing ? Clock::shared().monotonic() - at + heardLatency : 0;
-            seekTo(deck, seconds + late);
-            return;
-        }
         m_pendingSeek = seconds;
         m_pendingSince = at;
+        if (seekable(deck)) {
+            applyPendingSeek();
+            return;
+        }
         // A file shorter than its song stops at its end: a jump back into it plays again.
         if (m_playing && deck.player->playbackState() == QMediaPlayer::StoppedState && !deck.file.isEmpty())
             deck.player->play();
@@ -260,7 +271,11 @@ private:
         QMediaPlayer* player = nullptr;
         QAudioOutput* audio = nullptr;
         QString file;
+        bool lengthKnown = false;      // told since its file was set
+        bool lengthEstimated = false;  // first told once it plays: an estimate that may grow
     };
+
+    Deck& deckOf(const QMediaPlayer* player) { return m_decks[0].player == player ? m_decks[0] : m_decks[1]; }
 
     Deck& current() { return m_decks[m_current]; }
     Deck& spare() { return m_decks[1 - m_current]; }
@@ -404,9 +419,10 @@ private:
         deck.player->setPosition(end > 0 ? std::min(to, end) : to);
         traceStep(deck.player->playbackState() == QMediaPlayer::PlayingState ? "sought while playing" : "sought");
         debugLog([&]() -> QString {
-            return QStringLiteral("sound: sought to %1 s of %2 s")
+            return QStringLiteral("sound: sought to %1 s of %2 s%3")
                 .arg(to / 1000.0, 0, 'f', 2)
-                .arg(end / 1000.0, 0, 'f', 2);
+                .arg(end / 1000.0, 0, 'f', 2)
+                .arg(deck.lengthEstimated ? QStringLiteral(" (estimated)") : QString());
         });
     }
 
@@ -415,6 +431,7 @@ private:
     {
         deck.player->stop();
         deck.file = file;
+        deck.lengthKnown = deck.lengthEstimated = false;
         deck.player->setSource(QUrl::fromLocalFile(file));
         m_preparing.insert(deck.player);
         deck.player->pause();
@@ -424,6 +441,7 @@ private:
     {
         m_preparing.remove(deck.player);
         deck.file.clear();
+        deck.lengthKnown = deck.lengthEstimated = false;
         deck.player->stop();
         deck.player->setSource(QUrl());
     }
@@ -463,6 +481,16 @@ private:
             return;
         const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
         const double seconds = *m_pendingSeek + late;
+        // A jump past a length still estimated waits for the estimate to reach it: ended
+        // there, GStreamer's seek stands at the estimate's end, silent, and one beyond
+        // it is refused. Meanwhile the file is sent to a little before that end: the
+        // parser reads on from there, and the estimate grows (its next change calls
+        // again). Past a length of the file's own, the jump goes to its end (seekTo).
+        const double length = deck.player->duration() / 1000.0;
+        if (deck.lengthEstimated && seconds >= length) {
+            seekTo(deck, std::min(seconds, length - estimateMargin));
+            return;
+        }
         m_pendingSeek.reset();
         seekTo(deck, seconds);
     }
