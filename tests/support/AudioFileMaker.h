@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <taglib/attachedpictureframe.h>
@@ -54,14 +55,15 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Encodes a WAV file as FLAC or MP3 (by the target's ending).
-inline bool encode(const QString& wav, const QString& target)
+// Encodes a WAV file as FLAC or MP3 (by the target's ending), with the encoder's
+// own options given (lame's -t leaves the length out of an MP3's header).
+inline bool encode(const QString& wav, const QString& target, const QStringList& options = {})
 {
     QProcess process;
     if (target.endsWith(QLatin1String(".flac")))
-        process.start(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), target, wav});
+        process.start(QStringLiteral("flac"), QStringList{QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-o"), target} + options + QStringList{wav});
     else
-        process.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), wav, target});
+        process.start(QStringLiteral("lame"), QStringList{QStringLiteral("--quiet")} + options + QStringList{wav, target});
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 

@@ -35,6 +35,8 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 // A jump this close to where the file stands is not made: GStreamer's seek flushes
 // what is buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
+// A jump past a length still estimated goes this far before its end meanwhile.
+constexpr double estimateMargin = 1.0;
 // The quit waits this long for the audio system to let go: generously, as on a
 // busy machine GStreamer may take seconds to take its pipelines down (or to finish
 // setting them up first), and a thread left running as the process ends takes it
@@ -99,15 +101,32 @@ public:
             deck.player->setAudioOutput(deck.audio);
             QMediaPlayer* player = deck.player;
             connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia)
+                    deckOf(player).lengthEstimated = false;  // at its end, its length is its own
                 if (status == QMediaPlayer::InvalidMedia)
                     report(player, QStringLiteral("it can't be decoded"));
                 else if (player == current().player) {
                     if (status == QMediaPlayer::BufferedMedia)
                         traceStep("buffered");
+                    else if (status == QMediaPlayer::EndOfMedia)
+                        traceEnd(*player);
                     applyPendingSeek();
                 }
-                if (player == current().player && status != QMediaPlayer::LoadingMedia)
+                if (player == current().player && status != QMediaPlayer::LoadingMedia) {
                     warmNextDecoder();
+                    // Once the load's own signals are out: the player tells whether it can
+                    // seek only after it tells it has loaded.
+                    QMetaObject::invokeMethod(this, [this, player] {
+                        if (player == current().player)
+                            startHeld();
+                    }, Qt::QueuedConnection);
+                }
+            });
+            connect(player, &QMediaPlayer::seekableChanged, this, [this, player] {
+                if (player == current().player) {
+                    applyPendingSeek();
+                    startHeld();
+                }
             });
             connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
                 if (player != current().player)
@@ -116,7 +135,15 @@ public:
                     traceStep("playing");
                 applyPendingSeek();
             });
-            connect(player, &QMediaPlayer::durationChanged, this, [this, player] {
+            connect(player, &QMediaPlayer::durationChanged, this, [this, player](qint64 length) {
+                Deck& deck = deckOf(player);
+                // A length first told only once the file plays, not as it loads, is the
+                // parser's estimate from the bytes read so far (an MP3 without one in its
+                // header), not the file's own.
+                if (length > 0 && !deck.lengthKnown)
+                    deck.lengthEstimated = player->mediaStatus() != QMediaPlayer::LoadingMedia
+                        && player->mediaStatus() != QMediaPlayer::LoadedMedia;
+                deck.lengthKnown = deck.lengthKnown || length > 0;
                 if (player == current().player)
                     applyPendingSeek();
             });
@@ -178,13 +205,12 @@ public:
         if (!m_made)
             return;
         Deck& deck = current();
-        if (seekable(deck)) {
-            const double late = m_playing ? Clock::shared().monotonic() - at + heardLatency : 0;
-            seekTo(deck, seconds + late);
-            return;
-        }
         m_pendingSeek = seconds;
         m_pendingSince = at;
+        if (seekable(deck)) {
+            applyPendingSeek();
+            return;
+        }
         // A file shorter than its song stops at its end: a jump back into it plays again.
         if (m_playing && deck.player->playbackState() == QMediaPlayer::StoppedState && !deck.file.isEmpty())
             deck.player->play();
@@ -198,8 +224,8 @@ public:
             m_pendingSince = at;  // the pending position moves from then on
         m_playing = true;
         m_preparing.remove(current().player);
-        current().player->play();
-        applyPendingSeek();
+        m_held = true;
+        startHeld();
     }
 
     void pause(double at)
@@ -207,6 +233,7 @@ public:
         if (!m_made)
             return;
         callOffStart();
+        m_held = false;
         if (m_pendingSeek && m_playing)
             *m_pendingSeek += at - m_pendingSince;
         m_playing = false;
@@ -220,6 +247,7 @@ public:
         callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
+        m_held = false;
         unload(current());
     }
 
@@ -243,7 +271,11 @@ private:
         QMediaPlayer* player = nullptr;
         QAudioOutput* audio = nullptr;
         QString file;
+        bool lengthKnown = false;      // told since its file was set
+        bool lengthEstimated = false;  // first told once it plays: an estimate that may grow
     };
+
+    Deck& deckOf(const QMediaPlayer* player) { return m_decks[0].player == player ? m_decks[0] : m_decks[1]; }
 
     Deck& current() { return m_decks[m_current]; }
     Deck& spare() { return m_decks[1 - m_current]; }
@@ -255,6 +287,7 @@ private:
         callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
+        m_held = false;
         Deck& old = current();
         if (spare().file != file)
             loadInto(spare(), file);
@@ -324,6 +357,16 @@ private:
         });
     }
 
+    // Where a file ended, against its length: an end before it is not the file's own.
+    void traceEnd(const QMediaPlayer& player)
+    {
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: ended at %1 s of %2 s")
+                .arg(player.position() / 1000.0, 0, 'f', 2)
+                .arg(player.duration() / 1000.0, 0, 'f', 2);
+        });
+    }
+
     // The prepared file's time has come: it follows the one playing from its start.
     void startPrepared()
     {
@@ -343,6 +386,22 @@ private:
         current().player->play();
     }
 
+    // Plays what play() asked for. A file still loading with a jump to make is held
+    // back until it has loaded: started first, it would be heard from its start, and
+    // the jump then flushes what the sound server has buffered, a gap before the
+    // sound. Loaded, it jumps while paused where it can (its length known), else
+    // once under way.
+    void startHeld()
+    {
+        Deck& deck = current();
+        if (!m_held || (m_pendingSeek && deck.player->mediaStatus() == QMediaPlayer::LoadingMedia))
+            return;
+        m_held = false;
+        applyPendingSeek();
+        deck.player->play();
+        applyPendingSeek();
+    }
+
     void callOffStart()
     {
         m_startTimer->stop();
@@ -358,6 +417,13 @@ private:
         const qint64 end = deck.player->duration();
         const qint64 to = qint64(std::max(0.0, seconds) * 1000);
         deck.player->setPosition(end > 0 ? std::min(to, end) : to);
+        traceStep(deck.player->playbackState() == QMediaPlayer::PlayingState ? "sought while playing" : "sought");
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: sought to %1 s of %2 s%3")
+                .arg(to / 1000.0, 0, 'f', 2)
+                .arg(end / 1000.0, 0, 'f', 2)
+                .arg(deck.lengthEstimated ? QStringLiteral(" (estimated)") : QString());
+        });
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
@@ -365,6 +431,7 @@ private:
     {
         deck.player->stop();
         deck.file = file;
+        deck.lengthKnown = deck.lengthEstimated = false;
         deck.player->setSource(QUrl::fromLocalFile(file));
         m_preparing.insert(deck.player);
         deck.player->pause();
@@ -374,6 +441,7 @@ private:
     {
         m_preparing.remove(deck.player);
         deck.file.clear();
+        deck.lengthKnown = deck.lengthEstimated = false;
         deck.player->stop();
         deck.player->setSource(QUrl());
     }
@@ -388,12 +456,16 @@ private:
     bool seekable(const Deck& deck) const
     {
         // A position set on a stopped player is lost when it starts, and so is one set
-        // while GStreamer still sets its pipeline up (loaded, not yet buffered), or
-        // before the file's length is known: the seek ends at that length, and one
-        // ending before it starts is refused (a slow first start buffers before it).
+        // while GStreamer still sets its pipeline up, or before the file's length is
+        // known: the seek ends at that length, and one ending before it starts is
+        // refused (a slow first start buffers before it; an MP3 without a length in
+        // its header tells it only once it plays). Loaded and paused, it can seek once
+        // it says so (it says so after it says it has loaded).
         if (deck.player->playbackState() == QMediaPlayer::StoppedState || deck.player->duration() <= 0)
             return false;
         switch (deck.player->mediaStatus()) {
+        case QMediaPlayer::LoadedMedia:
+            return deck.player->playbackState() == QMediaPlayer::PausedState && deck.player->isSeekable();
         case QMediaPlayer::BufferedMedia:
         case QMediaPlayer::EndOfMedia:
             return true;
@@ -409,6 +481,16 @@ private:
             return;
         const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
         const double seconds = *m_pendingSeek + late;
+        // A jump past a length still estimated waits for the estimate to reach it: ended
+        // there, GStreamer's seek stands at the estimate's end, silent, and one beyond
+        // it is refused. Meanwhile the file is sent to a little before that end: the
+        // parser reads on from there, and the estimate grows (its next change calls
+        // again). Past a length of the file's own, the jump goes to its end (seekTo).
+        const double length = deck.player->duration() / 1000.0;
+        if (deck.lengthEstimated && seconds >= length) {
+            seekTo(deck, std::min(seconds, length - estimateMargin));
+            return;
+        }
         m_pendingSeek.reset();
         seekTo(deck, seconds);
     }
@@ -428,6 +510,7 @@ private:
     int m_current = 0;
     bool m_made = false;
     bool m_playing = false;
+    bool m_held = false;  // asked to play, held back until loaded (startHeld)
     bool m_startedAhead = false;
     QString m_preparedFile;   // to start on m_startTimer
     double m_preparedAt = 0;  // the start of m_preparedFile was asked for here

@@ -20,8 +20,13 @@ class QThread;
 // that a first tune made later, or the first song of a format, is not late.
 //
 // A seek asked for while the file still loads (or before it plays) is made once
-// it is loaded and under way, moved on by the time that took while playing. A seek
-// to within a quarter second of where the file stands is not made: GStreamer's
+// it is loaded, moved on by the time that took while playing; a play asked for
+// meanwhile waits for it, so the file is heard from where it was sent to, not from
+// its start until the seek flushes it (only a file whose length is not known until
+// it plays, an MP3 without it in its header, plays first and seeks then; its length
+// is then the parser's estimate, which may fall short of the file's: a seek past it
+// goes to a second before it and on as the estimate grows, never to its end, where
+// the file would stand silent). A seek to within a quarter second of where the file stands is not made: GStreamer's
 // seek flushes what is buffered, a gap that costs more than it corrects. A file
 // that can't be decoded or played gives one line on standard error, once per
 // file, and silence.

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+
 namespace audio_follower_test {
 
 MusicTrack track(const char* id, const char* file, double duration)
@@ -263,6 +265,18 @@ TEST_F(RadioOnAMusicFolder, SongAfterSongTheSoundStaysOnTheStationsClock)
     EXPECT_NEAR(clockNow(jazz).offset, now.offset, 0.01);
 }
 
+// Waits generously for the real output's thread and GStreamer, serving events meanwhile.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
 // The real output, heard where the machine has a sound device.
 TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
 {
@@ -277,17 +291,16 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     output.load(file);
     output.seek(1.5);
     output.play();
-    const auto waitFor = [](const std::function<bool()>& done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-        }
-        return done();
-    };
-    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
-    EXPECT_GE(output.position(), 1.45) << "it starts from the second it was sent to, not from the file's start";
+    // Where it stands when first found playing (asked in that order): a file started
+    // before its jump is found at its start.
+    double playingFrom = -1;
+    ASSERT_TRUE(waitFor([&output, &playingFrom] {
+        if (!output.isPlaying())
+            return false;
+        playingFrom = output.position();
+        return true;
+    }));
+    EXPECT_GE(playingFrom, 1.45) << "it starts from the second it was sent to, not from the file's start";
     EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
 
     // Past the file's end it stops; a jump back into it plays on from there.
@@ -299,6 +312,47 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     EXPECT_LT(output.position(), 2.5);
     output.stop();
     EXPECT_FALSE(output.isPlaying());
+}
+
+// An MP3 without a length in its header (no Xing frame) tells one only once it
+// plays, estimated from the bytes read so far: loud noise and then silence, encoded
+// at a variable rate, is first estimated far shorter than it is. A jump past that
+// estimate is heard from there on, not ended at the estimate's end, silent.
+TEST(MediaPlayerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondItIsSentTo)
+{
+    AudioOutput::pinMediaBackend();
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "this machine has no audio output device";
+    QTemporaryDir folder;
+    const QString wav = folder.filePath(QStringLiteral("noise.wav"));
+    const QString file = folder.filePath(QStringLiteral("noise.mp3"));
+    constexpr int rate = 44100;
+    QByteArray bytes = AudioFileMaker::wavBytes(10, rate);
+    constexpr int header = 44;
+    std::fill(bytes.begin() + header, bytes.end(), '\0');
+    quint32 noise = 1;
+    for (int i = header; i < header + 2 * rate * 2; ++i)
+        bytes[i] = char((noise = noise * 1664525u + 1013904223u) >> 24);
+    ASSERT_TRUE(AudioFileMaker::writeFile(wav, bytes));
+    ASSERT_TRUE(AudioFileMaker::encode(wav, file, {QStringLiteral("-t"), QStringLiteral("-V"), QStringLiteral("0")}));
+    MediaPlayerOutput output;
+    output.setVolume(0.1);
+    for (int run = 0; run < 2; ++run) {  // the second with the decoders loaded
+        SCOPED_TRACE(run);
+        output.load(file);
+        output.seek(4.5);
+        output.play();
+        QElapsedTimer since;
+        since.start();
+        // Where the jump sends it, moved on by the time since: found there, playing.
+        double reached = -1;
+        EXPECT_TRUE(waitFor([&output, &reached, &since] {
+            const double due = 4.5 + since.elapsed() / 1000.0;
+            reached = output.position();
+            return output.isPlaying() && reached >= due - 1.5 && reached < 10.5;
+        })) << "it plays on from where it was sent to, last found at " << reached << " s";
+        output.stop();
+    }
 }
 
 // At quit the output's thread ends, used or not, and the players go with it.
