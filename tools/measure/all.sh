@@ -71,7 +71,7 @@ row "library load reaching 1,000 station rows: instructions (callgrind)" \
 at=$(load)
 MIVARO_BUILD_DIR="$bench_build" bash "$root/tools/measure/moc.sh" > "$work/moc" || failed $LINENO $?
 row "moc over mivaro_presenters' files: CPU" \
-  "$(sed -n 's/.*files: \([0-9.]*\) CPU-s with .*, \([0-9.]*\) without; differing: \([0-9]*\)/\2 CPU-s (\1 with the compiler's folders; \3 differ)/p' "$work/moc")" \
+  "$(sed -n 's/.*files: \([0-9.]*\) CPU-s with .*, \([0-9.]*\) without; differing: \([0-9]*\)/\2 CPU-s (\1 with the compiler include folders; \3 differ)/p' "$work/moc")" \
   "fewer is sooner" "$at"
 type=$release_type
 
