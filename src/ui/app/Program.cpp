@@ -16,6 +16,7 @@
 #include "music/simulated/TrackOutput.h"
 #include "platform/screen/ApplicationIcon.h"
 #include "platform/screen/FontsAhead.h"
+#include "platform/screen/MapExposeFilter.h"
 #include "platform/time/BackgroundWork.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
@@ -122,6 +123,9 @@ int runProgram(int argc, char** argv)
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
+    // Every window that shows draws and uploads itself once, not twice.
+    MapExposeFilter mapExposes;
+    app.installNativeEventFilter(&mapExposes);
     debugLaunchStep("application");
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
