@@ -108,6 +108,14 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
   row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
 done
 
+# What the X server copies as the windows open and close: counts, not times.
+at=$(load)
+bash "$root/tools/measure/uploads.sh" > "$work/uploads" || failed $LINENO $?
+for figure in "full screen opening" "full screen closing" "settings opening on General"; do
+  row "$figure: uploads to the X server" "$(sed -n "s/^$figure: \([0-9]*\) whole-window uploads, \([0-9.]* MB\) .*/\1 whole-window, \2 in all/p" "$work/uploads")" \
+    "one whole window" "$at"
+done
+
 # The Stats page over a 1 MB title and over short ones, opened with the window and
 # reached in an open one: the longest stall and the main thread's own busiest stretch.
 for case in "1048576 open|settings on Stats, 1 MB title" "1048576 navigate|to Stats in open settings, 1 MB title" \

@@ -200,8 +200,15 @@ void FullScreenWindows::makeNativeWindowAhead()
 {
     // Its native window (and the icon copied into it) in a turn of its own: the
     // frame ahead, or else the first showing, would make it in its stretch.
-    if (m_window && !m_shown)
+    if (m_window && !m_shown) {
         m_window->create();
+        // The pointer's arrow too: the first themed cursor of the program reads its
+        // theme and asks the X server for an extension, a round trip that, left to the
+        // opening, waited behind the upload of the window's first frame. Qt keeps the
+        // cursor it made for every window after.
+        m_window->setCursor(Qt::ArrowCursor);
+        m_window->unsetCursor();
+    }
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
         makeBufferAhead();
         Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
