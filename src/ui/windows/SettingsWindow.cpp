@@ -209,6 +209,10 @@ void SettingsWindow::showInFront()
         showNormal();
     else
         show();
+    // The view draws its frame now, before the window is exposed, which then paints
+    // and uploads it once: left to its own turn, the frame came after the expose had
+    // uploaded the picture kept from before, and waited for the X server to copy that.
+    QCoreApplication::sendPostedEvents(m_view, QEvent::UpdateLater);
     raise();
     activateWindow();
 }
