@@ -8,6 +8,12 @@
 
 #include <cstdlib>
 
+namespace {
+
+SimulatedMusicApp* app = nullptr;  // once installed
+
+} // namespace
+
 void SimulatedMusic::install()
 {
     // Kept for the life of the process, since its timers and posts may still be
@@ -15,20 +21,22 @@ void SimulatedMusic::install()
     static SimulatedMusicApp* const simulated = [] {
         const MusicLibrarySource source = MusicLibrarySource::fromEnvironment();
         if (source.folder.isEmpty())
-            return new SimulatedMusicApp([file = source.file] { return musicLibraryForPath(file); });
+            return new SimulatedMusicApp([file = source.file] { return musicLibraryForPath(file); }, {},
+                                         SimulatedMusicApp::Load::WhenStarted);
         // A music folder is read again now and then, as Music notices new files.
         auto folder = std::make_shared<MusicFolder>(source.folder, MusicFolder::defaultCacheFile(),
                                                     std::make_shared<TagLibReader>());
         const auto scan = [folder] { return folder->scan(); };
-        return new SimulatedMusicApp(scan, scan);
+        return new SimulatedMusicApp(scan, scan, SimulatedMusicApp::Load::WhenStarted);
     }();
+    app = simulated;
     // Its playlists' artwork, read from the app installed here.
     static SimulatedMusicKitLibrary* const library = new SimulatedMusicKitLibrary;
     // A load still under way ends before Qt does: it draws cover art. The
     // artwork files go then too, or every run would leave a folder of them behind.
     static const bool tidiedAtExit = [] {
         void (*tidy)() = [] {
-            simulated->library();
+            simulated->finishLoading();
             library->removeArtworkFiles();
         };
         if (QCoreApplication::instance())
@@ -40,4 +48,10 @@ void SimulatedMusic::install()
     Q_UNUSED(tidiedAtExit);
     SharedInstance<ScriptHost>::install(simulated);
     SharedInstance<MusicKitLibrary>::install(library);
+}
+
+void SimulatedMusic::startLoading()
+{
+    if (app)
+        app->startLoading();
 }

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 
@@ -73,23 +74,44 @@ public:
         std::promise<std::shared_ptr<Loaded>> made;
         made.set_value(std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(std::move(given))}));
         parts = made.get_future().share();
+        started = true;
     }
 
-    Private(LibraryLoader load, LibraryLoader rescan)
-        // The last owner of an async result waits for the thread: destroying the
-        // app waits for a load still under way.
-        : parts(std::async(std::launch::async,
-                           [load = std::move(load)] { return std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(load())}); })
-                    .share())
+    Private(LibraryLoader load, LibraryLoader rescan, Load when)
+        : load(std::move(load))
         , rescan(std::move(rescan))
         , lastScan(Clock::shared().monotonic())
     {
         rescanPool.setMaxThreadCount(1);
+        if (when == Load::AtOnce)
+            startLoading();
     }
 
-    // Waits while the library is still being made.
+    // The last owner of an async result waits for the thread: destroying the app
+    // waits for a load still under way.
+    void startLoading() const
+    {
+        std::call_once(loadStarted, [this] {
+            if (!load)
+                return;
+            parts = std::async(std::launch::async,
+                               [load = load] { return std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(load())}); })
+                        .share();
+            started = true;
+        });
+    }
+
+    void finishLoading() const
+    {
+        if (started)
+            parts.wait();
+    }
+
+    // Starts the load if it waits to be started, and waits while the library is
+    // still being made.
     std::shared_ptr<Parts> ready() const
     {
+        startLoading();
         const std::shared_ptr<Loaded>& loaded = parts.get();
         std::call_once(heard, [this, &loaded] {
             const QStringList samples = formatSamples(loaded->parts->library.library());
@@ -209,7 +231,11 @@ public:
     struct Loaded {
         std::shared_ptr<Parts> parts;
     };
-    std::shared_future<std::shared_ptr<Loaded>> parts;
+    const LibraryLoader load;
+    mutable std::once_flag loadStarted;
+    // Set once, as the load starts (or made, with a library given); `started` after it.
+    mutable std::shared_future<std::shared_ptr<Loaded>> parts;
+    mutable std::atomic<bool> started = false;
     const LibraryLoader rescan;
     QObject rescanContext;    // the rescans' results are for this app only
     QThreadPool rescanPool;   // destroyed first: waits for a rescan under way
@@ -230,9 +256,19 @@ SimulatedMusicApp::SimulatedMusicApp(MusicLibrary library)
 {
 }
 
-SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan)
-    : d(std::make_unique<Private>(std::move(load), std::move(rescan)))
+SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan, Load when)
+    : d(std::make_unique<Private>(std::move(load), std::move(rescan), when))
 {
+}
+
+void SimulatedMusicApp::startLoading()
+{
+    d->startLoading();
+}
+
+void SimulatedMusicApp::finishLoading() const
+{
+    d->finishLoading();
 }
 
 SimulatedMusicApp::~SimulatedMusicApp() = default;

@@ -26,6 +26,8 @@
 // Made from a loader, the library is made on a thread of its own, as the real Music
 // starts in a process of its own: isRunning and the switches answer at once, while
 // a script (and everything else that needs the library) waits until it is there.
+// The load may be held until the program lets it start (Load::WhenStarted): a
+// large library read beside the program's first frame would slow that frame.
 //
 // For tests: build a MusicLibrary in code, make the app from it, and install it for
 // as long as it lives with a SharedInstance<ScriptHost>::Scope. Ids are taken in
@@ -44,6 +46,9 @@ public:
     };
 
     using LibraryLoader = std::function<MusicLibrary()>;
+    // When a loader's library is read: at once, or from startLoading() (or the first
+    // call that needs the library, whichever comes first).
+    enum class Load { AtOnce, WhenStarted };
 
     explicit SimulatedMusicApp(MusicLibrary library = MusicLibrary());
     // Runs `load` on a thread of its own; destroying the app waits for it to finish.
@@ -51,7 +56,7 @@ public:
     // a rescan in the background when the last one began a minute ago or more (on
     // the application clock), and the first script after it finished finds the new
     // library, the player carrying on where it stood (SimulatedPlayer::takeOver).
-    explicit SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan = {});
+    explicit SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan = {}, Load when = Load::AtOnce);
     ~SimulatedMusicApp() override;
     SimulatedMusicApp(const SimulatedMusicApp&) = delete;
     SimulatedMusicApp& operator=(const SimulatedMusicApp&) = delete;
@@ -60,6 +65,10 @@ public:
 
     // The library as it stands; the reference holds until the library changes.
     const MusicLibrary& library() const;
+    // Starts reading a library held until now; nothing once it is read or being read. Any thread.
+    void startLoading();
+    // Waits for a load under way; starts none.
+    void finishLoading() const;
 
     // Switches for tests and for trying Mivaro by hand. Any thread.
 

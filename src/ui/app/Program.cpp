@@ -165,7 +165,9 @@ int runProgram(int argc, char** argv)
     if (!SingleInstance::mayRun(claim))
         return 1;
     // This computer's Music is the simulated app: the bridge's scripts reach it from
-    // here on. Its library is read meanwhile, on a thread of its own.
+    // here on. Its library is read on a thread of its own once the first frame is on
+    // screen (or at the first script): read beside the frame, a large library's parse
+    // or the demo's drawn covers slowed the frame, on the cores its own threads need.
     SimulatedMusic::install();
 
     const LaunchLibrary launchLibrary;
@@ -215,6 +217,7 @@ int runProgram(int argc, char** argv)
                 debugLaunchStep("firstFrame");
                 debugLog([] { return QStringLiteral("panel: first frame"); });
                 ApplicationIcon::release();
+                SimulatedMusic::startLoading();
                 BackgroundWork::run<QImage>(
                     [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
                     [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });

@@ -619,6 +619,42 @@ TEST_F(SimulatedMusicAppTest, AScriptBeforeTheLibraryIsThereWaitsForItAndAnswers
     }
 }
 
+TEST_F(SimulatedMusicAppTest, AHeldLibraryIsReadOnceStartedOrNeededAndOnlyOnce)
+{
+    struct Case {
+        const char* lets;
+        std::function<void(SimulatedMusicApp&)> go;
+    };
+    const Case cases[] = {
+        {"startLoading", [](SimulatedMusicApp& held) { held.startLoading(); }},
+        {"a script", [](SimulatedMusicApp& held) { EXPECT_EQ(held.run(texts::countTracks).reply, I(5)); }},
+        {"the library", [](SimulatedMusicApp& held) { EXPECT_EQ(held.library().tracks.size(), 5); }},
+        {"the user", [](SimulatedMusicApp& held) { EXPECT_TRUE(held.userPlays(A01)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lets);
+        std::atomic<int> loads = 0;
+        SimulatedMusicApp held(
+            [&loads] {
+                ++loads;
+                return fixtureLibrary();
+            },
+            {}, SimulatedMusicApp::Load::WhenStarted);
+        held.setAutomationAllowed(true);
+        EXPECT_TRUE(held.isRunning());
+        held.finishLoading();  // waits for a load already begun: there must be none
+        EXPECT_EQ(loads, 0);
+
+        c.go(held);
+        held.finishLoading();
+        EXPECT_EQ(loads, 1);
+        held.startLoading();
+        EXPECT_EQ(held.library().tracks.size(), 5);
+        held.finishLoading();
+        EXPECT_EQ(loads, 1);
+    }
+}
+
 TEST(SimulatedMusicAppClock, ThePlayerCarriesOnWhenAnotherClockIsInstalled)
 {
     SimulatedMusicApp app{fixtureLibrary()};
