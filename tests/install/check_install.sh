@@ -2,7 +2,8 @@
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and
 # checks that every file lies where the desktop's conventions look for it, that
 # the validators pass, that the service and the launcher's entry name the
-# installed programs, and that `mivaro --help` answers without a display.
+# installed programs, that the program names no library search path, and that
+# `mivaro --help` answers without a display.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "${1:?usage: check_install.sh BUILD_DIR}")
@@ -55,6 +56,15 @@ entry="$usr/share/applications/$id.desktop"
 while IFS= read -r command; do
   [ -x "$usr/bin/${command%% *}" ] || fail "an action runs ${command%% *}, which is not installed"
 done < <(sed -n '/^\[Desktop Action/,/^\[/ s/^Exec=//p' "$entry")
+
+# The program names no folder to look for libraries in, built or installed: the
+# loader would try each one (and the working folder, for an empty entry) for every
+# library it names before the system's.
+for program in "$build/src/mivaro" "$usr/bin/mivaro"; do
+  if readelf -d "$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
+    fail "${program#"$root"} names a library search path: $(readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)')"
+  fi
+done
 
 # --help answers without a display, a bus or a settings folder.
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS \
