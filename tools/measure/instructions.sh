@@ -45,23 +45,29 @@ part "application" "QApplication::QApplication(int&, char**, int)"
 part "player's view (setSource)" "QQuickView::setSource(QUrl const&)"
 part "window shown and drawn (expose)" "QGuiApplicationPrivate::processExposeEvent"
 # The other threads' instructions up to the same dump: work that shares the cores
-# with the frame's own (the QML loader, the fonts, the Music stand-in's library).
-# The dump comes a moment after the frame (the trace is polled), so a thread begun
-# at the frame shows a little of its work.
+# with the frame's own (the QML loader, the fonts). The dump comes a moment after
+# the frame (the trace is polled), so a thread begun at the frame shows some of
+# its work: the Music stand-in's library and the application icon's sky are read
+# and drawn from the frame on, and a thread that is only theirs is listed but
+# left out of the total.
 for file in "$work"/out.*.1-*; do
   [ "$file" = "$main" ] && continue
   count=$(sed -n 's/^summary: //p' "$file")
   callgrind_annotate --inclusive=yes "$file" 2>/dev/null > "$work/thread"
   # A thread that ended may pass its number on: both show.
-  what=""
-  for known in "QQmlTypeLoader|QML loader" "FcInit|font configuration" "makeDemoLibrary|demo library" \
-               "musicLibraryForPath|music library" "AppIconArtwork::sky|application icon's sky"; do
-    grep -qF "${known%%|*}" "$work/thread" && what="${what:+$what + }${known##*|}"
+  what="" before=""
+  for known in "QQmlTypeLoader|QML loader|before" "FcInit|font configuration|before" "makeDemoLibrary|demo library|after" \
+               "musicLibraryForPath|music library|after" "AppIconArtwork::sky|application icon's sky|after"; do
+    IFS='|' read -r function label when <<<"$known"
+    grep -qF "$function" "$work/thread" || continue
+    what="${what:+$what + }$label"
+    [ "$when" = before ] && before=yes
   done
-  echo "$count ${what:-other}"
-done | sort -rn | awk '$1 >= 1000000 { n = $1; $1 = ""; printf "  thread:%-40s%14s\n", $0, n }' > "$work/threads"
-total=$(for file in "$work"/out.*.1-*; do [ "$file" = "$main" ] || sed -n 's/^summary: //p' "$file"; done \
-  | awk '{ s += $1 } END { print s + 0 }')
+  [ -z "$what" ] && before=yes what=other
+  [ -n "$before" ] && echo "$count before $what" || echo "$count after $what (begun at the frame, not in the total)"
+done | sort -rn > "$work/counted"
+awk '$1 >= 1000000 { n = $1; $1 = ""; $2 = ""; printf "  thread:%-40s%14s\n", substr($0, 3), n }' "$work/counted" > "$work/threads"
+total=$(awk '$2 == "before" { s += $1 } END { print s + 0 }' "$work/counted")
 echo "other threads to the first frame: $total instructions"
 cat "$work/threads"
 valgrind --tool=callgrind --callgrind-out-file="$work/version" "$app" --version > /dev/null 2> "$work/version-log"
