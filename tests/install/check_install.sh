@@ -2,7 +2,7 @@
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and
 # checks that every file lies where the desktop's conventions look for it, that
 # the validators pass, that the service and the launcher's entry name the
-# installed programs, that the program names no library search path, and that
+# installed programs, that the programs name no library search path, and that
 # `mivaro --help` answers without a display.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
@@ -57,10 +57,10 @@ while IFS= read -r command; do
   [ -x "$usr/bin/${command%% *}" ] || fail "an action runs ${command%% *}, which is not installed"
 done < <(sed -n '/^\[Desktop Action/,/^\[/ s/^Exec=//p' "$entry")
 
-# The program names no folder to look for libraries in, built or installed: the
+# The programs name no folder to look for libraries in, built or installed: the
 # loader would try each one (and the working folder, for an empty entry) for every
-# library it names before the system's.
-for program in "$build/src/mivaro" "$usr/bin/mivaro"; do
+# library they name before the system's.
+for program in "$build"/src/{mivaro,mivaroctl} "$usr"/bin/{mivaro,mivaroctl}; do
   if readelf -d "$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
     fail "${program#"$root"} names a library search path: $(readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)')"
   fi
