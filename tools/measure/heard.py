@@ -203,7 +203,8 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
     # the time went by the output's own steps. The first plays on for the song
     # changes; the others follow a stop, which is heard out first.
     firsts, kinds, silences = [], {"start": [], "midway": []}, []
-    print("tune  at (s)  joined at     first sound   tune to: load  playing  sought while playing;  last of them to sound")
+    print("tune  at (s)  joined at       first sound    from the tune to the output's load, playing, sought while")
+    print("                                                 playing; from the last of them to the first sound")
     for i, (at, stopped) in enumerate(tunes):
         until = tunes[i + 1][1] if i + 1 < len(tunes) else float("inf")
         if stopped is not None:
