@@ -128,7 +128,19 @@ public:
     // until Music plays it. Gives stillWanted's answer at the end of the wait.
     MusicResult<bool> playTrack(const StationSource& source, int index, const std::optional<QString>& trackID,
                                 const StillWanted& stillWanted) const;
+    // Music may drop a jump made as its song starts: the jump is checked this long
+    // after it, while the fade-in runs rather than before it.
+    static constexpr double positionCheckDelay = 0.3;
+    // A jump to `seconds` whose check is due at `due` (monotonic seconds).
+    struct PositionCheck {
+        double seconds = 0;
+        double due = 0;
+    };
+    // The jump alone; its check is checkPosition's.
     MusicResult<void> setPosition(double seconds) const;
+    // Waits until the check is due, then jumps again when Music stands more than 2 s
+    // before the second: the jump did not take.
+    MusicResult<void> checkPosition(const PositionCheck& check) const;
     // Clamped to 0...100.
     MusicResult<void> setVolume(qint64 volume) const;
     // Music's momentary volume.
@@ -144,7 +156,11 @@ public:
     // Brings Music's volume up to the kept one in at least 8 steps over seconds.
     // A length that is not a finite number above 0 gives the volume back at once;
     // a longer one than maxFadeSeconds is cut to it, so the queue is never held long.
-    MusicResult<void> fadeIn(const StillWanted& stillWanted, double seconds) const;
+    // A jump's check runs amid the steps when it is due (after them when the fade is
+    // shorter, and without a kept volume on its own); a fade cut off skips it. Fails
+    // with the first script that fails.
+    MusicResult<void> fadeIn(const StillWanted& stillWanted, double seconds,
+                             const std::optional<PositionCheck>& check = std::nullopt) const;
     static constexpr double maxFadeSeconds = 10;
     // Gives a kept fade-in volume back to Music; on failure the key stays for next time.
     void restoreFadeVolume() const;

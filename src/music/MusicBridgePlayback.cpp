@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace MusicReply;
 
@@ -97,6 +98,15 @@ MusicResult<void> MusicBridge::setPosition(double seconds) const
     return {};
 }
 
+MusicResult<void> MusicBridge::checkPosition(const PositionCheck& check) const
+{
+    Clock::shared().sleepUntil(check.due);
+    MusicResult<Descriptor> reply = runScript(MusicScripts::positionCheck(check.seconds));
+    if (!reply)
+        return reply.error();
+    return {};
+}
+
 MusicResult<void> MusicBridge::setVolume(qint64 volume) const
 {
     MusicResult<Descriptor> reply = runScript(MusicScripts::setVolume(int(std::clamp<qint64>(volume, 0, 100))));
@@ -137,11 +147,12 @@ MusicResult<void> MusicBridge::prepareFadeIn() const
     return setVolume(0);
 }
 
-MusicResult<void> MusicBridge::fadeIn(const StillWanted& stillWanted, double seconds) const
+MusicResult<void> MusicBridge::fadeIn(const StillWanted& stillWanted, double seconds,
+                                     const std::optional<PositionCheck>& check) const
 {
     const std::optional<qint64> target = pendingFadeInVolume();
     if (!target)
-        return {};
+        return check && wanted(stillWanted) ? checkPosition(*check) : MusicResult<void>();
     // The fade holds the Music queue for its whole length, so it is kept short;
     // a length that makes no sense gives the volume back in one step.
     const bool fades = std::isfinite(seconds) && seconds > 0;
@@ -152,14 +163,19 @@ MusicResult<void> MusicBridge::fadeIn(const StillWanted& stillWanted, double sec
     const double start = clock.monotonic();
     if (!wanted(stillWanted))
         return {};
+    std::optional<PositionCheck> unchecked = check;
     for (qint64 step = 1; step <= steps; ++step) {
         const MusicResult<void> sent = setVolume(fadeStepVolume(*target, step, steps));
         if (!sent)
             return sent;
+        if (unchecked && !(clock.monotonic() < unchecked->due)) {
+            if (const MusicResult<void> checked = checkPosition(*std::exchange(unchecked, std::nullopt)); !checked)
+                return checked;
+        }
         clock.sleepUntil(start + length * double(step) / double(steps));
         if (step == steps) {
             Defaults::standard().remove(fadeInVolumeKey);
-            return {};
+            return unchecked ? checkPosition(*unchecked) : MusicResult<void>();
         }
         if (!wanted(stillWanted))
             return {};

@@ -78,6 +78,14 @@ QString artworkScript(const QStringList& blocks)
     return artworkHead + blocks.join(QLatin1Char('\n')) + artworkTail;
 }
 
+// printf's "%.1f" without its dependence on the C library's locale.
+QString tenths(double seconds)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 1);
+    return error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0.0");
+}
+
 } // namespace
 
 QString quoted(const QString& text)
@@ -167,17 +175,17 @@ QString playCheck(const QString& wantedID)
 
 QString setPosition(double seconds)
 {
-    // printf's "%.1f" without its dependence on the C library's locale.
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 1);
-    const QString t = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0.0");
     return QStringLiteral(
                "tell application \"Music\"\n"
                "    set player position to ")
-        + t
-        + QStringLiteral(
-               "\n"
-               "    delay 0.3\n"
+        + tenths(seconds) + QStringLiteral("\nend tell");
+}
+
+QString positionCheck(double seconds)
+{
+    const QString t = tenths(seconds);
+    return QStringLiteral(
+               "tell application \"Music\"\n"
                "    if player position < (")
         + t + QStringLiteral(" - 2) then set player position to ") + t + QStringLiteral("\nend tell");
 }

@@ -51,6 +51,9 @@ QString playTrack(const QString& trackReference);
 QString playCheck(const QString& wantedID);
 // Seconds are written with one decimal and a full stop, whatever the locale.
 QString setPosition(double seconds);
+// Sets the position again when Music stands more than 2 s before it: the jump did
+// not take (Music may drop one made as its song starts).
+QString positionCheck(double seconds);
 QString setVolume(int volume);
 
 // One block per track reference; only tracks that have artwork add to the reply.

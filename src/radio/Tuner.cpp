@@ -404,12 +404,15 @@ MusicResult<std::optional<PlayerSnapshot>> Tuner::startOnAir(const MusicBridge& 
 
     Clock& clock = Clock::shared();
     const EpochSeconds started = clock.now();
+    std::optional<MusicBridge::PositionCheck> check;
     if (play.offset > smallestJump) {
         // Joined at the second the clock has reached now, not the one it had at queuing.
-        if (MusicResult<void> set = music.setPosition(play.offset + (clock.now() - play.queuedAt)); !set) {
+        const double second = play.offset + (clock.now() - play.queuedAt);
+        if (MusicResult<void> set = music.setPosition(second); !set) {
             music.restoreFadeVolume();
             return set.error();
         }
+        check = MusicBridge::PositionCheck{second, clock.monotonic() + MusicBridge::positionCheckDelay};
     }
     debugLog([&]() -> QString {
         return QStringLiteral("on air: Music started it after ") + logText::fixed2(started - play.queuedAt)
@@ -417,11 +420,16 @@ MusicResult<std::optional<PlayerSnapshot>> Tuner::startOnAir(const MusicBridge& 
             + QStringLiteral("s");
     });
 
-    // A fade cut short because it is no longer wanted keeps "fadeInVolume" for the next play.
-    if (fades && music.fadeIn(stillWanted, play.fade))
+    // The volume comes up while the jump is checked, not after: the song is heard at
+    // once. A check that fails is no failure of the play: the verify that follows
+    // finds where Music stands. A fade cut short because it is no longer wanted keeps
+    // "fadeInVolume" for the next play.
+    if (fades && music.fadeIn(stillWanted, play.fade, check))
         return snapshot;
     // Without a fade this also undoes one that an earlier play left unfinished.
     music.restoreFadeVolume();
+    if (!fades && check && stillWanted())
+        (void)music.checkPosition(*check);
     return snapshot;
 }
 
@@ -454,12 +462,13 @@ void Tuner::queuePlay(const QString& id, int track, double offset, double fade,
         trackID = station->trackIDs[track];
 
     std::optional<QString> left = stationLeft(leaving);
+    // Overtaken before it begins, this play leaves Music on that station still.
+    m_lastPlayLeaving = left;
     if (left == id)
         left.reset();  // back to the station Music still plays: its play re-anchors it
     PlayRequest request{id,     left, *source, track, trackID, offset, fade, Clock::shared().now(),
                         m_turns.stillWanted()};
     m_lastPlay = request.start;
-    m_lastPlayLeaving = request.leaving;
     MusicBridge* music = &m_music;
     m_music.run(
         MusicBridge::Priority::Normal, this,

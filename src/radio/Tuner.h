@@ -182,7 +182,8 @@ private:
     // The station a new tune or stop leaves: when the last play queued has not begun
     // it never will, and Music still plays what that play would have left.
     std::optional<QString> stationLeft(const std::optional<QString>& leaving);
-    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in.
+    // Music queue: snapshot of the station left, fade prepared, play, position, fade-in
+    // with the position checked amid it.
     static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
     void playScheduled(const Station& station, const std::optional<QString>& leaving);
     void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
@@ -241,7 +242,7 @@ private:
     QHash<QString, int> m_lastTrack;
     std::optional<WaitingForSongs> m_waitingForSongs;
     bool m_playHeld = false;
-    // The last play queued, and the station it leaves.
+    // The last play queued, and the station Music stays on should it never begin.
     std::shared_ptr<PlayStart> m_lastPlay;
     std::optional<QString> m_lastPlayLeaving;
 };

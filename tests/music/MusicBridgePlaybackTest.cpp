@@ -6,6 +6,7 @@
 
 #include "platform/files/Defaults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -383,6 +384,63 @@ TEST_F(PlaybackTest, AFadeThatIsCutOffKeepsTheUsersVolumeForLater)
     const qsizetype before = music.sent().size();
     EXPECT_TRUE(fade([] { return true; }).ok());
     EXPECT_EQ(music.sent().size(), before);
+}
+
+TEST_F(PlaybackTest, AJumpIsCheckedAmidTheFadeNotBeforeIt)
+{
+    struct Case {
+        const char* name;
+        double seconds;                 // the fade's length
+        std::optional<qint64> kept;     // the volume to fade to
+        int wantedSteps;                // the fade is cut off after this many; -1: never
+        std::optional<double> checkAt;  // when the check went; none: not at all
+        int volumesBefore;              // volumes sent before it
+        bool checkFails;
+        int volumeCount;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"AmidTheSteps", 1.0, 80, -1, 0.3, 7, false, 20, true},
+        {"AfterAFadeShorterThanItsDelay", 0.2, 80, -1, 0.3, 8, false, 8, true},
+        {"OnItsOwnWithoutAKeptVolume", 1.0, std::nullopt, -1, 0.3, 0, false, 0, true},
+        {"NotOnceTheFadeIsCutOff", 1.0, 80, 3, std::nullopt, 0, false, 3, true},
+        {"AFailedCheckEndsTheFadeAsItsError", 1.0, 80, -1, 0.3, 7, true, 7, false},
+    };
+    const QString check = MusicScripts::positionCheck(42);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype earlier = music.sent().size();
+        if (c.kept)
+            Defaults::standard().setInteger(S("fadeInVolume"), *c.kept);
+        else
+            Defaults::standard().remove(S("fadeInVolume"));
+        if (c.checkFails)
+            music.fail(check, S("Music got an error."), -1708);
+        else
+            music.answer(check, none());
+        const double start = Clock::shared().monotonic();
+        std::atomic<int> asked = 0;
+        const StillWanted wanted = [&] { return c.wantedSteps < 0 || ++asked <= c.wantedSteps; };
+        const auto result = onQueue(
+            [&] {
+                return bridge.fadeIn(wanted, c.seconds,
+                                     MusicBridge::PositionCheck{42, start + MusicBridge::positionCheckDelay});
+            },
+            2);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ok(), c.ok);
+
+        const QList<FakeScriptHost::Sent> sent = music.sent().mid(earlier);
+        const auto isVolume = [](const FakeScriptHost::Sent& s) { return s.source.startsWith(volumePrefix); };
+        const auto checked = std::find_if(sent.cbegin(), sent.cend(),
+                                          [&](const FakeScriptHost::Sent& s) { return s.source == check; });
+        ASSERT_EQ(checked != sent.cend(), c.checkAt.has_value());
+        if (c.checkAt) {
+            EXPECT_NEAR(checked->at - start, *c.checkAt, 1e-9);
+            EXPECT_EQ(std::count_if(sent.cbegin(), checked, isVolume), c.volumesBefore);
+        }
+        EXPECT_EQ(std::count_if(sent.cbegin(), sent.cend(), isVolume), c.volumeCount);
+    }
 }
 
 TEST_F(PlaybackTest, ARestoreThatFailsLeavesTheKeyForTheNextOne)

@@ -172,7 +172,8 @@ protected:
     }
 
     // The play at a station's second, in one piece of work as the radio runs it:
-    // silence Music, play, jump, fade in. Gives a snapshot taken right after the jump.
+    // silence Music, play, jump, fade in with the jump checked amid it. Gives a
+    // snapshot taken right after the jump.
     MusicResult<std::optional<PlayerSnapshot>> playAt(const StationSource& source, int index,
                                                       const std::optional<QString>& trackID, double second)
     {
@@ -183,7 +184,9 @@ protected:
         if (const MusicResult<void> moved = bridge.setPosition(second); !moved)
             return moved.error();
         MusicResult<std::optional<PlayerSnapshot>> snapshot = bridge.playerSnapshot();
-        if (const MusicResult<void> faded = bridge.fadeIn({}, 1.0); !faded)
+        const MusicBridge::PositionCheck check{second,
+                                               Clock::shared().monotonic() + MusicBridge::positionCheckDelay};
+        if (const MusicResult<void> faded = bridge.fadeIn({}, 1.0, check); !faded)
             return faded.error();
         return snapshot;
     }
@@ -425,8 +428,7 @@ TEST_F(MusicRoundTripTest, APlayAtASecondPlaysThatTrackFromItsStationAndFadesIn)
         ASSERT_TRUE(jumped->value().has_value());
         EXPECT_EQ(jumped->value()->trackID, c.playing);
         EXPECT_EQ(jumped->value()->index, c.musicIndex);
-        EXPECT_GE(jumped->value()->position, second);
-        EXPECT_LE(jumped->value()->position, second + 0.35) << "the jump waits 0.3 s in Music";
+        EXPECT_NEAR(jumped->value()->position, second, 1e-6) << "the jump waits for nothing in Music";
 
         const SimulatedMusicApp::PlayerStatus player = app.player();
         EXPECT_EQ(player.state, SimulatedMusicApp::PlayerState::Playing);
@@ -714,7 +716,7 @@ TEST_F(MusicRoundTripTest, AScriptMusicDoesNotKnowFailsAndChangesNothing)
         MusicScripts::setVolume(7) + QLatin1Char('\n'),
         MusicScripts::playTrack(MusicBridge::trackReference(StationSource::playlist(jazz), 1))
             .replace(S("off      --"), S("off --")),
-        MusicScripts::setPosition(30).replace(S("delay 0.3"), S("delay 0.5")),
+        MusicScripts::positionCheck(30).replace(S(" - 2)"), S(" - 2.0)")),
         QString(MusicScripts::loadPlaylists).replace(QLatin1Char('\n'), S("\r\n")),
         QString(MusicScripts::pause).replace(S("Music"), S("iTunes")),
     };

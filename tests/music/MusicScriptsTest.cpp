@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"setPosition", [] { return MusicScripts::setPosition(61.25); },
                    S("tell application \"Music\"\n    set player position to "
                      "61.2"
-                     "\n    delay 0.3\n    if player position < ("
+                     "\nend tell")},
+        GoldenCase{"positionCheck", [] { return MusicScripts::positionCheck(61.25); },
+                   S("tell application \"Music\"\n    if player position < ("
                      "61.2"
                      " - 2) then set player position to "
                      "61.2"
@@ -151,6 +153,10 @@ TEST(MusicScripts, PositionHasOneDecimalAndAFullStopWhateverTheLocale)
         const QString script = MusicScripts::setPosition(seconds);
         EXPECT_TRUE(script.startsWith(S("tell application \"Music\"\n    set player position to ") + S(text) + S("\n")))
             << seconds << ": " << script.toStdString();
+        const QString check = MusicScripts::positionCheck(seconds);
+        EXPECT_TRUE(check.contains(S("position < (") + S(text) + S(" - 2) then set player position to ") + S(text)
+                                   + S("\n")))
+            << seconds << ": " << check.toStdString();
     }
     QLocale::setDefault(before);
     std::setlocale(LC_NUMERIC, cBefore.c_str());

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,7 +56,7 @@ TEST_F(RadioPlay, SwitchingOnPlaysTheClocksSongFromTheClocksSecondFadingIn)
     EXPECT_EQ(environment.defaults().stringValue(RadioDefaults::lastStation), std::optional<QString>(P1));
     EXPECT_EQ(r.stationList().dials().front().last, std::optional<QString>(P1));
 
-    // Music plays, the position jump waits inside its script, the fade is under way.
+    // Music plays at the clock's second, the fade is under way.
     time.advance(0.5);
     EXPECT_EQ(r.tuner().status(), kTuning) << "\"Live\" only once the fade has ended";
     time.advance(1.0);
@@ -72,9 +73,16 @@ TEST_F(RadioPlay, SwitchingOnPlaysTheClocksSongFromTheClocksSecondFadingIn)
     EXPECT_EQ(music().player().trackID, s.trackIDs[atSwitch.track]);
     EXPECT_TRUE(musicFollowsClock(P1, 0.1));
 
-    // Faded in from 0 to the user's volume, which is the user's own again.
+    // Faded in from 0 to the user's volume, which is the user's own again; the
+    // jump's check went 0.3 s into the fade, not ahead of it.
     const QList<qint64> volumes = volumesSent(commands());
     ASSERT_EQ(volumes.size(), 21);
+    const QList<MusicScript::Command> sent = commands();
+    const auto checked = std::find_if(sent.cbegin(), sent.cend(), [](const MusicScript::Command& command) {
+        return std::holds_alternative<MusicScript::CheckPosition>(command);
+    });
+    ASSERT_NE(checked, sent.cend());
+    EXPECT_EQ(volumesSent(QList<MusicScript::Command>(sent.cbegin(), checked)), volumes.mid(0, 8));
     EXPECT_EQ(volumes.front(), 0);
     EXPECT_EQ(volumes.back(), 64);
     EXPECT_EQ(music().soundVolume(), 64);
@@ -185,14 +193,15 @@ TEST_P(RadioPlayFade, MusicsVolume)
     EXPECT_FALSE(environment.defaults().exists(MusicBridge::fadeInVolumeKey));
 }
 
-// The position jump waits 0.3 s inside its script; the fade follows it.
+// The position jump is checked 0.3 s after it, amid the fade; without a fade the
+// check alone holds the play that long.
 INSTANTIATE_TEST_SUITE_P(
     RadioPlay, RadioPlayFade,
     ::testing::Values(FadeCase{"NoFadeTouchesNoVolume", 0, std::nullopt, 0.3, {}, 0},
                       FadeCase{"NoFadeGivesBackAnInterruptedOne", 0, 70, 0.3, {70}, 1},
                       FadeCase{"NegativeIsNoFade", -2, std::nullopt, 0.3, {}, 0},
-                      FadeCase{"InterruptedFadeIsTheTarget", 1, 70, 1.3, {0, 3, 7}, 21},
-                      FadeCase{"TenSecondsAtMost", 30, std::nullopt, 10.3, {0}, 201}),
+                      FadeCase{"InterruptedFadeIsTheTarget", 1, 70, 1.0, {0, 3, 7}, 21},
+                      FadeCase{"TenSecondsAtMost", 30, std::nullopt, 10.0, {0}, 201}),
     [](const ::testing::TestParamInfo<FadeCase>& info) { return info.param.name; });
 
 // ---- Power ----
@@ -275,8 +284,18 @@ TEST_F(RadioPower, PlaysOvertakenBeforeTheyBeganLeaveTheStationMusicReallyPlays)
 
     ASSERT_EQ(plays().size(), 2) << "only the last tune plays";
     EXPECT_EQ(plays()[1].play, playlistTrack(P2, onP2.track));
-    // The one snapshot is of P1, which Music really played when P2's play began.
-    EXPECT_EQ(countOf<MusicScript::ReadPlayerSnapshot>(), 1);
+    // The one snapshot before P2's play is of P1, which Music really played when it
+    // began (the checks of what Music plays come after it).
+    const QList<MusicScript::Command> sent = commands();
+    const auto isPlay = [](const MusicScript::Command& c) { return std::holds_alternative<MusicScript::PlayTrack>(c); };
+    const auto firstPlay = std::find_if(sent.cbegin(), sent.cend(), isPlay);
+    ASSERT_NE(firstPlay, sent.cend());
+    const auto secondPlay = std::find_if(std::next(firstPlay), sent.cend(), isPlay);
+    EXPECT_EQ(std::count_if(firstPlay, secondPlay,
+                            [](const MusicScript::Command& c) {
+                                return std::holds_alternative<MusicScript::ReadPlayerSnapshot>(c);
+                            }),
+              1);
     const ClockSong onP1 = clockNow(P1);
     EXPECT_EQ(station(P1).trackIDs.value(onP1.track), p1Track);
     EXPECT_EQ(r.tuner().status(), kLive);

@@ -2,9 +2,15 @@
 """What a station sounds like, from a recording: tools/measure/heard.sh drives it.
 
   heard.py make FOLDER            writes the chirp songs into FOLDER as WAV files
-  heard.py analyse RAW TUNE_AT START_AT [FOLDER [LOG]]
+  heard.py analyse RAW TUNES START_AT [FOLDER [LOG]]
                                    reads a recording (s16le mono, 16 kHz) and tells
-                                   which song and second is heard when, the gaps at
+                                   for every tune (TUNES: the time of one, or a file
+                                   of "stop TIME" and "tune TIME" lines, the first
+                                   tune playing on for the song changes) the time to
+                                   its first sound, whether it joined a song at its
+                                   start or midway, and the median and the worst of
+                                   each; for every stop the time to silence; for the
+                                   first tune, which song and second is heard when, the gaps at
                                    song changes and how far the sound is from the
                                    station's clock; with the folder of the encoded
                                    songs, the clock counts the lengths their headers
@@ -148,7 +154,8 @@ def log_times(path, tune_at):
     """The sound output's steps in a debug log: (step, wall-clock seconds) in order.
     The log stamps the time of day; the day is the one that puts it nearest the tune."""
     steps = []
-    pattern = re.compile(r"sound: (load|playing|the next song starts) at (\d\d):(\d\d):(\d\d\.\d+)")
+    pattern = re.compile(r"sound: (load|playing|sought while playing|the next song starts) at "
+                         r"(\d\d):(\d\d):(\d\d\.\d+)")
     day = datetime.datetime.fromtimestamp(tune_at)
     with open(path, errors="replace") as f:
         for line in f:
@@ -163,22 +170,80 @@ def log_times(path, tune_at):
     return steps
 
 
-def analyse(raw_path, tune_at, start_at, lengths=DURATIONS, log=None):
+def read_tunes(given):
+    """[(tune, stop before it or None)] from a number (one tune) or a file of
+    "stop TIME" and "tune TIME" lines, wall-clock seconds, in order."""
+    try:
+        return [(float(given), None)]
+    except ValueError:
+        pass
+    tunes, stopped = [], None
+    with open(given) as f:
+        for line in f:
+            kind, at = line.split()
+            if kind == "stop":
+                stopped = float(at)
+            else:
+                tunes.append((float(at), stopped))
+                stopped = None
+    return tunes
+
+
+def spread(values):
+    values = sorted(values)
+    return f"{values[len(values) // 2]:.2f} s median, {values[-1]:.2f} s worst of {len(values)}"
+
+
+def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
     with open(raw_path, "rb") as f:
         heard = list(windows(f.read()))
-    tune = tune_at - start_at  # the tune, in recording time
-    sounding = [w for w in heard if w[1] is not None and w[1] >= 0]
-    if not sounding:
+    tune_at = tunes[0][0]
+    steps = log_times(log, tune_at) if log else []
+    # Each tune: from it to its first sound, where the song was joined, and where
+    # the time went by the output's own steps. The first plays on for the song
+    # changes; the others follow a stop, which is heard out first.
+    firsts, kinds, silences = [], {"start": [], "midway": []}, []
+    print("tune  at (s)  joined at       first sound    from the tune to the output's load, playing, sought while")
+    print("                                                 playing; from the last of them to the first sound")
+    for i, (at, stopped) in enumerate(tunes):
+        until = tunes[i + 1][1] if i + 1 < len(tunes) else float("inf")
+        if stopped is not None:
+            before = [w for w in heard if stopped - start_at <= w[0] < at - start_at]
+            quiet = next((w[0] for w in before if w[1] is None), None)
+            if quiet is not None:
+                silences.append(quiet - (stopped - start_at))
+        sounding = [w for w in heard if at - start_at <= w[0] < until - start_at and w[1] is not None and w[1] >= 0]
+        if not sounding:
+            print(f"{i + 1:4d}  {at - tune_at:6.1f}  nothing was heard")
+            continue
+        first = sounding[0][0] - (at - start_at)
+        firsts.append(first)
+        kind = "start" if sounding[0][2] < 1.0 else "midway"
+        kinds[kind].append(first)
+        # A tune of the file the output holds already (after a stop, Music's song
+        # stays) loads nothing: its time goes to playing, or to a jump while playing.
+        def step_at(name, since):
+            return next((t for step, t in steps if step == name and since <= t < until), None)
+        load = step_at("load", at)
+        playing = step_at("playing", at)
+        sought = step_at("sought while playing", playing) if playing else None
+        last = max(t for t in (at, load, playing, sought) if t)
+        ms = lambda t, since: f"{(t - since) * 1000:5.0f}" if t and since else "    -"
+        breakdown = (f"{ms(load, at)} ms  {ms(playing, at)} ms  {ms(sought, at)} ms  "
+                     f"{(sounding[0][0] + start_at - last) * 1000:5.0f} ms")
+        print(f"{i + 1:4d}  {at - tune_at:6.1f}  {kind:6} {sounding[0][2]:5.1f} s  {first:8.2f} s    {breakdown}")
+    if not firsts:
         print("nothing was heard")
         return
-    print(f"tune to first sound: {sounding[0][0] - tune:.2f} s")
-    steps = log_times(log, tune_at) if log else []
-    load = next((at for step, at in steps if step == "load" and at >= tune_at), None)
-    playing = next((at for step, at in steps if step == "playing" and load and at >= load), None)
-    if load and playing:
-        print(f"tune to the output's load: {(load - tune_at) * 1000:.0f} ms; load to playing: "
-              f"{(playing - load) * 1000:.0f} ms; playing to first sound: "
-              f"{(sounding[0][0] + start_at - playing) * 1000:.0f} ms")
+    print(f"tune to first sound: {spread(firsts)} tunes")
+    for kind, values in kinds.items():
+        if values:
+            print(f"tune to first sound joining a song {'at its start' if kind == 'start' else 'midway'}: {spread(values)}")
+    if silences:
+        print(f"stop to silence: {spread(silences)} stops")
+    # The song changes: while the first tune plays on, up to the first stop.
+    if len(tunes) > 1 and tunes[1][1] is not None:
+        heard = [w for w in heard if w[0] < tunes[1][1] - start_at]
 
     # Runs of one song, with what lies between them.
     runs = []
@@ -282,7 +347,8 @@ if __name__ == "__main__":
         make(sys.argv[2])
     elif len(sys.argv) in (5, 6, 7) and sys.argv[1] == "analyse":
         lengths = song_lengths(sys.argv[5]) if len(sys.argv) >= 6 else DURATIONS
-        analyse(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), lengths, sys.argv[6] if len(sys.argv) == 7 else None)
+        analyse(sys.argv[2], read_tunes(sys.argv[3]), float(sys.argv[4]), lengths,
+                sys.argv[6] if len(sys.argv) == 7 else None)
     elif len(sys.argv) == 3 and sys.argv[1] == "stacks":
         stacks(sys.argv[2])
     else:

@@ -5,8 +5,11 @@
 # (tools/measure/heard.py), starts a private PulseAudio whose only sink is a null
 # sink (nothing reaches a real device), runs Mivaro on the folder as a new user
 # under Xvfb and a private session bus, switches the radio on and records the
-# sink's monitor for `seconds` (240 by default). Then it tells the time from the
-# tune to the first sound, every song change's silence and where the next song was
+# sink's monitor for `seconds` (240 by default), then stops and switches it on
+# again, HEARD_TUNES tunes in all (8 by default, some joining a song midway, some
+# at its start). Then it tells the time from each tune to its first sound with
+# where the time went, their median and worst (in all, joining at a start, joining
+# midway), each stop's time to silence, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall while the radio plays (from the tune on) and before it.
 # GStreamer starts with no plugin registry, as at a new user's first start, unless
@@ -16,12 +19,13 @@
 # found the thread busy in an audio call (each sample holds the program a moment, so
 # its stalls are not the program's own then). MIVARO_BIN runs another build;
 # HEARD_KEEP=DIR keeps the program's debug log (stdout), standard error, the tune's
-# time and the sampled stacks there.
+# times, the sampled stacks and the recording there.
 # Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
 # gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=240
+tunes=${HEARD_TUNES:-8}
 warm=0
 device=1
 stacks=0
@@ -42,7 +46,7 @@ pulse=
 cleanup() {
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
   if [ -n "${HEARD_KEEP:-}" ]; then
-    mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$work"/stacks "$HEARD_KEEP"/ 2>/dev/null || true
+    mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$work"/stacks "$work"/heard.raw "$work"/start "$HEARD_KEEP"/ 2>/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -108,7 +112,7 @@ if [ $device = 1 ]; then
   python3 -c 'import os, time; print(time.time() - os.path.getsize("$work/heard.raw") / 32000)' > "$work/start"
 fi
 sleep 1
-date +%s.%N > "$work/tune"
+echo "tune \$(date +%s.%N)" > "$work/tune"
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
 if [ $stacks = 1 ]; then
   sleep $((seconds / 2))
@@ -119,13 +123,24 @@ if [ $stacks = 1 ]; then
 else
   sleep $seconds
 fi
+# Tuned again after a stop, $tunes times in all: the station's clock has moved on
+# some seconds each time, so some tunes join a song midway and some start the next
+# one (those within 8 s of a song's end); the holds vary so that no two land alike.
+for i in \$(seq 2 $tunes); do
+  echo "stop \$(date +%s.%N)" >> "$work/tune"
+  dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
+  sleep 1.5
+  echo "tune \$(date +%s.%N)" >> "$work/tune"
+  dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+  sleep \$((3 + i % 4))
+done
 [ -z "\$recorder" ] || kill \$recorder
 kill \$app
 wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 [ "$stacks" = 0 ] || python3 "$root/tools/measure/heard.py" stacks "$work/stacks"
-[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$(cat "$work/tune")" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
+[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$work/tune" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
 # The stalls traced in the debug log (16 ms and longer), apart: those from the tune on
 # are the radio playing's; those before it the launch's (its windows made ahead among
 # them, which tools/measure/stalls.sh measures). The part the thread ran of a stall

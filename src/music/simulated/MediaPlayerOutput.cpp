@@ -35,6 +35,10 @@ constexpr int drainMilliseconds = 250 + int(heardLatency * 1000);
 // A jump this close to where the file stands is not made: GStreamer's seek flushes
 // what is buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
+// A jump made while playing holds volume changes back until the file plays on this
+// far past where it went, and at most this long.
+constexpr qint64 landedMilliseconds = 40;
+constexpr int volumeHoldMilliseconds = 300;
 // A jump past a length still estimated goes this far before its end meanwhile.
 constexpr double estimateMargin = 1.0;
 // The quit waits this long for the audio system to let go: generously, as on a
@@ -94,6 +98,9 @@ public:
         m_startTimer->setSingleShot(true);
         m_startTimer->setTimerType(Qt::PreciseTimer);
         connect(m_startTimer, &QTimer::timeout, this, [this] { startPrepared(); });
+        m_volumeTimer = new QTimer(this);
+        m_volumeTimer->setSingleShot(true);
+        connect(m_volumeTimer, &QTimer::timeout, this, [this] { releaseVolume(); });
         for (Deck& deck : m_decks) {
             deck.player = new QMediaPlayer(this);
             deck.audio = new QAudioOutput(this);
@@ -146,6 +153,11 @@ public:
                 deck.lengthKnown = deck.lengthKnown || length > 0;
                 if (player == current().player)
                     applyPendingSeek();
+            });
+            // A jump made while playing has landed once the file plays on from where it went.
+            connect(player, &QMediaPlayer::positionChanged, this, [this, player](qint64 position) {
+                if (player == current().player && m_volumeHeldAt && position > *m_volumeHeldAt + landedMilliseconds)
+                    releaseVolume();
             });
             connect(player, &QMediaPlayer::errorOccurred, this,
                     [this, player](QMediaPlayer::Error, const QString& text) { report(player, text); });
@@ -255,7 +267,7 @@ public:
     {
         m_volume = float(std::clamp(volume, 0.0, 1.0));
         for (Deck& deck : m_decks) {
-            if (deck.audio)
+            if (deck.audio && !(m_volumeHeldAt && &deck == &current()))
                 deck.audio->setVolume(m_volume);
         }
     }
@@ -284,6 +296,8 @@ private:
     // when the file follows it.
     void switchTo(const QString& file, bool following)
     {
+        if (m_volumeHeldAt)
+            releaseVolume();
         callOffStart();
         m_pendingSeek.reset();
         m_playing = false;
@@ -416,7 +430,10 @@ private:
         // Past a file shorter than its song it goes to the end: GStreamer refuses a seek beyond it.
         const qint64 end = deck.player->duration();
         const qint64 to = qint64(std::max(0.0, seconds) * 1000);
-        deck.player->setPosition(end > 0 ? std::min(to, end) : to);
+        const qint64 landing = end > 0 ? std::min(to, end) : to;
+        deck.player->setPosition(landing);
+        if (deck.player->playbackState() == QMediaPlayer::PlayingState && &deck == &current())
+            holdVolume(landing);
         traceStep(deck.player->playbackState() == QMediaPlayer::PlayingState ? "sought while playing" : "sought");
         debugLog([&]() -> QString {
             return QStringLiteral("sound: sought to %1 s of %2 s%3")
@@ -424,6 +441,24 @@ private:
                 .arg(end / 1000.0, 0, 'f', 2)
                 .arg(deck.lengthEstimated ? QStringLiteral(" (estimated)") : QString());
         });
+    }
+
+    // A volume change that reaches the sink while a jump made during play still
+    // flushes it can leave the sink silent for the rest of the file (GStreamer on
+    // PulseAudio 16; an MP3 whose length is estimated shows it): the file that plays
+    // keeps its volume until the jump has landed, or a moment has passed.
+    void holdVolume(qint64 at)
+    {
+        m_volumeHeldAt = at;
+        m_volumeTimer->start(volumeHoldMilliseconds);
+    }
+
+    void releaseVolume()
+    {
+        m_volumeHeldAt.reset();
+        m_volumeTimer->stop();
+        if (current().audio)
+            current().audio->setVolume(m_volume);
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
@@ -516,6 +551,8 @@ private:
     double m_preparedAt = 0;  // the start of m_preparedFile was asked for here
     QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
     float m_volume = 1;
+    std::optional<qint64> m_volumeHeldAt;  // where a jump made while playing went, till it lands
+    QTimer* m_volumeTimer = nullptr;       // lets the volume through should it not land
     std::optional<double> m_pendingSeek;
     double m_pendingSince = 0;        // monotonic seconds
     QSet<QMediaPlayer*> m_preparing;  // loaded ahead, not yet asked to play

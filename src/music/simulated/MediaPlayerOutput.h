@@ -27,7 +27,10 @@ class QThread;
 // is then the parser's estimate, which may fall short of the file's: a seek past it
 // goes to a second before it and on as the estimate grows, never to its end, where
 // the file would stand silent). A seek to within a quarter second of where the file stands is not made: GStreamer's
-// seek flushes what is buffered, a gap that costs more than it corrects. A file
+// seek flushes what is buffered, a gap that costs more than it corrects. While a
+// seek made during play lands (a moment at most), the file that plays keeps its
+// volume: a change reaching the sink amid the flush can leave it silent for the
+// rest of the file (PulseAudio 16 under GStreamer). A file
 // that can't be decoded or played gives one line on standard error, once per
 // file, and silence.
 //

@@ -270,10 +270,18 @@ bool setPosition(Scanner& s, Command& command)
 {
     SetPosition set;
     const bool ok = s.literal(tellMusic) && s.literal(u"\n    set player position to ") && s.tenths(set.seconds)
-        && s.literal(u"\n    delay 0.3\n    if player position < (") && s.tenths(set.threshold)
-        && s.literal(u" - 2) then set player position to ") && s.tenths(set.retry) && s.literal(u"\nend tell")
-        && s.end();
+        && s.literal(u"\nend tell") && s.end();
     command = set;
+    return ok;
+}
+
+bool checkPosition(Scanner& s, Command& command)
+{
+    CheckPosition check;
+    const bool ok = s.literal(tellMusic) && s.literal(u"\n    if player position < (") && s.tenths(check.threshold)
+        && s.literal(u" - 2) then set player position to ") && s.tenths(check.retry) && s.literal(u"\nend tell")
+        && s.end();
+    command = check;
     return ok;
 }
 
@@ -383,6 +391,7 @@ constexpr Rule rules[] = {
     playTrack,
     checkPlaying,
     setPosition,
+    checkPosition,
     listAirPlayDevices,
     setAirPlayDevices,
     readArtwork,

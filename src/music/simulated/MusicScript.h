@@ -44,8 +44,10 @@ struct PlayTrack {              // shuffle and repeat off, then plays one track
 struct CheckPlaying {           // is Music playing the track with this persistent ID?
     QString trackID;
 };
-struct SetPosition {            // jump, wait 0.3 s, jump again if it did not take
+struct SetPosition {            // jump
     double seconds = 0;
+};
+struct CheckPosition {          // jump again if the jump did not take
     double threshold = 0;       // jumps again while the position is below this minus 2
     double retry = 0;
 };
@@ -66,7 +68,7 @@ struct ReadCurrentArtwork {};
 
 using Command = std::variant<ListPlaylists, ReadLibraryAlbums, ReadPlaylistTracks, ReadAlbumTracks, GetVolume,
                              SetVolume, ReadPlayerSnapshot, ReadNowPlaying, PlayTrack, CheckPlaying, SetPosition,
-                             ListAirPlayDevices, SetAirPlayDevices, ReadArtwork, Pause, CountLibraryTracks,
+                             CheckPosition, ListAirPlayDevices, SetAirPlayDevices, ReadArtwork, Pause, CountLibraryTracks,
                              ReadCurrentArtwork>;
 
 // Where the text parted from every script the app knows, as far as it got.

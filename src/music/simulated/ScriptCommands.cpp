@@ -2,7 +2,6 @@
 
 #include "MusicFolder.h"
 
-#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <numeric>
@@ -231,8 +230,12 @@ public:
     Fallible<Descriptor> operator()(const SetPosition& set) const
     {
         player.setPosition(set.seconds);
-        Clock::shared().sleepFor(0.3);
-        player.setPositionIfBelow(set.threshold - 2, set.retry);
+        return Descriptor();
+    }
+
+    Fallible<Descriptor> operator()(const CheckPosition& check) const
+    {
+        player.setPositionIfBelow(check.threshold - 2, check.retry);
         return Descriptor();
     }
 

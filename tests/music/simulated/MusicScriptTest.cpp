@@ -48,6 +48,7 @@ TEST(MusicScript, EveryTextIsUnderstoodAsItsOwnCommand)
         {texts::play(texts::libraryTrack(trackID)), PlayTrack{}},
         {texts::check(trackID), CheckPlaying{}},
         {texts::position(12.5), SetPosition{}},
+        {texts::positionCheck(12.5), CheckPosition{}},
         {texts::listAirPlay, ListAirPlayDevices{}},
         {texts::airPlay({QStringLiteral("Computer")}), SetAirPlayDevices{}},
         {texts::artworkOfTracks({texts::trackInPlaylist(playlistID, 1)}), ReadArtwork{}},
@@ -108,8 +109,10 @@ TEST(MusicScript, NumberSlotsTakeTheirOwnFormOnly)
     const auto position = parsedAs<SetPosition>(texts::position(-0.5));
     ASSERT_TRUE(position);
     EXPECT_EQ(position->seconds, -0.5);
-    EXPECT_EQ(position->threshold, -0.5);
-    EXPECT_EQ(position->retry, -0.5);
+    const auto check = parsedAs<CheckPosition>(texts::positionCheck(-0.5));
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->threshold, -0.5);
+    EXPECT_EQ(check->retry, -0.5);
 
     const auto quiet = parsedAs<SetVolume>(texts::volume(-5));
     ASSERT_TRUE(quiet);

@@ -79,9 +79,8 @@ inline const QString checkTail = QStringLiteral(
 inline const QString positionHead = QStringLiteral(
     "tell application \"Music\"\n"
     "    set player position to ");
-inline const QString positionDelay = QStringLiteral(
-    "\n"
-    "    delay 0.3\n"
+inline const QString positionCheckHead = QStringLiteral(
+    "tell application \"Music\"\n"
     "    if player position < (");
 inline const QString positionRetry = QStringLiteral(" - 2) then set player position to ");
 inline const QString positionTail = QStringLiteral(
@@ -181,7 +180,13 @@ inline QString check(const QString& trackID)
 inline QString position(double seconds)
 {
     const QString t = QString::number(seconds, 'f', 1);
-    return positionHead + t + positionDelay + t + positionRetry + t + positionTail;
+    return positionHead + t + positionTail;
+}
+
+inline QString positionCheck(double seconds)
+{
+    const QString t = QString::number(seconds, 'f', 1);
+    return positionCheckHead + t + positionRetry + t + positionTail;
 }
 
 inline QString volume(int value)

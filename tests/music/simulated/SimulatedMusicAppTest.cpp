@@ -354,23 +354,21 @@ TEST_F(SimulatedMusicAppTest, PauseHoldsThePositionAndResumingMovesTheEnd)
                                             {"", "Stopped", 220}}));
 }
 
-TEST_F(SimulatedMusicAppTest, SetPositionWaitsOnTheClockAndJumpsAgainOnlyWhenTheJumpDidNotTake)
+TEST_F(SimulatedMusicAppTest, APositionIsSetAtOnceAndItsCheckJumpsAgainOnlyWhenTheJumpDidNotTake)
 {
     reply(texts::play(texts::libraryTrack(A01)));
-    const ScriptOutcome plain = run(texts::position(50.04), 0.3);
-    EXPECT_FALSE(plain.failed());
-    EXPECT_DOUBLE_EQ(app.player().position, 50.3) << "jumped to 50.0, then played 0.3 s";
+    EXPECT_FALSE(run(texts::position(50.04)).failed());
+    EXPECT_DOUBLE_EQ(app.player().position, 50.0) << "the jump waits for nothing";
+    time.advance(0.3);
+    EXPECT_FALSE(run(texts::positionCheck(50.0)).failed());
+    EXPECT_DOUBLE_EQ(app.player().position, 50.3) << "the jump took: the check leaves it";
 
-    // The user picks another song during the delay: the position check sees the new
-    // song near its start and jumps again.
-    std::optional<ScriptOutcome> outcome;
-    queue.run(MusicQueue::Priority::Normal, &context, [this] { return app.run(texts::position(80)); },
-              [&outcome](ScriptOutcome result) { outcome = std::move(result); });
-    time.advance(0.1);
-    EXPECT_FALSE(outcome) << "delay 0.3 waits on the application clock";
+    // The user picks another song before the check: it finds the new song near its
+    // start and jumps again.
+    reply(texts::position(80));
     ASSERT_TRUE(app.userPlays(A02));
     time.advance(0.2);
-    ASSERT_TRUE(outcome);
+    reply(texts::positionCheck(80));
     EXPECT_EQ(app.player().trackID, A02);
     EXPECT_DOUBLE_EQ(app.player().position, 80.0);
 }
@@ -378,7 +376,7 @@ TEST_F(SimulatedMusicAppTest, SetPositionWaitsOnTheClockAndJumpsAgainOnlyWhenThe
 TEST_F(SimulatedMusicAppTest, PositionsBeyondTheTrackEndIt)
 {
     reply(texts::play(texts::trackInPlaylist(B1, 3)));
-    run(texts::position(500), 0.3);
+    run(texts::position(500));
     EXPECT_EQ(app.player().state, State::Stopped);
     EXPECT_EQ(notices.back(), (Notice{"", "Stopped", 0}));
 }
@@ -445,6 +443,8 @@ TEST_F(SimulatedMusicAppTest, TextsItDoesNotKnowFailAsSyntaxErrorsAndChangeNothi
         texts::volume(5) + QStringLiteral(".0"),
         texts::position(20).replace(QStringLiteral("20.0"), QStringLiteral("20.00")),
         texts::position(20).replace(QStringLiteral("20.0"), QStringLiteral("20")),
+        texts::positionCheck(20).replace(QStringLiteral(" - 2)"), QStringLiteral(" - 3)")),
+        texts::position(20).replace(QStringLiteral("\nend tell"), QStringLiteral("\n    delay 0.3\nend tell")),
         texts::play(texts::libraryTrack(A01)).replace(QStringLiteral("off      --"), QStringLiteral("off     --")),
         texts::play(texts::libraryTrack(A01)).replace(QStringLiteral("    play"), QStringLiteral("   play")),
         texts::snapshot.toUpper(),
