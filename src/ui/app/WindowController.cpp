@@ -1,7 +1,6 @@
 #include "WindowController.h"
 
 #include "ui/views/QmlModules.h"
-#include "ui/views/ViewIncubation.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/windows/SettingsWindow.h"
 
@@ -143,14 +142,16 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
     if (!m_settingsWindow)
         return;
     // A window made ahead holds the page it was made on: another page is made in
-    // slices while the window stays hidden, and the window shows a pause after the
-    // page is complete, so that making the page and drawing the first frame are
-    // stretches of their own.
+    // slices while the window stays hidden, with the items it makes later (the Stats
+    // page's body), its first frame is drawn unseen, and only then does the window
+    // show, so that making the page, drawing it and mapping the window are stretches
+    // of their own (shown at once, every slice of the page's later items came with a
+    // frame of the window).
     if (otherPage && !m_settingsWindow->shown() && m_settingsWindow->viewReady()) {
         QPointer<SettingsWindow> window(m_settingsWindow.get());
         m_settingsWindow->scene().pages()->whenSettled([window] {
             if (window)
-                Scheduler::shared().after(ViewIncubation::pauseSeconds, window, [window] { window->showInFront(); });
+                window->showInFrontWhenDrawn();
         });
         return;
     }

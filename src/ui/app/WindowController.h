@@ -59,8 +59,8 @@ public:
 
     // Builds the settings window at first, switches to the page when one is
     // named (else keeps the last), refreshes the mirrors and brings it to the front:
-    // a hidden window made ahead on another page after a pause (ViewIncubation's),
-    // once that page is made.
+    // a hidden window made ahead on another page once that page is made, with its
+    // later items, and drawn unseen (SettingsWindow::showInFrontWhenDrawn).
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
     // Makes the settings window, hidden, and its view in slices ahead of the first
     // openSettings; `whenReady` runs once the view is made (at once without a window

@@ -30,7 +30,7 @@ private:
 // the clock a test drives decides when each slice runs.
 class ViewIncubation::SliceController final : public QQmlIncubationController {
 public:
-    explicit SliceController(QObject& context) : m_context(context) {}
+    explicit SliceController(ViewIncubation& owner) : m_owner(owner) {}
     ~SliceController() override { Scheduler::shared().cancel(m_pending); }
 
 protected:
@@ -38,6 +38,8 @@ protected:
     {
         if (count > 0)
             sliceLater();
+        else
+            m_owner.idle();
     }
 
 private:
@@ -45,7 +47,7 @@ private:
     {
         if (m_pending)
             return;
-        m_pending = Scheduler::shared().after(pauseSeconds, &m_context, [this] {
+        m_pending = Scheduler::shared().after(pauseSeconds, &m_owner, [this] {
             m_pending = 0;
             incubateFor(int(std::lround(sliceSeconds * 1000)));
             if (incubatingObjectCount() > 0)
@@ -53,7 +55,7 @@ private:
         });
     }
 
-    QObject& m_context;
+    ViewIncubation& m_owner;
     TimerId m_pending = 0;
 };
 
@@ -150,6 +152,30 @@ void ViewIncubation::whenReady(std::function<void()> then)
         then();
     else
         m_waiting.push_back(std::move(then));
+}
+
+void ViewIncubation::whenIdle(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (!m_controller || m_controller->incubatingObjectCount() == 0)
+        then();
+    else
+        m_waitingForIdle.push_back(std::move(then));
+}
+
+void ViewIncubation::idle()
+{
+    if (m_waitingForIdle.empty())
+        return;
+    // The engine tells of the count from within an object's making: the waiting run
+    // in a turn of their own, and only if nothing was taken up since.
+    Scheduler::shared().post(this, [this] {
+        if (m_controller && m_controller->incubatingObjectCount() > 0)
+            return;
+        for (const std::function<void()>& then : std::exchange(m_waitingForIdle, {}))
+            then();
+    });
 }
 
 void ViewIncubation::logErrors() const

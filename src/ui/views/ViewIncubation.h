@@ -52,6 +52,9 @@ public:
     std::function<void(QObject* root)> onReady;
     // Runs `then` after onReady, or at once when the root is made already.
     void whenReady(std::function<void()> then);
+    // Runs `then` once the engine has nothing in the making (the root, a Loader's or
+    // a page's asynchronous items), or at once when it has nothing now.
+    void whenIdle(std::function<void()> then);
 
 private:
     class Incubator;
@@ -61,6 +64,7 @@ private:
     void compiled();
     void made(QObject* root);
     void logErrors() const;
+    void idle();
 
     QQmlEngine& m_engine;
     QObject* m_componentParent;
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<SliceController> m_controller;
     QPointer<QObject> m_root;
     std::vector<std::function<void()>> m_waiting;
+    std::vector<std::function<void()>> m_waitingForIdle;
     bool m_started = false;
     bool m_finished = false;
 };

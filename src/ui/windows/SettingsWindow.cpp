@@ -217,6 +217,28 @@ void SettingsWindow::showInFront()
     activateWindow();
 }
 
+void SettingsWindow::showInFrontWhenDrawn()
+{
+    // Shown unseen while the page's later items are made, the view draws them a slice
+    // at a time as they come: the first frame of a whole page at once was longer than
+    // a frame. Once nothing is in the making and the view has drawn the last of it,
+    // the window's frame is drawn unseen, and a pause after that it shows.
+    if (!isVisible()) {
+        placeOnce();
+        setAttribute(Qt::WA_DontShowOnScreen);
+        show();
+    }
+    m_content->whenIdle([this] {
+        Scheduler::shared().after(viewFrameSeconds, this, [this] {
+            if (testAttribute(Qt::WA_DontShowOnScreen)) {
+                repaint();
+                hideUnseen();
+            }
+            Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] { showInFront(); });
+        });
+    });
+}
+
 std::optional<QRect> SettingsWindow::keptFrame(const Defaults& defaults, const QList<QRect>& screens)
 {
     const std::optional<QVariantMap> kept = defaults.dictionaryValue(frameKey);

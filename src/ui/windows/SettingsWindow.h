@@ -30,6 +30,9 @@ public:
     static inline const QString frameKey = QStringLiteral("MivaroSettings");
     static constexpr QSize size{780, 540};
     static constexpr QSize minimumSize{680, 460};
+    // Longer than the view waits after a change before it draws (5 ms in Qt Quick's
+    // widget): a frame of the window drawn this long after one of the view's shows it.
+    static constexpr double viewFrameSeconds = 0.008;
 
     SettingsWindow(Radio& radio, const PlayerWindowState& window, SettingsModel& model, SettingsActions actions,
                    Defaults& defaults, SleepAlarm& sleep, ListeningStats& stats, QMenuBar* mainMenu, QWidget* parent = nullptr);
@@ -40,6 +43,11 @@ public:
     // Shows the window, in front, with the keys; its view is finished first if
     // `prepare` has not made it yet.
     void showInFront();
+    // Shows the window in front once what its view is making is made (a page's later
+    // items too), drawn unseen as they come and once more before it shows: making,
+    // drawing and mapping are stretches of their own. For a hidden window whose view
+    // is made.
+    void showInFrontWhenDrawn();
     // Makes the view in slices ahead of the first showing, then the native window,
     // unmapped, in a turn of its own; `whenReady` runs once both are made (at once
     // if they are).

@@ -755,11 +755,11 @@ TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMapp
         ASSERT_FALSE(window->isVisible());
 
         row.open();
-        // A window opened on another page than it holds shows a pause after that
-        // page is made, on the clock's slices.
+        // A window opened on another page than it holds shows once that page is
+        // made, on the clock's slices, and drawn unseen.
         EXPECT_TRUE(QTest::qWaitFor([&] {
             time.advance(ViewIncubation::pauseSeconds);
-            return window->isVisible();
+            return window->shown();
         }, 60000));
         EXPECT_TRUE(window->windowHandle()->isVisible()) << "the native window is mapped again";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
@@ -899,19 +899,28 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     EXPECT_TRUE(ready);
     EXPECT_EQ(delegate->settingsWindow(), settings);
     // Opened on another page: that page is made in slices while the window stays
-    // hidden, and the window shows a pause after the page is complete.
+    // hidden, with what the page makes later (the Stats page's body), and the window
+    // shows once all of it is made.
     delegate->openSettings(SettingsPage::Stats);
     EXPECT_EQ(delegate->settingsWindow(), settings);
     EXPECT_EQ(delegate->settingsModel().page(), SettingsPage::Stats);
     EXPECT_EQ(itemNamed(settingsRoot, QLatin1String("periodPicker")), nullptr) << "made on the clock's slices";
-    bool pageFirst = true;
+    constexpr int loaderReady = 1;  // Loader.Ready
+    bool pageFirst = true, bodyFirst = true, mappedEarly = false;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         time.advance(ViewIncubation::pauseSeconds);
-        if (settings->isVisible() && !settings->scene().pages()->settled())
-            pageFirst = false;
-        return settings->isVisible();
+        if (!settings->shown()) {
+            mappedEarly = mappedEarly || settings->windowHandle()->isVisible();
+            return false;
+        }
+        pageFirst = settings->scene().pages()->settled();
+        const QQuickItem* body = itemNamed(settingsRoot, QLatin1String("statsBody"));
+        bodyFirst = body && body->property("status").toInt() == loaderReady;
+        return true;
     }, 60000));
     EXPECT_TRUE(pageFirst) << "the window showed before its page was made";
+    EXPECT_TRUE(bodyFirst) << "the window showed before the page's body was made";
+    EXPECT_FALSE(mappedEarly) << "the native window was mapped before the window showed";
     QQuickItem* picker = itemNamed(settingsRoot, QLatin1String("periodPicker"));
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(picker->isVisible());

@@ -349,11 +349,14 @@ TEST_F(SettingsViewTest, EveryPageShowsItsTitleAndEverySymbolShownIsInTheTable)
         QQuickItem* title = shown->findChild<QQuickItem*>(QStringLiteral("pageTitle"));
         ASSERT_TRUE(title);
         EXPECT_EQ(title->property("text").toString(), settingsPageTitle(page));
-        // The symbols of the sidebar and the page.
+        // The symbols of the sidebar and the page, as shown: a page going, or one
+        // being made, may hold items still half made.
         QList<QQuickItem*> items{root()};
         int symbols = 0;
         while (!items.isEmpty()) {
             QQuickItem* item = items.takeFirst();
+            if (!item->isVisible())
+                continue;
             if (QLatin1String(item->metaObject()->className()) == QLatin1String("SymbolItem")) {
                 const QString name = item->property("name").toString();
                 ++symbols;

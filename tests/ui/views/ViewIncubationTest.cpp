@@ -212,6 +212,42 @@ TEST_F(ViewIncubationTest, AViewFinishedWithoutStartingMakesItsLaterItemsOnTheCl
     }, 60000));
 }
 
+TEST_F(ViewIncubationTest, WhenIdleWaitsForTheItemsMadeLaterAndRunsAtOnceWithNothingInTheMaking)
+{
+    QObject owner;
+    ViewIncubation view(engine, url(QStringLiteral("Later.qml")), {}, &owner);
+    int idleBeforeStart = 0;
+    view.whenIdle([&] { ++idleBeforeStart; });
+    EXPECT_EQ(idleBeforeStart, 1) << "nothing is in the making before the view starts";
+
+    std::unique_ptr<QObject> root(view.finish());
+    ASSERT_TRUE(root);
+    QObject* later = root->findChild<QObject*>(QStringLiteral("later"));
+    ASSERT_TRUE(later);
+    constexpr int ready = 1;  // Loader.Ready
+    int idle = 0;
+    bool laterReadyFirst = true;
+    view.whenIdle([&] {
+        ++idle;
+        laterReadyFirst = later->property("status").toInt() == ready;
+    });
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(idle, 0) << "the loader's item is still in the making";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return idle > 0;
+    }, 60000));
+    EXPECT_TRUE(laterReadyFirst);
+    for (int turn = 0; turn < 10; ++turn)
+        time.advance(ViewIncubation::pauseSeconds);
+    EXPECT_EQ(idle, 1) << "told once";
+
+    int idleAfter = 0;
+    view.whenIdle([&] { ++idleAfter; });
+    EXPECT_EQ(idleAfter, 1);
+}
+
 } // namespace view_incubation_test
 
 #include "ViewIncubationTest.moc"

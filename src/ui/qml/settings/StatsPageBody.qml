@@ -129,77 +129,87 @@ Column {
             }
         }
     }
-    SettingsCard {
-        scene: body.scene
-        title: body.stats.recapTitle
-        anchor: "recap"
-        Row {
-            padding: 16
+    // The recap and the clear: a delegate of their own, so that making the page can
+    // pause between them and the cards above (made with the body, they were one of
+    // its longest stretches).
+    Repeater {
+        model: 1
+        Column {
+            width: parent ? parent.width : 0
             spacing: 18
-            Item {
-                width: 144; height: 256
-                Picture {
-                    objectName: "recapPreview"
-                    anchors.fill: parent
-                    cornerRadius: 6
-                    image: body.stats.recapPreview
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 6
-                    color: "transparent"
-                    border.width: 0.5
-                    border.color: Qt.rgba(body.scene.textColor.r, body.scene.textColor.g, body.scene.textColor.b, 0.15)
-                }
-            }
-            Column {
-                topPadding: 4
-                spacing: 10
-                width: 300
-                Text {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: "Your year on Mivaro in one picture: hours listened, your top station, songs and artists."
-                    font: Fonts.system(12.5)
-                    color: body.scene.textColor
-                }
-                Text {
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: "Sized for stories (1080 × 1920). It grows all year."
-                    font: Fonts.system(12)
-                    color: body.scene.secondaryTextColor
-                }
+            SettingsCard {
+                scene: body.scene
+                title: body.stats.recapTitle
+                anchor: "recap"
                 Row {
-                    spacing: 8
-                    enabled: body.stats.recapEnabled
-                    opacity: enabled ? 1 : 0.5
-                    Button {
-                        objectName: "copyRecap"
-                        text: "Copy Image"
-                        onClicked: body.stats.copyRecapImage()
+                    padding: 16
+                    spacing: 18
+                    Item {
+                        width: 144; height: 256
+                        Picture {
+                            objectName: "recapPreview"
+                            anchors.fill: parent
+                            cornerRadius: 6
+                            image: body.stats.recapPreview
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 6
+                            color: "transparent"
+                            border.width: 0.5
+                            border.color: Qt.rgba(body.scene.textColor.r, body.scene.textColor.g, body.scene.textColor.b, 0.15)
+                        }
                     }
-                    Button {
-                        objectName: "saveRecap"
-                        text: "Save Image…"
-                        onClicked: body.stats.saveRecapImage()
+                    Column {
+                        topPadding: 4
+                        spacing: 10
+                        width: 300
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: "Your year on Mivaro in one picture: hours listened, your top station, songs and artists."
+                            font: Fonts.system(12.5)
+                            color: body.scene.textColor
+                        }
+                        Text {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: "Sized for stories (1080 × 1920). It grows all year."
+                            font: Fonts.system(12)
+                            color: body.scene.secondaryTextColor
+                        }
+                        Row {
+                            spacing: 8
+                            enabled: body.stats.recapEnabled
+                            opacity: enabled ? 1 : 0.5
+                            Button {
+                                objectName: "copyRecap"
+                                text: "Copy Image"
+                                onClicked: body.stats.copyRecapImage()
+                            }
+                            Button {
+                                objectName: "saveRecap"
+                                text: "Save Image…"
+                                onClicked: body.stats.saveRecapImage()
+                            }
+                        }
                     }
                 }
             }
-        }
-    }
-    SettingsCard {
-        scene: body.scene
-        footnote: "Only time a Mivaro station really plays counts: not swiping past stations, not paused time, not songs you pick in Music yourself. A song counts after 30 seconds. Your stats stay on this computer."
-        SettingRow {
-            scene: body.scene
-            symbol: "trash"
-            title: "Clear Stats"
-            detail: "Starts counting from zero."
-            Button {
-                objectName: "clearStats"
-                text: "Clear…"
-                onClicked: body.stats.confirmClearStats()
+            SettingsCard {
+                scene: body.scene
+                footnote: "Only time a Mivaro station really plays counts: not swiping past stations, not paused time, not songs you pick in Music yourself. A song counts after 30 seconds. Your stats stay on this computer."
+                SettingRow {
+                    scene: body.scene
+                    symbol: "trash"
+                    title: "Clear Stats"
+                    detail: "Starts counting from zero."
+                    Button {
+                        objectName: "clearStats"
+                        text: "Clear…"
+                        onClicked: body.stats.confirmClearStats()
+                    }
+                }
             }
         }
     }
