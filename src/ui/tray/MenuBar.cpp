@@ -297,8 +297,10 @@ void MenuBar::logPlacement()
         return QStringLiteral("menu bar icon at ") + logText::rectangle(m_tray.geometry())
             + QStringLiteral(", visible: ") + logText::flag(m_tray.isVisible() && m_tray.available());
     });
+    // Names only: the stations' thumbnails were a stall of their own in every traced run.
     debugLog([&]() -> QString {
-        return QStringLiteral("menu: ") + TrayMenu::outline(m_presenter->statusMenu(false, false));
+        return QStringLiteral("menu: ")
+            + TrayMenu::outline(m_presenter->statusMenu(false, false, TrayPresenter::Thumbnails::Left));
     });
 }
 

@@ -224,6 +224,12 @@ TEST_F(TrayPresenterTest, CoverSectionOffersTheStationsStyles)
     EXPECT_TRUE(TrayMenu::find(menu, S("Kind & Blue"))->cover->isNull()) << "no picture at all";
     EXPECT_EQ(TrayMenu::find(menu, S("<b>Jazz</b> FM"))->cover, picture);
 
+    // An outline's menu leaves the thumbnails out and nothing else.
+    const QList<TrayMenuItem> named = tray->statusMenu(false, false, TrayPresenter::Thumbnails::Left);
+    EXPECT_EQ(TrayMenu::outline(named), TrayMenu::outline(menu));
+    EXPECT_FALSE(TrayMenu::find(named, S("<b>Jazz</b> FM"))->cover);
+    EXPECT_EQ(TrayMenu::find(named, S("Radio Off"))->symbol, S("power"));
+
     // Choosing a style sets it on the station the menu was built for.
     radio->lineup().setFocused(2);
     choose(S("Mosaic"), true);
