@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPixmap>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
@@ -30,13 +29,34 @@ GrainItem::GrainItem(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents, true);
 }
 
+namespace {
+
+// Main thread only (the scene graph's sync); one per ratio.
+QHash<qint64, QImage>& blocks()
+{
+    static QHash<qint64, QImage> kept;
+    return kept;
+}
+
+qint64 ratioKey(double ratio)
+{
+    return std::llround(ratio * 1000);
+}
+
+} // namespace
+
 QImage GrainItem::block(double ratio)
 {
-    // Main thread only (the scene graph's sync); one per ratio, a megabyte at 1×.
-    static QHash<qint64, QImage> blocks;
-    const qint64 key = std::llround(ratio * 1000);
-    if (const auto found = blocks.constFind(key); found != blocks.cend())
+    if (const auto found = blocks().constFind(ratioKey(ratio)); found != blocks().cend())
         return *found;
+    const QImage made = drawBlock(ratio);
+    if (!made.isNull())
+        blocks().insert(ratioKey(ratio), made);
+    return made;
+}
+
+QImage GrainItem::drawBlock(double ratio)
+{
     const QImage grain = Palette::makeGrainImage();
     const int side = int(std::ceil(blockSide * ratio));
     QImage made(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -44,11 +64,18 @@ QImage GrainItem::block(double ratio)
         return {};
     made.setDevicePixelRatio(ratio);
     made.fill(Qt::transparent);
+    // Tiled as a painter tiles a picture, with an image brush: pixmaps are for the
+    // main thread only.
     QPainter painter(&made);
-    painter.drawTiledPixmap(QRectF(0, 0, blockSide, blockSide), QPixmap::fromImage(grain));
+    painter.fillRect(QRectF(0, 0, blockSide, blockSide), QBrush(grain));
     painter.end();
-    blocks.insert(key, made);
     return made;
+}
+
+void GrainItem::keepBlock(double ratio, const QImage& block)
+{
+    if (!block.isNull() && !blocks().contains(ratioKey(ratio)))
+        blocks().insert(ratioKey(ratio), block);
 }
 
 void GrainItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

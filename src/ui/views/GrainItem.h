@@ -18,8 +18,13 @@ public:
     explicit GrainItem(QQuickItem* parent = nullptr);
 
     // The block at a pixel ratio: the tile repeated from its top left corner, as a
-    // painter tiles it over a larger area.
+    // painter tiles it over a larger area. Made on first use and kept; main thread.
     static QImage block(double ratio);
+    // Draws the block at a pixel ratio, on any thread (a megabyte at 1×, written for
+    // the first time: a stretch of its own), to be kept with `keepBlock`.
+    static QImage drawBlock(double ratio);
+    // Keeps a block drawn ahead, unless one is kept for its ratio already. Main thread.
+    static void keepBlock(double ratio, const QImage& block);
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;

@@ -5,9 +5,11 @@
 #include "look/AppIcon.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
+#include "platform/time/BackgroundWork.h"
 #include "platform/time/Scheduler.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "ui/views/FirstFrameTrace.h"
+#include "ui/views/GrainItem.h"
 #include "ui/views/ItemTreeReport.h"
 #include "ui/views/QmlModules.h"
 #include "ui/views/SoftShadowItem.h"
@@ -20,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QThreadPool>
 
 FullScreenWindow::FullScreenWindow()
 {
@@ -154,6 +157,11 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     // Laid out for the screen it most likely opens on, its shadows are blurred
     // ahead, one a turn, so the first frame only draws them.
     fitWindow(primaryScreen());
+    // Its grain's block is drawn on a worker meanwhile, not at the first sync.
+    const double ratio = m_window->effectiveDevicePixelRatio();
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this, [ratio] { return GrainItem::drawBlock(ratio); },
+        [ratio](const QImage& block) { GrainItem::keepBlock(ratio, block); });
     m_view->whenReady([this] {
         QList<QQuickItem*> items{m_window ? m_window->contentItem() : nullptr};
         for (qsizetype i = 0; i < items.size(); ++i) {

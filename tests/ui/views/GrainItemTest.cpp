@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <thread>
+
 namespace grain_item_test {
 
 TEST(GrainItemTest, BlocksDrawWhatOnePaintedPictureOfTheGrainDrew)
@@ -55,6 +58,33 @@ TEST(GrainItemTest, BlocksDrawWhatOnePaintedPictureOfTheGrainDrew)
         black.fill(Qt::black);
         EXPECT_NE(expected, black);
     }
+}
+
+TEST(GrainItemTest, ABlockDrawnOnAnotherThreadIsTheTiledGrain)
+{
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage drawn;
+        std::thread([&] { drawn = GrainItem::drawBlock(ratio); }).join();
+
+        const int side = int(std::ceil(GrainItem::blockSide * ratio));
+        QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(ratio);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.drawTiledPixmap(QRectF(0, 0, GrainItem::blockSide, GrainItem::blockSide),
+                                QPixmap::fromImage(Palette::makeGrainImage()));
+        painter.end();
+        EXPECT_EQ(drawn, expected);
+    }
+    // One drawn ahead is kept unless one is kept already.
+    const QImage kept = GrainItem::block(1.0);
+    QImage other(4, 4, QImage::Format_ARGB32_Premultiplied);
+    other.fill(Qt::red);
+    GrainItem::keepBlock(1.0, other);
+    EXPECT_EQ(GrainItem::block(1.0), kept);
+    GrainItem::keepBlock(3.0, other);
+    EXPECT_EQ(GrainItem::block(3.0), other);
 }
 
 } // namespace grain_item_test
