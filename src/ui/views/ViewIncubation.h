@@ -28,7 +28,7 @@ class ViewIncubation final : public QObject {
 public:
     // The longest slice of object making, and the pause after each for the events
     // that waited.
-    static constexpr double sliceSeconds = 0.006;
+    static constexpr double sliceSeconds = 0.004;
     static constexpr double pauseSeconds = 0.004;
 
     ViewIncubation(QQmlEngine& engine, QUrl url, QVariantMap initialProperties, QObject* componentParent);
