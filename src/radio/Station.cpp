@@ -401,8 +401,14 @@ QImage Station::shownCover(CoverStyle appDefault) const
 
 QImage Station::shownThumbnail(int side) const
 {
-    const QImage* own = shownOwnPicture(Appearance::shared().player().coverStyle());
-    return own ? *own : autoCover.thumbnail(side);
+    return shownThumbnailLater(side)();
+}
+
+std::function<QImage()> Station::shownThumbnailLater(int side) const
+{
+    if (const QImage* own = shownOwnPicture(Appearance::shared().player().coverStyle()))
+        return [picture = *own] { return picture; };
+    return [mosaic = autoCover, side] { return mosaic.thumbnail(side); };
 }
 
 QString stationInitials(const QString& name)

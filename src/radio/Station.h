@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // One playlist or album of the Music library, presented as a radio station.
@@ -85,6 +86,10 @@ struct Station {
     // That picture for a small place, side x side at most: the mosaic made small
     // from its pieces (its full picture is not drawn), the others as they are.
     QImage shownThumbnail(int side) const;
+    // The same thumbnail drawn when called: it holds the handles of the pictures
+    // shown now, not pixels, so a menu of a thousand stations draws only its
+    // lines on screen.
+    std::function<QImage()> shownThumbnailLater(int side) const;
 
     // "Radio Off": empty id, no tracks, no schedule.
     static Station placeholder();

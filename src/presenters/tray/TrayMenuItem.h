@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // One line of a tray menu as plain values: what it says and shows, and what
 // choosing it does. A menu adapter builds its widgets from a list of these.
@@ -28,9 +27,11 @@ struct TrayMenuItem {
     bool enabled = true;
     // A system symbol's name before the title; empty: none.
     QString symbol;
-    // A station's cover before the title (a null image: the room kept, nothing drawn),
-    // at most coverPixels square: a menu of a thousand stations keeps no full covers.
-    std::optional<QImage> cover;
+    // A station's cover before the title, drawn when the line shows (a null image:
+    // the room kept, nothing drawn), at most coverPixels square: a menu of a
+    // thousand stations draws only the lines on screen and keeps no full covers.
+    // None: no room for one.
+    std::function<QImage()> cover;
     // Drawn at 18 points; sharp on a screen of twice the density.
     static constexpr int coverPixels = 36;
     // The now-playing line's artist and artwork.

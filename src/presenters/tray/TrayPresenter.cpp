@@ -268,13 +268,13 @@ void TrayPresenter::rollUpPill()
 
 // --- The status menu ----------------------------------------------------------------------
 
-QList<TrayMenuItem> TrayPresenter::statusMenu(bool includeCover, bool forDock, Thumbnails thumbnails)
+QList<TrayMenuItem> TrayPresenter::statusMenu(bool includeCover, bool forDock)
 {
     QList<TrayMenuItem> menu;
     if (includeCover)
         addCoverSection(menu);
     addNowPlaying(menu);
-    addStations(menu, thumbnails);
+    addStations(menu);
     if (m_radio.stationList().dials().size() > 1)
         addDialSubmenu(menu);
     menu.append(TrayMenuItem::separator());
@@ -359,7 +359,7 @@ void TrayPresenter::addNowPlaying(QList<TrayMenuItem>& menu)
     menu.append(TrayMenuItem::separator());
 }
 
-void TrayPresenter::addStations(QList<TrayMenuItem>& menu, Thumbnails thumbnails)
+void TrayPresenter::addStations(QList<TrayMenuItem>& menu)
 {
     menu.append(TrayMenuItem::header(QStringLiteral("Stations")));
     const QList<Station>& stations = m_radio.lineup().stations();
@@ -370,8 +370,8 @@ void TrayPresenter::addStations(QList<TrayMenuItem>& menu, Thumbnails thumbnails
             station.name, withSelf([index](TrayPresenter& tray) { tray.m_radio.tuneToIndex(index); }));
         if (station.isPlaceholder())
             item.symbol = QStringLiteral("power");
-        else if (thumbnails == Thumbnails::Drawn)
-            item.cover = station.shownThumbnail(TrayMenuItem::coverPixels);
+        else
+            item.cover = station.shownThumbnailLater(TrayMenuItem::coverPixels);
         item.checked = m_radio.tuner().isOn() && tuned == station.id;
         menu.append(item);
     }

@@ -112,11 +112,9 @@ public:
     void setLiquidGlass(bool liquidGlass) { m_liquidGlass = liquidGlass; }
 
     // The status menu: with the cover section of the station under the needle
-    // (the player's context menu), without Quit (the taskbar's launcher), without the
-    // stations' thumbnails for an outline (each is a scaled picture: with a thousand
-    // stations, tens of milliseconds). Its items act while this presenter exists.
-    enum class Thumbnails { Drawn, Left };
-    QList<TrayMenuItem> statusMenu(bool includeCover, bool forDock, Thumbnails thumbnails = Thumbnails::Drawn);
+    // (the player's context menu), without Quit (the taskbar's launcher). Its items
+    // act while this presenter exists.
+    QList<TrayMenuItem> statusMenu(bool includeCover, bool forDock);
 
     // The panel shown or hidden, as a click on the icon or the pill asks.
     void togglePanel();
@@ -137,7 +135,7 @@ private:
     void cancelRollUpWait();
     void addCoverSection(QList<TrayMenuItem>& menu);
     void addNowPlaying(QList<TrayMenuItem>& menu);
-    void addStations(QList<TrayMenuItem>& menu, Thumbnails thumbnails);
+    void addStations(QList<TrayMenuItem>& menu);
     void addDialSubmenu(QList<TrayMenuItem>& menu);
     void addSleepSubmenu(QList<TrayMenuItem>& menu);
     void addThemeSection(QList<TrayMenuItem>& menu);

@@ -95,6 +95,12 @@ public:
         , m_radius(radius)
     {
     }
+    RoundedPictureEngine(std::function<QImage()> draw, int side, double radius)
+        : m_draw(std::move(draw))
+        , m_side(side)
+        , m_radius(radius)
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -104,6 +110,10 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
+        if (m_draw)
+            m_source = std::exchange(m_draw, {})();
+        if (m_source.isNull())
+            return {};
         const int pixels = std::max(1, std::min(size.width(), size.height()));
         const QString key = QString::number(m_source.cacheKey()) + QLatin1Char('/') + QString::number(pixels);
         if (const QPixmap* kept = drawnPictures().object(key))
@@ -117,10 +127,14 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new RoundedPictureEngine(m_source, m_side, m_radius); }
+    QIconEngine* clone() const override { return new RoundedPictureEngine(*this); }
     QString key() const override { return QStringLiteral("MivaroRoundedPicture"); }
 
 private:
+    RoundedPictureEngine(const RoundedPictureEngine&) = default;
+
+    // Drawn at the first showing, then kept as the source.
+    std::function<QImage()> m_draw;
     QImage m_source;
     int m_side;
     double m_radius;
@@ -134,6 +148,13 @@ QIcon roundedPicture(const QImage& source, int side, double radius)
         return {};
     QIcon icon(new RoundedPictureEngine(source, side, radius));
     return icon;
+}
+
+QIcon roundedPicture(std::function<QImage()> source, int side, double radius)
+{
+    if (!source)
+        return {};
+    return QIcon(new RoundedPictureEngine(std::move(source), side, radius));
 }
 
 QString outline(const QMenu& menu)

@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QFont;
 class QMenu;
@@ -37,6 +39,10 @@ void setChecked(QAction& action, bool checked);
 // when the menu shows it: building a menu scales nothing. A null image gives
 // a null icon.
 QIcon roundedPicture(const QImage& source, int side, double radius);
+// The same of an image drawn by `source` when the menu first shows the picture
+// (a menu of a thousand stations draws only the lines on screen). A null image
+// draws nothing in the room the picture keeps.
+QIcon roundedPicture(std::function<QImage()> source, int side, double radius);
 // The drawing itself: the centred square of the source, clipped to a rounded square.
 QImage roundedPictureImage(const QImage& source, int side, double radius, qreal devicePixelRatio = 1.0);
 

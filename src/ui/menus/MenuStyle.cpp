@@ -101,3 +101,11 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
         fitted.rwidth() += markColumn;
     return fitted;
 }
+
+int MenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returnData) const
+{
+    if (hint == SH_Menu_Scrollable)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

@@ -9,6 +9,8 @@ class QMenu;
 // checked item with a picture as the picture in a sunken frame and no mark. Here
 // such a menu gets a column of its own for the "✓" before the pictures, so a
 // checked item shows both. Menus without pictures are drawn as the style draws them.
+// A menu taller than the screen scrolls in one column (a thousand stations would
+// otherwise fill the screen with columns).
 class MenuStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -25,6 +27,8 @@ public:
                      const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
 private:
     using QProxyStyle::QProxyStyle;

@@ -297,10 +297,8 @@ void MenuBar::logPlacement()
         return QStringLiteral("menu bar icon at ") + logText::rectangle(m_tray.geometry())
             + QStringLiteral(", visible: ") + logText::flag(m_tray.isVisible() && m_tray.available());
     });
-    // Names only: the stations' thumbnails were a stall of their own in every traced run.
     debugLog([&]() -> QString {
-        return QStringLiteral("menu: ")
-            + TrayMenu::outline(m_presenter->statusMenu(false, false, TrayPresenter::Thumbnails::Left));
+        return QStringLiteral("menu: ") + TrayMenu::outline(m_presenter->statusMenu(false, false));
     });
 }
 
@@ -351,7 +349,7 @@ void MenuBar::addItems(QMenu& menu, const QList<TrayMenuItem>& items)
             if (!item.symbol.isEmpty()) {
                 setSymbol(*action, item.symbol);
             } else if (item.cover) {
-                action->setIcon(MenuParts::roundedPicture(*item.cover, coverSide, coverRadius));
+                action->setIcon(MenuParts::roundedPicture(item.cover, coverSide, coverRadius));
                 action->setIconVisibleInMenu(true);
             }
             MenuParts::setChecked(*action, item.checked);

@@ -221,14 +221,13 @@ TEST_F(TrayPresenterTest, CoverSectionOffersTheStationsStyles)
     EXPECT_EQ(TrayMenu::find(menu, S("Radio Off"))->symbol, S("power"));
     EXPECT_FALSE(TrayMenu::find(menu, S("Radio Off"))->cover);
     ASSERT_TRUE(TrayMenu::find(menu, S("Kind & Blue"))->cover);
-    EXPECT_TRUE(TrayMenu::find(menu, S("Kind & Blue"))->cover->isNull()) << "no picture at all";
-    EXPECT_EQ(TrayMenu::find(menu, S("<b>Jazz</b> FM"))->cover, picture);
-
-    // An outline's menu leaves the thumbnails out and nothing else.
-    const QList<TrayMenuItem> named = tray->statusMenu(false, false, TrayPresenter::Thumbnails::Left);
-    EXPECT_EQ(TrayMenu::outline(named), TrayMenu::outline(menu));
-    EXPECT_FALSE(TrayMenu::find(named, S("<b>Jazz</b> FM"))->cover);
-    EXPECT_EQ(TrayMenu::find(named, S("Radio Off"))->symbol, S("power"));
+    EXPECT_TRUE(TrayMenu::find(menu, S("Kind & Blue"))->cover().isNull()) << "no picture at all";
+    // Drawn later, the picture is the one shown when the menu was built.
+    const std::function<QImage()> jazzCover = TrayMenu::find(menu, S("<b>Jazz</b> FM"))->cover;
+    QList<Station> restyled = radio->lineup().stations();
+    restyled[2].customCover = QImage();
+    radio->lineup().setStations(restyled);
+    EXPECT_EQ(jazzCover(), picture);
 
     // Choosing a style sets it on the station the menu was built for.
     radio->lineup().setFocused(2);

@@ -193,15 +193,44 @@ TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
     // Covers are pictures of the station; the placeholder has the power symbol.
     const auto menu = statusMenu();
     EXPECT_FALSE(find(*menu, S("Radio Off"))->icon().isNull());
-    EXPECT_TRUE(find(*menu, S("Kind & Blue"))->icon().isNull()) << "no picture at all";
+    EXPECT_TRUE(find(*menu, S("Kind & Blue"))->icon().pixmap(QSize(18, 18)).isNull()) << "no picture at all";
     const QImage drawn = find(*menu, S("<b>Jazz</b> FM"))->icon().pixmap(QSize(18, 18)).toImage();
     EXPECT_EQ(drawn.pixelColor(9, 9), QColor(Qt::red));
     EXPECT_LT(qAlpha(drawn.pixel(0, 0)), 64) << "rounded corners";
+
+    // A picture is drawn when the menu first shows it, once for every size.
+    int draws = 0;
+    const QIcon later = MenuParts::roundedPicture(
+        [&] {
+            ++draws;
+            return picture;
+        },
+        18, 3);
+    EXPECT_EQ(draws, 0) << "nothing drawn while the menu is built";
+    EXPECT_EQ(later.pixmap(QSize(18, 18)).toImage().pixelColor(9, 9), QColor(Qt::red));
+    EXPECT_EQ(later.pixmap(QSize(36, 36)).size(), QSize(36, 36));
+    EXPECT_EQ(draws, 1);
 
     // Choosing a style sets it on the station the menu was built for.
     radio->lineup().setFocused(2);
     choose(S("Mosaic"), true);
     EXPECT_EQ(radio->lineup().stations().at(2).coverStyle, CoverStyle::Mosaic);
+}
+
+TEST_F(MenuBarTest, AThousandStationsScrollInOneColumn)
+{
+    QList<Station> stations{Station::placeholder()};
+    for (int i = 1; i <= 1000; ++i) {
+        Station station;
+        station.id = playlistID(i);
+        station.name = S("Station %1 FM").arg(i);
+        stations.append(station);
+    }
+    radio->lineup().setStations(stations);
+    const auto menu = statusMenu();
+    EXPECT_EQ(find(*menu, S("Station 1000 FM"))->text(), S("Station 1000 FM"));
+    EXPECT_LT(menu->sizeHint().width(), QGuiApplication::primaryScreen()->availableGeometry().width() / 2)
+        << "one column, not the screen filled with columns";
 }
 
 TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
