@@ -7,7 +7,7 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 17 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 18 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
@@ -93,6 +93,17 @@ row "library arrival, 1,000 stations: longest stall" \
 row "the same run, windows made ahead: longest stall" \
   "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
 row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
+
+# The status menu opened three times with 1,000 stations: the first opening, and the
+# worst of the later ones.
+at=$(load)
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/tray-menu.sh" 3 > "$work/tray-menu" || failed $LINENO $?
+row "tray menu, 1,000 stations: longest stall opening" "$(awk '
+  { value = ($0 ~ /none of/) ? "none" : $7 " ms" }
+  NR == 1 { first = value; next }
+  { if (value != "none" && (later == "" || later == "none" || $7 + 0 > later + 0)) later = value
+    else if (later == "") later = value }
+  END { printf "first %s, later %s\n", first, later }' "$work/tray-menu")" "<= 16 ms" "$at"
 
 at=$(load)
 bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens" || failed $LINENO $?

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Opens the tray's status menu with a thousand stations, as a right click on the
+# icon does, and tells the main thread's longest stall at each opening:
+# tools/measure/tray-menu.sh [openings]
+# Under its own Xvfb with an XEmbed tray (trayer) and a private session bus, with
+# MIVARO_STALL_PROBE and the trace (MIVARO_DEBUG), whose "stall: …" lines (each
+# stall of 16 ms or more) are taken from the click to 2 s after it. The first
+# opening comes 20 s after start, when the library has arrived and the windows
+# are made. MIVARO_MUSIC_LIBRARY is passed on (a 1,000-playlist library from
+# tools/measure/big-library.py is made when none is given); MIVARO_BIN runs
+# another build. Needs xvfb, trayer and xdotool.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+openings=${1:-3}
+app=${MIVARO_BIN:-$root/build/src/mivaro}
+[ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
+for program in trayer xdotool xvfb-run; do
+  command -v $program > /dev/null || { echo "tray-menu.sh: $program is missing" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+library=${MIVARO_MUSIC_LIBRARY:-}
+if [ -z "$library" ]; then
+  library=$work/library/library.json
+  python3 "$root/tools/measure/big-library.py" "$library" > /dev/null
+fi
+
+cat > "$work/run.sh" <<INNER
+set -euo pipefail
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_LIBRARY="$library"
+trayer --edge bottom --align right --widthtype request --height 32 --iconspacing 4 &
+tray=\$!
+sleep 1
+"$app" > "$work/trace" 2> "$work/stderr" &
+app=\$!
+cleanup() { kill \$app \$tray 2> /dev/null || true; wait \$app 2> /dev/null || true; }
+trap cleanup EXIT
+sleep 20
+# The icon, docked by now, is the tray's only one.
+eval "\$(xdotool getwindowgeometry --shell "\$(xdotool search --name '^panel\$' | head -1)")"
+xdotool mousemove \$((X + WIDTH / 2)) \$((Y + HEIGHT / 2))
+sleep 1
+for opening in \$(seq $openings); do
+  date +%s >> "$work/clicks"
+  xdotool click 3
+  sleep 2.5
+  xdotool key Escape
+  sleep 1.5
+done
+INNER
+xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
+# The trace's times are the local clock's, to the second.
+opening=0
+while read -r click; do
+  opening=$((opening + 1))
+  from=$(date -d "@$click" +%H:%M:%S)
+  to=$(date -d "@$((click + 2))" +%H:%M:%S)
+  awk -v from="$from" -v to="$to" -v n="$opening" '
+    match($0, /^\[[A-Z]+ [0-9:]+\]/) {
+      split(substr($0, RSTART + 1, RLENGTH - 2), stamp, " ")
+      if (stamp[2] < from || stamp[2] > to || !match($0, /stall: [0-9.]+ ms, running [0-9.]+/)) next
+      split(substr($0, RSTART, RLENGTH), f, " ")
+      if (f[2] + 0 > longest + 0) { longest = f[2]; running = f[5] }
+    }
+    END {
+      printf "tray menu, opening %d: longest stall %s\n", n,
+        longest ? sprintf("%.1f ms (running %.1f ms)", longest, running) : "none of 16 ms or more"
+    }' "$work/trace"
+done < "$work/clicks"
