@@ -7,15 +7,15 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 18 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 21 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120 pill_runs=3 heard_seconds=240
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1 heard_seconds=60
+cpu_seconds=20 memory_seconds=120 pill_runs=3 heard_seconds=240 spread_runs=9
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1 heard_seconds=60 spread_runs=3
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -125,6 +125,20 @@ bash "$root/tools/measure/uploads.sh" > "$work/uploads" || failed $LINENO $?
 for figure in "full screen opening" "full screen closing" "settings opening on General"; do
   row "$figure: uploads to the X server" "$(sed -n "s/^$figure: \([0-9]*\) whole-window uploads, \([0-9.]* MB\) .*/\1 whole-window, \2 in all/p" "$work/uploads")" \
     "one whole window" "$at"
+done
+for figure in "full screen opening" "settings opening on General"; do
+  row "$figure: round trips before its first frame's upload" \
+    "$(sed -n "s/^$figure: \([0-9]*\) round trips before its first whole-window upload/\1/p" "$work/uploads")" \
+    "fewer is shorter" "$at"
+done
+
+# The full-screen opening's spread over runs of its own: one run's stall swings with the load.
+at=$(load)
+bash "$root/tools/measure/opens.sh" 0 "$spread_runs" > "$work/opens-spread" || failed $LINENO $?
+for figure in "longest stall while opening" "busiest stretch while opening"; do
+  row "full screen: $figure (median, worst of $spread_runs)" \
+    "$(sed -n "s/^full screen: $figure: median \([0-9.]* ms\), worst \([0-9.]* ms\) .*/\1, \2/p" "$work/opens-spread")" \
+    "<= 16 ms" "$at"
 done
 
 # The Stats page over a 1 MB title and over short ones, opened with the window and

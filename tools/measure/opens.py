@@ -16,7 +16,12 @@ report: the most the main thread itself ran between two ticks, which a loaded
 machine does not lengthen (a stall is also the time the thread waited for a core). The third run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from
-/proc/<pid>/stat). Prints one line per figure."""
+/proc/<pid>/stat). Prints one line per figure.
+
+opens.py APP SECONDS RUNS measures the full-screen opening alone, as the first run
+does, in RUNS runs of Mivaro (a new user each): each run's figures, whether the
+window was made ahead before the signal, then the median and the worst of each: one
+run's stall says little on a machine whose load comes and goes."""
 import json
 import os
 import queue
@@ -26,6 +31,7 @@ import threading
 import time
 
 app, seconds = sys.argv[1], float(sys.argv[2])
+runs = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 home = os.environ["XDG_CONFIG_HOME"]
 os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
 with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f:
@@ -38,14 +44,21 @@ proc = None
 lines = queue.Queue()
 
 
+made_ahead = threading.Event()  # full screen's window made ahead, in the running program
+
+
 def read(stream, kind):
     for line in stream:
+        if "warm-up: fullScreen made" in line:
+            made_ahead.set()
         lines.put((time.monotonic(), kind, line.rstrip("\n")))
 
 
 def start(probed):
     """Starts Mivaro (the trace always; the stall probe when probed) and waits for its first frame."""
-    global proc
+    global proc, lines
+    lines = queue.Queue()
+    made_ahead.clear()
     env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
     if probed:
         env["MIVARO_STALL_PROBE"] = "1"
@@ -117,7 +130,38 @@ def show(figure, value, unit):
     print(f"{figure}: " + ("none" if value is None else f"{value:.1f} {unit}"), flush=True)
 
 
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def spread():
+    """The full-screen opening of the first run below, in `runs` runs of Mivaro."""
+    figures = {"signal to first frame": [], "longest stall while opening": [], "busiest stretch while opening": []}
+    for run in range(1, runs + 1):
+        start(probed=True)
+        signal("play")
+        time.sleep(3)
+        ahead = made_ahead.is_set()
+        ms, stall, busiest = opened("fullScreen", "full screen: first frame")
+        stop()
+        for name, value in zip(figures, (ms, stall, busiest)):
+            if value is not None:
+                figures[name].append(value)
+        print(f"run {run}: " + ", ".join(f"{name} {'none' if value is None else f'{value:.1f} ms'}"
+                                         for name, value in zip(figures, (ms, stall, busiest)))
+              + ("" if ahead else " (the window was not made ahead yet)"), flush=True)
+    for name, values in figures.items():
+        if values:
+            print(f"full screen: {name}: median {median(values):.1f} ms, worst {max(values):.1f} ms "
+                  f"of {len(values)} runs", flush=True)
+
+
 try:
+    if runs:
+        spread()
+        sys.exit(0)
     start(probed=True)
     signal("play")
     time.sleep(3)

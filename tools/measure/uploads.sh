@@ -6,7 +6,9 @@
 # General, each 4 s apart once the windows made ahead are made. For the 1.5 s after
 # each signal it counts the image uploads to windows (PutImage, shared memory or not): how many
 # covered a whole window, and the pixels' bytes in all (4 a pixel). The X server
-# copies all of it, and a round trip of the main thread waits until it has: counts,
+# copies all of it, and a round trip of the main thread waits until it has. And the
+# round trips from the signal to the first whole-window upload (the requests answered
+# by a reply): each is a wait for the server, longer the busier the machine. Counts,
 # so the machine's load does not change them. MIVARO_BIN runs another build.
 # Needs xtrace (the package of that name).
 set -euo pipefail
@@ -47,12 +49,17 @@ python3 - "$work/marks" "$work/xtrace" <<'PY'
 import re, sys
 marks = [(line.rsplit(" ", 1)[0], float(line.rsplit(" ", 1)[1])) for line in open(sys.argv[1])]
 counts = {name: [0, 0] for name, _ in marks}
+first_whole = {}  # the time of each mark's first whole-window upload
+replies = []  # the times of the replies, in order
 image = re.compile(r"^(\d+\.\d+) .*PutImage .*?drawable=(0x[0-9a-f]+) .*?(?:total-width=(\d+) total-height=(\d+) "
                    r".*?src-width=(\d+) src-height=(\d+)|width=(\d+) height=(\d+))")
 windows = set()  # uploads to pixmaps (a cursor's picture) are left out
+reply = re.compile(r"^(\d+\.\d+) \d+:>:[0-9a-f]+:\d+: Reply to ")
 for line in open(sys.argv[2], errors="replace"):
     if "CreateWindow" in line and (made := re.search(r"CreateWindow .*?window=(0x[0-9a-f]+)", line)):
         windows.add(made.group(1))
+    if answered := reply.match(line):
+        replies.append(float(answered.group(1)))
     found = image.match(line)
     if not found or found.group(2) not in windows:
         continue
@@ -65,6 +72,12 @@ for line in open(sys.argv[2], errors="replace"):
                 part = total = (int(found.group(7)), int(found.group(8)))
             counts[name][0] += part == total
             counts[name][1] += part[0] * part[1] * 4
+            if part == total:
+                first_whole.setdefault(name, at)
 for name, (whole, size) in counts.items():
     print(f"{name}: {whole} whole-window uploads, {size / 1e6:.1f} MB uploaded in 1.5 s")
+for name, start in marks:
+    if name in first_whole:
+        trips = sum(start <= at < first_whole[name] for at in replies)
+        print(f"{name}: {trips} round trips before its first whole-window upload")
 PY

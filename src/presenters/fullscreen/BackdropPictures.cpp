@@ -4,12 +4,23 @@
 #include "look/ThemePalette.h"
 #include "platform/time/BackgroundWork.h"
 
+#include <QPainter>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 
 namespace BackdropPicture {
+
+QColor base()
+{
+    return QColor::fromRgb(18, 16, 24);
+}
+
+QColor shade()
+{
+    return QColor::fromRgbF(12 / 255.0f, 10 / 255.0f, 18 / 255.0f, 0.32f);
+}
 
 QSize workingSize(QSize pixels, double sigma)
 {
@@ -48,6 +59,30 @@ QImage make(const QImage& image, QSize pixels, double sigma)
     return ImageEffects::saturated(ImageEffects::blurred(small, smallSigma, ImageEffects::Edge::Extend), saturation);
 }
 
+QImage shaded(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage source = picture;
+    source.setDevicePixelRatio(1);
+    QImage layers(picture.size(), QImage::Format_RGB32);
+    layers.fill(base());
+    {
+        QPainter painter(&layers);
+        painter.drawImage(0, 0, source);
+        painter.fillRect(layers.rect(), shade());
+    }
+    layers.setDevicePixelRatio(picture.devicePixelRatio());
+    return layers;
+}
+
+QColor shadedBase()
+{
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    nothing.fill(Qt::transparent);
+    return shaded(nothing).pixelColor(0, 0);
+}
+
 } // namespace BackdropPicture
 
 BackdropPictures::BackdropPictures(QObject* parent) : QObject(parent) {}
@@ -69,7 +104,7 @@ QImage BackdropPictures::picture(const QImage& image, QSizeF points, double rati
         return {};
     m_making.append(key);
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this, [image, pixels, sigma] { return BackdropPicture::make(image, pixels, sigma); },
+        *QThreadPool::globalInstance(), this, [image, pixels, sigma] { return BackdropPicture::shaded(BackdropPicture::make(image, pixels, sigma)); },
         [this, key](const QImage& picture) {
             m_making.removeOne(key);
             m_kept.prepend({key, picture});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -10,7 +11,8 @@
 
 // The pictures full screen's backdrop draws: a picture enlarged to cover the
 // screen, blurred (radius 140k, its edges kept opaque) and more saturated, or,
-// without a picture, the paper gradient, faint and blurred. Blurred this much a
+// without a picture, the paper gradient, faint and blurred; laid on the base colour
+// under the dark shade. Blurred this much a
 // picture holds no detail, so it is made small, on a copy scaled down to where the
 // blur is a few pixels wide, and the view stretches it over the screen with
 // smooth filtering.
@@ -22,6 +24,10 @@ inline constexpr double paperOpacity = 0.35;
 // The blur's sigma in the small picture's pixels.
 inline constexpr double workingSigma = 6;
 
+// The colour under the pictures, and the dark shade over them.
+QColor base();
+QColor shade();
+
 // The size of the small picture for an area of `pixels` blurred with `sigma` pixels.
 QSize workingSize(QSize pixels, double sigma);
 // The picture for an area of `pixels`, blurred with `sigma` (in the area's pixels):
@@ -29,6 +35,14 @@ QSize workingSize(QSize pixels, double sigma);
 // when it is null. At workingSize; null for an empty area or a sigma that is not a
 // positive number. Any thread.
 QImage make(const QImage& image, QSize pixels, double sigma);
+// `picture` laid on the base with the shade over both, as one opaque image (no alpha
+// channel): the view draws it alone instead of three layers over the whole screen,
+// two of them blended, in every frame that repaints the screen (the opening's first
+// among them), and covers what lies under it. The same as the layers, a cross-fade
+// of two pictures included (the shade blends the same over each). Null for null.
+QImage shaded(const QImage& picture);
+// The base with the shade over it: what the view shows where no picture is yet.
+QColor shadedBase();
 
 } // namespace BackdropPicture
 

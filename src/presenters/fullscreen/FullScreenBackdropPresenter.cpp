@@ -108,12 +108,8 @@ void FullScreenBackdropPresenter::fadeDone()
 
 QColor FullScreenBackdropPresenter::base()
 {
-    return QColor::fromRgb(18, 16, 24);
-}
-
-QColor FullScreenBackdropPresenter::shade()
-{
-    return QColor::fromRgbF(12 / 255.0f, 10 / 255.0f, 18 / 255.0f, 0.32f);
+    static const QColor shaded = BackdropPicture::shadedBase();
+    return shaded;
 }
 
 int FullScreenBackdropPresenter::fadeMilliseconds()

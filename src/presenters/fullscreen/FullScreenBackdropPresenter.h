@@ -26,7 +26,6 @@ class FullScreenBackdropPresenter : public QObject {
     Q_PROPERTY(QImage over READ over NOTIFY picturesChanged)
     Q_PROPERTY(bool fading READ fading NOTIFY picturesChanged)
     Q_PROPERTY(QColor base READ base CONSTANT)
-    Q_PROPERTY(QColor shade READ shade CONSTANT)
     Q_PROPERTY(int fadeMilliseconds READ fadeMilliseconds CONSTANT)
 
 public:
@@ -45,8 +44,9 @@ public:
     const QImage& under() const { return m_under; }
     const QImage& over() const { return m_over; }
     bool fading() const { return m_fading; }
+    // What the view shows under the pictures: the base under the shade, as the
+    // pictures are made (`BackdropPicture::shaded`).
     static QColor base();
-    static QColor shade();
     static int fadeMilliseconds();
     FullScreenBackdrop& machine() { return m_machine; }
 

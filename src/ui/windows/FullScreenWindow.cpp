@@ -210,6 +210,11 @@ void FullScreenWindows::makeNativeWindowAhead()
     // frame ahead, or else the first showing, would make it in its stretch.
     if (m_window && !m_shown) {
         m_window->create();
+        // Full screen already while hidden: on X11 a change of state reads the window's
+        // hints back and waits for the server, two round trips that the opening's
+        // `showFullScreen` then skips, its state being the same. A hidden window's
+        // state only tells the window manager how to show it.
+        m_window->setWindowStates(Qt::WindowFullScreen);
         // The pointer's arrow too: the first themed cursor of the program reads its
         // theme and asks the X server for an extension, a round trip that, left to the
         // opening, waited behind the upload of the window's first frame. Qt keeps the

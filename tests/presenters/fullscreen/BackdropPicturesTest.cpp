@@ -113,6 +113,44 @@ TEST(BackdropPicture, OddShapesFillWithoutErrorAndNoPictureIsTheFaintPaper)
     EXPECT_TRUE(BackdropPicture::make(filled(4, 4, Qt::red), QSize(1440, 900), 0).isNull());
 }
 
+TEST(BackdropPicture, ShadedIsThePictureOnTheBaseUnderTheShadeAsOneOpaqueImage)
+{
+    // Source-over by hand, per channel: what the view's three layers showed.
+    const auto over = [](double top, double alpha, double under) { return top * alpha + under * (1 - alpha); };
+    const QColor base = BackdropPicture::base();
+    const QColor shade = BackdropPicture::shade();
+    const struct {
+        const char* name;
+        QColor pixel;
+    } cases[] = {
+        {"an opaque picture", QColor(200, 40, 90)},
+        {"the faint paper", QColor(240, 230, 220, 89)},
+        {"nothing", QColor(0, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(c.pixel);
+        const QImage shaded = BackdropPicture::shaded(picture);
+        ASSERT_EQ(shaded.size(), picture.size());
+        EXPECT_FALSE(shaded.hasAlphaChannel()) << "opaque: it covers what lies under it";
+        const double alpha = c.pixel.alphaF();
+        const double expected[] = {
+            over(shade.red(), shade.alphaF(), over(c.pixel.red(), alpha, base.red())),
+            over(shade.green(), shade.alphaF(), over(c.pixel.green(), alpha, base.green())),
+            over(shade.blue(), shade.alphaF(), over(c.pixel.blue(), alpha, base.blue())),
+        };
+        const QColor made = shaded.pixelColor(2, 1);
+        EXPECT_NEAR(made.red(), expected[0], 1.5);
+        EXPECT_NEAR(made.green(), expected[1], 1.5);
+        EXPECT_NEAR(made.blue(), expected[2], 1.5);
+        if (alpha == 0) {
+            EXPECT_EQ(BackdropPicture::shadedBase(), made) << "where no picture is, the base shows as under one";
+        }
+    }
+    EXPECT_TRUE(BackdropPicture::shaded(QImage()).isNull());
+}
+
 TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
 {
     VirtualTime time;
@@ -129,6 +167,7 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     EXPECT_EQ(ready, 1);
     const QImage made = pictures.picture(art, screen, 1, 1);
     ASSERT_EQ(made.size(), QSize(123, 77));
+    EXPECT_FALSE(made.hasAlphaChannel()) << "laid on the base under the shade";
     EXPECT_EQ(pictures.picture(art, screen, 1, 1).cacheKey(), made.cacheKey());
 
     // Another image object, another size, another scale: each made afresh.

@@ -151,6 +151,30 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowBuff
     EXPECT_TRUE(again);
 }
 
+TEST_F(FullScreenViewTest, AWindowMadeAheadIsFullScreenWhileHiddenSoNoOpeningChangesItsState)
+{
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    // A change of state waits for the X server: made ahead in the state it opens in,
+    // the window shows in it at every opening, the first and the later ones alike.
+    EXPECT_EQ(window->windowStates(), Qt::WindowFullScreen) << "made ahead";
+    for (int opening = 1; opening <= 2; ++opening) {
+        controller->open(std::nullopt, false, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "opening " << opening;
+        EXPECT_EQ(window->visibility(), QWindow::FullScreen) << "opening " << opening;
+        controller->close();
+        ASSERT_TRUE(waitFor([window] { return !window->isVisible(); })) << "opening " << opening;
+        EXPECT_EQ(window->windowStates(), Qt::WindowFullScreen) << "closed after opening " << opening;
+    }
+}
+
 TEST_F(FullScreenViewTest, AnOpeningWhileTheWindowIsMadeAheadStillTellsItMadeAndDrawsNothingUnseen)
 {
     bool ready = false;

@@ -3,8 +3,9 @@ import QtQuick.Window
 import Mivaro
 import Mivaro.Presenters
 
-// Full screen's backdrop: the blurred picture (made small, stretched smoothly), the
-// one before it while the new one fades in, a dark shade and the grain.
+// Full screen's backdrop: the blurred picture (made small, stretched smoothly, the
+// base and the dark shade in it), the one before it while the new one fades in, and
+// the grain.
 Rectangle {
     id: backdrop
     required property FullScreenScene scene
@@ -58,10 +59,6 @@ Rectangle {
         duration: backdrop.presenter.fadeMilliseconds
         easing.type: Easing.InOutQuad
         onFinished: backdrop.presenter.fadeDone()
-    }
-    Rectangle {
-        anchors.fill: parent
-        color: backdrop.presenter.shade
     }
     Grain {
         anchors.fill: parent
