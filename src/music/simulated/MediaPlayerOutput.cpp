@@ -50,10 +50,10 @@ constexpr unsigned long quitWaitMilliseconds = 30'000;
 constexpr int warmWaitMilliseconds = 2000;
 
 // The wall clock's time of day to the millisecond, so that the debug log tells
-// where a tune's time goes between threads.
-QString stamp()
+// where a tune's time goes between threads; `ago` seconds before now.
+QString stamp(double ago = 0)
 {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    return QTime::currentTime().addMSecs(-qint64(ago * 1000)).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
 } // namespace
@@ -232,6 +232,12 @@ public:
     {
         if (!m_made)
             return;
+        debugLog([&]() -> QString {
+            const double waited = Clock::shared().monotonic() - at;
+            return QStringLiteral("sound: play asked for at %1, %2 ms before it reached the output")
+                .arg(stamp(waited))
+                .arg(int(waited * 1000));
+        });
         if (m_pendingSeek && !m_playing)
             m_pendingSince = at;  // the pending position moves from then on
         m_playing = true;
