@@ -136,6 +136,8 @@ public:
                 }
             });
             connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
+                if (state == QMediaPlayer::PlayingState)
+                    deckOf(player).played = true;
                 if (player != current().player)
                     return;
                 if (state == QMediaPlayer::PlayingState)
@@ -217,15 +219,28 @@ public:
         if (!m_made)
             return;
         Deck& deck = current();
+        // Paused once it has played, the file is loaded afresh to jump: a jump made then,
+        // paused, and a play after it leave GStreamer silent as often as not (Qt 6.4),
+        // where one made as a fresh load stands ready is heard.
+        if (!m_playing && deck.played && deck.player->playbackState() == QMediaPlayer::PausedState
+            && std::abs(seconds - deck.player->position() / 1000.0) >= smallestSeek) {
+            const QString file = deck.file;
+            switchTo(file, false);
+            m_traceSince = Clock::shared().monotonic();
+            debugLog([&]() -> QString {
+                return QStringLiteral("sound: load at %1 to jump while paused").arg(stamp());
+            });
+        }
         m_pendingSeek = seconds;
         m_pendingSince = at;
-        if (seekable(deck)) {
+        Deck& now = current();
+        if (seekable(now)) {
             applyPendingSeek();
             return;
         }
         // A file shorter than its song stops at its end: a jump back into it plays again.
-        if (m_playing && deck.player->playbackState() == QMediaPlayer::StoppedState && !deck.file.isEmpty())
-            deck.player->play();
+        if (m_playing && now.player->playbackState() == QMediaPlayer::StoppedState && !now.file.isEmpty())
+            now.player->play();
     }
 
     void play(double at)
@@ -291,6 +306,7 @@ private:
         QString file;
         bool lengthKnown = false;      // told since its file was set
         bool lengthEstimated = false;  // first told once it plays: an estimate that may grow
+        bool played = false;           // since its file was set
     };
 
     Deck& deckOf(const QMediaPlayer* player) { return m_decks[0].player == player ? m_decks[0] : m_decks[1]; }
@@ -472,7 +488,7 @@ private:
     {
         deck.player->stop();
         deck.file = file;
-        deck.lengthKnown = deck.lengthEstimated = false;
+        deck.lengthKnown = deck.lengthEstimated = deck.played = false;
         deck.player->setSource(QUrl::fromLocalFile(file));
         m_preparing.insert(deck.player);
         deck.player->pause();
@@ -482,7 +498,7 @@ private:
     {
         m_preparing.remove(deck.player);
         deck.file.clear();
-        deck.lengthKnown = deck.lengthEstimated = false;
+        deck.lengthKnown = deck.lengthEstimated = deck.played = false;
         deck.player->stop();
         deck.player->setSource(QUrl());
     }
