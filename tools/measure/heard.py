@@ -238,6 +238,7 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
         print("nothing was heard")
         return
     print(f"tune to first sound: {spread(firsts)} tunes")
+    print(f"tunes heard: {len(firsts)} of {len(tunes)}")
     for kind, values in kinds.items():
         if values:
             print(f"tune to first sound joining a song {'at its start' if kind == 'start' else 'midway'}: {spread(values)}")
