@@ -203,9 +203,9 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
     # the time went by the output's own steps. The first plays on for the song
     # changes; the others follow a stop, which is heard out first.
     firsts, kinds, silences = [], {"start": [], "midway": []}, []
-    print("tune  at (s)  joined at       first sound    from the tune to the output's load, its play asked for on the")
-    print("                                                 main thread, playing, sought while playing; from the last")
-    print("                                                 of them to the first sound")
+    print("tune  at (s)  joined at       first sound    from the tune to the output's load, its play asked for,")
+    print("                                                 playing, sought while playing; from the last of them to")
+    print("                                                 the first sound")
     for i, (at, stopped) in enumerate(tunes):
         until = tunes[i + 1][1] if i + 1 < len(tunes) else float("inf")
         if stopped is not None:

@@ -601,15 +601,18 @@ MediaPlayerOutput::~MediaPlayerOutput()
 
 bool MediaPlayerOutput::close()
 {
-    if (!m_decks)
-        return m_thread == nullptr;
-    // The players go on their own thread, which then ends. The pointer is taken
-    // first: read in the same call as it is cleared, the call could go to no one.
-    Decks* const decks = std::exchange(m_decks, nullptr);
-    QMetaObject::invokeMethod(decks, [decks] {
-        delete decks;
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
+    {
+        // The players go on their own thread, which then ends. The pointer is taken
+        // first: read in the same call as it is cleared, the call could go to no one.
+        const std::lock_guard lock(m_closing);
+        Decks* const decks = std::exchange(m_decks, nullptr);
+        if (!decks)
+            return m_thread == nullptr;
+        QMetaObject::invokeMethod(decks, [decks] {
+            delete decks;
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+    }
     // Qt Multimedia's teardown may call back to this thread: it is served meanwhile.
     QDeadlineTimer deadline(quitWaitMilliseconds);
     while (!m_thread->wait(QDeadlineTimer(10))) {
@@ -627,6 +630,7 @@ bool MediaPlayerOutput::close()
 template <typename Work>
 void MediaPlayerOutput::post(Work work)
 {
+    const std::lock_guard lock(m_closing);
     if (m_decks)
         QMetaObject::invokeMethod(m_decks, [decks = m_decks, work = std::move(work)] { work(*decks); },
                                   Qt::QueuedConnection);

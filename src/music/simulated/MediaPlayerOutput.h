@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 class QThread;
 
 // The computer's sound output through Qt Multimedia: two QMediaPlayers, each with
@@ -34,7 +36,8 @@ class QThread;
 // that can't be decoded or played gives one line on standard error, once per
 // file, and silence.
 //
-// Its calls return at once; make it and call it on one thread.
+// Its calls return at once, from one thread at a time; make it and close it on the
+// main thread.
 class MediaPlayerOutput final : public TrackOutput {
 public:
     MediaPlayerOutput();
@@ -68,5 +71,6 @@ private:
     void post(Work work);
 
     QThread* m_thread;  // deleted once it ended; kept when it did not end in time
-    Decks* m_decks;     // lives on m_thread; null once closed
+    std::mutex m_closing;  // a call posted as it closes finds it closed
+    Decks* m_decks;        // lives on m_thread; null once closed
 };

@@ -12,8 +12,8 @@
 // Where the simulated Music app's player is heard: one audio file at a time,
 // loaded, sought, played, paused, stopped, at a volume, and the next one made
 // ready while it plays. It only follows the player (AudioFollower); nothing it
-// does or fails to do moves the player. Called on the main thread; it never
-// makes it wait.
+// does or fails to do moves the player. Called from one thread at a time; it
+// never makes the caller wait.
 class TrackOutput {
 public:
     virtual ~TrackOutput() = default;
@@ -59,7 +59,7 @@ TrackOutput& SharedInstance<TrackOutput>::fallback();
 // once its volume rises: started at volume 0 the output would fill the sound
 // server's buffer with silence, heard before the fade's first steps. What still
 // plays then is paused, which is heard at once, where a volume is heard only a
-// buffer later. Main thread only.
+// buffer later. Called on the thread that changed the player, one call at a time.
 class AudioFollower {
 public:
     using Output = std::function<TrackOutput&()>;

@@ -9,6 +9,7 @@
 #include "radio/Tuner.h"
 
 #include "RecordingOutput.h"
+#include "ScriptTexts.h"
 
 #include "support/AudioFileMaker.h"
 #include "support/RadioFixture.h"
@@ -35,13 +36,7 @@ MusicTrack track(const char* id, const char* file, double duration)
 }
 
 class AudioFollowerTest : public ::testing::Test {
-protected:
-    AudioFollowerTest()
-    {
-        time.install();
-        player.setSoundListener([this](const SimulatedPlayer::Sound& sound) { follower.follow(sound); });
-    }
-
+public:
     static MusicLibrary makeLibrary()
     {
         MusicLibrary library;
@@ -52,6 +47,13 @@ protected:
                                             QStringLiteral("00000000000000A3"), QStringLiteral("00000000000000A1")},
                                            {}}};
         return library;
+    }
+
+protected:
+    AudioFollowerTest()
+    {
+        time.install();
+        player.setSoundListener([this](const SimulatedPlayer::Sound& sound) { follower.follow(sound); });
     }
 
     VirtualTime time;
@@ -229,6 +231,18 @@ struct RecordedSound {
     RecordingOutput output;
     SharedInstance<TrackOutput>::Scope outputInstalled{output};
 };
+
+// A script's play reaches the output from the thread that ran it: a tune's sound
+// does not wait for the main thread, which the tune keeps busy redrawing the views.
+TEST(SimulatedMusicAppSound, AScriptsPlayReachesTheOutputBeforeTheMainThreadRunsAgain)
+{
+    VirtualTime time;
+    time.install();
+    RecordedSound sound;
+    SimulatedMusicApp app{AudioFollowerTest::makeLibrary()};
+    ASSERT_FALSE(app.run(texts::play(texts::libraryTrack(QStringLiteral("00000000000000A2")))).failed());
+    EXPECT_EQ(sound.output.take(), QStringList({"volume 0.50", "load b.flac", "seek 0.00", "play"}));
+}
 
 // The radio on a music folder's library: the output plays the clock's song from the clock's second.
 class RadioOnAMusicFolder : protected RecordedSound, public OnAirFixture {
