@@ -166,6 +166,7 @@ bash "$root/tools/measure/heard.sh" "$heard_seconds" --warm > "$work/heard" || f
 row "tune to first sound, output up" "$(value "tune to first sound" "$work/heard")" "<= 0.30 s" "$at"
 row "tune to first sound joining a song midway" "$(value "tune to first sound joining a song midway" "$work/heard")" \
   "<= 0.30 s" "$at"
+row "tunes heard (none silent)" "$(value "tunes heard" "$work/heard")" "all" "$at"
 row "song change: longest silence" "$(value "longest silence at a song change" "$work/heard")" "<= 50 ms" "$at"
 row "song changes: heard off the station's clock" \
   "$(sed -n 's/.*strays at most \([0-9.]* s\) from the clock/\1/p' "$work/heard")" "<= 0.3 s" "$at"

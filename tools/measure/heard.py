@@ -154,7 +154,7 @@ def log_times(path, tune_at):
     """The sound output's steps in a debug log: (step, wall-clock seconds) in order.
     The log stamps the time of day; the day is the one that puts it nearest the tune."""
     steps = []
-    pattern = re.compile(r"sound: (load|playing|sought while playing|the next song starts) at "
+    pattern = re.compile(r"sound: (play asked for|load|playing|sought while playing|the next song starts) at "
                          r"(\d\d):(\d\d):(\d\d\.\d+)")
     day = datetime.datetime.fromtimestamp(tune_at)
     with open(path, errors="replace") as f:
@@ -203,8 +203,9 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
     # the time went by the output's own steps. The first plays on for the song
     # changes; the others follow a stop, which is heard out first.
     firsts, kinds, silences = [], {"start": [], "midway": []}, []
-    print("tune  at (s)  joined at       first sound    from the tune to the output's load, playing, sought while")
-    print("                                                 playing; from the last of them to the first sound")
+    print("tune  at (s)  joined at       first sound    from the tune to the output's load, its play asked for,")
+    print("                                                 playing, sought while playing; from the last of them to")
+    print("                                                 the first sound")
     for i, (at, stopped) in enumerate(tunes):
         until = tunes[i + 1][1] if i + 1 < len(tunes) else float("inf")
         if stopped is not None:
@@ -225,17 +226,19 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
         def step_at(name, since):
             return next((t for step, t in steps if step == name and since <= t < until), None)
         load = step_at("load", at)
+        asked = step_at("play asked for", at)
         playing = step_at("playing", at)
         sought = step_at("sought while playing", playing) if playing else None
-        last = max(t for t in (at, load, playing, sought) if t)
+        last = max(t for t in (at, load, asked, playing, sought) if t)
         ms = lambda t, since: f"{(t - since) * 1000:5.0f}" if t and since else "    -"
-        breakdown = (f"{ms(load, at)} ms  {ms(playing, at)} ms  {ms(sought, at)} ms  "
+        breakdown = (f"{ms(load, at)} ms  {ms(asked, at)} ms  {ms(playing, at)} ms  {ms(sought, at)} ms  "
                      f"{(sounding[0][0] + start_at - last) * 1000:5.0f} ms")
         print(f"{i + 1:4d}  {at - tune_at:6.1f}  {kind:6} {sounding[0][2]:5.1f} s  {first:8.2f} s    {breakdown}")
     if not firsts:
         print("nothing was heard")
         return
     print(f"tune to first sound: {spread(firsts)} tunes")
+    print(f"tunes heard: {len(firsts)} of {len(tunes)}")
     for kind, values in kinds.items():
         if values:
             print(f"tune to first sound joining a song {'at its start' if kind == 'start' else 'midway'}: {spread(values)}")

@@ -50,10 +50,10 @@ constexpr unsigned long quitWaitMilliseconds = 30'000;
 constexpr int warmWaitMilliseconds = 2000;
 
 // The wall clock's time of day to the millisecond, so that the debug log tells
-// where a tune's time goes between threads.
-QString stamp()
+// where a tune's time goes between threads; `ago` seconds before now.
+QString stamp(double ago = 0)
 {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    return QTime::currentTime().addMSecs(-qint64(ago * 1000)).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
 } // namespace
@@ -136,6 +136,8 @@ public:
                 }
             });
             connect(player, &QMediaPlayer::playbackStateChanged, this, [this, player](QMediaPlayer::PlaybackState state) {
+                if (state == QMediaPlayer::PlayingState)
+                    deckOf(player).played = true;
                 if (player != current().player)
                     return;
                 if (state == QMediaPlayer::PlayingState)
@@ -217,21 +219,40 @@ public:
         if (!m_made)
             return;
         Deck& deck = current();
+        // Paused once it has played, the file is loaded afresh to jump: a jump made then,
+        // paused, and a play after it leave GStreamer silent as often as not (Qt 6.4),
+        // where one made as a fresh load stands ready is heard.
+        if (!m_playing && deck.played && deck.player->playbackState() == QMediaPlayer::PausedState
+            && std::abs(seconds - deck.player->position() / 1000.0) >= smallestSeek) {
+            const QString file = deck.file;
+            switchTo(file, false);
+            m_traceSince = Clock::shared().monotonic();
+            debugLog([&]() -> QString {
+                return QStringLiteral("sound: load at %1 to jump while paused").arg(stamp());
+            });
+        }
         m_pendingSeek = seconds;
         m_pendingSince = at;
-        if (seekable(deck)) {
+        Deck& now = current();
+        if (seekable(now)) {
             applyPendingSeek();
             return;
         }
         // A file shorter than its song stops at its end: a jump back into it plays again.
-        if (m_playing && deck.player->playbackState() == QMediaPlayer::StoppedState && !deck.file.isEmpty())
-            deck.player->play();
+        if (m_playing && now.player->playbackState() == QMediaPlayer::StoppedState && !now.file.isEmpty())
+            now.player->play();
     }
 
     void play(double at)
     {
         if (!m_made)
             return;
+        debugLog([&]() -> QString {
+            const double waited = Clock::shared().monotonic() - at;
+            return QStringLiteral("sound: play asked for at %1, %2 ms before it reached the output")
+                .arg(stamp(waited))
+                .arg(int(waited * 1000));
+        });
         if (m_pendingSeek && !m_playing)
             m_pendingSince = at;  // the pending position moves from then on
         m_playing = true;
@@ -285,6 +306,7 @@ private:
         QString file;
         bool lengthKnown = false;      // told since its file was set
         bool lengthEstimated = false;  // first told once it plays: an estimate that may grow
+        bool played = false;           // since its file was set
     };
 
     Deck& deckOf(const QMediaPlayer* player) { return m_decks[0].player == player ? m_decks[0] : m_decks[1]; }
@@ -466,7 +488,7 @@ private:
     {
         deck.player->stop();
         deck.file = file;
-        deck.lengthKnown = deck.lengthEstimated = false;
+        deck.lengthKnown = deck.lengthEstimated = deck.played = false;
         deck.player->setSource(QUrl::fromLocalFile(file));
         m_preparing.insert(deck.player);
         deck.player->pause();
@@ -476,7 +498,7 @@ private:
     {
         m_preparing.remove(deck.player);
         deck.file.clear();
-        deck.lengthKnown = deck.lengthEstimated = false;
+        deck.lengthKnown = deck.lengthEstimated = deck.played = false;
         deck.player->stop();
         deck.player->setSource(QUrl());
     }
@@ -579,15 +601,18 @@ MediaPlayerOutput::~MediaPlayerOutput()
 
 bool MediaPlayerOutput::close()
 {
-    if (!m_decks)
-        return m_thread == nullptr;
-    // The players go on their own thread, which then ends. The pointer is taken
-    // first: read in the same call as it is cleared, the call could go to no one.
-    Decks* const decks = std::exchange(m_decks, nullptr);
-    QMetaObject::invokeMethod(decks, [decks] {
-        delete decks;
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
+    {
+        // The players go on their own thread, which then ends. The pointer is taken
+        // first: read in the same call as it is cleared, the call could go to no one.
+        const std::lock_guard lock(m_closing);
+        Decks* const decks = std::exchange(m_decks, nullptr);
+        if (!decks)
+            return m_thread == nullptr;
+        QMetaObject::invokeMethod(decks, [decks] {
+            delete decks;
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+    }
     // Qt Multimedia's teardown may call back to this thread: it is served meanwhile.
     QDeadlineTimer deadline(quitWaitMilliseconds);
     while (!m_thread->wait(QDeadlineTimer(10))) {
@@ -605,6 +630,7 @@ bool MediaPlayerOutput::close()
 template <typename Work>
 void MediaPlayerOutput::post(Work work)
 {
+    const std::lock_guard lock(m_closing);
     if (m_decks)
         QMetaObject::invokeMethod(m_decks, [decks = m_decks, work = std::move(work)] { work(*decks); },
                                   Qt::QueuedConnection);

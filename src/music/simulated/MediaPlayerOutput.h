@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 class QThread;
 
 // The computer's sound output through Qt Multimedia: two QMediaPlayers, each with
@@ -26,7 +28,9 @@ class QThread;
 // it plays, an MP3 without it in its header, plays first and seeks then; its length
 // is then the parser's estimate, which may fall short of the file's: a seek past it
 // goes to a second before it and on as the estimate grows, never to its end, where
-// the file would stand silent). A seek to within a quarter second of where the file stands is not made: GStreamer's
+// the file would stand silent). A jump asked for while the file stands paused after
+// playing loads it afresh: a jump made then, paused, and a play after it left
+// GStreamer silent about half the time. A seek to within a quarter second of where the file stands is not made: GStreamer's
 // seek flushes what is buffered, a gap that costs more than it corrects. While a
 // seek made during play lands (a moment at most), the file that plays keeps its
 // volume: a change reaching the sink amid the flush can leave it silent for the
@@ -34,7 +38,8 @@ class QThread;
 // that can't be decoded or played gives one line on standard error, once per
 // file, and silence.
 //
-// Its calls return at once; make it and call it on one thread.
+// Its calls return at once, from one thread at a time; make it and close it on the
+// main thread.
 class MediaPlayerOutput final : public TrackOutput {
 public:
     MediaPlayerOutput();
@@ -68,5 +73,6 @@ private:
     void post(Work work);
 
     QThread* m_thread;  // deleted once it ended; kept when it did not end in time
-    Decks* m_decks;     // lives on m_thread; null once closed
+    std::mutex m_closing;  // a call posted as it closes finds it closed
+    Decks* m_decks;        // lives on m_thread; null once closed
 };

@@ -116,6 +116,7 @@ public:
         std::call_once(heard, [this, &loaded] {
             const QStringList samples = formatSamples(loaded->parts->library.library());
             Scheduler::shared().post(soundContext, [context = soundContext, samples] {
+                const std::lock_guard lock(context->mutex);
                 context->follower.setFormatSamples(samples);
             });
             loaded->parts->player.setSoundListener(soundListener());
@@ -196,16 +197,20 @@ public:
         return true;
     }
 
-    // The player is heard through the shared track output, followed on the main thread.
+    // The player is heard through the shared track output, followed on the thread that
+    // changed the player (the Music queue's for a script): a tune's sound does not wait
+    // for the main thread, busy with the views the tune redraws.
     SimulatedPlayer::SoundListener soundListener() const
     {
         return [context = soundContext](const SimulatedPlayer::Sound& sound) {
-            Scheduler::shared().post(context, [context, sound] { context->follower.follow(sound); });
+            const std::lock_guard lock(context->mutex);
+            context->follower.follow(sound);
         };
     }
 
     // Lives on the main thread, whichever thread made the app.
     struct SoundContext : QObject {
+        std::mutex mutex;  // the follower, one caller at a time
         AudioFollower follower;
     };
 

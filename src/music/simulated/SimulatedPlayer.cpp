@@ -311,8 +311,8 @@ public:
 
     // Tells what the player sounds like when that changed, then hands the notices
     // out in the order they arose, whichever thread gets here first. The sound goes
-    // first: a listener that posts to the main thread (the audio follower) is served
-    // there before the notices' observers redraw the views.
+    // first, so the audio follower has the output under way before the notices'
+    // observers redraw the views.
     void publish()
     {
         std::lock_guard order(publishing);

@@ -12,8 +12,8 @@
 // Where the simulated Music app's player is heard: one audio file at a time,
 // loaded, sought, played, paused, stopped, at a volume, and the next one made
 // ready while it plays. It only follows the player (AudioFollower); nothing it
-// does or fails to do moves the player. Called on the main thread; it never
-// makes it wait.
+// does or fails to do moves the player. Called from one thread at a time; it
+// never makes the caller wait.
 class TrackOutput {
 public:
     virtual ~TrackOutput() = default;
@@ -54,7 +54,12 @@ TrackOutput& SharedInstance<TrackOutput>::fallback();
 // its volume (0–100 → 0–1), and prepares the track due next. A track without a
 // file is silence. The output is asked for only once there is something to hear:
 // a library with audio files, whose formats' decoders it loads ahead.
-// Main thread only.
+//
+// A player that plays at volume 0 (a tune's fade about to begin) is followed only
+// once its volume rises: started at volume 0 the output would fill the sound
+// server's buffer with silence, heard before the fade's first steps. What still
+// plays then is paused, which is heard at once, where a volume is heard only a
+// buffer later. Called on the thread that changed the player, one call at a time.
 class AudioFollower {
 public:
     using Output = std::function<TrackOutput&()>;
@@ -66,6 +71,8 @@ public:
     void follow(const SimulatedPlayer::Sound& sound);
 
 private:
+    void apply(const SimulatedPlayer::Sound& sound);
+
     Output m_output;
     QString m_file;      // loaded in the output; empty: nothing is
     QString m_next;      // due to follow it without a gap, prepared in the output
@@ -73,4 +80,5 @@ private:
     quint64 m_starts = 0;
     SimulatedPlayer::State m_state = SimulatedPlayer::State::Stopped;
     int m_volume = -1;   // as last given to the output
+    bool m_rejoin = false;  // paused while it played at volume 0: joins the player where it is
 };

@@ -9,6 +9,7 @@
 #include "radio/Tuner.h"
 
 #include "RecordingOutput.h"
+#include "ScriptTexts.h"
 
 #include "support/AudioFileMaker.h"
 #include "support/RadioFixture.h"
@@ -35,13 +36,7 @@ MusicTrack track(const char* id, const char* file, double duration)
 }
 
 class AudioFollowerTest : public ::testing::Test {
-protected:
-    AudioFollowerTest()
-    {
-        time.install();
-        player.setSoundListener([this](const SimulatedPlayer::Sound& sound) { follower.follow(sound); });
-    }
-
+public:
     static MusicLibrary makeLibrary()
     {
         MusicLibrary library;
@@ -52,6 +47,13 @@ protected:
                                             QStringLiteral("00000000000000A3"), QStringLiteral("00000000000000A1")},
                                            {}}};
         return library;
+    }
+
+protected:
+    AudioFollowerTest()
+    {
+        time.install();
+        player.setSoundListener([this](const SimulatedPlayer::Sound& sound) { follower.follow(sound); });
     }
 
     VirtualTime time;
@@ -112,6 +114,56 @@ TEST_F(AudioFollowerTest, ANoticeThatArrivesLateJoinsWhereThePlayerIsNow)
     for (const SimulatedPlayer::Sound& sound : sounds)
         late.follow(sound);
     EXPECT_DOUBLE_EQ(output.lastSeek, 4.75);
+}
+
+// A tune lowers the volume to 0, plays and jumps, then fades in: the output starts
+// with the fade's first step, loaded and sent where the player stands by then, and
+// what it played before is paused as the volume goes to 0.
+TEST_F(AudioFollowerTest, APlayAtVolumeZeroStartsTheOutputOnlyAsTheVolumeRises)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // at volume 50
+        std::function<void()> atZero;  // once the volume is 0, a second before the rise
+        QStringList pausedAtZero;      // the calls as the volume goes to 0
+        int rise;                      // the fade's first step, a second later
+        QStringList calls;             // the calls from then on
+    };
+    const auto playA = [this] { player.play(IndexedLibrary::Place{0, 0}); };
+    const auto playB = [this] { player.play(IndexedLibrary::Place{0, 1}); };
+    const Case cases[] = {
+        {"a song joined at its start", [] {}, playA, {}, 2, {"volume 0.02", "load a.wav", "seek 1.00", "play"}},
+        {"a song joined midway",
+         [] {},
+         [&] {
+             playA();
+             player.setPosition(4);
+         },
+         {},
+         3,
+         {"volume 0.03", "load a.wav", "seek 5.00", "play"}},
+        {"another song while one plays", playA, playB, {"pause"}, 5, {"volume 0.05", "load b.flac", "seek 1.00", "play"}},
+        {"the song that plays, rejoined", playA, [] {}, {"pause"}, 40, {"volume 0.40", "seek 1.00", "play"}},
+        {"stopped before the fade", [] {}, [&] {
+             playA();
+             player.stop();
+         }, {}, 50, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setVolume(50);
+        c.before();
+        output.take();
+        player.setVolume(0);
+        c.atZero();
+        EXPECT_EQ(output.take(), c.pausedAtZero);
+        time.advance(1);
+        EXPECT_TRUE(output.take().isEmpty()) << "nothing is asked of the output while the player plays at volume 0";
+        player.setVolume(c.rise);
+        EXPECT_EQ(output.take(), c.calls);
+        player.stop();
+        output.take();
+    }
 }
 
 // A song asked for while another one plays: heard from its start as that one ends
@@ -179,6 +231,18 @@ struct RecordedSound {
     RecordingOutput output;
     SharedInstance<TrackOutput>::Scope outputInstalled{output};
 };
+
+// A script's play reaches the output from the thread that ran it: a tune's sound
+// does not wait for the main thread, which the tune keeps busy redrawing the views.
+TEST(SimulatedMusicAppSound, AScriptsPlayReachesTheOutputBeforeTheMainThreadRunsAgain)
+{
+    VirtualTime time;
+    time.install();
+    RecordedSound sound;
+    SimulatedMusicApp app{AudioFollowerTest::makeLibrary()};
+    ASSERT_FALSE(app.run(texts::play(texts::libraryTrack(QStringLiteral("00000000000000A2")))).failed());
+    EXPECT_EQ(sound.output.take(), QStringList({"volume 0.50", "load b.flac", "seek 0.00", "play"}));
+}
 
 // The radio on a music folder's library: the output plays the clock's song from the clock's second.
 class RadioOnAMusicFolder : protected RecordedSound, public OnAirFixture {
