@@ -115,7 +115,7 @@ public:
         const std::shared_ptr<Loaded>& loaded = parts.get();
         std::call_once(heard, [this, &loaded] {
             const QStringList samples = formatSamples(loaded->parts->library.library());
-            Scheduler::shared().post(soundContext, [context = soundContext, samples] {
+            Scheduler::shared().post(soundContext.get(), [context = soundContext, samples] {
                 const std::lock_guard lock(context->mutex);
                 context->follower.setFormatSamples(samples);
             });
@@ -214,23 +214,22 @@ public:
         AudioFollower follower;
     };
 
-    static SoundContext* makeSoundContext()
+    // Shared with the players' listeners: a script still running on the Music queue
+    // while the app goes keeps the follower it calls.
+    static std::shared_ptr<SoundContext> makeSoundContext()
     {
         auto* context = new SoundContext;
         if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
             context->moveToThread(app->thread());
-        return context;
+        return std::shared_ptr<SoundContext>(context, [](SoundContext* last) {
+            if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+                last->deleteLater();
+            else
+                delete last;
+        });
     }
 
-    ~Private()
-    {
-        if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
-            soundContext->deleteLater();
-        else
-            delete soundContext;
-    }
-
-    SoundContext* const soundContext = makeSoundContext();
+    const std::shared_ptr<SoundContext> soundContext = makeSoundContext();
     mutable std::once_flag heard;
     // The first library's parts, until a rescan replaces them (then `current`).
     struct Loaded {
