@@ -68,7 +68,7 @@ public:
     // Whether `prepare` makes the buffer unseen. The window then keeps the buffer and
     // its view's scene graph (some 20 MB) opened or not, and an opening's first frame
     // only draws into them: without, it writes some 5 MB of fresh memory and paints
-    // every painted item, some 100 ms of main-thread work rather than 25.
+    // every painted item, some 100 ms of main-thread work rather than 30.
     static constexpr bool makesBufferAhead = true;
 
     QStringList screens() const override;
