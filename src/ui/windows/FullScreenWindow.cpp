@@ -207,7 +207,7 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
 void FullScreenWindows::makeNativeWindowAhead()
 {
     // Its native window (and the icon copied into it) in a turn of its own: the
-    // frame ahead, or else the first showing, would make it in its stretch.
+    // buffer's grab, or else the first showing, would make it in its stretch.
     if (m_window && !m_shown) {
         m_window->create();
         // The pointer's arrow too: the first themed cursor of the program reads its
