@@ -115,7 +115,10 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
               "settings on Stats: busiest stretch while opening|<= 16 ms" \
               "settings on General: signal to first frame|<= 250 ms" \
               "settings on General: longest stall while opening|<= 16 ms" \
-              "settings on General: busiest stretch while opening|<= 16 ms"; do
+              "settings on General: busiest stretch while opening|<= 16 ms" \
+              "full screen made ahead: signal to first frame|<= 100 ms" \
+              "full screen made ahead: longest stall while opening|<= 16 ms" \
+              "full screen made ahead: busiest stretch while opening|<= 16 ms"; do
   row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
 done
 

@@ -2,18 +2,21 @@
 """Full screen and the settings window as a listener opens them; tools/measure/opens.sh
 runs it inside its own X server and session bus: opens.py APP SECONDS.
 
-A new user with four corner widgets placed, in three runs of Mivaro. The first,
+A new user with four corner widgets placed, in four runs of Mivaro. The first,
 with MIVARO_STALL_PROBE and the trace: with the radio on, full screen is opened
 by the `fullScreen` control signal (the time to its first frame, the longest
 main-thread stall while it opens) and closed (the longest stall); then the
 settings window on its Stats page (`settings "stats"`): the time to its first
 paint and the longest stall. The second, also probed: the settings window on
 the page it is made ahead on (`settings "general"`), once the windows are made
-ahead: its showing alone. A stall is the longest the main thread kept the 4 ms
-tick of the probe waiting, over the 5 s report that follows the signal; each
+ahead: its showing alone. The third, also probed: full screen opened with the
+radio on once the windows are made ahead (the first run's opening, soon after the
+launch, may come while they are still being made), so what making it ahead spares
+an opening. A stall is the longest the main thread kept the 4 ms tick of the probe
+waiting, over the 5 s report that follows the signal; each
 signal is sent just after a report. Beside each stall, the busiest stretch of that
 report: the most the main thread itself ran between two ticks, which a loaded
-machine does not lengthen (a stall is also the time the thread waited for a core). The third run, without the probe
+machine does not lengthen (a stall is also the time the thread waited for a core). The fourth run, without the probe
 (its ticks cost CPU of their own): full screen open for SECONDS with the radio
 on, then with the radio off (Mivaro's CPU in per cent of a core, from
 /proc/<pid>/stat). Prints one line per figure.
@@ -186,6 +189,15 @@ try:
     show("settings on General: signal to first frame", ms, "ms")
     show("settings on General: longest stall while opening", stall, "ms")
     show("settings on General: busiest stretch while opening", busiest, "ms")
+    stop()
+
+    start(probed=True)
+    signal("play")
+    time.sleep(10)  # the windows made ahead are made
+    ms, stall, busiest = opened("fullScreen", "full screen: first frame")
+    show("full screen made ahead: signal to first frame", ms, "ms")
+    show("full screen made ahead: longest stall while opening", stall, "ms")
+    show("full screen made ahead: busiest stretch while opening", busiest, "ms")
     stop()
 
     start(probed=False)

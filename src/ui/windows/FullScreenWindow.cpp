@@ -207,7 +207,7 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
 void FullScreenWindows::makeNativeWindowAhead()
 {
     // Its native window (and the icon copied into it) in a turn of its own: the
-    // frame ahead, or else the first showing, would make it in its stretch.
+    // buffer's grab, or else the first showing, would make it in its stretch.
     if (m_window && !m_shown) {
         m_window->create();
         // Full screen already while hidden: on X11 a change of state reads the window's
@@ -224,47 +224,26 @@ void FullScreenWindows::makeNativeWindowAhead()
     }
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
         makeBufferAhead();
-        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
-            drawFirstFrameAhead();
-            preparedAll();
-        });
+        preparedAll();
     });
 }
 
 void FullScreenWindows::makeBufferAhead()
 {
-    if (!firstFrameAhead || !m_window || m_shown || m_bufferAhead || !m_window->rootObject())
+    if (!makesBufferAhead || !m_window || m_shown || m_bufferAhead || !m_window->rootObject())
         return;
     m_bufferAhead = true;
     QElapsedTimer took;
     took.start();
     // Grabbed while its view still rests, the window makes its screen-sized buffer and
     // fills it with its colour alone, and the view's scene graph is made (its painted
-    // items paint at that sync, shown or not): the first writes to the buffer's fresh
-    // memory and the grab's copy of it take this turn, and the frame drawn ahead in the
-    // next turn only draws the view into the buffer.
+    // items paint at that sync, shown or not). The window keeps both; an opening draws
+    // into them. A grab keeps nothing else: it returns a copy of the buffer, as large
+    // and as fresh, that is dropped here, so the window is grabbed once. A second grab
+    // with the view shown cost a turn as long again (most of it that copy) and spared
+    // the opening's frame nothing.
     m_window->grabWindow();
     debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
-}
-
-void FullScreenWindows::drawFirstFrameAhead()
-{
-    // An opening since has drawn it for real.
-    if (!firstFrameAhead || !m_window || m_shown || m_drawnAhead)
-        return;
-    QQuickItem* root = m_window->rootObject();
-    if (!root)
-        return;
-    m_drawnAhead = true;
-    QElapsedTimer took;
-    took.start();
-    // Drawn once unseen, the window keeps its screen-sized buffer (the first writes
-    // to fresh memory are the costly part of a first frame) and the view its scene
-    // graph, so an opening draws into both rather than making them.
-    root->setVisible(true);
-    m_window->grabWindow();
-    root->setVisible(false);
-    debugLog([&took] { return QStringLiteral("full screen: drawn ahead in %1 ms").arg(took.elapsed()); });
 }
 
 bool FullScreenWindows::viewReady() const

@@ -57,22 +57,19 @@ public:
     FullScreenWindow* window() const { return m_window; }
     // Makes the window, unmapped, and its view in slices, so the first opening only
     // shows them; an opening before the view is ready finishes it at once. `whenReady`
-    // runs once all of it is made, its first frame drawn unseen too (at once when an
-    // opening made the window).
+    // runs once all of it is made, its buffer too (at once when an opening made the
+    // window).
     void prepare(std::function<void()> whenReady = {});
     // The window's view is made (by `prepare` or an opening).
     bool viewReady() const;
-    // The window has drawn its first frame unseen: `prepare`'s last turn, once its
-    // shadows are made, unless an opening came first.
-    bool drawnAhead() const { return m_drawnAhead; }
-    // The window has made its screen-sized buffer unseen, the turn before its frame.
+    // The window has made its screen-sized buffer unseen: `prepare`'s last turn, once
+    // its shadows and native window are made, unless an opening came first.
     bool bufferAhead() const { return m_bufferAhead; }
-    // Whether `prepare` draws the first frame unseen. An opening's first frame then
-    // takes 15-30 ms of main-thread work rather than 160-250 (mostly first writes to
-    // a new screen-sized buffer), but the warm-up takes that work itself, in two turns
-    // (the buffer, then the frame), and the window keeps its buffer and scene graph
-    // (some 20 MB) opened or not.
-    static constexpr bool firstFrameAhead = true;
+    // Whether `prepare` makes the buffer unseen. The window then keeps the buffer and
+    // its view's scene graph (some 20 MB) opened or not, and an opening's first frame
+    // only draws into them: without, it writes some 5 MB of fresh memory and paints
+    // every painted item, some 100 ms of main-thread work rather than 30.
+    static constexpr bool makesBufferAhead = true;
 
     QStringList screens() const override;
     QString primaryScreen() const override;
@@ -93,8 +90,6 @@ private:
     void makeNativeWindowAhead();
     // The window's buffer, made by a grab while the view still rests.
     void makeBufferAhead();
-    // The window's first frame, drawn offscreen once the view is made ahead.
-    void drawFirstFrameAhead();
     // The last of `prepare`'s turns: tells those waiting.
     void preparedAll();
 
@@ -104,7 +99,6 @@ private:
     std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
-    bool m_drawnAhead = false;
     bool m_bufferAhead = false;
     bool m_shown = false;  // it has opened once
     bool m_preparing = false;  // `prepare` has turns still to come

@@ -86,11 +86,11 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
         items += item->childItems();
     }
     ASSERT_FALSE(shadows.isEmpty());
-    EXPECT_FALSE(windows.drawnAhead()) << "the frame ahead waits for the shadows";
-    // A turn a shadow, one for the native window, one for the buffer, one for the frame
-    // and one to spare (the turns add up their pauses one by one).
-    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 4));
-    EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead) << "then the first frame is drawn unseen";
+    EXPECT_FALSE(windows.bufferAhead()) << "the buffer ahead waits for the shadows";
+    // A turn a shadow, one for the native window, one for the buffer and one to spare
+    // (the turns add up their pauses one by one).
+    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 3));
+    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::makesBufferAhead) << "then the buffer is made unseen";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->rootObject()->isVisible()) << "and the view rests again";
     EXPECT_FALSE(fullScreenScene->coverSwap()->running());
@@ -115,34 +115,31 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
     EXPECT_GT(shown, 0);
 }
 
-TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowBufferAndFrameAreMadeInTurnsOfTheirOwn)
+TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowAndBufferAreMadeInTurnsOfTheirOwn)
 {
     bool ready = false;
     ASSERT_TRUE(prepared(&ready));
     FullScreenWindow* window = windows.window();
     ASSERT_NE(window, nullptr);
-    // Turn by turn: the shadows, the native window, the buffer, then the frame, each in
-    // a turn of its own; the warm-up begins its next window only once this one is told
-    // made.
+    // Each frame drawn unseen writes the whole window and returns a copy as large.
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    // Turn by turn: the shadows, the native window, then the buffer, each in a turn of
+    // its own; the warm-up begins its next window only once this one is told made.
     bool nativeBeforeBuffer = false;
-    bool bufferBeforeFrame = false;
     int turns = 0;
     while (!ready && turns < 1000) {
         time.advance(ViewIncubation::pauseSeconds);
         ++turns;
         if (window->handle() && !windows.bufferAhead())
             nativeBeforeBuffer = true;
-        if (windows.bufferAhead() && !windows.drawnAhead())
-            bufferBeforeFrame = true;
-        EXPECT_FALSE(windows.drawnAhead() && !windows.bufferAhead()) << "a frame ahead without its buffer";
-        if (windows.drawnAhead() != FullScreenWindows::firstFrameAhead)
-            EXPECT_FALSE(ready) << "told made before its frame ahead";
+        if (windows.bufferAhead() != FullScreenWindows::makesBufferAhead)
+            EXPECT_FALSE(ready) << "told made before its buffer ahead";
     }
     ASSERT_TRUE(ready);
     EXPECT_TRUE(nativeBeforeBuffer) << "the native window is made in a turn before the buffer";
-    EXPECT_EQ(bufferBeforeFrame, FullScreenWindows::firstFrameAhead) << "the buffer is made in a turn before the frame";
-    EXPECT_EQ(windows.drawnAhead(), FullScreenWindows::firstFrameAhead);
-    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::firstFrameAhead);
+    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::makesBufferAhead);
+    EXPECT_EQ(frames, FullScreenWindows::makesBufferAhead ? 1 : 0) << "the window is drawn unseen once, for its buffer";
     EXPECT_FALSE(window->isVisible());
 
     // Asked again once made, or by a later warm-up: told at once.
@@ -186,12 +183,11 @@ TEST_F(FullScreenViewTest, AnOpeningWhileTheWindowIsMadeAheadStillTellsItMadeAnd
         time.advance(ViewIncubation::pauseSeconds);
         return ready;
     }, 60000));
-    EXPECT_FALSE(windows.drawnAhead());
     EXPECT_FALSE(windows.bufferAhead()) << "a shown window has its buffer";
     EXPECT_TRUE(windows.window()->isVisible());
 }
 
-TEST_F(FullScreenViewTest, AnOpeningBeforeTheFrameAheadDrawsTheFirstFrameItself)
+TEST_F(FullScreenViewTest, AnOpeningBeforeTheBufferAheadDrawsTheFirstFrameItself)
 {
     ASSERT_TRUE(prepared());
     controller->open(std::nullopt, false, false);
@@ -199,8 +195,7 @@ TEST_F(FullScreenViewTest, AnOpeningBeforeTheFrameAheadDrawsTheFirstFrameItself)
     controller->close();
     // Every turn the made-ahead window had left, and more.
     time.advance(ViewIncubation::pauseSeconds * 1000);
-    EXPECT_FALSE(windows.drawnAhead()) << "a window that has shown is not drawn again unseen";
-    EXPECT_FALSE(windows.bufferAhead());
+    EXPECT_FALSE(windows.bufferAhead()) << "a window that has shown is not drawn again unseen";
 }
 
 TEST_F(FullScreenViewTest, AnOpeningOutsideTheTaskbarSetsTheAppIconOnlyWhenItsPictureChanged)
