@@ -34,28 +34,28 @@ Item {
             Item {
                 id: slot
                 required property int index
-                readonly property var cover: row.strip.covers[index]
-                objectName: cover ? "cover" + cover.index : ""
-                visible: cover !== undefined
+                readonly property StripCoverSlot cover: row.strip.coverSlot(index)
+                objectName: cover.shown ? "cover" + cover.index : ""
+                visible: cover.shown
                 width: row.strip.sizes.coverSize; height: row.strip.sizes.coverSize
-                x: cover ? cover.x - width / 2 : 0
-                y: cover ? cover.y - height / 2 : 0
-                z: cover ? cover.z : 0
-                scale: cover ? cover.scale : 1
-                opacity: cover ? cover.opacity : 0
+                x: cover.x - width / 2
+                y: cover.y - height / 2
+                z: cover.z
+                scale: cover.scale
+                opacity: cover.opacity
 
                 Rectangle {
                     x: row.strip.sizes.shadowOffset; y: row.strip.sizes.shadowOffset
                     width: slot.width; height: slot.height
                     radius: row.strip.sizes.coverCornerRadius
                     color: row.strip.keyShadowColor
-                    opacity: slot.cover ? slot.cover.shadowOpacity : 0
+                    opacity: slot.cover.shadowOpacity
                 }
                 StationCover {
                     anchors.fill: parent
                     presenter: row.scene.covers
-                    stationId: slot.cover ? slot.cover.id : ""
-                    saturation: slot.cover ? slot.cover.saturation : 1
+                    stationId: slot.cover.stationId
+                    saturation: slot.cover.saturation
                     cornerRadius: row.strip.sizes.coverCornerRadius
                     ink: row.scene.card.ink
                 }
@@ -64,17 +64,17 @@ Item {
                     radius: row.strip.sizes.coverCornerRadius
                     color: "transparent"
                     border.color: row.strip.edgeColor
-                    border.width: slot.cover ? slot.cover.outlineWidth : 0
+                    border.width: slot.cover.outlineWidth
                 }
                 MouseArea {
                     anchors.fill: parent
                     onClicked: row.strip.tapCover(slot.cover.index)
-                    Help { text: slot.cover && slot.cover.isCentre ? row.strip.dropHelp : "" }
+                    Help { text: slot.cover.isCentre ? row.strip.dropHelp : "" }
                 }
                 CoverDropArea {
                     anchors.fill: parent
                     strip: row.strip
-                    enabled: slot.cover ? slot.cover.isCentre : false
+                    enabled: slot.cover.isCentre
                 }
             }
         }
