@@ -91,6 +91,58 @@ void StationCoverItem::setFullScreen(bool fullScreen)
     Q_EMIT changed();
 }
 
+template <typename T>
+void StationCoverItem::assign(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    update();
+    Q_EMIT changed();
+}
+
+void StationCoverItem::setEdgeColor(const QColor& color) { assign(m_edge.color, color); }
+void StationCoverItem::setEdgeWidth(double width) { assign(m_edge.width, width); }
+void StationCoverItem::setShadowColor(const QColor& color) { assign(m_shadow.color, color); }
+void StationCoverItem::setShadowOpacity(double opacity) { assign(m_shadow.opacity, opacity); }
+void StationCoverItem::setShadowOffset(double offset) { assign(m_shadow.offset, offset); }
+
+QRectF StationCoverItem::coverRect() const
+{
+    const double offset = std::max(0.0, m_shadow.offset);
+    return QRectF(0, 0, std::max(0.0, width() - offset), std::max(0.0, height() - offset));
+}
+
+void StationCoverItem::paintShadow(QPainter& painter, const QRectF& cover) const
+{
+    if (m_shadow.opacity <= 0 || m_shadow.color.alpha() == 0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_shadow.opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_shadow.color);
+    painter.drawRoundedRect(cover.translated(m_shadow.offset, m_shadow.offset), m_cornerRadius, m_cornerRadius);
+    painter.restore();
+}
+
+void StationCoverItem::paintEdge(QPainter& painter, const QRectF& cover) const
+{
+    if (m_edge.width <= 0 || m_edge.color.alpha() == 0)
+        return;
+    // Inside the cover's edge, as a border is drawn.
+    const double w = std::min(m_edge.width, std::min(cover.width(), cover.height()) / 2);
+    QPainterPath outer;
+    outer.addRoundedRect(cover, m_cornerRadius, m_cornerRadius);
+    const double inner = std::max(0.0, m_cornerRadius - w);
+    QPainterPath hole;
+    hole.addRoundedRect(cover.adjusted(w, w, -w, -w), inner, inner);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_edge.color);
+    painter.drawPath(outer.subtracted(hole));
+    painter.restore();
+}
+
 void StationCoverItem::refresh()
 {
     const StationCoverPresenter::Cover cover = m_presenter ? m_presenter->cover(m_stationId)
@@ -116,12 +168,18 @@ struct ShownKey {
     int step = 0;
     // The card's corner radius in points; below zero: the picture, not yet cut.
     double cornerRadius = -1;
+    // The card's edge and shadow (colours as ARGB, the shadow's at its opacity).
+    double edgeWidth = 0;
+    QRgb edgeColor = 0;
+    QRgb shadowColor = 0;
+    double shadowOffset = 0;
     bool operator==(const ShownKey&) const = default;
 };
 
 size_t qHash(const ShownKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius);
+    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius,
+                      key.edgeWidth, key.edgeColor, key.shadowColor, key.shadowOffset);
 }
 
 // The pictures covers drew lately, shared by all of them: the strip's slots trade
@@ -145,7 +203,7 @@ QImage StationCoverItem::shownPicture()
 {
     // The picture is scaled once per size and made at each saturation step once.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = (coverRect().size() * ratio).toSize().expandedTo(QSize(1, 1));
     const int step = saturationStep(m_saturation);
     const ShownKey key{m_picture.cacheKey(), pixels, step};
     if (const QImage* kept = shownPictures().object(key))
@@ -163,13 +221,16 @@ QImage StationCoverItem::shownPicture()
 
 QImage StationCoverItem::shownCard()
 {
-    // The picture as the cover shows it whole: filled and cut to the rounded corners
-    // once per size, saturation step and radius, so a repaint (the strip's lean, a
-    // turn passing through the saturation steps) copies it rather than clipping and
-    // scaling again.
+    // The picture as the cover shows it whole: filled and cut to the rounded corners,
+    // over its shadow and under its edge, once per size, saturation step, radius, edge
+    // and shadow, so a repaint (the strip's lean, a turn passing through the saturation
+    // steps) copies it rather than clipping and scaling again.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
-    const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius};
+    QColor shadow = m_shadow.color;
+    shadow.setAlphaF(float(shadow.alphaF() * std::clamp(m_shadow.opacity, 0.0, 1.0)));
+    const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius,
+                       m_edge.width, m_edge.color.rgba(), shadow.rgba(), m_shadow.offset};
     if (const QImage* kept = shownPictures().object(key))
         return *kept;
     const QImage picture = shownPicture();
@@ -178,13 +239,17 @@ QImage StationCoverItem::shownCard()
         return {};
     card.setDevicePixelRatio(ratio);
     card.fill(Qt::transparent);
-    const QRectF rect(0, 0, width(), height());
+    const QRectF cover = coverRect();
     QPainter painter(&card);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintShadow(painter, cover);
+    painter.save();
     QPainterPath clip;
-    clip.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
+    clip.addRoundedRect(cover, m_cornerRadius, m_cornerRadius);
     painter.setClipPath(clip);
-    PictureItem::paintFilled(painter, rect, picture, 0);
+    PictureItem::paintFilled(painter, cover, picture, 0);
+    painter.restore();
+    paintEdge(painter, cover);
     painter.end();
     return keep(key, card);
 }
@@ -200,17 +265,18 @@ void StationCoverItem::setWindowRect(const QRectF& rect)
 
 void StationCoverItem::paint(QPainter* painter)
 {
-    const QRectF rect(0, 0, width(), height());
+    const QRectF rect = coverRect();
     if (rect.isEmpty())
         return;
     if (m_content == QLatin1String("picture") && m_windowRect.isEmpty()) {
         const QImage card = shownCard();
         if (!card.isNull())
-            painter->drawImage(rect, card);
+            painter->drawImage(QRectF(0, 0, width(), height()), card);
         return;
     }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintShadow(*painter, rect);
     QPainterPath clip;
     const QRectF shownArea = m_windowRect.isEmpty() ? rect : m_windowRect;
     clip.addRoundedRect(shownArea, m_cornerRadius, m_cornerRadius);
@@ -237,4 +303,5 @@ void StationCoverItem::paint(QPainter* painter)
         painter->drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
     }
     painter->restore();
+    paintEdge(*painter, rect);
 }

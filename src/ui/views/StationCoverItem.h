@@ -13,7 +13,9 @@
 // One station's cover, as the strip, the now-playing bar and the mini player show
 // it: the placeholder's power cover, the picture the station's cover style picks,
 // or its initials on the panel gradient, as its presenter says. Cut to a rounded
-// rectangle.
+// rectangle; the strip's covers also draw their edge and the centre cover's shadow in
+// the same picture (a cover moving on every frame of the swipe tip's lean is then one
+// copy, not three layers).
 class StationCoverItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StationCover)
@@ -28,6 +30,14 @@ class StationCoverItem : public QQuickPaintedItem {
     // Full screen's look, in every theme: the paper gradient and Classic's ink under the
     // initials, Classic's ink under the power symbol, both at 0.24 of the side.
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY changed)
+    // The edge, drawn inside the cover's rounded rectangle; none at width 0.
+    Q_PROPERTY(QColor edgeColor READ edgeColor WRITE setEdgeColor NOTIFY changed)
+    Q_PROPERTY(double edgeWidth READ edgeWidth WRITE setEdgeWidth NOTIFY changed)
+    // A hard shadow of the cover's shape, shadowOffset points right and down: the item
+    // is that much wider and taller than the cover, with or without a shadow showing.
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY changed)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
+    Q_PROPERTY(double shadowOffset READ shadowOffset WRITE setShadowOffset NOTIFY changed)
     // What shows: "power", "picture" or "initials".
     Q_PROPERTY(QString content READ content NOTIFY changed)
 
@@ -50,6 +60,16 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool fullScreen);
     static constexpr double fullScreenLetterShare = 0.24;
+    QColor edgeColor() const { return m_edge.color; }
+    void setEdgeColor(const QColor& color);
+    double edgeWidth() const { return m_edge.width; }
+    void setEdgeWidth(double width);
+    QColor shadowColor() const { return m_shadow.color; }
+    void setShadowColor(const QColor& color);
+    double shadowOpacity() const { return m_shadow.opacity; }
+    void setShadowOpacity(double opacity);
+    double shadowOffset() const { return m_shadow.offset; }
+    void setShadowOffset(double offset);
 
     void paint(QPainter* painter) override;
 
@@ -57,14 +77,33 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Edge {
+        QColor color = Qt::transparent;
+        double width = 0;
+    };
+    struct Shadow {
+        QColor color = Qt::transparent;
+        double opacity = 0;
+        double offset = 0;
+    };
+
     // The saturations a picture is drawn at: 0 (grey) to saturationSteps (as it is).
     static constexpr int saturationSteps = 50;
     static int saturationStep(double saturation);
 
     void refresh();
     QImage shownPicture();
-    // The picture filled and cut to the corners, as a whole cover shows it.
+    // The picture filled and cut to the corners, with its edge and shadow, as a whole
+    // cover shows it.
     QImage shownCard();
+    // Where the cover stands in the item: all of it but the shadow's offset.
+    QRectF coverRect() const;
+    // The shadow under the cover and the edge over it.
+    void paintShadow(QPainter& painter, const QRectF& cover) const;
+    void paintEdge(QPainter& painter, const QRectF& cover) const;
+    // Sets a field of the edge or shadow; a change repaints.
+    template <typename T>
+    void assign(T& field, const T& value);
 
     QPointer<StationCoverPresenter> m_presenter;
     QString m_stationId;
@@ -73,6 +112,8 @@ private:
     QColor m_ink = Qt::black;
     QRectF m_windowRect;
     bool m_fullScreen = false;
+    Edge m_edge;
+    Shadow m_shadow;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;

@@ -44,27 +44,20 @@ Item {
                 scale: cover.scale
                 opacity: cover.opacity
 
-                Rectangle {
-                    x: row.strip.sizes.shadowOffset; y: row.strip.sizes.shadowOffset
-                    width: slot.width; height: slot.height
-                    radius: row.strip.sizes.coverCornerRadius
-                    color: row.strip.keyShadowColor
-                    opacity: slot.cover.shadowOpacity
-                }
+                // The cover, its edge and the centre cover's shadow, drawn as one picture.
                 StationCover {
-                    anchors.fill: parent
+                    id: picture
+                    width: slot.width + picture.shadowOffset; height: slot.height + picture.shadowOffset
                     presenter: row.scene.covers
                     stationId: slot.cover.stationId
                     saturation: slot.cover.saturation
                     cornerRadius: row.strip.sizes.coverCornerRadius
                     ink: row.scene.card.ink
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: row.strip.sizes.coverCornerRadius
-                    color: "transparent"
-                    border.color: row.strip.edgeColor
-                    border.width: slot.cover.outlineWidth
+                    edgeColor: row.strip.edgeColor
+                    edgeWidth: slot.cover.outlineWidth
+                    shadowColor: row.strip.keyShadowColor
+                    shadowOpacity: slot.cover.shadowOpacity
+                    shadowOffset: row.strip.sizes.shadowOffset
                 }
                 MouseArea {
                     anchors.fill: parent
