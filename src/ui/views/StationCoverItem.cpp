@@ -106,11 +106,18 @@ void StationCoverItem::setEdgeWidth(double width) { assign(m_edge.width, width);
 void StationCoverItem::setShadowColor(const QColor& color) { assign(m_shadow.color, color); }
 void StationCoverItem::setShadowOpacity(double opacity) { assign(m_shadow.opacity, opacity); }
 void StationCoverItem::setShadowOffset(double offset) { assign(m_shadow.offset, offset); }
+void StationCoverItem::setFullSize(const QSizeF& size) { assign(m_fullSize, size); }
+
+QSizeF StationCoverItem::layoutSize() const
+{
+    return m_fullSize.isEmpty() ? size() : m_fullSize;
+}
 
 QRectF StationCoverItem::coverRect() const
 {
     const double offset = std::max(0.0, m_shadow.offset);
-    return QRectF(0, 0, std::max(0.0, width() - offset), std::max(0.0, height() - offset));
+    const QSizeF layout = layoutSize();
+    return QRectF(0, 0, std::max(0.0, layout.width() - offset), std::max(0.0, layout.height() - offset));
 }
 
 void StationCoverItem::paintShadow(QPainter& painter, const QRectF& cover) const
@@ -173,13 +180,16 @@ struct ShownKey {
     QRgb edgeColor = 0;
     QRgb shadowColor = 0;
     double shadowOffset = 0;
+    // The card scaled to these pixels; empty: at its own size.
+    QSize drawn;
     bool operator==(const ShownKey&) const = default;
 };
 
 size_t qHash(const ShownKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius,
-                      key.edgeWidth, key.edgeColor, key.shadowColor, key.shadowOffset);
+                      key.edgeWidth, key.edgeColor, key.shadowColor, key.shadowOffset, key.drawn.width(),
+                      key.drawn.height());
 }
 
 // The pictures covers drew lately, shared by all of them: the strip's slots trade
@@ -226,7 +236,7 @@ QImage StationCoverItem::shownCard()
     // and shadow, so a repaint (the strip's lean, a turn passing through the saturation
     // steps) copies it rather than clipping and scaling again.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = (layoutSize() * ratio).toSize().expandedTo(QSize(1, 1));
     QColor shadow = m_shadow.color;
     shadow.setAlphaF(float(shadow.alphaF() * std::clamp(m_shadow.opacity, 0.0, 1.0)));
     const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius,
@@ -254,6 +264,23 @@ QImage StationCoverItem::shownCard()
     return keep(key, card);
 }
 
+QImage StationCoverItem::shownScaledCard()
+{
+    const QImage card = shownCard();
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize drawn = (size() * ratio).toSize().expandedTo(QSize(1, 1));
+    if (card.isNull() || drawn == card.size())
+        return card;
+    // Scaled once per size and kept: the strip's side covers pass through the same
+    // sizes at every turn and every loop of the swipe tip.
+    const ShownKey key{card.cacheKey(), card.size(), 0, -1, 0, 0, 0, 0, drawn};
+    if (const QImage* kept = shownPictures().object(key))
+        return *kept;
+    QImage scaled = card.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return keep(key, scaled);
+}
+
 void StationCoverItem::setWindowRect(const QRectF& rect)
 {
     if (rect == m_windowRect)
@@ -266,17 +293,21 @@ void StationCoverItem::setWindowRect(const QRectF& rect)
 void StationCoverItem::paint(QPainter* painter)
 {
     const QRectF rect = coverRect();
-    if (rect.isEmpty())
+    if (rect.isEmpty() || width() <= 0 || height() <= 0)
         return;
     if (m_content == QLatin1String("picture") && m_windowRect.isEmpty()) {
-        const QImage card = shownCard();
+        const QImage card = shownScaledCard();
         if (!card.isNull())
             painter->drawImage(QRectF(0, 0, width(), height()), card);
         return;
     }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // Laid out at its full size, shown at the item's.
+    const QSizeF layout = layoutSize();
+    painter->scale(width() / layout.width(), height() / layout.height());
     paintShadow(*painter, rect);
+    painter->save();
     QPainterPath clip;
     const QRectF shownArea = m_windowRect.isEmpty() ? rect : m_windowRect;
     clip.addRoundedRect(shownArea, m_cornerRadius, m_cornerRadius);
@@ -304,4 +335,5 @@ void StationCoverItem::paint(QPainter* painter)
     }
     painter->restore();
     paintEdge(*painter, rect);
+    painter->restore();
 }

@@ -38,6 +38,10 @@ class StationCoverItem : public QQuickPaintedItem {
     Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY changed)
     Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
     Q_PROPERTY(double shadowOffset READ shadowOffset WRITE setShadowOffset NOTIFY changed)
+    // The size the cover is laid out for when the item shows it smaller or larger (the
+    // strip's side covers): its picture is then drawn at the item's size once and kept,
+    // so a frame copies it rather than scaling it. Empty: the item's size.
+    Q_PROPERTY(QSizeF fullSize READ fullSize WRITE setFullSize NOTIFY changed)
     // What shows: "power", "picture" or "initials".
     Q_PROPERTY(QString content READ content NOTIFY changed)
 
@@ -70,6 +74,8 @@ public:
     void setShadowOpacity(double opacity);
     double shadowOffset() const { return m_shadow.offset; }
     void setShadowOffset(double offset);
+    QSizeF fullSize() const { return m_fullSize; }
+    void setFullSize(const QSizeF& size);
 
     void paint(QPainter* painter) override;
 
@@ -96,7 +102,11 @@ private:
     // The picture filled and cut to the corners, with its edge and shadow, as a whole
     // cover shows it.
     QImage shownCard();
-    // Where the cover stands in the item: all of it but the shadow's offset.
+    // The card at the item's size: the whole card, or a copy scaled to the item, kept.
+    QImage shownScaledCard();
+    // The size the cover is laid out in: fullSize, else the item's.
+    QSizeF layoutSize() const;
+    // Where the cover stands in its layout: all of it but the shadow's offset.
     QRectF coverRect() const;
     // The shadow under the cover and the edge over it.
     void paintShadow(QPainter& painter, const QRectF& cover) const;
@@ -114,6 +124,7 @@ private:
     bool m_fullScreen = false;
     Edge m_edge;
     Shadow m_shadow;
+    QSizeF m_fullSize;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;

@@ -1,7 +1,8 @@
 // A strip cover draws its edge and its shadow in its own picture: the cover keeps its
 // square, the shadow shows only in the margin right and below it, and the edge lies
 // inside the cover's rim, for a picture (copied from the kept card) as for the power
-// cover (painted each time).
+// cover (painted each time), and so at half its full size (a side cover, drawn at the
+// size it shows).
 
 #include "ui/views/StationCoverItem.h"
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdlib>
 
 namespace station_cover_item_test {
 
@@ -22,14 +23,22 @@ constexpr QRgb pictureColour = 0xff20a040;
 constexpr QRgb edgeColour = 0xff0000ff;
 constexpr QRgb shadowColour = 0xffff0000;
 constexpr double side = 40;
-constexpr double offset = 3;
+constexpr double offset = 4;
 
 struct CoverCase {
     const char* name;
     bool picture;
     double shadowOpacity;
     double edgeWidth;
+    double scale = 1;  // of the item to its full size
 };
+
+// Within a little of each other, channel by channel: a cover drawn smaller is resampled.
+bool near(QRgb a, QRgb b, int within)
+{
+    return std::abs(qRed(a) - qRed(b)) <= within && std::abs(qGreen(a) - qGreen(b)) <= within
+           && std::abs(qBlue(a) - qBlue(b)) <= within && std::abs(qAlpha(a) - qAlpha(b)) <= within;
+}
 
 class StationCoverItemTest : public ::testing::TestWithParam<CoverCase> {
 protected:
@@ -56,8 +65,10 @@ protected:
         item.setShadowColor(QColor::fromRgba(shadowColour));
         item.setShadowOpacity(c.shadowOpacity);
         item.setShadowOffset(offset);
-        item.setSize(QSizeF(side + offset, side + offset));
-        QImage image(int(side + offset), int(side + offset), QImage::Format_ARGB32_Premultiplied);
+        item.setFullSize(QSizeF(side + offset, side + offset));
+        const int drawn = int((side + offset) * c.scale);
+        item.setSize(QSizeF(drawn, drawn));
+        QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         item.paint(&painter);
@@ -73,34 +84,40 @@ TEST_P(StationCoverItemTest, ShadowInTheMarginEdgeInsideTheRim)
 {
     const CoverCase& c = GetParam();
     const QImage image = painted(c);
-    const int middle = int(side / 2);
-    const int last = int(side + offset) - 1;
+    ASSERT_EQ(image.width(), int((side + offset) * c.scale));
+    const int within = c.scale == 1 ? 0 : 12;
+    const auto at = [&](double x, double y) { return image.pixel(int(x * c.scale), int(y * c.scale)); };
+    const double middle = side / 2;
+    const double last = side + offset - 1 / c.scale;
     // Right of the cover and below it: the shadow, or nothing.
-    for (const QPoint margin : {QPoint(last, middle), QPoint(middle, last)})
-        EXPECT_EQ(image.pixel(margin), c.shadowOpacity > 0 ? shadowColour : 0u) << "at " << margin.x() << "," << margin.y();
+    for (const QPointF margin : {QPointF(last, middle), QPointF(middle, last)})
+        EXPECT_TRUE(near(at(margin.x(), margin.y()), c.shadowOpacity > 0 ? shadowColour : 0u, within))
+            << "at " << margin.x() << "," << margin.y() << ": " << std::hex << at(margin.x(), margin.y());
     // The shadow stands offset: nothing left of it in the bottom margin.
-    EXPECT_EQ(qAlpha(image.pixel(1, last)), 0);
-    // The rim: the edge when there is one, else the cover itself.
-    const QRgb rim = image.pixel(middle, 0);
-    // Clear of the edge and of the power symbol in the middle.
-    const QRgb inside = image.pixel(4, middle);
+    EXPECT_LE(qAlpha(at(1, last)), within);
+    // The rim: the edge when there is one, else the cover itself. Inside: clear of the
+    // edge and of the power symbol in the middle.
+    const QRgb rim = at(middle, 0);
+    const QRgb inside = at(c.edgeWidth + 2, middle);
     if (c.edgeWidth > 0)
-        EXPECT_EQ(rim, edgeColour);
+        EXPECT_TRUE(near(rim, edgeColour, 3 * within)) << std::hex << rim;
     else
-        EXPECT_EQ(rim, inside);
-    EXPECT_NE(inside, edgeColour);
-    EXPECT_NE(inside, shadowColour);
+        EXPECT_TRUE(near(rim, inside, within)) << std::hex << rim;
+    EXPECT_FALSE(near(inside, edgeColour, 60));
+    EXPECT_FALSE(near(inside, shadowColour, 60));
     if (c.picture)
-        EXPECT_EQ(inside, pictureColour);
-    // The cover keeps its square: its last column is not the shadow's.
-    EXPECT_EQ(image.pixel(int(side) - 3, middle), inside);
+        EXPECT_TRUE(near(inside, pictureColour, within)) << std::hex << inside;
+    // The cover keeps its square: its last columns inside the edge are not the shadow's.
+    const double lastInside = side - c.edgeWidth - 2;
+    EXPECT_TRUE(near(at(lastInside, middle), inside, within)) << std::hex << at(lastInside, middle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Covers, StationCoverItemTest,
     ::testing::Values(CoverCase{"picture_centre", true, 1, 2}, CoverCase{"picture_side", true, 0, 1},
                       CoverCase{"picture_bare", true, 0, 0}, CoverCase{"power_centre", false, 1, 2},
-                      CoverCase{"power_side", false, 0, 1}),
+                      CoverCase{"power_side", false, 0, 1}, CoverCase{"picture_half_size", true, 1, 4, 0.5},
+                      CoverCase{"power_half_size", false, 1, 4, 0.5}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
 } // namespace station_cover_item_test

@@ -35,19 +35,23 @@ Item {
                 id: slot
                 required property int index
                 readonly property StripCoverSlot cover: row.strip.coverSlot(index)
+                // The cover's side as it shows. The slot is not scaled: its cover draws
+                // its picture at that size, on whole points, and a frame copies it.
+                readonly property real side: row.strip.sizes.coverSize * cover.scale
                 objectName: cover.shown ? "cover" + cover.index : ""
                 visible: cover.shown
-                width: row.strip.sizes.coverSize; height: row.strip.sizes.coverSize
-                x: cover.x - width / 2
-                y: cover.y - height / 2
+                width: side; height: side
+                x: Math.round(cover.x - side / 2)
+                y: Math.round(cover.y - side / 2)
                 z: cover.z
-                scale: cover.scale
                 opacity: cover.opacity
 
                 // The cover, its edge and the centre cover's shadow, drawn as one picture.
                 StationCover {
                     id: picture
-                    width: slot.width + picture.shadowOffset; height: slot.height + picture.shadowOffset
+                    readonly property real fullSide: row.strip.sizes.coverSize + row.strip.sizes.shadowOffset
+                    width: Math.round(picture.fullSide * slot.cover.scale); height: picture.width
+                    fullSize: Qt.size(picture.fullSide, picture.fullSide)
                     presenter: row.scene.covers
                     stationId: slot.cover.stationId
                     saturation: slot.cover.saturation
