@@ -22,7 +22,7 @@ StationCoverItem::StationCoverItem(QQuickItem* parent)
     // The look also changes how a cover draws (its colours), not only what it shows.
     connect(&Appearance::shared(), &Appearance::changed, this, [this] {
         refresh();
-        update();
+        redraw();
     });
 }
 
@@ -55,7 +55,7 @@ void StationCoverItem::setSaturation(double saturation)
     // The strip moves the saturation on every frame of a turn; a picture is drawn
     // anew only when its step changes, and nothing else depends on it.
     if (m_content == QLatin1String("picture") && saturationStep(saturation) != drawnBefore)
-        update();
+        redraw();
     Q_EMIT changed();
 }
 
@@ -69,7 +69,7 @@ void StationCoverItem::setCornerRadius(double radius)
     if (radius == m_cornerRadius)
         return;
     m_cornerRadius = radius;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -78,7 +78,7 @@ void StationCoverItem::setInk(const QColor& ink)
     if (ink == m_ink)
         return;
     m_ink = ink;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -87,8 +87,15 @@ void StationCoverItem::setFullScreen(bool fullScreen)
     if (fullScreen == m_fullScreen)
         return;
     m_fullScreen = fullScreen;
-    update();
+    redraw();
     Q_EMIT changed();
+}
+
+void StationCoverItem::redraw()
+{
+    // Anything but the item's size changed what the cover shows.
+    m_layoutCard = QImage();
+    update();
 }
 
 template <typename T>
@@ -97,7 +104,7 @@ void StationCoverItem::assign(T& field, const T& value)
     if (field == value)
         return;
     field = value;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -162,7 +169,7 @@ void StationCoverItem::refresh()
     m_content = content;
     m_picture = cover.picture;
     m_initials = cover.initials;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -264,9 +271,29 @@ QImage StationCoverItem::shownCard()
     return keep(key, card);
 }
 
-QImage StationCoverItem::shownScaledCard()
+QImage StationCoverItem::layoutCard()
 {
-    const QImage card = shownCard();
+    // The power cover and the initials, drawn once at the layout's size until what they
+    // show changes: the strip's side covers change their size on every frame of a turn
+    // or of the swipe tip's lean, and a scaled copy of this is all such a frame draws.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (!m_layoutCard.isNull() && m_layoutCard.devicePixelRatio() == ratio)
+        return m_layoutCard;
+    QImage card((layoutSize() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    if (card.isNull())
+        return {};
+    card.setDevicePixelRatio(ratio);
+    card.fill(Qt::transparent);
+    QPainter painter(&card);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintLayout(painter);
+    painter.end();
+    m_layoutCard = card;
+    return card;
+}
+
+QImage StationCoverItem::scaledToItem(const QImage& card)
+{
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize drawn = (size() * ratio).toSize().expandedTo(QSize(1, 1));
     if (card.isNull() || drawn == card.size())
@@ -286,17 +313,16 @@ void StationCoverItem::setWindowRect(const QRectF& rect)
     if (rect == m_windowRect)
         return;
     m_windowRect = rect;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
 void StationCoverItem::paint(QPainter* painter)
 {
-    const QRectF rect = coverRect();
-    if (rect.isEmpty() || width() <= 0 || height() <= 0)
+    if (coverRect().isEmpty() || width() <= 0 || height() <= 0)
         return;
-    if (m_content == QLatin1String("picture") && m_windowRect.isEmpty()) {
-        const QImage card = shownScaledCard();
+    if (m_windowRect.isEmpty()) {
+        const QImage card = scaledToItem(m_content == QLatin1String("picture") ? shownCard() : layoutCard());
         if (!card.isNull())
             painter->drawImage(QRectF(0, 0, width(), height()), card);
         return;
@@ -306,24 +332,31 @@ void StationCoverItem::paint(QPainter* painter)
     // Laid out at its full size, shown at the item's.
     const QSizeF layout = layoutSize();
     painter->scale(width() / layout.width(), height() / layout.height());
-    paintShadow(*painter, rect);
-    painter->save();
+    paintLayout(*painter);
+    painter->restore();
+}
+
+void StationCoverItem::paintLayout(QPainter& painter)
+{
+    const QRectF rect = coverRect();
+    paintShadow(painter, rect);
+    painter.save();
     QPainterPath clip;
     const QRectF shownArea = m_windowRect.isEmpty() ? rect : m_windowRect;
     clip.addRoundedRect(shownArea, m_cornerRadius, m_cornerRadius);
-    painter->setClipPath(clip);
+    painter.setClipPath(clip);
     if (m_content == QLatin1String("picture")) {
-        PictureItem::paintFilled(*painter, rect, shownPicture(), 0);
+        PictureItem::paintFilled(painter, rect, shownPicture(), 0);
     } else if (m_content == QLatin1String("initials")) {
-        painter->fillRect(rect, ImageEffects::linearGradient(
+        painter.fillRect(rect, ImageEffects::linearGradient(
                                     m_fullScreen ? Palette::paperGradient() : Palette::panelGradient(), rect.size()));
-        painter->setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
-        painter->setFont(SystemFont::font(
+        painter.setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
+        painter.setFont(SystemFont::font(
             m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::initialsFontSize,
             SystemFont::Weight::Black));
-        painter->drawText(rect, Qt::AlignCenter, m_initials);
+        painter.drawText(rect, Qt::AlignCenter, m_initials);
     } else {
-        painter->fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
+        painter.fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
         const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const int side = int(std::ceil(systemSymbolSide(
             m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::powerSymbolSize)));
@@ -331,9 +364,8 @@ void StationCoverItem::paint(QPainter* painter)
         white.setAlphaF(float(StationStripSizes::powerSymbolOpacity));
         const QImage symbol = systemSymbolImage(StripCovers::powerSymbol(), QSize(side, side), white, ratio,
                                                 SymbolWeight::Semibold);
-        painter->drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
+        painter.drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
     }
-    painter->restore();
-    paintEdge(*painter, rect);
-    painter->restore();
+    painter.restore();
+    paintEdge(painter, rect);
 }

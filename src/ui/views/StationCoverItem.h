@@ -102,8 +102,15 @@ private:
     // The picture filled and cut to the corners, with its edge and shadow, as a whole
     // cover shows it.
     QImage shownCard();
-    // The card at the item's size: the whole card, or a copy scaled to the item, kept.
-    QImage shownScaledCard();
+    // A card at the item's size: the card itself, or a copy scaled to the item, kept.
+    QImage scaledToItem(const QImage& card);
+    // The cover that is not a picture (the power cover, the initials) drawn at the
+    // layout's size, kept until what it shows changes.
+    QImage layoutCard();
+    // The whole cover in its layout's coordinates: shadow, content, edge.
+    void paintLayout(QPainter& painter);
+    // What the cover shows changed (not its size): drawn anew.
+    void redraw();
     // The size the cover is laid out in: fullSize, else the item's.
     QSizeF layoutSize() const;
     // Where the cover stands in its layout: all of it but the shadow's offset.
@@ -125,6 +132,7 @@ private:
     Edge m_edge;
     Shadow m_shadow;
     QSizeF m_fullSize;
+    QImage m_layoutCard;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;

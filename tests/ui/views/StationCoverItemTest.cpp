@@ -120,4 +120,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"power_half_size", false, 1, 4, 0.5}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
+// The power cover is drawn once and copied at every size after: a change of what it
+// shows (here its edge's colour) draws it anew, a change of size only scales it.
+TEST(StationCoverItemRedraw, AChangeOfLookDrawsTheKeptCoverAnew)
+{
+    StationCoverItem item;
+    item.setCornerRadius(4);
+    item.setEdgeWidth(2);
+    item.setEdgeColor(QColor::fromRgba(edgeColour));
+    item.setFullSize(QSizeF(side, side));
+    const auto rimAt = [&](double drawn) {
+        item.setSize(QSizeF(drawn, drawn));
+        const int pixels = int(drawn);
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        painter.end();
+        return image.pixel(int(drawn / 2), 0);
+    };
+    EXPECT_EQ(rimAt(side), edgeColour);
+    EXPECT_TRUE(near(rimAt(side / 2), edgeColour, 12));
+    item.setEdgeColor(QColor::fromRgba(shadowColour));
+    EXPECT_TRUE(near(rimAt(side / 2), shadowColour, 12));
+    EXPECT_EQ(rimAt(side), shadowColour);
+}
+
 } // namespace station_cover_item_test
