@@ -7,7 +7,7 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 21 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 23 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
@@ -158,6 +158,18 @@ done
 at=$(load)
 MIVARO_MEASURE_STATES=tip bash "$root/tools/measure/cpu.sh" "$cpu_seconds" > "$work/cpu" || failed $LINENO $?
 row "first-run swipe tip: CPU" "$(sed -n 's/^tip *\([0-9.]* %\).*/\1 of a core/p' "$work/cpu")" "<= 1.5 % of a core" "$at"
+# The tip's frames and their pixels as the X server is given them, and one frame's
+# instructions: counts, which load does not change.
+at=$(load)
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/tip.sh" "$cpu_seconds" "$pill_runs" > "$work/tip" || failed $LINENO $?
+row "first-run swipe tip: frames drawn" "$(sed -n 's/^swipe tip A, .*, \([0-9.]*\) frames\/s, .*/\1 a second/p' "$work/tip")" \
+  "fewer is cheaper" "$at"
+row "first-run swipe tip: pixels uploaded" "$(sed -n 's/^swipe tip A, .* \([0-9]*\) pixels\/s uploaded/\1 a second/p' "$work/tip")" \
+  "fewer is cheaper" "$at"
+at=$(load)
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/tip-instructions.sh" > "$work/tip-instructions" || failed $LINENO $?
+row "first-run swipe tip: instructions a frame (callgrind)" \
+  "$(sed -n 's/^swipe tip: \([0-9]*\) instructions per frame drawn/\1/p' "$work/tip-instructions")" "fewer is cheaper" "$at"
 
 at=$(load)
 MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill" || failed $LINENO $?

@@ -149,6 +149,8 @@ StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& 
     , m_onAirDot(new OnAirDotPresenter(this))
     , m_frames(new FramePacer([this] { layOut(); }, this))
 {
+    for (StripCoverSlot*& slot : m_slots)
+        slot = new StripCoverSlot(this);
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
         connect(&lineup, signal, this, &StationStripPresenter::refresh);
     for (auto signal : {&DialMotion::posChanged, &DialMotion::isRollingChanged})
@@ -202,35 +204,58 @@ void StationStripPresenter::layOut()
     m_covers = StripCovers::layoutCovers(offsets, m_width);
 
     const CoverStyle style = m_look.player().coverStyle();
+    bool moved = false;
+    for (qsizetype i = 0; i < slotCount; ++i) {
+        StripCoverSlot::Cover shown;
+        StripCoverSlot::Place place;
+        if (i < m_covers.size()) {
+            const StripCovers::CoverLayout& cover = m_covers[i];
+            const Station& station = stations[cover.index];
+            const StripCovers::CoverContent content = StripCovers::coverContent(station, style);
+            shown = {true, cover.index, station.id, contentText(content),
+                     // The picture itself is the cover item's to draw (`StationCoverPresenter`).
+                     content == StripCovers::CoverContent::Initials ? stationInitials(station.name) : QString(),
+                     cover.isCentre, cover.outlineWidth, cover.shadowOpacity};
+            place = {cover.centre.x(), cover.centre.y(), cover.z, cover.scale, cover.opacity, cover.saturation};
+        }
+        // The stations change by the dozen while a library arrives, mostly away from
+        // the needle: a slot is told only when what it shows moved.
+        moved = m_slots[size_t(i)]->show(shown, place) || moved;
+    }
+    if (moved)
+        Q_EMIT coversChanged();
+}
+
+QVariantList StationStripPresenter::covers() const
+{
     QVariantList covers;
-    for (const StripCovers::CoverLayout& cover : std::as_const(m_covers)) {
-        const Station& station = stations[cover.index];
-        const StripCovers::CoverContent content = StripCovers::coverContent(station, style);
+    for (qsizetype i = 0; i < m_covers.size() && i < slotCount; ++i) {
+        const StripCoverSlot::Cover& shown = m_slots[size_t(i)]->cover();
+        const StripCoverSlot::Place& place = m_slots[size_t(i)]->place();
         QVariantMap entry;
-        entry.insert(QStringLiteral("index"), cover.index);
-        entry.insert(QStringLiteral("id"), station.id);
-        entry.insert(QStringLiteral("x"), cover.centre.x());
-        entry.insert(QStringLiteral("y"), cover.centre.y());
-        entry.insert(QStringLiteral("scale"), cover.scale);
-        entry.insert(QStringLiteral("opacity"), cover.opacity);
-        entry.insert(QStringLiteral("saturation"), cover.saturation);
-        entry.insert(QStringLiteral("z"), cover.z);
-        entry.insert(QStringLiteral("outlineWidth"), cover.outlineWidth);
-        entry.insert(QStringLiteral("shadowOpacity"), cover.shadowOpacity);
-        entry.insert(QStringLiteral("isCentre"), cover.isCentre);
-        entry.insert(QStringLiteral("hitRect"), cover.hitRect());
-        entry.insert(QStringLiteral("content"), contentText(content));
-        // The picture itself is the cover item's to draw (`StationCoverPresenter`).
-        if (content == StripCovers::CoverContent::Initials)
-            entry.insert(QStringLiteral("initials"), stationInitials(station.name));
+        entry.insert(QStringLiteral("index"), shown.index);
+        entry.insert(QStringLiteral("id"), shown.stationId);
+        entry.insert(QStringLiteral("x"), place.x);
+        entry.insert(QStringLiteral("y"), place.y);
+        entry.insert(QStringLiteral("scale"), place.scale);
+        entry.insert(QStringLiteral("opacity"), place.opacity);
+        entry.insert(QStringLiteral("saturation"), place.saturation);
+        entry.insert(QStringLiteral("z"), place.z);
+        entry.insert(QStringLiteral("outlineWidth"), shown.outlineWidth);
+        entry.insert(QStringLiteral("shadowOpacity"), shown.shadowOpacity);
+        entry.insert(QStringLiteral("isCentre"), shown.isCentre);
+        entry.insert(QStringLiteral("hitRect"), m_covers[i].hitRect());
+        entry.insert(QStringLiteral("content"), shown.content);
+        if (shown.content == contentText(StripCovers::CoverContent::Initials))
+            entry.insert(QStringLiteral("initials"), shown.initials);
         covers.append(entry);
     }
-    // The stations change by the dozen while a library arrives, mostly away from the
-    // needle: the slots are told only when what they show moved.
-    if (covers == m_coverList)
-        return;
-    m_coverList = std::move(covers);
-    Q_EMIT coversChanged();
+    return covers;
+}
+
+StripCoverSlot* StationStripPresenter::coverSlot(int slot) const
+{
+    return slot >= 0 && slot < slotCount ? m_slots[size_t(slot)] : nullptr;
 }
 
 void StationStripPresenter::setWidth(double width)

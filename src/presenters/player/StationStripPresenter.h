@@ -4,6 +4,7 @@
 #include "look/CoverStyle.h"
 #include "presenters/player/OnAirDotPresenter.h"
 #include "presenters/player/StationStripSizes.h"
+#include "presenters/player/StripCoverSlot.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -137,7 +139,14 @@ public:
     StationStripSizes* sizes() const { return m_sizes; }
     OnAirDotPresenter* onAirDot() const { return m_onAirDot; }
 
-    QVariantList covers() const { return m_coverList; }
+    // The drawn covers, one map each in list order (index, id, x, y, scale, opacity,
+    // saturation, z, outlineWidth, shadowOpacity, isCentre, hitRect, content, and
+    // initials for "initials"); `coversChanged` when what they show moved.
+    QVariantList covers() const;
+    // The slots the view draws the covers in, filled in the order of `covers`; the
+    // rest show nothing.
+    static constexpr int slotCount = 6;
+    Q_INVOKABLE StripCoverSlot* coverSlot(int slot) const;
     const QList<StripCovers::CoverLayout>& coverLayouts() const { return m_covers; }
     double width() const { return m_width; }
     void setWidth(double width);
@@ -199,7 +208,7 @@ private:
     QString m_focusedName;
     bool m_showsOnAirDot = false;
     QList<StripCovers::CoverLayout> m_covers;
-    QVariantList m_coverList;
+    std::array<StripCoverSlot*, slotCount> m_slots;
     StationStripSizes* m_sizes;
     OnAirDotPresenter* m_onAirDot;
     FramePacer* m_frames;

@@ -22,7 +22,7 @@ StationCoverItem::StationCoverItem(QQuickItem* parent)
     // The look also changes how a cover draws (its colours), not only what it shows.
     connect(&Appearance::shared(), &Appearance::changed, this, [this] {
         refresh();
-        update();
+        redraw();
     });
 }
 
@@ -55,7 +55,7 @@ void StationCoverItem::setSaturation(double saturation)
     // The strip moves the saturation on every frame of a turn; a picture is drawn
     // anew only when its step changes, and nothing else depends on it.
     if (m_content == QLatin1String("picture") && saturationStep(saturation) != drawnBefore)
-        update();
+        redraw();
     Q_EMIT changed();
 }
 
@@ -69,7 +69,7 @@ void StationCoverItem::setCornerRadius(double radius)
     if (radius == m_cornerRadius)
         return;
     m_cornerRadius = radius;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -78,7 +78,7 @@ void StationCoverItem::setInk(const QColor& ink)
     if (ink == m_ink)
         return;
     m_ink = ink;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -87,8 +87,74 @@ void StationCoverItem::setFullScreen(bool fullScreen)
     if (fullScreen == m_fullScreen)
         return;
     m_fullScreen = fullScreen;
-    update();
+    redraw();
     Q_EMIT changed();
+}
+
+void StationCoverItem::redraw()
+{
+    // Anything but the item's size changed what the cover shows.
+    m_layoutCard = QImage();
+    update();
+}
+
+template <typename T>
+void StationCoverItem::assign(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    redraw();
+    Q_EMIT changed();
+}
+
+void StationCoverItem::setEdgeColor(const QColor& color) { assign(m_edge.color, color); }
+void StationCoverItem::setEdgeWidth(double width) { assign(m_edge.width, width); }
+void StationCoverItem::setShadowColor(const QColor& color) { assign(m_shadow.color, color); }
+void StationCoverItem::setShadowOpacity(double opacity) { assign(m_shadow.opacity, opacity); }
+void StationCoverItem::setShadowOffset(double offset) { assign(m_shadow.offset, offset); }
+void StationCoverItem::setFullSize(const QSizeF& size) { assign(m_fullSize, size); }
+
+QSizeF StationCoverItem::layoutSize() const
+{
+    return m_fullSize.isEmpty() ? size() : m_fullSize;
+}
+
+QRectF StationCoverItem::coverRect() const
+{
+    const double offset = std::max(0.0, m_shadow.offset);
+    const QSizeF layout = layoutSize();
+    return QRectF(0, 0, std::max(0.0, layout.width() - offset), std::max(0.0, layout.height() - offset));
+}
+
+void StationCoverItem::paintShadow(QPainter& painter, const QRectF& cover) const
+{
+    if (m_shadow.opacity <= 0 || m_shadow.color.alpha() == 0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_shadow.opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_shadow.color);
+    painter.drawRoundedRect(cover.translated(m_shadow.offset, m_shadow.offset), m_cornerRadius, m_cornerRadius);
+    painter.restore();
+}
+
+void StationCoverItem::paintEdge(QPainter& painter, const QRectF& cover) const
+{
+    if (m_edge.width <= 0 || m_edge.color.alpha() == 0)
+        return;
+    // Inside the cover's edge, as a border is drawn.
+    const double w = std::min(m_edge.width, std::min(cover.width(), cover.height()) / 2);
+    QPainterPath outer;
+    outer.addRoundedRect(cover, m_cornerRadius, m_cornerRadius);
+    const double inner = std::max(0.0, m_cornerRadius - w);
+    QPainterPath hole;
+    hole.addRoundedRect(cover.adjusted(w, w, -w, -w), inner, inner);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_edge.color);
+    painter.drawPath(outer.subtracted(hole));
+    painter.restore();
 }
 
 void StationCoverItem::refresh()
@@ -103,7 +169,7 @@ void StationCoverItem::refresh()
     m_content = content;
     m_picture = cover.picture;
     m_initials = cover.initials;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
@@ -116,12 +182,21 @@ struct ShownKey {
     int step = 0;
     // The card's corner radius in points; below zero: the picture, not yet cut.
     double cornerRadius = -1;
+    // The card's edge and shadow (colours as ARGB, the shadow's at its opacity).
+    double edgeWidth = 0;
+    QRgb edgeColor = 0;
+    QRgb shadowColor = 0;
+    double shadowOffset = 0;
+    // The card scaled to these pixels; empty: at its own size.
+    QSize drawn;
     bool operator==(const ShownKey&) const = default;
 };
 
 size_t qHash(const ShownKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius);
+    return qHashMulti(seed, key.picture, key.pixels.width(), key.pixels.height(), key.step, key.cornerRadius,
+                      key.edgeWidth, key.edgeColor, key.shadowColor, key.shadowOffset, key.drawn.width(),
+                      key.drawn.height());
 }
 
 // The pictures covers drew lately, shared by all of them: the strip's slots trade
@@ -145,7 +220,7 @@ QImage StationCoverItem::shownPicture()
 {
     // The picture is scaled once per size and made at each saturation step once.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = (coverRect().size() * ratio).toSize().expandedTo(QSize(1, 1));
     const int step = saturationStep(m_saturation);
     const ShownKey key{m_picture.cacheKey(), pixels, step};
     if (const QImage* kept = shownPictures().object(key))
@@ -163,13 +238,16 @@ QImage StationCoverItem::shownPicture()
 
 QImage StationCoverItem::shownCard()
 {
-    // The picture as the cover shows it whole: filled and cut to the rounded corners
-    // once per size, saturation step and radius, so a repaint (the strip's lean, a
-    // turn passing through the saturation steps) copies it rather than clipping and
-    // scaling again.
+    // The picture as the cover shows it whole: filled and cut to the rounded corners,
+    // over its shadow and under its edge, once per size, saturation step, radius, edge
+    // and shadow, so a repaint (the strip's lean, a turn passing through the saturation
+    // steps) copies it rather than clipping and scaling again.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (QSizeF(width(), height()) * ratio).toSize().expandedTo(QSize(1, 1));
-    const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius};
+    const QSize pixels = (layoutSize() * ratio).toSize().expandedTo(QSize(1, 1));
+    QColor shadow = m_shadow.color;
+    shadow.setAlphaF(float(shadow.alphaF() * std::clamp(m_shadow.opacity, 0.0, 1.0)));
+    const ShownKey key{m_picture.cacheKey(), pixels, saturationStep(m_saturation), m_cornerRadius,
+                       m_edge.width, m_edge.color.rgba(), shadow.rgba(), m_shadow.offset};
     if (const QImage* kept = shownPictures().object(key))
         return *kept;
     const QImage picture = shownPicture();
@@ -178,15 +256,56 @@ QImage StationCoverItem::shownCard()
         return {};
     card.setDevicePixelRatio(ratio);
     card.fill(Qt::transparent);
-    const QRectF rect(0, 0, width(), height());
+    const QRectF cover = coverRect();
     QPainter painter(&card);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintShadow(painter, cover);
+    painter.save();
     QPainterPath clip;
-    clip.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
+    clip.addRoundedRect(cover, m_cornerRadius, m_cornerRadius);
     painter.setClipPath(clip);
-    PictureItem::paintFilled(painter, rect, picture, 0);
+    PictureItem::paintFilled(painter, cover, picture, 0);
+    painter.restore();
+    paintEdge(painter, cover);
     painter.end();
     return keep(key, card);
+}
+
+QImage StationCoverItem::layoutCard()
+{
+    // The power cover and the initials, drawn once at the layout's size until what they
+    // show changes: the strip's side covers change their size on every frame of a turn
+    // or of the swipe tip's lean, and a scaled copy of this is all such a frame draws.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (!m_layoutCard.isNull() && m_layoutCard.devicePixelRatio() == ratio)
+        return m_layoutCard;
+    QImage card((layoutSize() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    if (card.isNull())
+        return {};
+    card.setDevicePixelRatio(ratio);
+    card.fill(Qt::transparent);
+    QPainter painter(&card);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintLayout(painter);
+    painter.end();
+    m_layoutCard = card;
+    return card;
+}
+
+QImage StationCoverItem::scaledToItem(const QImage& card)
+{
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize drawn = (size() * ratio).toSize().expandedTo(QSize(1, 1));
+    if (card.isNull() || drawn == card.size())
+        return card;
+    // Scaled once per size and kept: the strip's side covers pass through the same
+    // sizes at every turn and every loop of the swipe tip.
+    const ShownKey key{card.cacheKey(), card.size(), 0, -1, 0, 0, 0, 0, drawn};
+    if (const QImage* kept = shownPictures().object(key))
+        return *kept;
+    QImage scaled = card.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return keep(key, scaled);
 }
 
 void StationCoverItem::setWindowRect(const QRectF& rect)
@@ -194,39 +313,50 @@ void StationCoverItem::setWindowRect(const QRectF& rect)
     if (rect == m_windowRect)
         return;
     m_windowRect = rect;
-    update();
+    redraw();
     Q_EMIT changed();
 }
 
 void StationCoverItem::paint(QPainter* painter)
 {
-    const QRectF rect(0, 0, width(), height());
-    if (rect.isEmpty())
+    if (coverRect().isEmpty() || width() <= 0 || height() <= 0)
         return;
-    if (m_content == QLatin1String("picture") && m_windowRect.isEmpty()) {
-        const QImage card = shownCard();
+    if (m_windowRect.isEmpty()) {
+        const QImage card = scaledToItem(m_content == QLatin1String("picture") ? shownCard() : layoutCard());
         if (!card.isNull())
-            painter->drawImage(rect, card);
+            painter->drawImage(QRectF(0, 0, width(), height()), card);
         return;
     }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    // Laid out at its full size, shown at the item's.
+    const QSizeF layout = layoutSize();
+    painter->scale(width() / layout.width(), height() / layout.height());
+    paintLayout(*painter);
+    painter->restore();
+}
+
+void StationCoverItem::paintLayout(QPainter& painter)
+{
+    const QRectF rect = coverRect();
+    paintShadow(painter, rect);
+    painter.save();
     QPainterPath clip;
     const QRectF shownArea = m_windowRect.isEmpty() ? rect : m_windowRect;
     clip.addRoundedRect(shownArea, m_cornerRadius, m_cornerRadius);
-    painter->setClipPath(clip);
+    painter.setClipPath(clip);
     if (m_content == QLatin1String("picture")) {
-        PictureItem::paintFilled(*painter, rect, shownPicture(), 0);
+        PictureItem::paintFilled(painter, rect, shownPicture(), 0);
     } else if (m_content == QLatin1String("initials")) {
-        painter->fillRect(rect, ImageEffects::linearGradient(
+        painter.fillRect(rect, ImageEffects::linearGradient(
                                     m_fullScreen ? Palette::paperGradient() : Palette::panelGradient(), rect.size()));
-        painter->setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
-        painter->setFont(SystemFont::font(
+        painter.setPen(m_fullScreen ? Palette::classicInk().color() : m_ink);
+        painter.setFont(SystemFont::font(
             m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::initialsFontSize,
             SystemFont::Weight::Black));
-        painter->drawText(rect, Qt::AlignCenter, m_initials);
+        painter.drawText(rect, Qt::AlignCenter, m_initials);
     } else {
-        painter->fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
+        painter.fillRect(rect, m_fullScreen ? Palette::classicInk().color() : Palette::themeOffCover());
         const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
         const int side = int(std::ceil(systemSymbolSide(
             m_fullScreen ? rect.width() * fullScreenLetterShare : StationStripSizes::powerSymbolSize)));
@@ -234,7 +364,8 @@ void StationCoverItem::paint(QPainter* painter)
         white.setAlphaF(float(StationStripSizes::powerSymbolOpacity));
         const QImage symbol = systemSymbolImage(StripCovers::powerSymbol(), QSize(side, side), white, ratio,
                                                 SymbolWeight::Semibold);
-        painter->drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
+        painter.drawImage(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), symbol);
     }
-    painter->restore();
+    painter.restore();
+    paintEdge(painter, rect);
 }

@@ -13,7 +13,9 @@
 // One station's cover, as the strip, the now-playing bar and the mini player show
 // it: the placeholder's power cover, the picture the station's cover style picks,
 // or its initials on the panel gradient, as its presenter says. Cut to a rounded
-// rectangle.
+// rectangle; the strip's covers also draw their edge and the centre cover's shadow in
+// the same picture (a cover moving on every frame of the swipe tip's lean is then one
+// copy, not three layers).
 class StationCoverItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StationCover)
@@ -28,6 +30,18 @@ class StationCoverItem : public QQuickPaintedItem {
     // Full screen's look, in every theme: the paper gradient and Classic's ink under the
     // initials, Classic's ink under the power symbol, both at 0.24 of the side.
     Q_PROPERTY(bool fullScreen READ fullScreen WRITE setFullScreen NOTIFY changed)
+    // The edge, drawn inside the cover's rounded rectangle; none at width 0.
+    Q_PROPERTY(QColor edgeColor READ edgeColor WRITE setEdgeColor NOTIFY changed)
+    Q_PROPERTY(double edgeWidth READ edgeWidth WRITE setEdgeWidth NOTIFY changed)
+    // A hard shadow of the cover's shape, shadowOffset points right and down: the item
+    // is that much wider and taller than the cover, with or without a shadow showing.
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY changed)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
+    Q_PROPERTY(double shadowOffset READ shadowOffset WRITE setShadowOffset NOTIFY changed)
+    // The size the cover is laid out for when the item shows it smaller or larger (the
+    // strip's side covers): its picture is then drawn at the item's size once and kept,
+    // so a frame copies it rather than scaling it. Empty: the item's size.
+    Q_PROPERTY(QSizeF fullSize READ fullSize WRITE setFullSize NOTIFY changed)
     // What shows: "power", "picture" or "initials".
     Q_PROPERTY(QString content READ content NOTIFY changed)
 
@@ -50,6 +64,18 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     void setFullScreen(bool fullScreen);
     static constexpr double fullScreenLetterShare = 0.24;
+    QColor edgeColor() const { return m_edge.color; }
+    void setEdgeColor(const QColor& color);
+    double edgeWidth() const { return m_edge.width; }
+    void setEdgeWidth(double width);
+    QColor shadowColor() const { return m_shadow.color; }
+    void setShadowColor(const QColor& color);
+    double shadowOpacity() const { return m_shadow.opacity; }
+    void setShadowOpacity(double opacity);
+    double shadowOffset() const { return m_shadow.offset; }
+    void setShadowOffset(double offset);
+    QSizeF fullSize() const { return m_fullSize; }
+    void setFullSize(const QSizeF& size);
 
     void paint(QPainter* painter) override;
 
@@ -57,14 +83,44 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Edge {
+        QColor color = Qt::transparent;
+        double width = 0;
+    };
+    struct Shadow {
+        QColor color = Qt::transparent;
+        double opacity = 0;
+        double offset = 0;
+    };
+
     // The saturations a picture is drawn at: 0 (grey) to saturationSteps (as it is).
     static constexpr int saturationSteps = 50;
     static int saturationStep(double saturation);
 
     void refresh();
     QImage shownPicture();
-    // The picture filled and cut to the corners, as a whole cover shows it.
+    // The picture filled and cut to the corners, with its edge and shadow, as a whole
+    // cover shows it.
     QImage shownCard();
+    // A card at the item's size: the card itself, or a copy scaled to the item, kept.
+    QImage scaledToItem(const QImage& card);
+    // The cover that is not a picture (the power cover, the initials) drawn at the
+    // layout's size, kept until what it shows changes.
+    QImage layoutCard();
+    // The whole cover in its layout's coordinates: shadow, content, edge.
+    void paintLayout(QPainter& painter);
+    // What the cover shows changed (not its size): drawn anew.
+    void redraw();
+    // The size the cover is laid out in: fullSize, else the item's.
+    QSizeF layoutSize() const;
+    // Where the cover stands in its layout: all of it but the shadow's offset.
+    QRectF coverRect() const;
+    // The shadow under the cover and the edge over it.
+    void paintShadow(QPainter& painter, const QRectF& cover) const;
+    void paintEdge(QPainter& painter, const QRectF& cover) const;
+    // Sets a field of the edge or shadow; a change repaints.
+    template <typename T>
+    void assign(T& field, const T& value);
 
     QPointer<StationCoverPresenter> m_presenter;
     QString m_stationId;
@@ -73,6 +129,10 @@ private:
     QColor m_ink = Qt::black;
     QRectF m_windowRect;
     bool m_fullScreen = false;
+    Edge m_edge;
+    Shadow m_shadow;
+    QSizeF m_fullSize;
+    QImage m_layoutCard;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
     QString m_initials;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <numeric>
 
 namespace station_strip_presenter_test {
 
@@ -237,6 +238,15 @@ protected:
         return r;
     }
 
+    // "Station 1" to "Station <count>".
+    static QList<Station> numberedStations(int count)
+    {
+        QList<Station> stations;
+        for (int i = 1; i <= count; ++i)
+            stations.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
+        return stations;
+    }
+
     static QVariantMap entry(const StationStripPresenter& strip, int index)
     {
         for (const QVariant& value : strip.covers()) {
@@ -277,9 +287,7 @@ TEST_F(StationStripPresenterTest, TwoEntriesWrapSoEachIsDrawnOnce)
 
 TEST_F(StationStripPresenterTest, FollowsTheDial)
 {
-    QList<Station> real;
-    for (int i = 1; i <= 6; ++i)
-        real.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
+    const QList<Station> real = numberedStations(6);
     Radio& r = radioWith(real, 3);
     StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(400);
@@ -297,9 +305,7 @@ TEST_F(StationStripPresenterTest, FollowsTheDial)
 
 TEST_F(StationStripPresenterTest, TheSlotsAreToldOnlyWhenWhatTheyShowMoves)
 {
-    QList<Station> real;
-    for (int i = 1; i <= 12; ++i)
-        real.append(namedStation(i, QStringLiteral("Station %1").arg(i)));
+    const QList<Station> real = numberedStations(12);
     Radio& r = radioWith(real, 3);
     StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
     strip.setWidth(400);
@@ -340,6 +346,54 @@ TEST_F(StationStripPresenterTest, LeanMovesCoversOnlyWhileTheTipPlays)
     r.dialMotion().setIsRolling(true);
     EXPECT_FALSE(strip.swipeTipPlays());
     EXPECT_EQ(entry(strip, 1).value(QStringLiteral("x")).toDouble(), 100);
+}
+
+TEST_F(StationStripPresenterTest, TheSlotsHoldTheCoversInOrderAndALeanTellsOnlyWhereTheyStand)
+{
+    const QList<Station> real = numberedStations(6);
+    Radio& r = radioWith(real, 3);
+    StationStripPresenter strip(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), environment.appearance());
+    strip.setWidth(400);
+    strip.setSwipeTipWanted(true);
+    ASSERT_TRUE(strip.swipeTipPlays());
+    const auto sameAsCovers = [&] {
+        const QVariantList covers = strip.covers();
+        for (int i = 0; i < StationStripPresenter::slotCount; ++i) {
+            const StripCoverSlot& slot = *strip.coverSlot(i);
+            ASSERT_EQ(slot.shown(), i < covers.size()) << "slot " << i;
+            if (!slot.shown())
+                continue;
+            const QVariantMap cover = covers[i].toMap();
+            EXPECT_EQ(slot.index(), cover.value(QStringLiteral("index")).toInt()) << "slot " << i;
+            EXPECT_EQ(slot.stationId(), cover.value(QStringLiteral("id")).toString()) << "slot " << i;
+            EXPECT_EQ(slot.x(), cover.value(QStringLiteral("x")).toDouble()) << "slot " << i;
+            EXPECT_EQ(slot.scale(), cover.value(QStringLiteral("scale")).toDouble()) << "slot " << i;
+            EXPECT_EQ(slot.saturation(), cover.value(QStringLiteral("saturation")).toDouble()) << "slot " << i;
+            EXPECT_EQ(slot.isCentre(), cover.value(QStringLiteral("isCentre")).toBool()) << "slot " << i;
+        }
+    };
+    sameAsCovers();
+    EXPECT_EQ(strip.covers().size(), 5);
+    EXPECT_EQ(strip.coverSlot(StationStripPresenter::slotCount), nullptr);
+
+    std::array<int, StationStripPresenter::slotCount> covers{}, places{};
+    for (int i = 0; i < StationStripPresenter::slotCount; ++i) {
+        QObject::connect(strip.coverSlot(i), &StripCoverSlot::coverChanged, [&covers, i] { ++covers[size_t(i)]; });
+        QObject::connect(strip.coverSlot(i), &StripCoverSlot::placeChanged, [&places, i] { ++places[size_t(i)]; });
+    }
+    // The tip's lean slides every drawn cover, none so far that another shows or the
+    // centre one changes.
+    strip.setLean(0.3);
+    sameAsCovers();
+    for (int i = 0; i < StationStripPresenter::slotCount; ++i) {
+        EXPECT_EQ(covers[size_t(i)], 0) << "slot " << i;
+        EXPECT_EQ(places[size_t(i)], i < 5 ? 1 : 0) << "slot " << i;
+    }
+    // Leaning half a station, six covers show and none is the centre one.
+    strip.setLean(0.5);
+    sameAsCovers();
+    EXPECT_EQ(strip.covers().size(), 6);
+    EXPECT_GT(std::accumulate(covers.cbegin(), covers.cend(), 0), 0);
 }
 
 TEST_F(StationStripPresenterTest, OnAirDotOnlyWhileMusicPlaysTheTunedStation)

@@ -1,8 +1,10 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Mivaro
 
-// The swipe tip's two fingertips, placed and faded by the scene's current moment.
+// The swipe tip's two fingertips, placed and faded by the scene's current moment:
+// one picture, painted once, that each frame only moves.
 Item {
     id: tips
     property real dx: 0
@@ -14,25 +16,5 @@ Item {
     transform: Translate { x: tips.dx; y: tips.dy }
     scale: tipScale
 
-    Repeater {
-        model: 2
-        Item {
-            required property int index
-            x: index * 25
-            y: 3 + (index === 0 ? 3 : -3)
-            width: 20; height: 20
-            Rectangle {
-                x: 0; y: 2
-                width: 20; height: 20; radius: 10
-                color: Qt.rgba(0, 0, 0, 0.2)
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 10
-                color: Qt.rgba(1, 1, 1, 0.88)
-                border.color: Qt.rgba(0, 0, 0, 0.35)
-                border.width: 1
-            }
-        }
-    }
+    FingertipsPicture {}
 }

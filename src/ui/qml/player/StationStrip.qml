@@ -34,47 +34,44 @@ Item {
             Item {
                 id: slot
                 required property int index
-                readonly property var cover: row.strip.covers[index]
-                objectName: cover ? "cover" + cover.index : ""
-                visible: cover !== undefined
-                width: row.strip.sizes.coverSize; height: row.strip.sizes.coverSize
-                x: cover ? cover.x - width / 2 : 0
-                y: cover ? cover.y - height / 2 : 0
-                z: cover ? cover.z : 0
-                scale: cover ? cover.scale : 1
-                opacity: cover ? cover.opacity : 0
+                readonly property StripCoverSlot cover: row.strip.coverSlot(index)
+                // The cover's side as it shows. The slot is not scaled: its cover draws
+                // its picture at that size, on whole points, and a frame copies it.
+                readonly property real side: row.strip.sizes.coverSize * cover.scale
+                objectName: cover.shown ? "cover" + cover.index : ""
+                visible: cover.shown
+                width: side; height: side
+                x: Math.round(cover.x - side / 2)
+                y: Math.round(cover.y - side / 2)
+                z: cover.z
+                opacity: cover.opacity
 
-                Rectangle {
-                    x: row.strip.sizes.shadowOffset; y: row.strip.sizes.shadowOffset
-                    width: slot.width; height: slot.height
-                    radius: row.strip.sizes.coverCornerRadius
-                    color: row.strip.keyShadowColor
-                    opacity: slot.cover ? slot.cover.shadowOpacity : 0
-                }
+                // The cover, its edge and the centre cover's shadow, drawn as one picture.
                 StationCover {
-                    anchors.fill: parent
+                    id: picture
+                    readonly property real fullSide: row.strip.sizes.coverSize + row.strip.sizes.shadowOffset
+                    width: Math.round(picture.fullSide * slot.cover.scale); height: picture.width
+                    fullSize: Qt.size(picture.fullSide, picture.fullSide)
                     presenter: row.scene.covers
-                    stationId: slot.cover ? slot.cover.id : ""
-                    saturation: slot.cover ? slot.cover.saturation : 1
+                    stationId: slot.cover.stationId
+                    saturation: slot.cover.saturation
                     cornerRadius: row.strip.sizes.coverCornerRadius
                     ink: row.scene.card.ink
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: row.strip.sizes.coverCornerRadius
-                    color: "transparent"
-                    border.color: row.strip.edgeColor
-                    border.width: slot.cover ? slot.cover.outlineWidth : 0
+                    edgeColor: row.strip.edgeColor
+                    edgeWidth: slot.cover.outlineWidth
+                    shadowColor: row.strip.keyShadowColor
+                    shadowOpacity: slot.cover.shadowOpacity
+                    shadowOffset: row.strip.sizes.shadowOffset
                 }
                 MouseArea {
                     anchors.fill: parent
                     onClicked: row.strip.tapCover(slot.cover.index)
-                    Help { text: slot.cover && slot.cover.isCentre ? row.strip.dropHelp : "" }
+                    Help { text: slot.cover.isCentre ? row.strip.dropHelp : "" }
                 }
                 CoverDropArea {
                     anchors.fill: parent
                     strip: row.strip
-                    enabled: slot.cover ? slot.cover.isCentre : false
+                    enabled: slot.cover.isCentre
                 }
             }
         }

@@ -1,0 +1,149 @@
+// A strip cover draws its edge and its shadow in its own picture: the cover keeps its
+// square, the shadow shows only in the margin right and below it, and the edge lies
+// inside the cover's rim, for a picture (copied from the kept card) as for the power
+// cover (painted each time), and so at half its full size (a side cover, drawn at the
+// size it shows).
+
+#include "ui/views/StationCoverItem.h"
+
+#include "look/Appearance.h"
+#include "presenters/player/StationCoverPresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Station.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace station_cover_item_test {
+
+constexpr QRgb pictureColour = 0xff20a040;
+constexpr QRgb edgeColour = 0xff0000ff;
+constexpr QRgb shadowColour = 0xffff0000;
+constexpr double side = 40;
+constexpr double offset = 4;
+
+struct CoverCase {
+    const char* name;
+    bool picture;
+    double shadowOpacity;
+    double edgeWidth;
+    double scale = 1;  // of the item to its full size
+};
+
+// Within a little of each other, channel by channel: a cover drawn smaller is resampled.
+bool near(QRgb a, QRgb b, int within)
+{
+    return std::abs(qRed(a) - qRed(b)) <= within && std::abs(qGreen(a) - qGreen(b)) <= within
+           && std::abs(qBlue(a) - qBlue(b)) <= within && std::abs(qAlpha(a) - qAlpha(b)) <= within;
+}
+
+class StationCoverItemTest : public ::testing::TestWithParam<CoverCase> {
+protected:
+    StationCoverItemTest()
+    {
+        Station station;
+        station.id = QStringLiteral("0000000000000001");
+        station.name = QStringLiteral("Green");
+        QImage green(64, 64, QImage::Format_ARGB32_Premultiplied);
+        green.fill(pictureColour);
+        station.autoCover = StationMosaic(green);
+        lineup.setStations({Station::placeholder(), station});
+    }
+
+    // The item as the strip sets it up, painted over a transparent picture of its size.
+    QImage painted(const CoverCase& c)
+    {
+        StationCoverItem item;
+        item.setPresenter(&covers);
+        item.setStationId(c.picture ? QStringLiteral("0000000000000001") : QString());
+        item.setCornerRadius(4);
+        item.setEdgeColor(QColor::fromRgba(edgeColour));
+        item.setEdgeWidth(c.edgeWidth);
+        item.setShadowColor(QColor::fromRgba(shadowColour));
+        item.setShadowOpacity(c.shadowOpacity);
+        item.setShadowOffset(offset);
+        item.setFullSize(QSizeF(side + offset, side + offset));
+        const int drawn = int((side + offset) * c.scale);
+        item.setSize(QSizeF(drawn, drawn));
+        QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        painter.end();
+        return image;
+    }
+
+    Lineup lineup;
+    StationCoverPresenter covers{lineup, Appearance::shared()};
+};
+
+TEST_P(StationCoverItemTest, ShadowInTheMarginEdgeInsideTheRim)
+{
+    const CoverCase& c = GetParam();
+    const QImage image = painted(c);
+    ASSERT_EQ(image.width(), int((side + offset) * c.scale));
+    const int within = c.scale == 1 ? 0 : 12;
+    const auto at = [&](double x, double y) { return image.pixel(int(x * c.scale), int(y * c.scale)); };
+    const double middle = side / 2;
+    const double last = side + offset - 1 / c.scale;
+    // Right of the cover and below it: the shadow, or nothing.
+    for (const QPointF margin : {QPointF(last, middle), QPointF(middle, last)})
+        EXPECT_TRUE(near(at(margin.x(), margin.y()), c.shadowOpacity > 0 ? shadowColour : 0u, within))
+            << "at " << margin.x() << "," << margin.y() << ": " << std::hex << at(margin.x(), margin.y());
+    // The shadow stands offset: nothing left of it in the bottom margin.
+    EXPECT_LE(qAlpha(at(1, last)), within);
+    // The rim: the edge when there is one, else the cover itself. Inside: clear of the
+    // edge and of the power symbol in the middle.
+    const QRgb rim = at(middle, 0);
+    const QRgb inside = at(c.edgeWidth + 2, middle);
+    if (c.edgeWidth > 0)
+        EXPECT_TRUE(near(rim, edgeColour, 3 * within)) << std::hex << rim;
+    else
+        EXPECT_TRUE(near(rim, inside, within)) << std::hex << rim;
+    EXPECT_FALSE(near(inside, edgeColour, 60));
+    EXPECT_FALSE(near(inside, shadowColour, 60));
+    if (c.picture)
+        EXPECT_TRUE(near(inside, pictureColour, within)) << std::hex << inside;
+    // The cover keeps its square: its last columns inside the edge are not the shadow's.
+    const double lastInside = side - c.edgeWidth - 2;
+    EXPECT_TRUE(near(at(lastInside, middle), inside, within)) << std::hex << at(lastInside, middle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, StationCoverItemTest,
+    ::testing::Values(CoverCase{"picture_centre", true, 1, 2}, CoverCase{"picture_side", true, 0, 1},
+                      CoverCase{"picture_bare", true, 0, 0}, CoverCase{"power_centre", false, 1, 2},
+                      CoverCase{"power_side", false, 0, 1}, CoverCase{"picture_half_size", true, 1, 4, 0.5},
+                      CoverCase{"power_half_size", false, 1, 4, 0.5}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+
+// The power cover is drawn once and copied at every size after: a change of what it
+// shows (here its edge's colour) draws it anew, a change of size only scales it.
+TEST(StationCoverItemRedraw, AChangeOfLookDrawsTheKeptCoverAnew)
+{
+    StationCoverItem item;
+    item.setCornerRadius(4);
+    item.setEdgeWidth(2);
+    item.setEdgeColor(QColor::fromRgba(edgeColour));
+    item.setFullSize(QSizeF(side, side));
+    const auto rimAt = [&](double drawn) {
+        item.setSize(QSizeF(drawn, drawn));
+        const int pixels = int(drawn);
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        painter.end();
+        return image.pixel(int(drawn / 2), 0);
+    };
+    EXPECT_EQ(rimAt(side), edgeColour);
+    EXPECT_TRUE(near(rimAt(side / 2), edgeColour, 12));
+    item.setEdgeColor(QColor::fromRgba(shadowColour));
+    EXPECT_TRUE(near(rimAt(side / 2), shadowColour, 12));
+    EXPECT_EQ(rimAt(side), shadowColour);
+}
+
+} // namespace station_cover_item_test
