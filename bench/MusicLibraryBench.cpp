@@ -18,6 +18,12 @@
 #include "platform/time/VirtualTime.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include "BenchmarkMain.h"
 
@@ -160,8 +166,61 @@ void BM_SimulatedAnswerAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * libraryTracks);
 }
 
+// A library file of the made-up library, its tracks sharing 100 small cover files as
+// tools/measure/big-library.py writes it; with escaped, its "tracks" key spelled
+// with an escape, which has the file parsed whole.
+QString libraryFile(bool escaped)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(escaped ? QStringLiteral("escaped.json") : QStringLiteral("plain.json"));
+    if (QFile::exists(path))
+        return path;
+    QDir(dir.path()).mkpath(QStringLiteral("covers"));
+    for (int c = 0; c < 100; ++c) {
+        QFile cover(dir.filePath(QStringLiteral("covers/%1.png").arg(c)));
+        if (cover.open(QIODevice::WriteOnly))
+            cover.write(generatedCoverArt(quint32(c), 32));
+    }
+    const MusicLibrary& library = world->app.library();
+    QJsonArray tracks;
+    for (qsizetype i = 0; i < library.tracks.size(); ++i) {
+        const MusicTrack& track = library.tracks[i];
+        tracks.append(QJsonObject{{"id", track.id}, {"name", track.name}, {"artist", track.artist},
+                                  {"album", track.album}, {"duration", track.duration}, {"disc", track.disc},
+                                  {"number", track.number}, {"cloudStatus", "matched"},
+                                  {"artwork", QStringLiteral("covers/%1.png").arg(i / 12 % 100)}});
+    }
+    QJsonArray playlists;
+    for (const MusicPlaylist& playlist : library.playlists)
+        playlists.append(QJsonObject{{"id", playlist.id}, {"name", playlist.name},
+                                     {"tracks", QJsonArray::fromStringList(playlist.trackIDs)}});
+    QByteArray bytes = QJsonDocument(QJsonObject{{"tracks", tracks}, {"playlists", playlists}, {"volume", 60}})
+                           .toJson(QJsonDocument::Compact);
+    if (escaped)
+        bytes.replace("\"tracks\":[{", "\"tr\\u0061cks\":[{");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// Reading the library file of 50,000 tracks: a track at a time (0), or the whole
+// file parsed at once (1), as a file that is not plainly laid out is read.
+void BM_ReadLibraryFile(benchmark::State& state)
+{
+    const QString path = libraryFile(state.range(0) == 1);
+    for (auto _ : state) {
+        const MusicLibraryFileResult result = readMusicLibraryFile(path);
+        const auto* library = std::get_if<MusicLibrary>(&result);
+        if (!library || library->tracks.size() != libraryTracks)
+            state.SkipWithError("the file was not read");
+    }
+    state.SetItemsProcessed(state.iterations() * libraryTracks);
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadLibraryFile)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadPlaylists)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAlbums)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaylistDetails)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
