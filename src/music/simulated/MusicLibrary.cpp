@@ -115,9 +115,9 @@ public:
         track.duration = duration.toDouble();
         QString status;
         std::optional<QString> problem;
-        if ((problem = text(object, "artist", track.artist, where))
-            || (problem = text(object, "album", track.album, where))
-            || (problem = text(object, "albumArtist", track.albumArtist, where))
+        if ((problem = repeatedText(object, "artist", track.artist, where))
+            || (problem = repeatedText(object, "album", track.album, where))
+            || (problem = repeatedText(object, "albumArtist", track.albumArtist, where))
             || (problem = flag(object, "compilation", track.compilation, where))
             || (problem = flag(object, "enabled", track.enabled, where))
             || (problem = text(object, "cloudStatus", status, where))
@@ -160,6 +160,17 @@ private:
         if (!value.isString())
             return QStringLiteral("%1 has a \"%2\" that is not a text").arg(where, QLatin1String(key));
         into = value.toString();
+        return std::nullopt;
+    }
+
+    // A text many tracks share, as an album's tracks share its name: kept once.
+    std::optional<QString> repeatedText(const QJsonObject& object, const char* key, QString& into,
+                                        const QString& where)
+    {
+        if (auto fault = text(object, key, into, where))
+            return fault;
+        if (!into.isEmpty())
+            into = *m_repeatedTexts.insert(into);
         return std::nullopt;
     }
 
@@ -288,11 +299,11 @@ private:
             if (!tracks.isUndefined() && !tracks.isArray())
                 return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where);
             for (const QJsonValue& entry : tracks.toArray()) {
-                const QString id = entry.toString().toUpper();
-                if (!entry.isString() || !m_trackIDs.contains(id))
+                const auto known = m_trackIDs.constFind(entry.toString().toUpper());
+                if (!entry.isString() || known == m_trackIDs.cend())
                     return QStringLiteral("%1 names the unknown track %2")
                         .arg(where, entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
-                playlist.trackIDs.append(id);
+                playlist.trackIDs.append(*known);  // the track's own id, not a copy
             }
             if (auto problem = artwork(object, playlist.artwork, where))
                 return problem;
@@ -336,6 +347,7 @@ private:
 
     QDir m_folder;
     QSet<QString> m_trackIDs;
+    QSet<QString> m_repeatedTexts;  // artists and albums read so far
     // Artwork files read so far, by absolute path; a missing one as empty bytes.
     mutable QHash<QString, QByteArray> m_artworks;
 };
@@ -410,7 +422,11 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return MusicLibraryFileError{path, QStringLiteral("cannot be read (%1)").arg(file.errorString())};
-    const QByteArray bytes = file.readAll();
+    // Read to its size: readAll's last try past the end grows its buffer by half
+    // again (16 MB for a file of 11).
+    QByteArray bytes = file.read(file.size());
+    if (!file.atEnd())
+        bytes += file.readAll();  // it grew meanwhile
     file.close();
     if (std::optional<MusicLibrary> library = readTrackByTrack(path, bytes))
         return std::move(*library);

@@ -56,6 +56,29 @@ TEST_F(MusicLibraryFileTest, TracksOfOneCoverShareItsBytesWhicheverWayThePathIsW
     EXPECT_EQ(library.tracks[2].artwork, QByteArray("cover y"));
 }
 
+TEST_F(MusicLibraryFileTest, RepeatedTextsAndPlaylistEntriesShareTheirCharacters)
+{
+    const QString path = write(QStringLiteral("library.json"), R"({"tracks": [
+        {"id": "000000000000000a", "name": "A", "duration": 1, "artist": "Mara", "album": "Harbour", "albumArtist": "M."},
+        {"id": "000000000000000B", "name": "B", "duration": 1, "artist": "Mara", "album": "Harbour", "albumArtist": "M."},
+        {"id": "000000000000000C", "name": "C", "duration": 1, "artist": "Harbour", "album": "Mara"}
+    ], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["000000000000000A", "000000000000000b"]}]})");
+    const MusicLibrary library = loaded(readMusicLibraryFile(path));
+    ASSERT_EQ(library.tracks.size(), 3);
+    const MusicTrack& a = library.tracks[0];
+    const MusicTrack& b = library.tracks[1];
+    const MusicTrack& c = library.tracks[2];
+    EXPECT_EQ(a.artist.constData(), b.artist.constData());
+    EXPECT_EQ(a.album.constData(), b.album.constData());
+    EXPECT_EQ(a.albumArtist.constData(), b.albumArtist.constData());
+    EXPECT_EQ(c.artist.constData(), a.album.constData()) << "one text, whichever field it fills";
+    EXPECT_EQ(c.album, QStringLiteral("Mara"));
+    ASSERT_EQ(library.playlists.size(), 1);
+    ASSERT_EQ(library.playlists[0].trackIDs, (QStringList{"000000000000000A", "000000000000000B"}));
+    EXPECT_EQ(library.playlists[0].trackIDs[0].constData(), a.id.constData()) << "in any letter case";
+    EXPECT_EQ(library.playlists[0].trackIDs[1].constData(), b.id.constData());
+}
+
 TEST_F(MusicLibraryFileTest, AGoodFileGivesItsFieldsAndTheDefaultsForTheRest)
 {
     write(QStringLiteral("covers/x.png"), "cover x");
