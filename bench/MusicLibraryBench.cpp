@@ -18,10 +18,20 @@
 #include "platform/time/VirtualTime.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include "BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -160,8 +170,91 @@ void BM_SimulatedAnswerAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * libraryTracks);
 }
 
+// A library file of the made-up library, its tracks sharing 100 small cover files as
+// tools/measure/big-library.py writes it; with escaped, its "tracks" key spelled
+// with an escape, which has the file parsed whole. Written as text, so that no
+// document of the whole file stands in memory before it is read.
+QString libraryFile(bool escaped)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(escaped ? QStringLiteral("escaped.json") : QStringLiteral("plain.json"));
+    if (QFile::exists(path))
+        return path;
+    QDir(dir.path()).mkpath(QStringLiteral("covers"));
+    for (int c = 0; c < 100; ++c) {
+        QFile cover(dir.filePath(QStringLiteral("covers/%1.png").arg(c)));
+        if (cover.open(QIODevice::WriteOnly))
+            cover.write(generatedCoverArt(quint32(c), 32));
+    }
+    const auto quoted = [](const QString& text) {
+        return QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
+    };
+    const MusicLibrary& library = world->app.library();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path;
+    file.write(escaped ? R"({"tr\u0061cks": [)" : R"({"tracks": [)");
+    for (qsizetype i = 0; i < library.tracks.size(); ++i) {
+        const MusicTrack& track = library.tracks[i];
+        file.write((i > 0 ? ",\n" : "") + QStringLiteral(R"({"id": %1, "name": %2, "artist": %3, "album": %4, )"
+                                                        R"("duration": %5, "disc": %6, "number": %7, )"
+                                                        R"("cloudStatus": "matched", "artwork": "covers/%8.png"})")
+                                            .arg(quoted(track.id), quoted(track.name), quoted(track.artist),
+                                                 quoted(track.album), QString::number(track.duration),
+                                                 QString::number(track.disc), QString::number(track.number),
+                                                 QString::number(i / 12 % 100))
+                                            .toUtf8());
+    }
+    file.write(R"(], "playlists": [)");
+    for (qsizetype p = 0; p < library.playlists.size(); ++p) {
+        const MusicPlaylist& playlist = library.playlists[p];
+        file.write((p > 0 ? ",\n" : "") + QStringLiteral(R"({"id": %1, "name": %2, "tracks": [%3]})")
+                                            .arg(quoted(playlist.id), quoted(playlist.name),
+                                                 playlist.trackIDs.isEmpty()
+                                                     ? QString()
+                                                     : QLatin1Char('"')
+                                                           + playlist.trackIDs.join(QLatin1String("\", \""))
+                                                           + QLatin1Char('"'))
+                                            .toUtf8());
+    }
+    file.write(R"(], "volume": 60})");
+    return path;
+}
+
+// The bytes malloc has handed out and not had back, in every arena and mapped.
+double heapInUse()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+// Reading the library file of 50,000 tracks: a track at a time (0), or the whole
+// file parsed at once (1), as a file that is not plainly laid out is read. "held"
+// is what the library read takes in memory (tools/measure/library-read.sh gives
+// the reading's peak).
+void BM_ReadLibraryFile(benchmark::State& state)
+{
+    const QString path = libraryFile(state.range(0) == 1);
+    double held = 0;
+    for (auto _ : state) {
+        const double before = heapInUse();
+        const MusicLibraryFileResult result = readMusicLibraryFile(path);
+        held = heapInUse() - before;
+        const auto* library = std::get_if<MusicLibrary>(&result);
+        if (!library || library->tracks.size() != libraryTracks)
+            state.SkipWithError("the file was not read");
+    }
+    state.SetItemsProcessed(state.iterations() * libraryTracks);
+    state.counters["held_MB"] = held / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadLibraryFile)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadPlaylists)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAlbums)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaylistDetails)->ArgName("largest")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -635,19 +635,50 @@ MusicResult<StationLoad> loadStation(const MusicBridge& bridge, const StationSou
 
 void StationList::queueStationLoad(const QString& id, MusicBridge::Priority priority)
 {
+    if (priority == MusicBridge::Priority::Low) {
+        m_waitingLoads.push_back(id);
+        startWaitingLoads();
+        return;
+    }
     const std::optional<StationSource> source = m_library.sourceOf(id);
     if (!source)
         return;
     MusicBridge* music = &m_music;
     m_music.run(
         priority, this, [music, source = *source, id] { return loadStation(*music, source, id); },
-        [this, id](MusicResult<StationLoad> outcome) { stationLoaded(outcome, id); });
+        [this, id](MusicResult<StationLoad> outcome) { stationLoaded(outcome, id, false); });
 }
 
-void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id)
+void StationList::startWaitingLoads()
+{
+    while (m_loadsOut < loadsAhead && !m_waitingLoads.empty()) {
+        const QString id = m_waitingLoads.front();
+        m_waitingLoads.pop_front();
+        // Its source as the library has it now, not when it was queued.
+        const std::optional<StationSource> source = m_library.sourceOf(id);
+        if (!source)
+            continue;
+        ++m_loadsOut;
+        MusicBridge* music = &m_music;
+        m_music.run(
+            MusicBridge::Priority::Low, this, [music, source = *source, id] { return loadStation(*music, source, id); },
+            [this, id](MusicResult<StationLoad> outcome) { stationLoaded(outcome, id, true); });
+    }
+}
+
+void StationList::loadEnded(bool counted)
+{
+    if (!counted)
+        return;
+    --m_loadsOut;
+    startWaitingLoads();
+}
+
+void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id, bool counted)
 {
     if (!outcome) {
         m_hooks.songsArrived(id);
+        loadEnded(counted);
         return;
     }
     // Applied with the other loads that arrive in this turn, found by id then: the
@@ -664,7 +695,7 @@ void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const Q
             station.artists = details.artists;
             station.durations = details.durations;
         },
-        [this, id, load](bool found) {
+        [this, id, load, counted](bool found) {
             if (found) {
                 m_hooks.composeMosaic(id, load.artworks);
                 if (m_lineup.focusedStation().id == id)
@@ -673,6 +704,7 @@ void StationList::stationLoaded(const MusicResult<StationLoad>& outcome, const Q
                     m_hooks.completeMosaic(id, load.picks, load.artworks, load.details);
             }
             m_hooks.songsArrived(id);
+            loadEnded(counted);
         });
 }
 

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -55,6 +56,12 @@ public:
 
     // Reads the stored selection, dials and current dial; starts nothing.
     StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);
+
+    // The most low-priority song loads out at once, from their start until their
+    // artworks are handed to the mosaic: each holds up to four decoded artworks, and
+    // Music answered a thousand stations faster than a busy main thread took them in.
+    // As many as the lineup changes in one turn, so that they still arrive together.
+    static constexpr int loadsAhead = int(Lineup::soonBatch);
 
     // --- Observable ------------------------------------------------------------------
 
@@ -137,9 +144,13 @@ private:
     QSet<QString> showStations(const std::optional<QString>& focus = std::nullopt);
     void loadStations(const QSet<QString>& shownBefore);
     void restoreStations(const QList<PlaylistInfo>& playlists);
-    // Queues a detail load; none for an album the library no longer lists.
+    // Queues a detail load; none for an album the library no longer lists. A
+    // low-priority one waits while loadsAhead are out.
     void queueStationLoad(const QString& id, MusicBridge::Priority priority);
-    void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id);
+    void startWaitingLoads();
+    // counted: one of the low-priority loads out, whose end lets the next start.
+    void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id, bool counted);
+    void loadEnded(bool counted);
 
     MusicBridge& m_music;
     Lineup& m_lineup;
@@ -157,4 +168,7 @@ private:
     bool m_hasLibrary = false;
     // A library load's save is still to come (its first-run pick is made).
     bool m_saveDue = false;
+    // Low-priority loads not begun, in order, and how many are out.
+    std::deque<QString> m_waitingLoads;
+    int m_loadsOut = 0;
 };

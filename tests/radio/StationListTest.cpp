@@ -464,6 +464,37 @@ TEST_F(RadioDetails, TheStationUnderTheNeedleLoadsFirst)
         EXPECT_EQ(radio->lineup().stations()[i].durations.size(), 2) << i;
 }
 
+TEST_F(RadioDetails, MusicRunsOnlyABatchOfLoadsAheadOfTheSongsTakenIn)
+{
+    // Each load holds its artworks decoded until the lineup takes its songs in: a
+    // thousand stations' worth once waited at once for a busy main thread.
+    const int count = 2 * StationList::loadsAhead + 5;
+    LibraryBuilder library;
+    QStringList ids;
+    for (int n = 1; n <= count; ++n) {
+        ids.append(playlistID(n));
+        library.playlist(ids.last(), QStringLiteral("Station %1").arg(n));
+    }
+    setLibrary(library);
+    storeStations(ids);
+    Radio& r = makeRadio();
+    qsizetype mostAhead = 0;
+    QObject::connect(&r.lineup(), &Lineup::stationsChanged, [&] {
+        qsizetype songs = 0;
+        for (const Station& station : r.lineup().stations())
+            songs += station.durations.isEmpty() ? 0 : 1;
+        mostAhead = std::max(mostAhead, detailReads().size() - songs);
+    });
+    r.start();
+    time.advance(1);
+
+    EXPECT_EQ(detailReads().size(), count);
+    for (qsizetype i = 1; i < r.lineup().stations().size(); ++i)
+        EXPECT_FALSE(r.lineup().stations()[i].durations.isEmpty()) << i;
+    // The needle's own load, first and at normal priority, is not one of them.
+    EXPECT_LE(mostAhead, StationList::loadsAhead + 1);
+}
+
 TEST_F(RadioDetails, ASongCountChangeReloadsThatStation)
 {
     LibraryBuilder library;

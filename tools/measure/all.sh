@@ -7,15 +7,15 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 23 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 26 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120 pill_runs=3 heard_seconds=240 spread_runs=9
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 pill_runs=1 heard_seconds=60 spread_runs=3
+cpu_seconds=20 memory_seconds=120 memory_runs=5 pill_runs=3 heard_seconds=240 spread_runs=9
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 memory_runs=3 pill_runs=1 heard_seconds=60 spread_runs=3
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -73,6 +73,13 @@ MIVARO_BUILD_DIR="$bench_build" bash "$root/tools/measure/moc.sh" > "$work/moc" 
 row "moc over mivaro_presenters' files: CPU" \
   "$(sed -n 's/.*files: \([0-9.]*\) CPU-s with .*, \([0-9.]*\) without; differing: \([0-9]*\)/\2 CPU-s (\1 with the compiler include folders; \3 differ)/p' "$work/moc")" \
   "fewer is sooner" "$at"
+# Heap bytes counted under heaptrack, which load does not change.
+at=$(load)
+{ cmake --build "$bench_build" -j2 --target bench_music >/dev/null \
+  && bash "$root/tools/measure/library-read.sh" "$bench_build" > "$work/library-read"; } || failed $LINENO $?
+row "reading the library file, 50,000 tracks: heap's peak (heaptrack)" \
+  "$(sed -n 's/^reading 50,000 tracks, a track at a time: peak \([0-9.]* MB\) .*/\1/p' "$work/library-read")" \
+  "less is lower" "$at"
 type=$release_type
 
 at=$(load)
@@ -82,8 +89,10 @@ row "library arrival, 1,000 stations: heaviest turn (callgrind)" \
   "fewer is shorter" "$at"
 
 at=$(load)
-bash "$root/tools/measure/memory.sh" "$memory_seconds" > "$work/memory" || failed $LINENO $?
-row "memory peak, 50,000 tracks with covers" "$(sed -n 's/^peak (VmHWM) with [0-9]* stations: \([0-9]* MB\).*/\1/p' "$work/memory")" "<= 250 MB" "$at"
+bash "$root/tools/measure/memory.sh" "$memory_seconds" 1000 1000 "$memory_runs" > "$work/memory" || failed $LINENO $?
+row "memory peak, 50,000 tracks with covers (of $memory_runs runs)" \
+  "$(sed -n 's/^peaks (VmHWM) of [0-9]* runs with [0-9]* stations: \(median [0-9]* MB, worst [0-9]* MB\).*/\1/p' "$work/memory")" \
+  "<= 250 MB" "$at"
 row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"
 
 at=$(load)

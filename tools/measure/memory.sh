@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Mivaro's memory with a large library whose tracks carry covers:
-#   tools/measure/memory.sh [seconds] [playlists] [added]
-# (default 120 s, 1,000 playlists of 50 tracks, 1,000 stations added). Writes the
+#   tools/measure/memory.sh [seconds] [playlists] [added] [runs]
+# (default 120 s, 1,000 playlists of 50 tracks, 1,000 stations added, 1 run). Writes the
 # library with tools/measure/big-library.py (100 covers shared among the tracks),
 # runs Mivaro on it as a new user under its own Xvfb and private session bus with
 # the radio on, samples VmRSS every 5 s and prints the peak (VmHWM) and the last
 # sample. Then runs again with `added` more stations over the same tracks (the
 # songs of other playlists in another order) and prints the growth per added
-# station from the two last samples. MIVARO_BIN runs another build (default
+# station from the two last samples (no second run when added is 0). The peak comes
+# in the first seconds and differs from run to run of the same build (which thread
+# frees what amid what another still holds), so with runs above 1 the first case is
+# run that many times (the others for at most 30 s each, past the peak) and the
+# peaks' median and worst are printed too. MIVARO_BIN runs another build (default
 # build/src/mivaro). Nothing here reaches the network.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=${1:-120} playlists=${2:-1000} added=${3:-1000}
+seconds=${1:-120} playlists=${2:-1000} added=${3:-1000} runs=${4:-1}
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
@@ -36,21 +40,45 @@ kill $pid
 wait $pid || true
 INNER
 
-one() {  # $1 name, $2 extra arguments for big-library.py
-  mkdir -p "$work/$1/home"
+library() {  # $1 name, $2 extra arguments for big-library.py
+  mkdir -p "$work/$1"
   python3 "$root/tools/measure/big-library.py" "$work/$1/library.json" --playlists "$playlists" $2 >/dev/null
+}
+one() {  # $1 name, $2 seconds, $3 library's name
+  mkdir -p "$work/$1/home"
   xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- \
-    bash "$work/run.sh" "$app" "$work/$1/library.json" "$seconds" "$work/$1/home" "$work/$1/samples" 2>/dev/null
+    bash "$work/run.sh" "$app" "$work/$3/library.json" "$2" "$work/$1/home" "$work/$1/samples" 2>/dev/null
 }
 
-one base ""
-one added "--shared-playlists $added"
+library base ""
+one base "$seconds" base
+peaks=$(tail -1 "$work/base/samples" | cut -d' ' -f3)
+for ((r = 2; r <= runs; r++)); do
+  one "run$r" $((seconds < 30 ? seconds : 30)) base
+  peaks="$peaks $(tail -1 "$work/run$r/samples" | cut -d' ' -f3)"
+done
+awk -v n="$playlists" '
+  { rss = $2; hwm = $3; line = line sprintf(" %.0f", $2 / 1024) }
+  END {
+    printf "VmRSS every 5 s (MB), %d stations:%s\n", n, line
+    printf "peak (VmHWM) with %d stations: %.0f MB; last: %.0f MB\n", n, hwm / 1024, rss / 1024
+  }' "$work/base/samples"
+if ((runs > 1)); then
+  echo "$peaks" | tr ' ' '\n' | sort -n | awk -v n="$playlists" '
+    { kb[NR] = $1; each = each sprintf(" %.0f", $1 / 1024) }
+    END {
+      median = NR % 2 ? kb[(NR + 1) / 2] : (kb[NR / 2] + kb[NR / 2 + 1]) / 2
+      printf "peaks (VmHWM) of %d runs with %d stations: median %.0f MB, worst %.0f MB (sorted:%s)\n",
+        NR, n, median / 1024, kb[NR] / 1024, each
+    }'
+fi
+((added > 0)) || exit 0
+library added "--shared-playlists $added"
+one added "$seconds" added
 awk -v n="$playlists" -v k="$added" '
   FNR == 1 { file++ }
-  { rss[file] = $2; hwm[file] = $3; line[file] = line[file] sprintf(" %.0f", $2 / 1024) }
+  { rss[file] = $2; line[file] = line[file] sprintf(" %.0f", $2 / 1024) }
   END {
-    printf "VmRSS every 5 s (MB), %d stations:%s\n", n, line[1]
-    printf "peak (VmHWM) with %d stations: %.0f MB; last: %.0f MB\n", n, hwm[1] / 1024, rss[1] / 1024
     printf "VmRSS every 5 s (MB), %d stations:%s\n", n + k, line[2]
     printf "growth per added station: %.1f KB (%d more stations: %.0f MB last)\n", (rss[2] - rss[1]) / k, k, rss[2] / 1024
   }' "$work/base/samples" "$work/added/samples"

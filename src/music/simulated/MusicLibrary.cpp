@@ -1,5 +1,7 @@
 #include "MusicLibrary.h"
 
+#include "JsonListSlices.h"
+
 #include "music/Descriptor.h"
 #include "platform/files/Defaults.h"
 
@@ -72,6 +74,12 @@ public:
     {
         if (auto fault = readTracks(root.value(QLatin1String("tracks")), library))
             return fault;
+        return readAllButTracks(root, library);
+    }
+
+    // Everything but the tracks, which must have been read.
+    std::optional<QString> readAllButTracks(const QJsonObject& root, MusicLibrary& library)
+    {
         if (auto fault = readPlaylists(root.value(QLatin1String("playlists")), library))
             return fault;
         if (auto fault = readAirPlay(root.value(QLatin1String("airplay")), library))
@@ -83,6 +91,51 @@ public:
                 return QStringLiteral("\"volume\" is not a whole number from 0 to 100");
             library.volume = *value;
         }
+        return std::nullopt;
+    }
+
+    // The track at index (0-based) of the file's list of tracks.
+    std::optional<QString> readTrack(const QJsonValue& value, qsizetype index, MusicLibrary& library)
+    {
+        QString where = QStringLiteral("track %1").arg(index + 1);
+        if (!value.isObject())
+            return QStringLiteral("%1 is not an object").arg(where);
+        const QJsonObject object = value.toObject();
+        MusicTrack track;
+        if (auto problem = requiredID(object, where, track.id))
+            return problem;
+        where = QStringLiteral("track %1 (%2)").arg(index + 1).arg(track.id);
+        if (auto problem = requiredName(object, where, track.name))
+            return problem;
+        const QJsonValue duration = object.value(QLatin1String("duration"));
+        if (duration.isUndefined())
+            return QStringLiteral("%1 has no \"duration\"").arg(where);
+        if (!duration.isDouble() || !(duration.toDouble() >= 0) || !std::isfinite(duration.toDouble()))
+            return QStringLiteral("%1 has a \"duration\" that is not a number of seconds").arg(where);
+        track.duration = duration.toDouble();
+        QString status;
+        std::optional<QString> problem;
+        if ((problem = repeatedText(object, "artist", track.artist, where))
+            || (problem = repeatedText(object, "album", track.album, where))
+            || (problem = repeatedText(object, "albumArtist", track.albumArtist, where))
+            || (problem = flag(object, "compilation", track.compilation, where))
+            || (problem = flag(object, "enabled", track.enabled, where))
+            || (problem = text(object, "cloudStatus", status, where))
+            || (problem = count(object, "disc", track.disc, where))
+            || (problem = count(object, "number", track.number, where))
+            || (problem = artwork(object, track.artwork, where))
+            || (problem = file(object, track.file, where)))
+            return problem;
+        if (!status.isEmpty()) {
+            const std::optional<MusicCloudStatus> known = musicCloudStatusFromName(status);
+            if (!known)
+                return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where, status);
+            track.cloudStatus = *known;
+        }
+        if (m_trackIDs.contains(track.id))
+            return QStringLiteral("%1 repeats the id of an earlier track").arg(where);
+        m_trackIDs.insert(track.id);
+        library.tracks.append(std::move(track));
         return std::nullopt;
     }
 
@@ -107,6 +160,17 @@ private:
         if (!value.isString())
             return QStringLiteral("%1 has a \"%2\" that is not a text").arg(where, QLatin1String(key));
         into = value.toString();
+        return std::nullopt;
+    }
+
+    // A text many tracks share, as an album's tracks share its name: kept once.
+    std::optional<QString> repeatedText(const QJsonObject& object, const char* key, QString& into,
+                                        const QString& where)
+    {
+        if (auto fault = text(object, key, into, where))
+            return fault;
+        if (!into.isEmpty())
+            into = *m_repeatedTexts.insert(into);
         return std::nullopt;
     }
 
@@ -204,45 +268,8 @@ private:
             return fault;
         library.tracks.reserve(tracks->size());
         for (qsizetype i = 0; i < tracks->size(); ++i) {
-            QString where = QStringLiteral("track %1").arg(i + 1);
-            if (!tracks->at(i).isObject())
-                return QStringLiteral("%1 is not an object").arg(where);
-            const QJsonObject object = tracks->at(i).toObject();
-            MusicTrack track;
-            if (auto problem = requiredID(object, where, track.id))
+            if (auto problem = readTrack(tracks->at(i), i, library))
                 return problem;
-            where = QStringLiteral("track %1 (%2)").arg(i + 1).arg(track.id);
-            if (auto problem = requiredName(object, where, track.name))
-                return problem;
-            const QJsonValue duration = object.value(QLatin1String("duration"));
-            if (duration.isUndefined())
-                return QStringLiteral("%1 has no \"duration\"").arg(where);
-            if (!duration.isDouble() || !(duration.toDouble() >= 0) || !std::isfinite(duration.toDouble()))
-                return QStringLiteral("%1 has a \"duration\" that is not a number of seconds").arg(where);
-            track.duration = duration.toDouble();
-            QString status;
-            std::optional<QString> problem;
-            if ((problem = text(object, "artist", track.artist, where))
-                || (problem = text(object, "album", track.album, where))
-                || (problem = text(object, "albumArtist", track.albumArtist, where))
-                || (problem = flag(object, "compilation", track.compilation, where))
-                || (problem = flag(object, "enabled", track.enabled, where))
-                || (problem = text(object, "cloudStatus", status, where))
-                || (problem = count(object, "disc", track.disc, where))
-                || (problem = count(object, "number", track.number, where))
-                || (problem = artwork(object, track.artwork, where))
-                || (problem = file(object, track.file, where)))
-                return problem;
-            if (!status.isEmpty()) {
-                const std::optional<MusicCloudStatus> known = musicCloudStatusFromName(status);
-                if (!known)
-                    return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where, status);
-                track.cloudStatus = *known;
-            }
-            if (m_trackIDs.contains(track.id))
-                return QStringLiteral("%1 repeats the id of an earlier track").arg(where);
-            m_trackIDs.insert(track.id);
-            library.tracks.append(std::move(track));
         }
         return std::nullopt;
     }
@@ -272,11 +299,11 @@ private:
             if (!tracks.isUndefined() && !tracks.isArray())
                 return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where);
             for (const QJsonValue& entry : tracks.toArray()) {
-                const QString id = entry.toString().toUpper();
-                if (!entry.isString() || !m_trackIDs.contains(id))
+                const auto known = m_trackIDs.constFind(entry.toString().toUpper());
+                if (!entry.isString() || known == m_trackIDs.cend())
                     return QStringLiteral("%1 names the unknown track %2")
                         .arg(where, entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
-                playlist.trackIDs.append(id);
+                playlist.trackIDs.append(*known);  // the track's own id, not a copy
             }
             if (auto problem = artwork(object, playlist.artwork, where))
                 return problem;
@@ -320,9 +347,40 @@ private:
 
     QDir m_folder;
     QSet<QString> m_trackIDs;
+    QSet<QString> m_repeatedTexts;  // artists and albums read so far
     // Artwork files read so far, by absolute path; a missing one as empty bytes.
     mutable QHash<QString, QByteArray> m_artworks;
 };
+
+// Reads a library file a track at a time. Parsed whole, the file's document (some
+// five times the file with Qt's JSON) stood beside the library made of it; so the
+// peak is the library and one track's document. None when the file is not plainly
+// laid out or holds any fault: then it is read whole, which tells the fault.
+std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArray& bytes)
+{
+    const std::optional<JsonListSlices> tracks = jsonListSlices(bytes, "tracks");
+    if (!tracks)
+        return std::nullopt;
+    QJsonParseError parseError;
+    const QJsonDocument rest =
+        QJsonDocument::fromJson(bytes.first(tracks->begin) + "[]" + bytes.sliced(tracks->end), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !rest.isObject())
+        return std::nullopt;
+
+    MusicLibrary library;
+    LibraryReader reader(path);
+    library.tracks.reserve(tracks->elements.size());
+    for (qsizetype i = 0; i < tracks->elements.size(); ++i) {
+        const QByteArrayView text = tracks->elements[i];
+        const QJsonDocument track =
+            QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &parseError);
+        if (parseError.error != QJsonParseError::NoError || reader.readTrack(track.object(), i, library))
+            return std::nullopt;
+    }
+    if (reader.readAllButTracks(rest.object(), library))
+        return std::nullopt;
+    return library;
+}
 
 } // namespace
 
@@ -364,8 +422,14 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return MusicLibraryFileError{path, QStringLiteral("cannot be read (%1)").arg(file.errorString())};
-    const QByteArray bytes = file.readAll();
+    // Read to its size: readAll's last try past the end grows its buffer by half
+    // again (16 MB for a file of 11).
+    QByteArray bytes = file.read(file.size());
+    if (!file.atEnd())
+        bytes += file.readAll();  // it grew meanwhile
     file.close();
+    if (std::optional<MusicLibrary> library = readTrackByTrack(path, bytes))
+        return std::move(*library);
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);

@@ -31,7 +31,7 @@ void giveBackAfter(double settleSeconds, QObject* context, std::function<bool()>
 void fewerArenas()
 {
 #ifdef __GLIBC__
-    // The main thread's arena and one for every other thread.
+    // The main thread's arena and one more, which threads take as they find them unlocked.
     ::mallopt(M_ARENA_MAX, 2);
 #endif
 }

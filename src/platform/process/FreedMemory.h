@@ -14,9 +14,10 @@ namespace FreedMemory {
 // Main thread only.
 void giveBackAfter(double settleSeconds, QObject* context, std::function<bool()> busy = {});
 
-// Threads share a second malloc arena rather than one each: a worker's arena keeps
-// what its thread freed amid what it still holds, and with a large library the
-// workers' arenas held some 50 MB more at the peak. Call before any thread starts.
+// At most two malloc arenas rather than one a thread: a worker's arena keeps what its
+// thread freed amid what it still holds, and with a large library the workers'
+// arenas held some 50 MB more at the peak. A new thread takes the first arena it
+// finds unlocked, the main thread's included. Call before any thread starts.
 void fewerArenas();
 
 } // namespace FreedMemory

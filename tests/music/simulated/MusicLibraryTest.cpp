@@ -56,6 +56,29 @@ TEST_F(MusicLibraryFileTest, TracksOfOneCoverShareItsBytesWhicheverWayThePathIsW
     EXPECT_EQ(library.tracks[2].artwork, QByteArray("cover y"));
 }
 
+TEST_F(MusicLibraryFileTest, RepeatedTextsAndPlaylistEntriesShareTheirCharacters)
+{
+    const QString path = write(QStringLiteral("library.json"), R"({"tracks": [
+        {"id": "000000000000000a", "name": "A", "duration": 1, "artist": "Mara", "album": "Harbour", "albumArtist": "M."},
+        {"id": "000000000000000B", "name": "B", "duration": 1, "artist": "Mara", "album": "Harbour", "albumArtist": "M."},
+        {"id": "000000000000000C", "name": "C", "duration": 1, "artist": "Harbour", "album": "Mara"}
+    ], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["000000000000000A", "000000000000000b"]}]})");
+    const MusicLibrary library = loaded(readMusicLibraryFile(path));
+    ASSERT_EQ(library.tracks.size(), 3);
+    const MusicTrack& a = library.tracks[0];
+    const MusicTrack& b = library.tracks[1];
+    const MusicTrack& c = library.tracks[2];
+    EXPECT_EQ(a.artist.constData(), b.artist.constData());
+    EXPECT_EQ(a.album.constData(), b.album.constData());
+    EXPECT_EQ(a.albumArtist.constData(), b.albumArtist.constData());
+    EXPECT_EQ(c.artist.constData(), a.album.constData()) << "one text, whichever field it fills";
+    EXPECT_EQ(c.album, QStringLiteral("Mara"));
+    ASSERT_EQ(library.playlists.size(), 1);
+    ASSERT_EQ(library.playlists[0].trackIDs, (QStringList{"000000000000000A", "000000000000000B"}));
+    EXPECT_EQ(library.playlists[0].trackIDs[0].constData(), a.id.constData()) << "in any letter case";
+    EXPECT_EQ(library.playlists[0].trackIDs[1].constData(), b.id.constData());
+}
+
 TEST_F(MusicLibraryFileTest, AGoodFileGivesItsFieldsAndTheDefaultsForTheRest)
 {
     write(QStringLiteral("covers/x.png"), "cover x");
@@ -132,6 +155,15 @@ TEST_F(MusicLibraryFileTest, AFileThatCannotBeUsedNamesItsFault)
         const char* fault;
     } cases[] = {
         {"not JSON", "{\"tracks\": [", "not valid JSON"},
+        {"crossed brackets after good tracks", "{\"tracks\": [" + track + "], \"playlists\": [}, \"volume\": 1}",
+         "not valid JSON"},
+        {"a word that is no JSON after good tracks", "{\"tracks\": [" + track + "], \"volume\": fals}",
+         "not valid JSON"},
+        {"not JSON among the tracks", "{\"tracks\": [" + track + ",]}", "not valid JSON"},
+        {"not JSON within a track", R"({"tracks": [{"id": "0000000000000001", "name": "One", "duration": 6O}]})",
+         "not valid JSON"},
+        {"a track's fault before a fault of JSON",
+         R"({"tracks": [{"id": "0000000000000001", "name": "One"}], "volume": tru})", "not valid JSON"},
         {"not an object", "[]", "does not hold a JSON object"},
         {"tracks not a list", R"({"tracks": {}})", "\"tracks\" is not a list"},
         {"track not an object", R"({"tracks": [3]})", "track 1 is not an object"},
@@ -170,6 +202,35 @@ TEST_F(MusicLibraryFileTest, AFileThatCannotBeUsedNamesItsFault)
     const MusicLibraryFileResult missing = readMusicLibraryFile(dir.filePath(QStringLiteral("nowhere.json")));
     ASSERT_TRUE(std::holds_alternative<MusicLibraryFileError>(missing));
     EXPECT_TRUE(std::get<MusicLibraryFileError>(missing).fault.contains(QStringLiteral("cannot be read")));
+}
+
+TEST_F(MusicLibraryFileTest, ReadsTheSameLibraryHoweverTheFileIsLaidOut)
+{
+    const QByteArray one = R"({"id": "0000000000000001", "name": "One", "duration": 60})";
+    const QByteArray two = R"({"id": "0000000000000002", "name": "Tw]o\"}{", "duration": 1})";
+    const QByteArray playlist = R"([{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000002"]}])";
+    const struct {
+        const char* name;
+        QByteArray json;
+    } cases[] = {
+        {"tracks first", "{\"tracks\": [" + one + ", " + two + "], \"playlists\": " + playlist + "}"},
+        {"tracks after the playlists naming them", "{\"playlists\": " + playlist + ", \"tracks\": [" + one + ","
+                                                       + two + "]}"},
+        {"the key spelled with an escape", "{\"tr\\u0061cks\": [" + one + ", " + two + "], \"playlists\": "
+                                               + playlist + "}"},
+        {"tabs and line breaks", "\n{\t\"playlists\":\r\n" + playlist + ",\n\"tracks\"\n:\n[\n" + one + "\n,\n"
+                                     + two + "\n]\n}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MusicLibrary library = loaded(readMusicLibraryFile(write(QStringLiteral("library.json"), c.json)));
+        ASSERT_EQ(library.tracks.size(), 2);
+        EXPECT_EQ(library.tracks[0].name, QStringLiteral("One"));
+        EXPECT_EQ(library.tracks[1].name, QStringLiteral("Tw]o\"}{"));
+        EXPECT_EQ(library.tracks[1].id, QStringLiteral("0000000000000002"));
+        ASSERT_EQ(library.playlists.size(), 1);
+        EXPECT_EQ(library.playlists[0].trackIDs, QStringList{QStringLiteral("0000000000000002")});
+    }
 }
 
 TEST_F(MusicLibraryFileTest, AFaultyFileGivesOneLineAndAnEmptyLibraryAndStaysAsItWas)
