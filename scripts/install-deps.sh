@@ -62,9 +62,10 @@ if [ "${1:-run}" = measure ]; then
   # heard.sh --stacks samples the main thread's stack with eu-stack; pill.sh puts
   # the tray icon in trayer's system tray and finds the player with xdotool;
   # instructions.sh counts the launch's instructions under valgrind's callgrind;
-  # uploads.sh reads the program's X requests through xtrace.
+  # uploads.sh reads the program's X requests through xtrace; library-read.sh counts
+  # the heap under heaptrack.
   packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer xdotool
-    valgrind xtrace)
+    valgrind xtrace heaptrack)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries.
