@@ -276,10 +276,12 @@ QImage StationCoverItem::layoutCard()
     // The power cover and the initials, drawn once at the layout's size until what they
     // show changes: the strip's side covers change their size on every frame of a turn
     // or of the swipe tip's lean, and a scaled copy of this is all such a frame draws.
+    // An item laid out without a full size draws it again at each new size of its own.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    if (!m_layoutCard.isNull() && m_layoutCard.devicePixelRatio() == ratio)
+    const QSize pixels = (layoutSize() * ratio).toSize().expandedTo(QSize(1, 1));
+    if (!m_layoutCard.isNull() && m_layoutCard.devicePixelRatio() == ratio && m_layoutCard.size() == pixels)
         return m_layoutCard;
-    QImage card((layoutSize() * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage card(pixels, QImage::Format_ARGB32_Premultiplied);
     if (card.isNull())
         return {};
     card.setDevicePixelRatio(ratio);

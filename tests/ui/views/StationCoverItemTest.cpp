@@ -146,4 +146,28 @@ TEST(StationCoverItemRedraw, AChangeOfLookDrawsTheKeptCoverAnew)
     EXPECT_EQ(rimAt(side), shadowColour);
 }
 
+// A cover laid out without a full size (full screen's tiles, the lists) is drawn
+// again at a new size of its own, not scaled from the size it had first.
+TEST(StationCoverItemRedraw, ACoverWithoutAFullSizeIsDrawnAtEachSize)
+{
+    StationCoverItem item;
+    item.setCornerRadius(4);
+    item.setEdgeWidth(2);
+    item.setEdgeColor(QColor::fromRgba(edgeColour));
+    const auto paintedAt = [&](int drawn) {
+        item.setSize(QSizeF(drawn, drawn));
+        QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        painter.end();
+        return image;
+    };
+    paintedAt(int(side / 4));
+    const QImage grown = paintedAt(int(side));
+    EXPECT_EQ(grown.pixel(int(side / 2), 0), edgeColour);
+    // Two pixels of edge, not the eight of a quarter-size cover scaled up.
+    EXPECT_FALSE(near(grown.pixel(int(side / 2), 4), edgeColour, 60)) << std::hex << grown.pixel(int(side / 2), 4);
+}
+
 } // namespace station_cover_item_test
