@@ -40,6 +40,18 @@ bool near(QRgb a, QRgb b, int within)
            && std::abs(qBlue(a) - qBlue(b)) <= within && std::abs(qAlpha(a) - qAlpha(b)) <= within;
 }
 
+// The item at drawn x drawn points, painted over a transparent picture of that size.
+QImage paintedAt(StationCoverItem& item, int drawn)
+{
+    item.setSize(QSizeF(drawn, drawn));
+    QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    item.paint(&painter);
+    painter.end();
+    return image;
+}
+
 class StationCoverItemTest : public ::testing::TestWithParam<CoverCase> {
 protected:
     StationCoverItemTest()
@@ -66,14 +78,7 @@ protected:
         item.setShadowOpacity(c.shadowOpacity);
         item.setShadowOffset(offset);
         item.setFullSize(QSizeF(side + offset, side + offset));
-        const int drawn = int((side + offset) * c.scale);
-        item.setSize(QSizeF(drawn, drawn));
-        QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        item.paint(&painter);
-        painter.end();
-        return image;
+        return paintedAt(item, int((side + offset) * c.scale));
     }
 
     Lineup lineup;
@@ -129,16 +134,7 @@ TEST(StationCoverItemRedraw, AChangeOfLookDrawsTheKeptCoverAnew)
     item.setEdgeWidth(2);
     item.setEdgeColor(QColor::fromRgba(edgeColour));
     item.setFullSize(QSizeF(side, side));
-    const auto rimAt = [&](double drawn) {
-        item.setSize(QSizeF(drawn, drawn));
-        const int pixels = int(drawn);
-        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        item.paint(&painter);
-        painter.end();
-        return image.pixel(int(drawn / 2), 0);
-    };
+    const auto rimAt = [&](double drawn) { return paintedAt(item, int(drawn)).pixel(int(drawn / 2), 0); };
     EXPECT_EQ(rimAt(side), edgeColour);
     EXPECT_TRUE(near(rimAt(side / 2), edgeColour, 12));
     item.setEdgeColor(QColor::fromRgba(shadowColour));
@@ -154,17 +150,8 @@ TEST(StationCoverItemRedraw, ACoverWithoutAFullSizeIsDrawnAtEachSize)
     item.setCornerRadius(4);
     item.setEdgeWidth(2);
     item.setEdgeColor(QColor::fromRgba(edgeColour));
-    const auto paintedAt = [&](int drawn) {
-        item.setSize(QSizeF(drawn, drawn));
-        QImage image(drawn, drawn, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        item.paint(&painter);
-        painter.end();
-        return image;
-    };
-    paintedAt(int(side / 4));
-    const QImage grown = paintedAt(int(side));
+    paintedAt(item, int(side / 4));
+    const QImage grown = paintedAt(item, int(side));
     EXPECT_EQ(grown.pixel(int(side / 2), 0), edgeColour);
     // Two pixels of edge, not the eight of a quarter-size cover scaled up.
     EXPECT_FALSE(near(grown.pixel(int(side / 2), 4), edgeColour, 60)) << std::hex << grown.pixel(int(side / 2), 4);
