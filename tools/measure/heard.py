@@ -309,7 +309,7 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
 # A frame of the audio system: Qt Multimedia, GStreamer, PulseAudio, or Mivaro's
 # own sound output and effects.
 AUDIO_FRAME = re.compile(r"QMediaPlayer|QAudio|QMediaDevices|QPulseAudio|QGstreamer|\bgst_\w+|\bpa_\w+"
-                         r"|libpulse|libgst|MediaPlayerOutput|AudioPlayer|SwitchSound|TickSound|SoundBuffer")
+                         r"|libpulse|libgst|GStreamerOutput|AudioPlayer|SwitchSound|TickSound|SoundBuffer")
 # The event loop waiting: the thread is idle.
 IDLE_FRAME = re.compile(r"(?<![A-Za-z0-9])_*(poll|ppoll|g_poll|epoll_wait|select|pselect)\b")
 

@@ -41,7 +41,7 @@ public:
     virtual void stop() = 0;
     virtual void setVolume(double volume) = 0;  // 0 … 1
 
-    // The installed output, else the computer's sound output (MediaPlayerOutput),
+    // The installed output, else the computer's sound output (GStreamerOutput),
     // made on first use.
     static TrackOutput& shared() { return SharedInstance<TrackOutput>::current(); }
 };
@@ -56,10 +56,10 @@ TrackOutput& SharedInstance<TrackOutput>::fallback();
 // a library with audio files, whose formats' decoders it loads ahead.
 //
 // A player that plays at volume 0 (a tune's fade about to begin) is followed only
-// once its volume rises: started at volume 0 the output would fill the sound
-// server's buffer with silence, heard before the fade's first steps. What still
-// plays then is paused, which is heard at once, where a volume is heard only a
-// buffer later. Called on the thread that changed the player, one call at a time.
+// once its volume rises, loaded and sent where the player stands by then: there is
+// nothing to hear before, and a jump made meanwhile would flush the output twice.
+// What still plays then is paused, so the station left stops sounding when the new
+// one is asked for. Called on the thread that changed the player, one call at a time.
 class AudioFollower {
 public:
     using Output = std::function<TrackOutput&()>;

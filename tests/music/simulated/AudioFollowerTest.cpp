@@ -1,8 +1,7 @@
-#include "music/simulated/MediaPlayerOutput.h"
+#include "music/simulated/GStreamerOutput.h"
 #include "music/simulated/MusicFolder.h"
 #include "music/simulated/SimulatedPlayer.h"
 #include "music/simulated/TrackOutput.h"
-#include "platform/sound/AudioOutput.h"
 #include "platform/time/VirtualTime.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
@@ -17,7 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -341,16 +339,36 @@ bool waitFor(const std::function<bool()>& done)
     return done();
 }
 
-// The real output, heard where the machine has a sound device.
-TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
+// Whether it happens at all in the next second, events served meanwhile: for what must not.
+bool happensWithinASecond(const std::function<bool()>& what)
 {
-    AudioOutput::pinMediaBackend();
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "this machine has no audio output device";
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000) {
+        if (what())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return what();
+}
+
+// The real output on GStreamer, into a sink that keeps time and opens no device: the
+// files play, seek and end as they would be heard.
+GStreamerOutput::Sink nowhere = GStreamerOutput::Sink::Nowhere;
+
+QString toneFile(const QTemporaryDir& folder, const QString& name, double seconds)
+{
+    const QString file = folder.filePath(name);
+    return AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(seconds)) ? file : QString();
+}
+
+TEST(GStreamerOutputTest, PlaysAFileFromTheSecondItIsSentTo)
+{
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(4)));
-    MediaPlayerOutput output;
+    const QString file = toneFile(folder, QStringLiteral("tone.wav"), 4);
+    ASSERT_FALSE(file.isEmpty());
+    GStreamerOutput output{nowhere};
     output.setVolume(0.1);
     output.load(file);
     output.seek(1.5);
@@ -374,19 +392,78 @@ TEST(MediaPlayerOutputTest, PlaysAGeneratedWaveFromTheSecondItIsSentTo)
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
     EXPECT_GE(output.position(), 0.95);
     EXPECT_LT(output.position(), 2.5);
+
+    // A jump made while it stands paused after playing is heard from there once it plays.
+    output.pause();
+    output.seek(0.5);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying(); }));
+    EXPECT_GE(output.position(), 0.45);
+    EXPECT_LT(output.position(), 1.5);
     output.stop();
     EXPECT_FALSE(output.isPlaying());
+}
+
+// The file prepared starts from its beginning on the output's own timer, with no
+// load asked for: the change is heard when it is due, not when word of it arrives.
+TEST(GStreamerOutputTest, APreparedFileStartsFromItsBeginningWhenDue)
+{
+    QTemporaryDir folder;
+    const QString first = toneFile(folder, QStringLiteral("first.wav"), 10);
+    const QString next = toneFile(folder, QStringLiteral("next.wav"), 4);
+    ASSERT_FALSE(first.isEmpty() || next.isEmpty());
+    GStreamerOutput output{nowhere};
+    output.load(first);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying(); }));
+    const double startsAt = Clock::shared().monotonic() + 0.5;
+    output.prepare(next, startsAt);
+    ASSERT_TRUE(waitFor([&output, &next] { return output.file() == next && output.isPlaying(); }));
+    // It can't stand further in than the time since it was due.
+    EXPECT_LE(output.position(), Clock::shared().monotonic() - startsAt + 0.1);
+    EXPECT_EQ(output.file(), next) << "the output's own start is not undone by the load that follows it";
+    output.loadFollowing(next);
+    output.seek(0);
+    output.play();
+    EXPECT_EQ(output.file(), next);
+    EXPECT_TRUE(output.isPlaying());
+
+    // Paused before it is due, it is not started.
+    output.load(first);
+    output.play();
+    ASSERT_TRUE(waitFor([&output, &first] { return output.file() == first && output.isPlaying(); }));
+    output.prepare(next, Clock::shared().monotonic() + 0.3);
+    output.pause();
+    EXPECT_FALSE(happensWithinASecond([&output] { return output.isPlaying(); }));
+    EXPECT_EQ(output.file(), first);
+}
+
+// A file that can't be decoded is silent and says so once, however often it is played.
+TEST(GStreamerOutputTest, AnUndecodableFileGivesOneLineOnStandardError)
+{
+    QTemporaryDir folder;
+    const QString broken = folder.filePath(QStringLiteral("broken.mp3"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(broken, QByteArray(4096, 'x')));
+    GStreamerOutput output{nowhere};
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        output.load(broken);
+        output.play();
+        EXPECT_FALSE(happensWithinASecond([&output] { return output.isPlaying(); }));
+    }
+    output.close();
+    const QStringList lines = QString::fromLocal8Bit(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Mivaro: the simulated Music app plays \"%1\" silently: ").arg(broken)))
+        << lines[0].toStdString();
 }
 
 // An MP3 without a length in its header (no Xing frame) tells one only once it
 // plays, estimated from the bytes read so far: loud noise and then silence, encoded
 // at a variable rate, is first estimated far shorter than it is. A jump past that
 // estimate is heard from there on, not ended at the estimate's end, silent.
-TEST(MediaPlayerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondItIsSentTo)
+TEST(GStreamerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondItIsSentTo)
 {
-    AudioOutput::pinMediaBackend();
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "this machine has no audio output device";
     QTemporaryDir folder;
     const QString wav = folder.filePath(QStringLiteral("noise.wav"));
     const QString file = folder.filePath(QStringLiteral("noise.mp3"));
@@ -399,7 +476,7 @@ TEST(MediaPlayerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondIt
         bytes[i] = char((noise = noise * 1664525u + 1013904223u) >> 24);
     ASSERT_TRUE(AudioFileMaker::writeFile(wav, bytes));
     ASSERT_TRUE(AudioFileMaker::encode(wav, file, {QStringLiteral("-t"), QStringLiteral("-V"), QStringLiteral("0")}));
-    MediaPlayerOutput output;
+    GStreamerOutput output{nowhere};
     output.setVolume(0.1);
     for (int run = 0; run < 2; ++run) {  // the second with the decoders loaded
         SCOPED_TRACE(run);
@@ -419,15 +496,15 @@ TEST(MediaPlayerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondIt
     }
 }
 
-// At quit the output's thread ends, used or not, and the players go with it.
-TEST(MediaPlayerOutputTest, ClosingEndsItsThread)
+// At quit the output's thread ends, used or not, and the pipelines go with it.
+TEST(GStreamerOutputTest, ClosingEndsItsThread)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(2)));
+    const QString file = toneFile(folder, QStringLiteral("tone.wav"), 2);
+    ASSERT_FALSE(file.isEmpty());
     for (const bool used : {false, true}) {
         SCOPED_TRACE(used ? "after a play" : "never used");
-        MediaPlayerOutput output;
+        GStreamerOutput output{nowhere};
         if (used) {
             output.load(file);
             output.play();

@@ -1,0 +1,773 @@
+#include "GStreamerOutput.h"
+
+#include "MusicLibrary.h"
+
+#include "platform/process/DebugLog.h"
+#include "platform/time/Clock.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A file started or sought now is heard this much later: the sound server starts a
+// stream as soon as it has its first sound, and mixes it a moment later. Songs are
+// started and sought this much ahead while playing, so that they are heard on the clock.
+constexpr double heardLatency = 0.06;
+// The sound server's buffer ahead of the speakers, and how much is written at a
+// time: short, so that a start or a seek is heard soon; not so short that a busy
+// machine leaves it empty. (The volume is applied after it, as the server mixes.)
+constexpr gint64 bufferMicroseconds = 80'000;
+constexpr gint64 writeMicroseconds = 10'000;
+// A song that follows another lets the one before play out until its end has been
+// heard, and at most this long.
+constexpr int drainMilliseconds = 400;
+// A jump this close to where the file stands is not made: a seek flushes what is
+// buffered, a gap that costs more than it corrects.
+constexpr double smallestSeek = 0.25;
+// The quit waits this long for the pipelines to go down: generously, as on a busy
+// machine GStreamer may take seconds to take them down (or to finish setting them
+// up first), and a thread left running as the process ends takes it down with it.
+constexpr unsigned long quitWaitMilliseconds = 30'000;
+// A file whose format's decoders are being loaded is passed over after this long.
+constexpr int warmWaitMilliseconds = 2000;
+// playbin's flags: audio, with its volume on the sink's stream volume where the sink
+// has one, else on a volume element. No video, no subtitles.
+constexpr guint audioOnly = 0x2 | 0x10;
+
+// The wall clock's time of day to the millisecond, so that the debug log tells
+// where a tune's time goes between threads; `ago` seconds before now.
+QString stamp(double ago = 0)
+{
+    return QTime::currentTime().addMSecs(-qint64(ago * 1000)).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+double toSeconds(gint64 nanoseconds) { return double(nanoseconds) / GST_SECOND; }
+
+using MessageRef = std::shared_ptr<GstMessage>;
+
+} // namespace
+
+template <>
+TrackOutput& SharedInstance<TrackOutput>::fallback()
+{
+    // Made once, on the main thread, and kept for the life of the process; its thread
+    // ends with the event loop, or else as the application goes.
+    static GStreamerOutput* const output = [] {
+        auto* made = new GStreamerOutput;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->close(); });
+        qAddPostRoutine([] { output->close(); });
+        return made;
+    }();
+    return *output;
+}
+
+// The pipelines, on the output's thread. Every call carries the monotonic clock
+// reading at which the caller made it, so that the time it waited in the thread's
+// queue counts as played. GStreamer tells what happens on its own threads; each
+// message is handed to this thread with the load it belongs to, and one of an
+// earlier load is dropped.
+class GStreamerOutput::Decks final : public QObject {
+public:
+    explicit Decks(Sink sink)
+        : m_sink(sink)
+    {
+    }
+
+    ~Decks() override
+    {
+        for (Deck& deck : m_decks)
+            drop(deck.pipeline);
+        drop(m_warm.pipeline);
+    }
+
+    // GStreamer starts here, on this thread, at the first call.
+    void makeDecks()
+    {
+        if (m_made)
+            return;
+        m_made = true;
+        m_startTimer = new QTimer(this);
+        m_startTimer->setSingleShot(true);
+        m_startTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_startTimer, &QTimer::timeout, this, [this] { startPrepared(); });
+        GError* error = nullptr;
+        if (!gst_init_check(nullptr, nullptr, &error)) {
+            reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: %1")
+                                       .arg(QString::fromUtf8(error ? error->message : "GStreamer did not start")));
+            g_clear_error(&error);
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            m_decks[i].pipeline = makePipeline(i, makeSink());
+            // Ready: the sound server is connected to ahead of the first sound. A sink that
+            // can't be (no sound server) is replaced once, for both decks.
+            if (m_decks[i].pipeline && gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE
+                && m_sinkChoice < SinkChoice::Silent) {
+                drop(m_decks[i].pipeline);
+                m_sinkChoice = SinkChoice(int(m_sinkChoice) + 1);
+                --i;
+            }
+        }
+        m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
+    }
+
+    void warmUp()
+    {
+        makeDecks();
+        warmNextDecoder();
+    }
+
+    // Not before GStreamer has started (warmUp, or a first load): they wait for it.
+    void warmDecoders(const QStringList& files)
+    {
+        m_toWarm = files;
+        if (m_made)
+            warmNextDecoder();
+    }
+
+    void prepare(const QString& file, double startsAt)
+    {
+        makeDecks();
+        if (!m_ready)
+            return;
+        // The same file again starts over with the seek that comes with the change.
+        if (current().file == file) {
+            m_startTimer->stop();
+            return;
+        }
+        // Loaded now, paused at its first sound, unless the deck still plays out the song
+        // before (it is loaded once that is heard); started on this thread when due, not
+        // when word of the change reaches it by way of the main one.
+        m_preparedFile = file;
+        m_preparedAt = Clock::shared().monotonic();
+        if (!spare().draining && spare().file != file)
+            loadInto(spare(), file);
+        const double wait = startsAt - heardLatency - Clock::shared().monotonic();
+        m_startTimer->start(std::max(0, int(std::ceil(wait * 1000))));
+    }
+
+    void load(const QString& file, bool following, double at)
+    {
+        makeDecks();
+        if (!m_ready || (following && m_startedAhead && current().file == file))
+            return;  // under way on time already
+        const bool ready = readyAt(spare(), file) && spare().prerolled;
+        switchTo(file, following);
+        m_traceSince = Clock::shared().monotonic();
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: load at %1, %2 ms after it was asked for, %3")
+                .arg(stamp())
+                .arg(int((m_traceSince - at) * 1000))
+                .arg(ready ? QStringLiteral("loaded ahead") : QStringLiteral("not loaded yet"));
+        });
+    }
+
+    void seek(double to, double at)
+    {
+        if (!m_ready || current().file.isEmpty())
+            return;
+        m_pendingSeek = to;
+        m_pendingSince = at;
+        applyPendingSeek();
+    }
+
+    void play(double at)
+    {
+        if (!m_ready)
+            return;
+        debugLog([&]() -> QString {
+            const double waited = Clock::shared().monotonic() - at;
+            return QStringLiteral("sound: play asked for at %1, %2 ms before it reached the output")
+                .arg(stamp(waited))
+                .arg(int(waited * 1000));
+        });
+        if (m_pendingSeek && !m_playing)
+            m_pendingSince = at;  // the pending position moves from then on
+        m_playing = true;
+        m_held = true;
+        startHeld();
+    }
+
+    void pause(double at)
+    {
+        if (!m_ready)
+            return;
+        // The start of the file prepared is called off; it stays loaded, for the song
+        // change that may still come.
+        callOffStart();
+        m_held = false;
+        if (m_pendingSeek && m_playing)
+            *m_pendingSeek += at - m_pendingSince;
+        m_playing = false;
+        unloadIfDraining(spare());
+        if (!current().file.isEmpty())
+            gst_element_set_state(current().pipeline, GST_STATE_PAUSED);
+    }
+
+    void stop()
+    {
+        if (!m_ready)
+            return;
+        callOffStart();
+        m_preparedFile.clear();
+        m_pendingSeek.reset();
+        m_playing = false;
+        m_held = false;
+        unload(current());
+        unload(spare());
+    }
+
+    void setVolume(double volume)
+    {
+        m_volume = std::clamp(volume, 0.0, 1.0);
+        for (Deck& deck : m_decks) {
+            if (deck.pipeline)
+                g_object_set(deck.pipeline, "volume", m_volume, nullptr);
+        }
+    }
+
+    double position() const
+    {
+        gint64 at = 0;
+        if (m_ready && !current().file.isEmpty())
+            gst_element_query_position(current().pipeline, GST_FORMAT_TIME, &at);
+        return toSeconds(at);
+    }
+
+    bool isPlaying() const
+    {
+        const Deck& deck = current();
+        // Playing and not on its way to a pause (which lands a moment later).
+        return m_ready && !deck.file.isEmpty() && !deck.ended && !deck.failed
+            && GST_STATE(deck.pipeline) == GST_STATE_PLAYING && GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
+    }
+
+    QString file() const { return current().file; }
+
+private:
+    enum class SinkChoice { Pulse, Automatic, Silent };
+
+    struct Deck {
+        GstElement* pipeline = nullptr;  // a playbin
+        QString file;
+        bool prerolled = false;  // loaded, paused at its first sound or playing
+        bool ended = false;      // at its end
+        bool failed = false;     // can't be decoded or played
+        bool draining = false;   // the song before, playing out what it still has
+    };
+
+    // The load each pipeline stands for (the two decks, then the decoders' warm-up),
+    // read where GStreamer posts a message, on its threads.
+    static constexpr int warmIndex = 2;
+    std::array<std::atomic<quint64>, 3> m_loads{};
+
+    struct Watch {
+        Decks* decks;
+        int index;
+    };
+
+    const Deck& current() const { return m_decks[m_current]; }
+    Deck& current() { return m_decks[m_current]; }
+    Deck& spare() { return m_decks[1 - m_current]; }
+
+    GstElement* makeSink()
+    {
+        if (m_sink == Sink::Nowhere || m_sinkChoice == SinkChoice::Silent) {
+            GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+            if (sink)
+                g_object_set(sink, "sync", TRUE, nullptr);
+            return sink;
+        }
+        if (m_sinkChoice == SinkChoice::Automatic)
+            return gst_element_factory_make("autoaudiosink", nullptr);
+        // It writes as the sound server takes the sound, not against the pipeline's clock:
+        // synced to it, a file that stood loaded and paused was heard as late as it had
+        // stood (PulseAudio's sink counts the wait as played and fills it with silence).
+        GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
+        if (sink)
+            g_object_set(sink, "buffer-time", bufferMicroseconds, "latency-time", writeMicroseconds, "sync", FALSE, nullptr);
+        else
+            m_sinkChoice = SinkChoice::Automatic;
+        return sink ? sink : makeSink();
+    }
+
+    // A playbin for audio alone into the sink, watched from this thread.
+    GstElement* makePipeline(int index, GstElement* sink)
+    {
+        GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
+        if (!pipeline) {
+            if (sink)
+                gst_object_unref(sink);
+            reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer's playbin is missing"));
+            return nullptr;
+        }
+        g_object_set(pipeline, "flags", audioOnly, "volume", m_volume, nullptr);
+        if (sink)
+            g_object_set(pipeline, "audio-sink", sink, nullptr);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, &Decks::onMessage, new Watch{this, index},
+                                 [](gpointer watch) { delete static_cast<Watch*>(watch); });
+        gst_object_unref(bus);
+        return pipeline;
+    }
+
+    static void drop(GstElement*& pipeline)
+    {
+        if (!pipeline)
+            return;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(std::exchange(pipeline, nullptr));
+    }
+
+    // On a GStreamer thread (or this one): what this thread acts on is handed to it.
+    static GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
+    {
+        const auto* watch = static_cast<const Watch*>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_EOS:
+        case GST_MESSAGE_ASYNC_DONE:
+            break;
+        case GST_MESSAGE_STATE_CHANGED: {
+            if (!GST_IS_PIPELINE(GST_MESSAGE_SRC(message)))
+                return GST_BUS_DROP;
+            GstState state = GST_STATE_NULL;
+            gst_message_parse_state_changed(message, nullptr, &state, nullptr);
+            if (state != GST_STATE_PLAYING)
+                return GST_BUS_DROP;
+            break;
+        }
+        default:
+            return GST_BUS_DROP;
+        }
+        Decks* decks = watch->decks;
+        const int index = watch->index;
+        QMetaObject::invokeMethod(
+            decks,
+            [decks, index, load = decks->m_loads[index].load(), message = MessageRef(gst_message_ref(message), gst_message_unref)] {
+                if (decks->m_loads[index].load() == load)
+                    decks->handle(index, message.get());
+            },
+            Qt::QueuedConnection);
+        return GST_BUS_DROP;
+    }
+
+    void handle(int index, GstMessage* message)
+    {
+        if (index == warmIndex) {
+            if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_STATE_CHANGED)
+                warmed();
+            return;
+        }
+        Deck& deck = m_decks[index];
+        const bool isCurrent = index == m_current;
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            deck.failed = true;
+            report(deck, QString::fromUtf8(error ? error->message : "unknown error"));
+            g_clear_error(&error);
+            if (isCurrent)
+                warmNextDecoder();
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            deck.ended = true;
+            if (deck.draining) {
+                unload(deck);
+                loadPreparedIntoSpare();
+            } else if (isCurrent) {
+                traceEnd(deck);
+            }
+            break;
+        case GST_MESSAGE_ASYNC_DONE:
+            if (deck.prerolled)
+                break;  // a seek's
+            deck.prerolled = true;
+            if (isCurrent) {
+                traceStep("loaded");
+                applyPendingSeek();
+                startHeld();
+                warmNextDecoder();
+            }
+            break;
+        case GST_MESSAGE_STATE_CHANGED:
+            if (isCurrent)
+                traceStep("playing");
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool readyAt(const Deck& deck, const QString& file) const { return deck.file == file && !deck.draining && !deck.failed; }
+
+    // The file becomes the current one; the one before is let go, or heard out
+    // when the file follows it.
+    void switchTo(const QString& file, bool following)
+    {
+        const bool wasPlaying = m_playing;
+        callOffStart();
+        m_pendingSeek.reset();
+        m_playing = false;
+        m_held = false;
+        Deck& old = current();
+        unloadIfDraining(spare());
+        if (!readyAt(spare(), file))
+            loadInto(spare(), file);
+        m_current = 1 - m_current;
+        if (following && wasPlaying && !old.ended && !old.failed && !old.file.isEmpty()) {
+            old.draining = true;
+            QTimer::singleShot(drainMilliseconds, this, [this, index = 1 - m_current, load = m_loads[1 - m_current].load()] {
+                if (m_loads[index].load() == load && m_decks[index].draining) {
+                    unload(m_decks[index]);
+                    loadPreparedIntoSpare();
+                }
+            });
+        } else {
+            unload(old);
+        }
+    }
+
+    void loadPreparedIntoSpare()
+    {
+        if (!m_preparedFile.isEmpty() && !readyAt(spare(), m_preparedFile) && current().file != m_preparedFile)
+            loadInto(spare(), m_preparedFile);
+    }
+
+    // The next format's decoders are loaded on a pipeline of their own, one file after
+    // the other, and then let go: not while the file that plays still loads, which
+    // would wait for the same registry and disk. Its sink keeps no time and opens no
+    // sound device.
+    void warmNextDecoder()
+    {
+        if (!m_ready || m_warm.pipeline || m_toWarm.isEmpty())
+            return;
+        if (!current().file.isEmpty() && !current().prerolled && !current().failed)
+            return;  // its load calls again
+        m_warm.file = m_toWarm.takeFirst();
+        m_warm.since = Clock::shared().monotonic();
+        ++m_loads[warmIndex];
+        m_warm.pipeline = makePipeline(warmIndex, gst_element_factory_make("fakesink", nullptr));
+        if (!m_warm.pipeline)
+            return;
+        setUri(m_warm.pipeline, m_warm.file);
+        gst_element_set_state(m_warm.pipeline, GST_STATE_PAUSED);
+        m_warm.patience = new QTimer(this);
+        m_warm.patience->setSingleShot(true);
+        connect(m_warm.patience, &QTimer::timeout, this, [this] { warmed(); });
+        m_warm.patience->start(warmWaitMilliseconds);
+    }
+
+    void warmed()
+    {
+        if (!m_warm.pipeline)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: decoders for %1 loaded in %2 ms")
+                .arg(QFileInfo(m_warm.file).suffix())
+                .arg(int((Clock::shared().monotonic() - m_warm.since) * 1000));
+        });
+        ++m_loads[warmIndex];
+        drop(m_warm.pipeline);
+        delete std::exchange(m_warm.patience, nullptr);
+        warmNextDecoder();
+    }
+
+    // A step of the sound's start, in the debug log, since the load.
+    void traceStep(const char* step)
+    {
+        if (m_traceSince <= 0)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: %1 at %2, %3 ms after the load")
+                .arg(QLatin1String(step), stamp())
+                .arg(int((Clock::shared().monotonic() - m_traceSince) * 1000));
+        });
+    }
+
+    // Where a file ended, against its length: an end before it is not the file's own.
+    void traceEnd(const Deck& deck)
+    {
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: ended at %1 s of %2 s")
+                .arg(position(), 0, 'f', 2)
+                .arg(length(deck), 0, 'f', 2);
+        });
+    }
+
+    // The prepared file's time has come: it follows the one playing from its start.
+    void startPrepared()
+    {
+        const QString file = std::exchange(m_preparedFile, QString());
+        if (!m_playing || file.isEmpty())
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for")
+                .arg(stamp())
+                .arg(int((Clock::shared().monotonic() - m_preparedAt) * 1000));
+        });
+        switchTo(file, true);
+        m_traceSince = Clock::shared().monotonic();
+        m_playing = true;
+        m_startedAhead = true;
+        gst_element_set_state(current().pipeline, GST_STATE_PLAYING);
+    }
+
+    // Plays what play() asked for. A file still loading with a jump to make is held
+    // back until it has loaded: started first, it would be heard from its start, and
+    // the jump then flushes what the sound server has buffered, a gap before the sound.
+    void startHeld()
+    {
+        Deck& deck = current();
+        if (!m_held || deck.file.isEmpty() || (m_pendingSeek && !deck.prerolled && !deck.failed))
+            return;
+        m_held = false;
+        applyPendingSeek();
+        gst_element_set_state(deck.pipeline, GST_STATE_PLAYING);
+    }
+
+    void callOffStart()
+    {
+        m_startTimer->stop();
+        m_startedAhead = false;
+    }
+
+    double length(const Deck& deck) const
+    {
+        gint64 length = 0;
+        return gst_element_query_duration(deck.pipeline, GST_FORMAT_TIME, &length) ? toSeconds(length) : 0;
+    }
+
+    // Made once the file has loaded: a seek before that is lost.
+    void applyPendingSeek()
+    {
+        Deck& deck = current();
+        if (!m_pendingSeek || !deck.prerolled || deck.failed)
+            return;
+        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
+        const double to = std::max(0.0, *std::exchange(m_pendingSeek, std::nullopt) + late);
+        if (std::abs(to - position()) < smallestSeek)
+            return;
+        // Past the end of a file shorter than its song it goes to the end.
+        const double end = length(deck);
+        const double landing = end > 0 ? std::min(to, end) : to;
+        const bool playing = GST_STATE(deck.pipeline) == GST_STATE_PLAYING;
+        deck.ended = false;
+        gst_element_seek_simple(deck.pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                gint64(landing * GST_SECOND));
+        traceStep(playing ? "sought while playing" : "sought");
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: sought to %1 s of %2 s").arg(to, 0, 'f', 2).arg(end, 0, 'f', 2);
+        });
+    }
+
+    // Loaded, it stands paused at the file's start with its first sound decoded.
+    void loadInto(Deck& deck, const QString& file)
+    {
+        unload(deck);
+        deck.file = file;
+        setUri(deck.pipeline, file);
+        gst_element_set_state(deck.pipeline, GST_STATE_PAUSED);
+    }
+
+    static void setUri(GstElement* pipeline, const QString& file)
+    {
+        gchar* uri = gst_filename_to_uri(QFile::encodeName(file).constData(), nullptr);
+        g_object_set(pipeline, "uri", uri, nullptr);
+        g_free(uri);
+    }
+
+    // Ready, not let go: the sound server stays connected.
+    void unload(Deck& deck)
+    {
+        ++m_loads[&deck - m_decks.data()];
+        if (!deck.file.isEmpty())
+            gst_element_set_state(deck.pipeline, GST_STATE_READY);
+        deck.file.clear();
+        deck.prerolled = deck.ended = deck.failed = deck.draining = false;
+    }
+
+    void unloadIfDraining(Deck& deck)
+    {
+        if (deck.draining)
+            unload(deck);
+    }
+
+    void report(const Deck& deck, const QString& why)
+    {
+        if (deck.file.isEmpty() || m_reported.contains(deck.file))
+            return;
+        m_reported.insert(deck.file);
+        reportMusicLibraryLine(
+            QStringLiteral("Mivaro: the simulated Music app plays %1 silently: %2").arg(quotedForReport(deck.file), why));
+    }
+
+    const Sink m_sink;
+    SinkChoice m_sinkChoice = SinkChoice::Pulse;
+    std::array<Deck, 2> m_decks;
+    int m_current = 0;
+    bool m_made = false;
+    bool m_ready = false;  // both decks made
+    bool m_playing = false;
+    bool m_held = false;  // asked to play, held back until loaded (startHeld)
+    bool m_startedAhead = false;
+    QString m_preparedFile;   // to start on m_startTimer
+    double m_preparedAt = 0;  // the start of m_preparedFile was asked for here
+    QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
+    double m_volume = 1;
+    std::optional<double> m_pendingSeek;
+    double m_pendingSince = 0;  // monotonic seconds
+    QSet<QString> m_reported;
+    QStringList m_toWarm;  // files whose formats' decoders are still to load
+    struct {
+        GstElement* pipeline = nullptr;
+        QString file;
+        double since = 0;
+        QTimer* patience = nullptr;
+    } m_warm;
+    double m_traceSince = 0;  // the last load, monotonic seconds
+};
+
+GStreamerOutput::GStreamerOutput(Sink sink)
+    : m_thread(new QThread)
+    , m_decks(new Decks(sink))
+{
+    m_thread->setObjectName(QStringLiteral("Mivaro sound output"));
+    m_decks->moveToThread(m_thread);
+    m_thread->start();
+}
+
+GStreamerOutput::~GStreamerOutput()
+{
+    close();
+}
+
+bool GStreamerOutput::close()
+{
+    {
+        // The pipelines go on their own thread, which then ends. The pointer is taken
+        // first: read in the same call as it is cleared, the call could go to no one.
+        const std::lock_guard lock(m_closing);
+        Decks* const decks = std::exchange(m_decks, nullptr);
+        if (!decks)
+            return m_thread == nullptr;
+        QMetaObject::invokeMethod(decks, [decks] {
+            delete decks;
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+    }
+    if (!m_thread->wait(QDeadlineTimer(quitWaitMilliseconds))) {
+        // A thread still running must not be destroyed: it is left to the process's end.
+        reportMusicLibraryLine(QStringLiteral("Mivaro: the sound output did not end in time"));
+        return false;
+    }
+    delete std::exchange(m_thread, nullptr);
+    return true;
+}
+
+template <typename Work>
+void GStreamerOutput::post(Work work)
+{
+    const std::lock_guard lock(m_closing);
+    if (m_decks)
+        QMetaObject::invokeMethod(m_decks, [decks = m_decks, work = std::move(work)] { work(*decks); },
+                                  Qt::QueuedConnection);
+}
+
+template <typename Result, typename Read>
+Result GStreamerOutput::read(Read readIt) const
+{
+    Result result{};
+    if (m_decks)
+        QMetaObject::invokeMethod(m_decks, [decks = m_decks, &result, &readIt] { result = readIt(*decks); },
+                                  Qt::BlockingQueuedConnection);
+    return result;
+}
+
+void GStreamerOutput::warmUp()
+{
+    post([](Decks& decks) { decks.warmUp(); });
+}
+
+void GStreamerOutput::prepare(const QString& file, double startsAt)
+{
+    post([file, startsAt](Decks& decks) { decks.prepare(file, startsAt); });
+}
+
+void GStreamerOutput::warmDecoders(const QStringList& files)
+{
+    post([files](Decks& decks) { decks.warmDecoders(files); });
+}
+
+void GStreamerOutput::load(const QString& file)
+{
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, false, at); });
+}
+
+void GStreamerOutput::loadFollowing(const QString& file)
+{
+    post([file, at = Clock::shared().monotonic()](Decks& decks) { decks.load(file, true, at); });
+}
+
+void GStreamerOutput::seek(double seconds)
+{
+    post([seconds, at = Clock::shared().monotonic()](Decks& decks) { decks.seek(seconds, at); });
+}
+
+void GStreamerOutput::play()
+{
+    post([at = Clock::shared().monotonic()](Decks& decks) { decks.play(at); });
+}
+
+void GStreamerOutput::pause()
+{
+    post([at = Clock::shared().monotonic()](Decks& decks) { decks.pause(at); });
+}
+
+void GStreamerOutput::stop()
+{
+    post([](Decks& decks) { decks.stop(); });
+}
+
+void GStreamerOutput::setVolume(double volume)
+{
+    post([volume](Decks& decks) { decks.setVolume(volume); });
+}
+
+double GStreamerOutput::position() const
+{
+    return read<double>([](const Decks& decks) { return decks.position(); });
+}
+
+bool GStreamerOutput::isPlaying() const
+{
+    return read<bool>([](const Decks& decks) { return decks.isPlaying(); });
+}
+
+QString GStreamerOutput::file() const
+{
+    return read<QString>([](const Decks& decks) { return decks.file(); });
+}
