@@ -11,9 +11,9 @@ runtime=(
   qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qtquick-window
   # The settings window's controls (Fusion style) and layouts.
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
-  # The music folder's songs play through GStreamer, and Qt Multimedia decodes the
-  # user's switch sound through it: playbin and conversion (base); WAV, M4A, FLAC
-  # and MP3, and PulseAudio's sink (good); AAC and AIFF (libav). CAF, which
+  # The music folder's songs and the user's switch sound are decoded and played
+  # through GStreamer: playbin, conversion and the app source and sink (base); WAV,
+  # M4A, FLAC and MP3, and PulseAudio's sink (good); AAC and AIFF (libav). CAF, which
   # GStreamer can't read, is read by Mivaro itself.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # The system font with its Black weight and Condensed width, and the logo's script.
@@ -27,7 +27,7 @@ fi
 packages=(
   "${runtime[@]}"
   cmake ninja-build g++ ccache lld
-  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
+  qt6-base-dev qt6-declarative-dev
   # Album ids lower-case text as Unicode does, in every locale; station names
   # with numbers are spelled out for matching (ICU).
   libicu-dev
@@ -37,8 +37,8 @@ packages=(
   libxcb-screensaver0-dev libxcb-dpms0-dev
   # A music folder's tags and covers.
   libtag1-dev pkg-config
-  # The simulated Music app's songs are heard through GStreamer.
-  libgstreamer1.0-dev
+  # The simulated Music app's songs and the sound effects are heard through GStreamer.
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   # The manual pages, written in scdoc beside the code.
   scdoc
 )

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMediaDevices>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -521,9 +520,6 @@ bool SoundOutput::play(const std::shared_ptr<const PcmBuffer>& buffer, double vo
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (volume <= 0.0 || !buffer || !app || QThread::currentThread() != app->thread())
-        return false;
-    AudioOutput::pinMediaBackend();
-    if (QMediaDevices::defaultAudioOutput().isNull())
         return false;
     if (!m_player) {
         EffectsThread* effects = EffectsThread::shared();

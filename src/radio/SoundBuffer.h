@@ -63,8 +63,9 @@ std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format,
 class SoundOutput {
 public:
     // Hands the whole buffer to the player at the gain volume x volume. Nothing at
-    // all happens when the volume is 0, the caller is not on the main thread, or
-    // there is no output device. True only when the sound was handed over.
+    // all happens when the volume is 0 or the caller is not on the main thread (the
+    // main thread never asks the sound server whether it is there: without one, the
+    // player skips the sound on its own thread). True only when the sound was handed over.
     bool play(const std::shared_ptr<const PcmBuffer>& buffer, double volume);
     void stop();
 

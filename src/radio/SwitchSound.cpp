@@ -227,7 +227,6 @@ bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }
 
 void prewarmSounds()
 {
-    AudioOutput::pinMediaBackend();
     QThreadPool::globalInstance()->start([] {
         QThread* thread = QThread::currentThread();
         const QThread::Priority priority = thread->priority();

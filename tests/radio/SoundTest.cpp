@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMimeDatabase>
 #include <QThread>
 #include <QThreadPool>
@@ -670,19 +669,21 @@ TEST_F(SoundTest, AFileLargerThanASoundMayBeIsRefused)
 
 // --- Output ----------------------------------------------------------------
 
-TEST_F(SoundTest, NoOutputDeviceMeansSilenceNeverSuccess)
+// Without a sound server a play is skipped, every time, quietly.
+TEST_F(SoundTest, NoSoundServerMeansSilenceNeverSuccess)
 {
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/mivaro-test/native");
     const auto clunk = std::make_shared<const PcmBuffer>(SwitchSound::synthesizeClunk());
-    AudioPlayer player{QAudioDevice()};
+    AudioPlayer player;
     EXPECT_FALSE(player.play(clunk, 1.0f));
     QCoreApplication::processEvents();
     EXPECT_FALSE(player.play(clunk, 1.0f));  // and the next play tries again, as quietly
-
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        GTEST_SKIP() << "this machine has an audio output";
-    EXPECT_FALSE(SwitchSound::shared().play());
-    EXPECT_FALSE(TickSound::shared().play());
-    QCoreApplication::processEvents();
+    player.stop();
+    if (server.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", server);
 }
 
 TEST_F(SoundTest, PlaysOnlyFromTheMainThread)
@@ -692,47 +693,6 @@ TEST_F(SoundTest, PlaysOnlyFromTheMainThread)
     thread->start();
     thread->wait();
     EXPECT_FALSE(played);
-}
-
-struct RenderCase {
-    const char* name;
-    PcmBuffer buffer;
-    QAudioFormat::SampleFormat sampleFormat;
-    int rate;
-    int channels;
-    std::vector<float> expected;  // samples as the device gets them, back in -1 … 1
-};
-
-void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.name; }
-
-class SoundRender : public ::testing::TestWithParam<RenderCase> {};
-
-TEST_P(SoundRender, ConvertsForTheDevice)
-{
-    const RenderCase& c = GetParam();
-    QAudioFormat format;
-    format.setSampleFormat(c.sampleFormat);
-    format.setSampleRate(c.rate);
-    format.setChannelCount(c.channels);
-    const QByteArray bytes = AudioOutput::render(c.buffer, format);
-    ASSERT_EQ(bytes.size(), qsizetype(c.expected.size()) * format.bytesPerSample());
-    for (size_t i = 0; i < c.expected.size(); ++i)
-        EXPECT_NEAR(format.normalizedSampleValue(bytes.constData() + i * format.bytesPerSample()), c.expected[i], 1e-4) << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SoundRender,
-    ::testing::Values(
-        RenderCase{"float_as_is", {100, 1, {0.5f, -0.25f}}, QAudioFormat::Float, 100, 1, {0.5f, -0.25f}},
-        RenderCase{"int16", {100, 1, {0.5f, -1.0f, 1.5f}}, QAudioFormat::Int16, 100, 1, {0.5f, -1.0f, 1.0f}},
-        RenderCase{"mono_to_stereo", {100, 1, {0.5f, -0.25f}}, QAudioFormat::Float, 100, 2, {0.5f, 0.5f, -0.25f, -0.25f}},
-        RenderCase{"stereo_to_mono", {100, 2, {0.5f, 0.1f, -0.2f, -0.4f}}, QAudioFormat::Float, 100, 1, {0.3f, -0.3f}},
-        RenderCase{"double_rate", {100, 1, {0.0f, 1.0f, 0.0f}}, QAudioFormat::Float, 200, 1, {0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SoundOutputFormat, NoDeviceNoFormat)
-{
-    EXPECT_FALSE(AudioOutput::outputFormat(QAudioDevice(), 44100, 1).isValid());
 }
 
 TEST_F(SoundTest, PrewarmMakesBothSounds)

@@ -306,9 +306,9 @@ def analyse(raw_path, tunes, start_at, lengths=DURATIONS, log=None):
               f"{min(delays) * 1000:.0f} … {max(delays) * 1000:.0f} ms over {len(delays)} changes")
 
 
-# A frame of the audio system: Qt Multimedia, GStreamer, PulseAudio, or Mivaro's
+# A frame of the audio system: GStreamer, PulseAudio, or Mivaro's
 # own sound output and effects.
-AUDIO_FRAME = re.compile(r"QMediaPlayer|QAudio|QMediaDevices|QPulseAudio|QGstreamer|\bgst_\w+|\bpa_\w+"
+AUDIO_FRAME = re.compile(r"\bgst_\w+|\bpa_\w+"
                          r"|libpulse|libgst|GStreamerOutput|AudioPlayer|SwitchSound|TickSound|SoundBuffer")
 # The event loop waiting: the thread is idle.
 IDLE_FRAME = re.compile(r"(?<![A-Za-z0-9])_*(poll|ppoll|g_poll|epoll_wait|select|pselect)\b")

@@ -3,6 +3,7 @@
 #include "MusicLibrary.h"
 
 #include "platform/process/DebugLog.h"
+#include "platform/sound/AudioOutput.h"
 #include "platform/time/Clock.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ TrackOutput& SharedInstance<TrackOutput>::fallback()
     return *output;
 }
 
-// The pipelines, on the output's thread. Every call carries the monotonic clock
+// The pipelines, on the output's thread; GStreamer starts there. Every call carries the monotonic clock
 // reading at which the caller made it, so that the time it waited in the thread's
 // queue counts as played. GStreamer tells what happens on its own threads; each
 // message is handed to this thread with the load it belongs to, and one of an
@@ -108,11 +109,8 @@ public:
         m_startTimer->setSingleShot(true);
         m_startTimer->setTimerType(Qt::PreciseTimer);
         connect(m_startTimer, &QTimer::timeout, this, [this] { startPrepared(); });
-        GError* error = nullptr;
-        if (!gst_init_check(nullptr, nullptr, &error)) {
-            reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: %1")
-                                       .arg(QString::fromUtf8(error ? error->message : "GStreamer did not start")));
-            g_clear_error(&error);
+        if (!AudioOutput::start()) {
+            reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer did not start"));
             return;
         }
         for (int i = 0; i < 2; ++i) {

@@ -1,270 +1,194 @@
 #include "platform/sound/AudioOutput.h"
 
-#include <QAudioBuffer>
-#include <QAudioDecoder>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QThread>
-#include <QTimer>
-#include <QUrl>
 
-#include <algorithm>
-#include <cmath>
-#include <mutex>
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <chrono>
+#include <cstring>
 
 namespace AudioOutput {
 
 namespace {
 
 // A decoder that delivers nothing for this long is taken to be stuck. The first
-// buffer may wait for the media framework to scan its plugins (seconds on a busy
-// machine, the first time), so it gets longer.
-constexpr int stallMilliseconds = 10'000;
-constexpr int startMilliseconds = 45'000;
+// buffer may wait for GStreamer to scan its plugins (seconds on a busy machine,
+// the first time), so it gets longer.
+constexpr auto stallTime = std::chrono::seconds(10);
+constexpr auto startTime = std::chrono::seconds(45);
+constexpr GstClockTime pullWait = 100 * GST_MSECOND;
 
-float mixedSample(const PcmBuffer& buffer, qsizetype frame, int channel, int outChannels)
+QByteArray rawCaps(int sampleRate, int channelCount)
 {
-    if (buffer.channelCount == outChannels)
-        return buffer.sample(frame, channel);
-    if (outChannels == 1) {
-        float sum = 0.0f;
-        for (int c = 0; c < buffer.channelCount; ++c)
-            sum += buffer.sample(frame, c);
-        return sum / float(buffer.channelCount);
-    }
-    return buffer.sample(frame, std::min(channel, buffer.channelCount - 1));
+    return QByteArrayLiteral("audio/x-raw,format=F32LE,layout=interleaved,rate=") + QByteArray::number(sampleRate)
+        + ",channels=" + QByteArray::number(channelCount);
+}
+
+void setCaps(GstElement* element, const char* property, const QByteArray& text)
+{
+    GstCaps* caps = gst_caps_from_string(text.constData());
+    g_object_set(element, property, caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+GstElement* child(GstElement* pipeline, const char* name)
+{
+    return gst_bin_get_by_name(GST_BIN(pipeline), name);  // a reference of the caller's
 }
 
 } // namespace
 
-void pinMediaBackend()
+bool start()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    });
+    static const bool started = [] {
+        GError* error = nullptr;
+        const bool ok = gst_init_check(nullptr, nullptr, &error);
+        g_clear_error(&error);
+        return ok;
+    }();
+    return started;
 }
 
 std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int sampleRate, qsizetype maxFrames)
 {
-    pinMediaBackend();
     // GStreamer complains on standard error about a file it can't open; spare it the attempt.
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || channelCount <= 0 || sampleRate <= 0 || maxFrames <= 0)
+    if (!info.isFile() || !info.isReadable() || channelCount <= 0 || sampleRate <= 0 || maxFrames <= 0 || !start())
         return std::nullopt;
+    GstElement* pipeline = gst_parse_launch(
+        "uridecodebin name=source caps=audio/x-raw ! audioconvert ! audioresample ! appsink name=sink sync=false", nullptr);
+    if (!pipeline)
+        return std::nullopt;
+    GstElement* source = child(pipeline, "source");
+    GstElement* sink = child(pipeline, "sink");
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(info.absoluteFilePath()).constData(), nullptr);
+    g_object_set(source, "uri", uri, nullptr);
+    g_free(uri);
+    setCaps(sink, "caps", rawCaps(sampleRate, channelCount));
+    GstBus* bus = gst_element_get_bus(pipeline);
 
     PcmBuffer result{sampleRate, channelCount, {}};
-    bool failed = false;
-    // The decoder talks to us through its thread's event loop; a thread of our own
-    // gives it one whatever the caller's thread is doing (the main thread waits here).
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        QEventLoop loop;
-        QAudioDecoder decoder;
-        QAudioFormat format;
-        format.setSampleFormat(QAudioFormat::Float);
-        format.setChannelCount(channelCount);
-        format.setSampleRate(sampleRate);
-        decoder.setAudioFormat(format);
-        decoder.setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-
-        QTimer stall;
-        stall.setSingleShot(true);
-        QObject::connect(&stall, &QTimer::timeout, &loop, [&] {
-            failed = true;
-            loop.quit();
-        });
-        QObject::connect(&decoder, &QAudioDecoder::bufferReady, &loop, [&] {
-            const QAudioBuffer buffer = decoder.read();
-            if (!buffer.isValid())
-                return;
-            stall.start(stallMilliseconds);
-            const QAudioFormat got = buffer.format();
-            if (got.channelCount() != channelCount || got.sampleRate() != sampleRate) {
-                failed = true;
-                loop.quit();
-                return;
+    bool failed = gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE;
+    auto lastSound = std::chrono::steady_clock::now();
+    bool first = true;
+    while (!failed && result.frameCount() < maxFrames) {
+        if (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), pullWait)) {
+            GstMapInfo map;
+            GstBuffer* buffer = gst_sample_get_buffer(sample);
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                const qsizetype frames = std::min<qsizetype>(qsizetype(map.size / sizeof(float)) / channelCount,
+                                                             maxFrames - result.frameCount());
+                const auto* samples = reinterpret_cast<const float*>(map.data);
+                result.samples.insert(result.samples.end(), samples, samples + frames * channelCount);
+                gst_buffer_unmap(buffer, &map);
             }
-            const qsizetype room = maxFrames - result.frameCount();
-            const qsizetype frames = std::min<qsizetype>(buffer.frameCount(), room);
-            const auto* bytes = buffer.constData<char>();
-            const int bytesPerSample = got.bytesPerSample();
-            for (qsizetype i = 0; i < frames * channelCount; ++i)
-                result.samples.push_back(got.sampleFormat() == QAudioFormat::Float
-                                             ? buffer.constData<float>()[i]
-                                             : got.normalizedSampleValue(bytes + i * bytesPerSample));
-            if (result.frameCount() >= maxFrames)
-                loop.quit();
-        });
-        QObject::connect(&decoder, &QAudioDecoder::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop, [&] {
+            gst_sample_unref(sample);
+            lastSound = std::chrono::steady_clock::now();
+            first = false;
+            continue;
+        }
+        if (gst_app_sink_is_eos(GST_APP_SINK(sink)))
+            break;
+        if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+            gst_message_unref(error);
             failed = true;
-            loop.quit();
-        });
-        // Started from inside the loop, so that an error reported at once still ends it.
-        QTimer::singleShot(0, &decoder, [&] {
-            stall.start(startMilliseconds);
-            decoder.start();
-        });
-        loop.exec();
-        decoder.stop();
-    }));
-    thread->start();
-    thread->wait();
-
+        }
+        failed = failed || std::chrono::steady_clock::now() - lastSound > (first ? startTime : stallTime);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(sink);
+    gst_object_unref(source);
+    gst_object_unref(pipeline);
     if (failed || result.frameCount() == 0)
         return std::nullopt;
     return result;
 }
 
-QAudioFormat outputFormat(const QAudioDevice& device, int sampleRate, int channelCount)
-{
-    if (device.isNull() || sampleRate <= 0 || channelCount <= 0)
-        return {};
-    QList<int> channels{channelCount};
-    if (channelCount != 2)
-        channels.append(2);
-    if (channelCount != 1)
-        channels.append(1);
-    QList<int> rates{sampleRate};
-    const int preferredRate = device.preferredFormat().sampleRate();
-    if (preferredRate > 0 && preferredRate != sampleRate)
-        rates.append(preferredRate);
-
-    for (int count : channels) {
-        for (int rate : rates) {
-            for (QAudioFormat::SampleFormat sampleFormat : {QAudioFormat::Float, QAudioFormat::Int16}) {
-                QAudioFormat format;
-                format.setSampleFormat(sampleFormat);
-                format.setSampleRate(rate);
-                format.setChannelCount(count);
-                if (device.isFormatSupported(format))
-                    return format;
-            }
-        }
-    }
-    return {};
-}
-
-QByteArray render(const PcmBuffer& buffer, const QAudioFormat& format)
-{
-    const qsizetype inFrames = buffer.frameCount();
-    const int outChannels = format.channelCount();
-    if (inFrames == 0 || outChannels <= 0 || buffer.sampleRate <= 0 || format.sampleRate() <= 0)
-        return {};
-    const bool sameRate = format.sampleRate() == buffer.sampleRate;
-    const double step = double(buffer.sampleRate) / format.sampleRate();
-    const qsizetype outFrames = sameRate ? inFrames : qsizetype(std::llround(double(inFrames) / step));
-
-    QByteArray bytes(outFrames * format.bytesPerFrame(), Qt::Uninitialized);
-    auto* asFloat = reinterpret_cast<float*>(bytes.data());
-    auto* asInt16 = reinterpret_cast<qint16*>(bytes.data());
-    for (qsizetype i = 0; i < outFrames; ++i) {
-        for (int c = 0; c < outChannels; ++c) {
-            float value;
-            if (sameRate) {
-                value = mixedSample(buffer, i, c, outChannels);
-            } else {
-                const double position = double(i) * step;
-                const qsizetype i0 = std::min(qsizetype(position), inFrames - 1);
-                const qsizetype i1 = std::min(i0 + 1, inFrames - 1);
-                const float f = float(position - double(i0));
-                const float a = mixedSample(buffer, i0, c, outChannels);
-                value = a + (mixedSample(buffer, i1, c, outChannels) - a) * f;
-            }
-            const qsizetype at = i * outChannels + c;
-            if (format.sampleFormat() == QAudioFormat::Float)
-                asFloat[at] = value;
-            else
-                asInt16[at] = qint16(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-        }
-    }
-    return bytes;
-}
-
 } // namespace AudioOutput
+
+// The buffer's samples go in from memory, as they are; the sink converts them for
+// the sound server and applies the gain.
+struct AudioPlayer::Pipeline {
+    GstElement* pipeline = nullptr;
+    GstElement* source = nullptr;
+    GstElement* gain = nullptr;
+
+    ~Pipeline()
+    {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(gain);
+        gst_object_unref(source);
+        gst_object_unref(pipeline);
+    }
+
+    // What GStreamer said of the last play, let go: nobody reads it.
+    void forgetMessages()
+    {
+        GstBus* bus = gst_element_get_bus(pipeline);
+        while (GstMessage* message = gst_bus_pop(bus))
+            gst_message_unref(message);
+        gst_object_unref(bus);
+    }
+};
 
 AudioPlayer::AudioPlayer(QObject* parent)
     : QObject(parent)
 {
-    AudioOutput::pinMediaBackend();
 }
 
-AudioPlayer::AudioPlayer(const QAudioDevice& device, QObject* parent)
-    : QObject(parent)
-    , m_fixedDevice(device)
-{
-    AudioOutput::pinMediaBackend();
-}
+AudioPlayer::~AudioPlayer() = default;
 
-AudioPlayer::~AudioPlayer() { dropSink(); }
-
-QAudioDevice AudioPlayer::currentDevice() const
-{
-    return m_fixedDevice ? *m_fixedDevice : QMediaDevices::defaultAudioOutput();
-}
-
-void AudioPlayer::dropSink()
-{
-    if (!m_sink)
-        return;
-    m_sink->stop();
-    delete m_sink;
-    m_sink = nullptr;
-}
+void AudioPlayer::drop() { m_pipeline.reset(); }
 
 bool AudioPlayer::play(const std::shared_ptr<const PcmBuffer>& buffer, float gain)
 {
-    if (!buffer || buffer->frameCount() == 0)
+    if (!buffer || buffer->frameCount() == 0 || !AudioOutput::start())
         return false;
-    const QAudioDevice device = currentDevice();
-    if (device.isNull()) {
-        dropSink();
-        return false;
-    }
-
-    // Find the format and convert only when the sound or the device changed.
-    QAudioFormat format = m_renderedFormat;
-    if (!m_sink || m_sinkDevice != device || m_renderedBuffer != buffer) {
-        format = AudioOutput::outputFormat(device, buffer->sampleRate, buffer->channelCount);
-        if (!format.isValid()) {
-            dropSink();
+    if (!m_pipeline) {
+        // Written as the sound server takes it, with a short buffer, like the songs.
+        GstElement* pipeline = gst_parse_launch(
+            "appsrc name=source format=time ! audioconvert ! audioresample ! volume name=gain "
+            "! pulsesink buffer-time=80000 latency-time=10000 sync=false",
+            nullptr);
+        if (!pipeline)
             return false;
-        }
+        m_pipeline = std::make_unique<Pipeline>();
+        m_pipeline->pipeline = pipeline;
+        m_pipeline->source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+        m_pipeline->gain = gst_bin_get_by_name(GST_BIN(pipeline), "gain");
     }
-    if (m_renderedBuffer != buffer || m_renderedFormat != format) {
-        m_rendered = AudioOutput::render(*buffer, format);
-        m_renderedBuffer = buffer;
-        m_renderedFormat = format;
-    }
-    if (m_sink && (m_sinkDevice != device || m_sink->format() != format))
-        dropSink();
-    if (!m_sink) {
-        m_sink = new QAudioSink(device, m_renderedFormat, this);
-        m_sinkDevice = device;
-    } else {
-        m_sink->stop();  // cut what still sounds: the sound starts over
-    }
-
-    if (!m_source)
-        m_source = new QBuffer(this);
-    m_source->close();
-    m_source->setData(m_rendered);
-    m_source->open(QIODevice::ReadOnly);
-    m_sink->setVolume(gain);
-    m_sink->start(m_source);
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-        dropSink();  // the next play starts afresh
+    // Ready again cuts what still sounds: the sound starts over. Without a sound
+    // server the sink can't get ready, and the next play tries again.
+    m_pipeline->forgetMessages();
+    if (gst_element_set_state(m_pipeline->pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        drop();
         return false;
     }
+    AudioOutput::setCaps(m_pipeline->source, "caps", AudioOutput::rawCaps(buffer->sampleRate, buffer->channelCount));
+    g_object_set(m_pipeline->gain, "volume", double(gain), nullptr);
+    if (gst_element_set_state(m_pipeline->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        drop();
+        return false;
+    }
+    // The samples are lent, not copied: the buffer is kept until GStreamer lets them go.
+    const gsize bytes = gsize(buffer->samples.size() * sizeof(float));
+    GstBuffer* lent = gst_buffer_new_wrapped_full(
+        GST_MEMORY_FLAG_READONLY, const_cast<float*>(buffer->samples.data()), bytes, 0, bytes,
+        new std::shared_ptr<const PcmBuffer>(buffer),
+        [](gpointer kept) { delete static_cast<std::shared_ptr<const PcmBuffer>*>(kept); });
+    GST_BUFFER_PTS(lent) = 0;
+    GST_BUFFER_DURATION(lent) = gst_util_uint64_scale(buffer->frameCount(), GST_SECOND, buffer->sampleRate);
+    gst_app_src_push_buffer(GST_APP_SRC(m_pipeline->source), lent);
+    gst_app_src_end_of_stream(GST_APP_SRC(m_pipeline->source));
     return true;
 }
 
 void AudioPlayer::stop()
 {
-    if (m_sink)
-        m_sink->stop();
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline->pipeline, GST_STATE_READY);
 }
