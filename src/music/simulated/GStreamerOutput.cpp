@@ -598,12 +598,13 @@ private:
         g_free(uri);
     }
 
-    // Ready, not let go: the sound server stays connected.
+    // Ready, not let go: the sound server stays connected. What the pipeline said of
+    // the file until then, on its way here, is dropped.
     void unload(Deck& deck)
     {
-        ++m_loads[&deck - m_decks.data()];
         if (!deck.file.isEmpty())
             gst_element_set_state(deck.pipeline, GST_STATE_READY);
+        ++m_loads[&deck - m_decks.data()];
         deck.file.clear();
         deck.prerolled = deck.ended = deck.failed = deck.draining = false;
     }
