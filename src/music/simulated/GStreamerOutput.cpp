@@ -113,15 +113,17 @@ public:
             reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer did not start"));
             return;
         }
+        // Ready: the sound server is connected to ahead of the first sound. A sink that
+        // can't get ready (no sound server) gives way to the next choice, for both decks.
         for (int i = 0; i < 2; ++i) {
-            m_decks[i].pipeline = makePipeline(i, makeSink());
-            // Ready: the sound server is connected to ahead of the first sound. A sink that
-            // can't be (no sound server) is replaced once, for both decks.
-            if (m_decks[i].pipeline && gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE
-                && m_sinkChoice < SinkChoice::Silent) {
-                drop(m_decks[i].pipeline);
+            for (;;) {
+                GstElement*& pipeline = m_decks[i].pipeline;
+                pipeline = makePipeline(i, makeSink());
+                if (!pipeline || m_sinkChoice == SinkChoice::Silent
+                    || gst_element_set_state(pipeline, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
+                    break;
+                drop(pipeline);
                 m_sinkChoice = SinkChoice(int(m_sinkChoice) + 1);
-                --i;
             }
         }
         m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
@@ -149,6 +151,7 @@ public:
         // The same file again starts over with the seek that comes with the change.
         if (current().file == file) {
             m_startTimer->stop();
+            m_preparedFile.clear();
             return;
         }
         // Loaded now, paused at its first sound, unless the deck still plays out the song
