@@ -113,18 +113,11 @@ public:
             reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer did not start"));
             return;
         }
-        // Ready: the sound server is connected to ahead of the first sound. A sink that
-        // can't get ready (no sound server) gives way to the next choice, for both decks.
+        chooseSink();
         for (int i = 0; i < 2; ++i) {
-            for (;;) {
-                GstElement*& pipeline = m_decks[i].pipeline;
-                pipeline = makePipeline(i, makeSink());
-                if (!pipeline || m_sinkChoice == SinkChoice::Silent
-                    || gst_element_set_state(pipeline, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
-                    break;
-                drop(pipeline);
-                m_sinkChoice = SinkChoice(int(m_sinkChoice) + 1);
-            }
+            m_decks[i].pipeline = makePipeline(i, makeSink());
+            if (m_decks[i].pipeline)
+                gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
         }
         m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
     }
@@ -219,6 +212,7 @@ public:
             *m_pendingSeek += at - m_pendingSince;
         m_playing = false;
         unloadIfDraining(spare());
+        current().playing = false;
         if (!current().file.isEmpty())
             gst_element_set_state(current().pipeline, GST_STATE_PAUSED);
     }
@@ -256,9 +250,10 @@ public:
     bool isPlaying() const
     {
         const Deck& deck = current();
-        // Playing and not on its way to a pause (which lands a moment later).
-        return m_ready && !deck.file.isEmpty() && !deck.ended && !deck.failed
-            && GST_STATE(deck.pipeline) == GST_STATE_PLAYING && GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
+        // Not on its way to a pause (which lands a moment later); a seek made while it
+        // plays, which takes it through a pause of GStreamer's own, leaves it playing.
+        return m_ready && !deck.file.isEmpty() && deck.playing && !deck.ended && !deck.failed
+            && GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
     }
 
     QString file() const { return current().file; }
@@ -270,6 +265,7 @@ private:
         GstElement* pipeline = nullptr;  // a playbin
         QString file;
         bool prerolled = false;  // loaded, paused at its first sound or playing
+        bool playing = false;    // has played since it was last paused or loaded
         bool ended = false;      // at its end
         bool failed = false;     // can't be decoded or played
         bool draining = false;   // the song before, playing out what it still has
@@ -288,6 +284,24 @@ private:
     const Deck& current() const { return m_decks[m_current]; }
     Deck& current() { return m_decks[m_current]; }
     Deck& spare() { return m_decks[1 - m_current]; }
+
+    // A sink that can't get ready on its own (PulseAudio's without a sound server to
+    // connect to) gives way to the next choice. Tried alone: a playbin adds its sink
+    // only once a file has loaded.
+    void chooseSink()
+    {
+        while (m_sink == Sink::Speakers && m_sinkChoice != SinkChoice::Silent) {
+            GstElement* sink = makeSink();
+            const bool ready = sink && gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+            if (sink) {
+                gst_element_set_state(sink, GST_STATE_NULL);
+                gst_object_unref(gst_object_ref_sink(sink));
+            }
+            if (ready)
+                return;
+            m_sinkChoice = SinkChoice(int(m_sinkChoice) + 1);
+        }
+    }
 
     GstElement* makeSink()
     {
@@ -415,6 +429,7 @@ private:
             }
             break;
         case GST_MESSAGE_STATE_CHANGED:
+            deck.playing = GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
             if (isCurrent)
                 traceStep("playing");
             break;
@@ -609,7 +624,7 @@ private:
             gst_element_set_state(deck.pipeline, GST_STATE_READY);
         ++m_loads[&deck - m_decks.data()];
         deck.file.clear();
-        deck.prerolled = deck.ended = deck.failed = deck.draining = false;
+        deck.prerolled = deck.playing = deck.ended = deck.failed = deck.draining = false;
     }
 
     void unloadIfDraining(Deck& deck)

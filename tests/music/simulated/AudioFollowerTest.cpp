@@ -332,11 +332,13 @@ bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < 10000) {
+    while (waited.elapsed() < 10000) {
+        if (done())
+            return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
-    return done();
+    return false;
 }
 
 // Whether it happens at all in the next second, events served meanwhile: for what must not.
