@@ -4,38 +4,27 @@
 #include "LivePillWindow.h"
 
 #include "look/Appearance.h"
-#include "look/SystemSymbols.h"
 #include "platform/time/Clock.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/SaveFile.h"
 #include "platform/time/Scheduler.h"
 #include "presenters/tray/LivePill.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
-#include "ui/menus/ActionItem.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
+#include "OutlineMenu.h"
 #include "TrayInk.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
-#include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include <utility>
 
 namespace {
-
-// Menu pictures: the now-playing artwork and the stations' covers.
-constexpr int artworkSide = 34;
-constexpr double artworkRadius = 5;
-constexpr int coverSide = 18;
-constexpr double coverRadius = 3;
 
 // The debug log tells where the icon landed this long after launch.
 constexpr double placementLogSeconds = 6;
@@ -46,58 +35,6 @@ constexpr double glowAlpha = 0.28;
 constexpr double glowHeight = 24;
 // The icon's drawing sizes, in pixels: trays ask for 16 to 64.
 constexpr int iconSides[] = {16, 22, 24, 32, 44, 64};
-
-QMenu* addSubmenu(QMenu& menu, const QString& title, const QString& symbol)
-{
-    // Owned by the menu, so a refill or the menu's end takes it along.
-    auto* submenu = new QMenu(MenuParts::title(title), &menu);
-    submenu->setIcon(systemSymbol(symbol));
-    menu.addMenu(submenu);
-    return submenu;
-}
-
-void setSymbol(QAction& action, const QString& symbol)
-{
-    action.setIcon(systemSymbol(symbol));
-    action.setIconVisibleInMenu(true);
-}
-
-// The now-playing line: the title over the artist, and the artwork before them.
-QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QImage& artwork)
-{
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(12, 4, 12, 4);
-    row->setSpacing(8);
-    if (!artwork.isNull()) {
-        auto* picture = new QLabel;
-        picture->setPixmap(MenuParts::roundedPicture(artwork, artworkSide, artworkRadius)
-                               .pixmap(QSize(artworkSide, artworkSide), line->devicePixelRatioF()));
-        row->addWidget(picture);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto* titleLabel = new QLabel;
-    titleLabel->setTextFormat(Qt::PlainText);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(13);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
-    titleLabel->setText(MenuParts::shownText(title, titleFont));
-    texts->addWidget(titleLabel);
-    if (!artist.isEmpty()) {
-        auto* artistLabel = new QLabel;
-        artistLabel->setTextFormat(Qt::PlainText);
-        QFont artistFont = artistLabel->font();
-        artistFont.setPointSizeF(11);
-        artistLabel->setFont(artistFont);
-        artistLabel->setText(MenuParts::shownText(artist, artistFont));
-        artistLabel->setForegroundRole(QPalette::PlaceholderText);
-        texts->addWidget(artistLabel);
-    }
-    row->addLayout(texts);
-    return line;
-}
 
 } // namespace
 
@@ -110,16 +47,24 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     , m_presenter(std::make_unique<TrayPresenter>(radio, sleep, look, std::move(actions),
                                                   [&tray] { return tray.geometry(); }))
     , m_trayMenu(std::make_unique<QMenu>())
+    , m_trayOutline(std::make_unique<OutlineMenu>(*m_trayMenu))
     , m_trayInk(std::make_unique<TrayInk>())
 {
     // The tray's own ink, where it tells one, as it tells it.
     auto followInk = [this] { m_presenter->setTrayInk(m_trayInk->ink()); };
     connect(m_trayInk.get(), &TrayInk::inkChanged, this, followInk);
     followInk();
-    // Trays show the menu they were given: one menu, refilled at every opening.
+    // Trays show the menu they were given: one menu, kept in step with the outline.
+    // It is brought up to date at every opening, which then changes only what
+    // changed since; the stations' lines are made ahead, a slice a turn, when the
+    // stations change.
     MenuStyle::apply(*m_trayMenu);
-    fillStatusMenu(*m_trayMenu, false, false);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] { fillStatusMenu(*m_trayMenu, false, false); });
+    m_trayOutline->fill(m_presenter->statusMenu(false, false));
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] {
+        cancelTrayFillAhead();
+        m_trayOutline->fill(m_presenter->statusMenu(false, false));
+    });
+    connect(&radio.lineup(), &Lineup::stationsChanged, this, &MenuBar::fillTrayMenuAhead);
     m_tray.setMenu(m_trayMenu.get());
     m_tray.onClick = [self = QPointer<MenuBar>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
         if (self)
@@ -140,6 +85,7 @@ MenuBar::~MenuBar()
 {
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
+    cancelTrayFillAhead();
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -318,45 +264,39 @@ void MenuBar::fillStatusMenu(QMenu& menu, bool includeCover, bool forDock)
     // The last filling's submenus go with it.
     for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         submenu->deleteLater();
-    addItems(menu, m_presenter->statusMenu(includeCover, forDock));
+    OutlineMenu(menu).fill(m_presenter->statusMenu(includeCover, forDock));
 }
 
-void MenuBar::addItems(QMenu& menu, const QList<TrayMenuItem>& items)
+void MenuBar::fillTrayMenuAhead()
 {
-    for (const TrayMenuItem& item : items) {
-        switch (item.kind) {
-        case TrayMenuItem::Kind::Separator:
-            menu.addSeparator();
-            break;
-        case TrayMenuItem::Kind::Header:
-            MenuParts::addHeader(menu, item.title);
-            break;
-        case TrayMenuItem::Kind::Submenu:
-            addItems(*addSubmenu(menu, item.title, item.symbol), item.items);
-            break;
-        case TrayMenuItem::Kind::NowPlaying: {
-            auto* line = new QWidgetAction(&menu);
-            line->setText(MenuParts::title(item.title));
-            line->setDefaultWidget(nowPlayingWidget(item.title, item.detail, item.artwork));
-            line->setEnabled(item.enabled);
-            menu.addAction(line);
-            break;
-        }
-        case TrayMenuItem::Kind::Action: {
-            const QString title =
-                item.key.isEmpty() ? MenuParts::title(item.title) : MenuParts::titleWithKey(item.title, item.key);
-            auto* action = new ActionItem(title, item.choose, &menu);
-            if (!item.symbol.isEmpty()) {
-                setSymbol(*action, item.symbol);
-            } else if (item.cover) {
-                action->setIcon(MenuParts::roundedPicture(item.cover, coverSide, coverRadius));
-                action->setIconVisibleInMenu(true);
-            }
-            MenuParts::setChecked(*action, item.checked);
-            action->setEnabled(item.enabled);
-            menu.addAction(action);
-            break;
-        }
-        }
+    // A new outline: the slices start again from its top.
+    m_aheadOutline = m_presenter->statusMenu(false, false);
+    m_aheadFrom = 0;
+    if (m_aheadSlice == 0)
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
+}
+
+void MenuBar::fillTrayMenuSlice()
+{
+    m_aheadSlice = 0;
+    // An open menu is left as it opened; the next opening brings it up to date.
+    if (m_trayMenu->isVisible()) {
+        cancelTrayFillAhead();
+        return;
     }
+    const qsizetype to = m_aheadFrom + trayFillSlice;
+    m_trayOutline->fill(m_aheadOutline, m_aheadFrom, to);
+    m_aheadFrom = to;
+    if (m_aheadFrom < m_aheadOutline.size())
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
+    else
+        m_aheadOutline.clear();
+}
+
+void MenuBar::cancelTrayFillAhead()
+{
+    if (m_aheadSlice != 0)
+        Scheduler::shared().cancel(m_aheadSlice);
+    m_aheadSlice = 0;
+    m_aheadOutline.clear();
 }
