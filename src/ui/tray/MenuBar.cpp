@@ -18,6 +18,11 @@
 #include "TrayInk.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
@@ -65,6 +70,9 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
         m_trayOutline->fill(m_presenter->statusMenu(false, false));
     });
     connect(&radio.lineup(), &Lineup::stationsChanged, this, &MenuBar::fillTrayMenuAhead);
+    connect(m_trayMenu.get(), &QMenu::aboutToHide, this, [this] {
+        Scheduler::shared().after(0, this, [this] { makeTrayMenuWindowAhead(); });
+    });
     m_tray.setMenu(m_trayMenu.get());
     m_tray.onClick = [self = QPointer<MenuBar>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
         if (self)
@@ -287,10 +295,56 @@ void MenuBar::fillTrayMenuSlice()
     const qsizetype to = m_aheadFrom + trayFillSlice;
     m_trayOutline->fill(m_aheadOutline, m_aheadFrom, to);
     m_aheadFrom = to;
-    if (m_aheadFrom < m_aheadOutline.size())
+    if (m_aheadFrom < m_aheadOutline.size()) {
         m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
-    else
-        m_aheadOutline.clear();
+        return;
+    }
+    m_aheadOutline.clear();
+    m_aheadSlice = Scheduler::shared().after(0, this, [this] { layOutTrayMenuAhead(); });
+}
+
+void MenuBar::layOutTrayMenuAhead()
+{
+    m_aheadSlice = 0;
+    if (m_trayMenu->isVisible())
+        return;
+    // QMenu measures every line again at each resize, and the first opening
+    // resizes it from the size it was made with: the size it will open at is
+    // given now, on turns of their own (the measuring, then the resize), so the
+    // opening finds it. It opens as large as its lines, within the screen.
+    const QSize lines = m_trayMenu->sizeHint();
+    m_aheadSlice = Scheduler::shared().after(0, this, [this, lines] {
+        m_aheadSlice = 0;
+        QMenu& menu = *m_trayMenu;
+        const QScreen* screen = QGuiApplication::screenAt(m_tray.geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (menu.isVisible() || !screen)
+            return;
+        // As QMenu places it: within the screen less its frame; one taller than
+        // that scrolls, from the frame below the top to the bottom row less the frame twice.
+        const int frame = menu.style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth, nullptr, &menu);
+        const QRect area = screen->availableGeometry();
+        QSize size = lines.boundedTo(area.size() - QSize(2 * frame, 2 * frame));
+        if (lines.height() > area.height() - 2 * frame)
+            size.setHeight(area.bottom() - 3 * frame - area.top());
+        if (menu.size() != size) {
+            const QSize old = menu.size();
+            menu.resize(size);
+            QResizeEvent resized(size, old);
+            QCoreApplication::sendEvent(&menu, &resized);
+            menu.setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+        makeTrayMenuWindowAhead();
+    });
+}
+
+void MenuBar::makeTrayMenuWindowAhead()
+{
+    // Qt ends a menu's window as the menu closes and makes it again as it opens.
+    if (m_trayMenu->isVisible() || m_trayMenu->testAttribute(Qt::WA_WState_Created))
+        return;
+    m_trayMenu->winId();
 }
 
 void MenuBar::cancelTrayFillAhead()

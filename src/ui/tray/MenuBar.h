@@ -89,6 +89,9 @@ private:
     // The tray menu brought up to date with the outline as it is now, a slice a turn.
     void fillTrayMenuAhead();
     void fillTrayMenuSlice();
+    // Then laid out at the size it opens at, and its window made.
+    void layOutTrayMenuAhead();
+    void makeTrayMenuWindowAhead();
     void cancelTrayFillAhead();
 
     Radio& m_radio;
