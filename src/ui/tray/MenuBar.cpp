@@ -336,7 +336,33 @@ void MenuBar::layOutTrayMenuAhead()
             menu.setAttribute(Qt::WA_PendingResizeEvent, false);
         }
         makeTrayMenuWindowAhead();
+        m_coversFrom = 0;
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
     });
+}
+
+void MenuBar::drawTrayCoversAhead()
+{
+    m_aheadSlice = 0;
+    QMenu& menu = *m_trayMenu;
+    if (menu.isVisible())
+        return;
+    // The pictures of the lines the opening shows, a few a turn, drawn as the
+    // style asks for them; the other lines' when they show.
+    const int side = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    const QList<QAction*> lines = menu.actions();
+    for (int drawn = 0; m_coversFrom < lines.size() && drawn < trayCoversPerTurn; ++m_coversFrom) {
+        QAction* line = lines.at(m_coversFrom);
+        if (menu.actionGeometry(line).top() >= menu.height())
+            return;
+        const QIcon picture = line->icon();
+        if (picture.isNull())
+            continue;
+        (void)picture.pixmap(QSize(side, side), menu.devicePixelRatioF());
+        ++drawn;
+    }
+    if (m_coversFrom < lines.size())
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
 }
 
 void MenuBar::makeTrayMenuWindowAhead()

@@ -50,6 +50,8 @@ public:
     QMenu* trayMenu() const { return m_trayMenu.get(); }
     // How many of the tray menu's lines the slices made ahead bring up to date in one turn.
     static constexpr qsizetype trayFillSlice = 100;
+    // And how many of the pictures its opening shows are drawn ahead in one turn.
+    static constexpr int trayCoversPerTurn = 8;
 
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
@@ -89,9 +91,11 @@ private:
     // The tray menu brought up to date with the outline as it is now, a slice a turn.
     void fillTrayMenuAhead();
     void fillTrayMenuSlice();
-    // Then laid out at the size it opens at, and its window made.
+    // Then laid out at the size it opens at, its window made and the pictures of
+    // the lines it opens with drawn.
     void layOutTrayMenuAhead();
     void makeTrayMenuWindowAhead();
+    void drawTrayCoversAhead();
     void cancelTrayFillAhead();
 
     Radio& m_radio;
@@ -103,6 +107,7 @@ private:
     QList<TrayMenuItem> m_aheadOutline;
     qsizetype m_aheadFrom = 0;
     TimerId m_aheadSlice = 0;
+    qsizetype m_coversFrom = 0;
     std::unique_ptr<TrayInk> m_trayInk;
     std::optional<TrayPresenter::IconFace> m_shownIcon;
     std::unique_ptr<LivePillWindow> m_pill;
