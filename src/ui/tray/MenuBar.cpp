@@ -277,11 +277,12 @@ void MenuBar::fillStatusMenu(QMenu& menu, bool includeCover, bool forDock)
 
 void MenuBar::fillTrayMenuAhead()
 {
-    // A new outline: the slices start again from its top.
+    // A new outline: the slices start again from its top, whatever step was next.
     m_aheadOutline = m_presenter->statusMenu(false, false);
     m_aheadFrom = 0;
-    if (m_aheadSlice == 0)
-        m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
+    if (m_aheadSlice != 0)
+        Scheduler::shared().cancel(m_aheadSlice);
+    m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
 }
 
 void MenuBar::fillTrayMenuSlice()
