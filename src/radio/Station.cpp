@@ -404,11 +404,29 @@ QImage Station::shownThumbnail(int side) const
     return shownThumbnailLater(side)();
 }
 
-std::function<QImage()> Station::shownThumbnailLater(int side) const
+LaterThumbnail Station::shownThumbnailLater(int side) const
 {
     if (const QImage* own = shownOwnPicture(Appearance::shared().player().coverStyle()))
-        return [picture = *own] { return picture; };
-    return [mosaic = autoCover, side] { return mosaic.thumbnail(side); };
+        return LaterThumbnail(*own, {}, side);
+    return LaterThumbnail({}, autoCover, side);
+}
+
+LaterThumbnail::LaterThumbnail(QImage own, StationMosaic mosaic, int side)
+    : m_own(std::move(own))
+    , m_mosaic(std::move(mosaic))
+    , m_side(side)
+{
+}
+
+QImage LaterThumbnail::operator()() const
+{
+    return m_own.isNull() ? m_mosaic.thumbnail(m_side) : m_own;
+}
+
+bool LaterThumbnail::operator==(const LaterThumbnail& other) const
+{
+    // A copied image keeps its key; a changed one gets a new one.
+    return m_side == other.m_side && m_own.cacheKey() == other.m_own.cacheKey() && m_mosaic == other.m_mosaic;
 }
 
 QString stationInitials(const QString& name)

@@ -13,6 +13,27 @@
 #include <functional>
 #include <optional>
 
+// A station's thumbnail as it was shown when this was made, drawn when called:
+// it holds the handles of the pictures, not pixels, so a menu of a thousand
+// stations draws only its lines on screen. Two are equal when they draw the
+// same picture (the same image, or a mosaic of the same pieces, at the same
+// side), so a kept menu line knows whether its cover changed. A default one is
+// none and tests false.
+class LaterThumbnail {
+public:
+    LaterThumbnail() = default;
+    LaterThumbnail(QImage own, StationMosaic mosaic, int side);
+
+    explicit operator bool() const { return m_side > 0; }
+    QImage operator()() const;
+    bool operator==(const LaterThumbnail& other) const;
+
+private:
+    QImage m_own;
+    StationMosaic m_mosaic;
+    int m_side = 0;
+};
+
 // One playlist or album of the Music library, presented as a radio station.
 //
 // No schedule is stored anywhere: which song plays at which second is a pure
@@ -86,10 +107,8 @@ struct Station {
     // That picture for a small place, side x side at most: the mosaic made small
     // from its pieces (its full picture is not drawn), the others as they are.
     QImage shownThumbnail(int side) const;
-    // The same thumbnail drawn when called: it holds the handles of the pictures
-    // shown now, not pixels, so a menu of a thousand stations draws only its
-    // lines on screen.
-    std::function<QImage()> shownThumbnailLater(int side) const;
+    // The same thumbnail drawn when called.
+    LaterThumbnail shownThumbnailLater(int side) const;
 
     // "Radio Off": empty id, no tracks, no schedule.
     static Station placeholder();

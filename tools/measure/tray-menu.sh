@@ -8,7 +8,10 @@
 # opening comes 20 s after start, when the library has arrived and the windows
 # are made. MIVARO_MUSIC_LIBRARY is passed on (a 1,000-playlist library from
 # tools/measure/big-library.py is made when none is given); MIVARO_BIN runs
-# another build. Needs xvfb, trayer and xdotool.
+# another build. With MIVARO_COMPARE_BIN set, runs that build and this one in turns
+# (A B A B …, [runs] times each, default 3), each run under the load it is given:
+#   MIVARO_BIN=before/src/mivaro MIVARO_COMPARE_BIN=after/src/mivaro tools/measure/tray-menu.sh 3 3
+# Needs xvfb, trayer and xdotool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 openings=${1:-3}
@@ -17,6 +20,15 @@ app=${MIVARO_BIN:-$root/build/src/mivaro}
 for program in trayer xdotool xvfb-run; do
   command -v $program > /dev/null || { echo "tray-menu.sh: $program is missing" >&2; exit 1; }
 done
+if [ -n "${MIVARO_COMPARE_BIN:-}" ]; then
+  for run in $(seq "${2:-3}"); do
+    for bin in "$app" "$MIVARO_COMPARE_BIN"; do
+      echo "run $run, $bin, load $(cut -d' ' -f1 /proc/loadavg):"
+      MIVARO_COMPARE_BIN= MIVARO_BIN="$bin" bash "$0" "$openings" | sed 's/^/  /'
+    done
+  done
+  exit 0
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 library=${MIVARO_MUSIC_LIBRARY:-}

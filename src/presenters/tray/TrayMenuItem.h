@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Station.h"
+
 #include <QImage>
 #include <QKeySequence>
 #include <QList>
@@ -31,7 +33,7 @@ struct TrayMenuItem {
     // the room kept, nothing drawn), at most coverPixels square: a menu of a
     // thousand stations draws only the lines on screen and keeps no full covers.
     // None: no room for one.
-    std::function<QImage()> cover;
+    LaterThumbnail cover;
     // Drawn at 18 points; sharp on a screen of twice the density.
     static constexpr int coverPixels = 36;
     // The now-playing line's artist and artwork.

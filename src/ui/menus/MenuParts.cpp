@@ -41,12 +41,17 @@ QString titleWithKey(const QString& text, const QKeySequence& key)
 
 void addHeader(QMenu& menu, const QString& text)
 {
-    if (menu.style()->styleHint(QStyle::SH_Menu_SupportsSections, nullptr, &menu)) {
-        menu.addSection(title(text));
-        return;
-    }
-    QAction* line = menu.addAction(title(text));
+    insertHeader(menu, nullptr, text);
+}
+
+QAction* insertHeader(QMenu& menu, QAction* before, const QString& text)
+{
+    if (menu.style()->styleHint(QStyle::SH_Menu_SupportsSections, nullptr, &menu))
+        return menu.insertSection(before, title(text));
+    auto* line = new QAction(title(text), &menu);
     line->setEnabled(false);
+    menu.insertAction(before, line);
+    return line;
 }
 
 void setChecked(QAction& action, bool checked)

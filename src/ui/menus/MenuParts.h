@@ -32,6 +32,8 @@ QString titleWithKey(const QString& text, const QKeySequence& key);
 // A section header; a plain disabled line where the style draws no headers
 // (it would fold a leading section away).
 void addHeader(QMenu& menu, const QString& text);
+// The same put before `before` (at the end when null); the header's item.
+QAction* insertHeader(QMenu& menu, QAction* before, const QString& text);
 // A check mark only where one is due: an unchecked box would clutter the list.
 void setChecked(QAction& action, bool checked);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -54,6 +55,10 @@ void MenuStyle::apply(QMenu& menu)
     if (menu.style() == &shared())
         return;
     menu.setStyle(&shared());
+    // No window icon: no desktop shows one on a popup, and Qt makes a menu's window
+    // anew at each opening after it closed, sending the application's icon (every
+    // size of it) to the X server again each time.
+    menu.setWindowIcon(QIcon());
     menu.installEventFilter(new SubmenuStyler(&menu));
     for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         apply(*submenu);

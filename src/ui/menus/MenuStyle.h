@@ -17,7 +17,7 @@ class MenuStyle : public QProxyStyle {
 public:
     // The shared instance, over the application's style.
     static MenuStyle& shared();
-    // The menu and each submenu added later take this style.
+    // The menu and each submenu added later take this style, and no window icon.
     static void apply(QMenu& menu);
 
     // The check mark's column, in pixels at the style's scale.

@@ -4,38 +4,32 @@
 #include "LivePillWindow.h"
 
 #include "look/Appearance.h"
-#include "look/SystemSymbols.h"
 #include "platform/time/Clock.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/SaveFile.h"
 #include "platform/time/Scheduler.h"
 #include "presenters/tray/LivePill.h"
+#include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
-#include "ui/menus/ActionItem.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
+#include "OutlineMenu.h"
 #include "TrayInk.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
-#include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include <utility>
 
 namespace {
-
-// Menu pictures: the now-playing artwork and the stations' covers.
-constexpr int artworkSide = 34;
-constexpr double artworkRadius = 5;
-constexpr int coverSide = 18;
-constexpr double coverRadius = 3;
 
 // The debug log tells where the icon landed this long after launch.
 constexpr double placementLogSeconds = 6;
@@ -46,58 +40,6 @@ constexpr double glowAlpha = 0.28;
 constexpr double glowHeight = 24;
 // The icon's drawing sizes, in pixels: trays ask for 16 to 64.
 constexpr int iconSides[] = {16, 22, 24, 32, 44, 64};
-
-QMenu* addSubmenu(QMenu& menu, const QString& title, const QString& symbol)
-{
-    // Owned by the menu, so a refill or the menu's end takes it along.
-    auto* submenu = new QMenu(MenuParts::title(title), &menu);
-    submenu->setIcon(systemSymbol(symbol));
-    menu.addMenu(submenu);
-    return submenu;
-}
-
-void setSymbol(QAction& action, const QString& symbol)
-{
-    action.setIcon(systemSymbol(symbol));
-    action.setIconVisibleInMenu(true);
-}
-
-// The now-playing line: the title over the artist, and the artwork before them.
-QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QImage& artwork)
-{
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(12, 4, 12, 4);
-    row->setSpacing(8);
-    if (!artwork.isNull()) {
-        auto* picture = new QLabel;
-        picture->setPixmap(MenuParts::roundedPicture(artwork, artworkSide, artworkRadius)
-                               .pixmap(QSize(artworkSide, artworkSide), line->devicePixelRatioF()));
-        row->addWidget(picture);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    auto* titleLabel = new QLabel;
-    titleLabel->setTextFormat(Qt::PlainText);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(13);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
-    titleLabel->setText(MenuParts::shownText(title, titleFont));
-    texts->addWidget(titleLabel);
-    if (!artist.isEmpty()) {
-        auto* artistLabel = new QLabel;
-        artistLabel->setTextFormat(Qt::PlainText);
-        QFont artistFont = artistLabel->font();
-        artistFont.setPointSizeF(11);
-        artistLabel->setFont(artistFont);
-        artistLabel->setText(MenuParts::shownText(artist, artistFont));
-        artistLabel->setForegroundRole(QPalette::PlaceholderText);
-        texts->addWidget(artistLabel);
-    }
-    row->addLayout(texts);
-    return line;
-}
 
 } // namespace
 
@@ -110,16 +52,27 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     , m_presenter(std::make_unique<TrayPresenter>(radio, sleep, look, std::move(actions),
                                                   [&tray] { return tray.geometry(); }))
     , m_trayMenu(std::make_unique<QMenu>())
+    , m_trayOutline(std::make_unique<OutlineMenu>(*m_trayMenu))
     , m_trayInk(std::make_unique<TrayInk>())
 {
     // The tray's own ink, where it tells one, as it tells it.
     auto followInk = [this] { m_presenter->setTrayInk(m_trayInk->ink()); };
     connect(m_trayInk.get(), &TrayInk::inkChanged, this, followInk);
     followInk();
-    // Trays show the menu they were given: one menu, refilled at every opening.
+    // Trays show the menu they were given: one menu, kept in step with the outline.
+    // It is brought up to date at every opening, which then changes only what
+    // changed since; the stations' lines are made ahead, a slice a turn, when the
+    // stations change.
     MenuStyle::apply(*m_trayMenu);
-    fillStatusMenu(*m_trayMenu, false, false);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] { fillStatusMenu(*m_trayMenu, false, false); });
+    m_trayOutline->fill(m_presenter->statusMenu(false, false));
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] {
+        cancelTrayFillAhead();
+        m_trayOutline->fill(m_presenter->statusMenu(false, false));
+    });
+    connect(&radio.lineup(), &Lineup::stationsChanged, this, &MenuBar::fillTrayMenuAhead);
+    connect(m_trayMenu.get(), &QMenu::aboutToHide, this, [this] {
+        Scheduler::shared().after(0, this, [this] { makeTrayMenuWindowAhead(); });
+    });
     m_tray.setMenu(m_trayMenu.get());
     m_tray.onClick = [self = QPointer<MenuBar>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
         if (self)
@@ -140,6 +93,7 @@ MenuBar::~MenuBar()
 {
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
+    cancelTrayFillAhead();
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -318,45 +272,112 @@ void MenuBar::fillStatusMenu(QMenu& menu, bool includeCover, bool forDock)
     // The last filling's submenus go with it.
     for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         submenu->deleteLater();
-    addItems(menu, m_presenter->statusMenu(includeCover, forDock));
+    OutlineMenu(menu).fill(m_presenter->statusMenu(includeCover, forDock));
 }
 
-void MenuBar::addItems(QMenu& menu, const QList<TrayMenuItem>& items)
+void MenuBar::fillTrayMenuAhead()
 {
-    for (const TrayMenuItem& item : items) {
-        switch (item.kind) {
-        case TrayMenuItem::Kind::Separator:
-            menu.addSeparator();
-            break;
-        case TrayMenuItem::Kind::Header:
-            MenuParts::addHeader(menu, item.title);
-            break;
-        case TrayMenuItem::Kind::Submenu:
-            addItems(*addSubmenu(menu, item.title, item.symbol), item.items);
-            break;
-        case TrayMenuItem::Kind::NowPlaying: {
-            auto* line = new QWidgetAction(&menu);
-            line->setText(MenuParts::title(item.title));
-            line->setDefaultWidget(nowPlayingWidget(item.title, item.detail, item.artwork));
-            line->setEnabled(item.enabled);
-            menu.addAction(line);
-            break;
-        }
-        case TrayMenuItem::Kind::Action: {
-            const QString title =
-                item.key.isEmpty() ? MenuParts::title(item.title) : MenuParts::titleWithKey(item.title, item.key);
-            auto* action = new ActionItem(title, item.choose, &menu);
-            if (!item.symbol.isEmpty()) {
-                setSymbol(*action, item.symbol);
-            } else if (item.cover) {
-                action->setIcon(MenuParts::roundedPicture(item.cover, coverSide, coverRadius));
-                action->setIconVisibleInMenu(true);
-            }
-            MenuParts::setChecked(*action, item.checked);
-            action->setEnabled(item.enabled);
-            menu.addAction(action);
-            break;
-        }
-        }
+    // A new outline: the slices start again from its top, whatever step was next.
+    m_aheadOutline = m_presenter->statusMenu(false, false);
+    m_aheadFrom = 0;
+    if (m_aheadSlice != 0)
+        Scheduler::shared().cancel(m_aheadSlice);
+    m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
+}
+
+void MenuBar::fillTrayMenuSlice()
+{
+    m_aheadSlice = 0;
+    // An open menu is left as it opened; the next opening brings it up to date.
+    if (m_trayMenu->isVisible()) {
+        cancelTrayFillAhead();
+        return;
     }
+    const qsizetype to = m_aheadFrom + trayFillSlice;
+    m_trayOutline->fill(m_aheadOutline, m_aheadFrom, to);
+    m_aheadFrom = to;
+    if (m_aheadFrom < m_aheadOutline.size()) {
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
+        return;
+    }
+    m_aheadOutline.clear();
+    m_aheadSlice = Scheduler::shared().after(0, this, [this] { layOutTrayMenuAhead(); });
+}
+
+void MenuBar::layOutTrayMenuAhead()
+{
+    m_aheadSlice = 0;
+    if (m_trayMenu->isVisible())
+        return;
+    // QMenu measures every line again at each resize, and the first opening
+    // resizes it from the size it was made with: the size it will open at is
+    // given now, on turns of their own (the measuring, then the resize), so the
+    // opening finds it. It opens as large as its lines, within the screen.
+    const QSize lines = m_trayMenu->sizeHint();
+    m_aheadSlice = Scheduler::shared().after(0, this, [this, lines] {
+        m_aheadSlice = 0;
+        QMenu& menu = *m_trayMenu;
+        const QScreen* screen = QGuiApplication::screenAt(m_tray.geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (menu.isVisible() || !screen)
+            return;
+        // As QMenu places it: within the screen less its frame; one taller than
+        // that scrolls, from the frame below the top to the bottom row less the frame twice.
+        const int frame = menu.style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth, nullptr, &menu);
+        const QRect area = screen->availableGeometry();
+        QSize size = lines.boundedTo(area.size() - QSize(2 * frame, 2 * frame));
+        if (lines.height() > area.height() - 2 * frame)
+            size.setHeight(area.bottom() - 3 * frame - area.top());
+        if (menu.size() != size) {
+            const QSize old = menu.size();
+            menu.resize(size);
+            QResizeEvent resized(size, old);
+            QCoreApplication::sendEvent(&menu, &resized);
+            menu.setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+        makeTrayMenuWindowAhead();
+        m_coversFrom = 0;
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
+    });
+}
+
+void MenuBar::drawTrayCoversAhead()
+{
+    m_aheadSlice = 0;
+    QMenu& menu = *m_trayMenu;
+    if (menu.isVisible())
+        return;
+    // The pictures of the lines the opening shows, a few a turn, drawn as the
+    // style asks for them; the other lines' when they show.
+    const int side = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    const QList<QAction*> lines = menu.actions();
+    for (int drawn = 0; m_coversFrom < lines.size() && drawn < trayCoversPerTurn; ++m_coversFrom) {
+        QAction* line = lines.at(m_coversFrom);
+        if (menu.actionGeometry(line).top() >= menu.height())
+            return;
+        const QIcon picture = line->icon();
+        if (picture.isNull())
+            continue;
+        (void)picture.pixmap(QSize(side, side), menu.devicePixelRatioF());
+        ++drawn;
+    }
+    if (m_coversFrom < lines.size())
+        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
+}
+
+void MenuBar::makeTrayMenuWindowAhead()
+{
+    // Qt ends a menu's window as the menu closes and makes it again as it opens.
+    if (m_trayMenu->isVisible() || m_trayMenu->testAttribute(Qt::WA_WState_Created))
+        return;
+    m_trayMenu->winId();
+}
+
+void MenuBar::cancelTrayFillAhead()
+{
+    if (m_aheadSlice != 0)
+        Scheduler::shared().cancel(m_aheadSlice);
+    m_aheadSlice = 0;
+    m_aheadOutline.clear();
 }

@@ -14,6 +14,7 @@
 
 class Appearance;
 class LivePillWindow;
+class OutlineMenu;
 class TrayInk;
 class QMenu;
 class QWidget;
@@ -44,8 +45,13 @@ public:
     QMenu* buildStatusMenu(bool includeCover, bool forDock, QWidget* parent = nullptr);
     // Replaces the menu's content with a fresh status menu's.
     void fillStatusMenu(QMenu& menu, bool includeCover, bool forDock);
-    // The menu kept on the tray, refilled each time it opens.
+    // The menu kept on the tray: brought up to date each time it opens, its
+    // stations' lines made ahead when the stations change.
     QMenu* trayMenu() const { return m_trayMenu.get(); }
+    // How many of the tray menu's lines the slices made ahead bring up to date in one turn.
+    static constexpr qsizetype trayFillSlice = 100;
+    // And how many of the pictures its opening shows are drawn ahead in one turn.
+    static constexpr int trayCoversPerTurn = 8;
 
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
@@ -82,13 +88,26 @@ private:
     // Shows the pill's window where the icon is, or hides it.
     void placePill();
     void logPlacement();
-    void addItems(QMenu& menu, const QList<TrayMenuItem>& items);
+    // The tray menu brought up to date with the outline as it is now, a slice a turn.
+    void fillTrayMenuAhead();
+    void fillTrayMenuSlice();
+    // Then laid out at the size it opens at, its window made and the pictures of
+    // the lines it opens with drawn.
+    void layOutTrayMenuAhead();
+    void makeTrayMenuWindowAhead();
+    void drawTrayCoversAhead();
+    void cancelTrayFillAhead();
 
     Radio& m_radio;
     Appearance& m_look;
     TrayIcon& m_tray;
     std::unique_ptr<TrayPresenter> m_presenter;
     std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<OutlineMenu> m_trayOutline;
+    QList<TrayMenuItem> m_aheadOutline;
+    qsizetype m_aheadFrom = 0;
+    TimerId m_aheadSlice = 0;
+    qsizetype m_coversFrom = 0;
     std::unique_ptr<TrayInk> m_trayInk;
     std::optional<TrayPresenter::IconFace> m_shownIcon;
     std::unique_ptr<LivePillWindow> m_pill;

@@ -4,6 +4,7 @@
 // each refresh, the clicks, and the live pill's window beside the icon.
 
 #include "FakeTray.h"
+#include "ItemEvents.h"
 #include "presenters/tray/RecordedTrayActions.h"
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/MenuBar.h"
@@ -460,6 +461,38 @@ TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
     EXPECT_TRUE(MenuParts::outline(menu).contains(S("Dial: Main")));
     EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
         << "the dial and sleep submenus of the last filling only";
+}
+
+TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
+{
+    QMenu& menu = *bar->trayMenu();
+    QList<Station> stations{Station::placeholder()};
+    for (int i = 1; i <= 3 * MenuBar::trayFillSlice; ++i) {
+        Station station;
+        station.id = playlistID(i);
+        station.name = S("Station %1 FM").arg(i);
+        stations.append(station);
+    }
+    radio->lineup().setStations(stations);
+    EXPECT_FALSE(MenuParts::outline(menu).contains(S("Station 1 FM"))) << "made on the turns after";
+    time.advance(0);
+    EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)));
+
+    ItemEvents events(menu);
+    Q_EMIT menu.aboutToShow();
+    EXPECT_EQ(events.count, 0) << "an opening with nothing changed changes no line";
+
+    // Tuned in: the opening marks the station, and the new lines act.
+    radio->tuneToIndex(2);
+    time.advance(5);
+    ASSERT_TRUE(radio->tuner().isOn());
+    Q_EMIT menu.aboutToShow();
+    EXPECT_GT(events.count, 0);
+    EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)));
+    EXPECT_TRUE(find(menu, S("Station 2 FM"))->isChecked());
+    find(menu, S("Station 3 FM"))->trigger();
+    time.advance(5);
+    EXPECT_EQ(radio->tuner().tunedID(), playlistID(3));
 }
 
 // --- The live pill's window -------------------------------------------------------------
