@@ -40,10 +40,11 @@ Filling::Filling(QList<QFont> fonts)
         if (read.valid())
             read.wait();
         QFontDatabase::families();
-        // Each font's engine is this thread's own, but the fallbacks it looks up
+        // Each font's engine is this thread's own, but the fallbacks it looks up, by
+        // its family's name or for a character it lacks (few text fonts have "⌘"),
         // are the process's.
         for (const QFont& font : fonts)
-            QFontMetricsF(font).height();
+            QFontMetricsF(font).horizontalAdvance(QStringLiteral("\u2318"));
     })
 {
 }

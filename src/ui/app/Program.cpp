@@ -124,10 +124,10 @@ int runProgram(int argc, char** argv)
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
-    // The font database and the fallbacks of the panel's families, filled on a thread
-    // of their own while this one goes on to make the view, not at its first text.
-    const FontsAhead::Filling panelFonts({SystemFont::font(11), SystemFont::font(16, SystemFont::Weight::Black, true),
-                                          SystemFont::logoScript(20), QGuiApplication::font()});
+    // The font database and the fallbacks of the panel's text font and of the default
+    // font, filled on a thread of their own while this one goes on to make the view,
+    // not at its first text.
+    const FontsAhead::Filling panelFonts({SystemFont::font(11), QGuiApplication::font()});
     // Every window that shows draws and uploads itself once, not twice.
     MapExposeFilter mapExposes;
     app.installNativeEventFilter(&mapExposes);
