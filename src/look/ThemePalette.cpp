@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Palette {
 
@@ -381,16 +382,22 @@ QImage drawGrain()
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(2);
-    // Seeded from the system's random source once per process.
-    QRandomGenerator* random = QRandomGenerator::global();
+    // One number per pixel from the generator seeded from the system's random source
+    // once per process, all taken in one call: taken one at a time (two per pixel),
+    // the calls were most of the drawing, in the panel's first frame. The lowest bit
+    // picks the kind of speck; the number, as a fraction of 2^32, its alpha.
+    std::vector<quint32> draws(size_t(side) * side);
+    QRandomGenerator::global()->fillRange(draws.data(), qsizetype(draws.size()));
+    auto below = [](quint32 draw, quint64 bound) { return int((quint64(draw) * bound) >> 32); };
     for (int y = 0; y < side; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < side; ++x) {
-            if (random->bounded(2) == 0) {
-                const int alpha = int(random->bounded(18));  // 0...17
+            const quint32 draw = draws[size_t(y) * side + size_t(x)];
+            if ((draw & 1) == 0) {
+                const int alpha = below(draw, 18);  // 0...17
                 row[x] = qRgba(alpha, alpha, alpha, alpha);  // white, premultiplied
             } else {
-                const int alpha = int(random->bounded(24));  // 0...23
+                const int alpha = below(draw, 24);  // 0...23
                 row[x] = qRgba(0, 0, 0, alpha);
             }
         }

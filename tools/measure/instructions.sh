@@ -2,11 +2,13 @@
 # Counts the instructions Mivaro's main thread runs from its start to the panel's
 # first frame, which load does not change as it does times: tools/measure/instructions.sh
 # Under callgrind (valgrind), as a new user under its own Xvfb and private session
-# bus; the count is dumped when the "panel: first frame" trace line (MIVARO_DEBUG)
-# appears. Prints the main thread's count and its largest parts (the loader before
-# main, the font configuration, the player's view, the first frame's drawing), the
-# other threads' count to the same point and the largest of them (those over a
-# million), then the loader's own count in a start that answers --version.
+# bus; the main thread's count is dumped as the frame's note comes back to it (before
+# ApplicationIcon::release, which only the first frame's handler calls), the other
+# threads' when the "panel: first frame" trace line (MIVARO_DEBUG) appears. Prints the
+# main thread's count and its largest parts (the loader before main, the font
+# configuration, the player's view, the first frame's drawing), the other threads'
+# count to the same point and the largest of them (those over a million), then the
+# loader's own count in a start that answers --version.
 # MIVARO_MUSIC_LIBRARY is passed on; MIVARO_BIN counts another build of the program.
 # Needs a build, xvfb and valgrind.
 set -euo pipefail
@@ -21,7 +23,7 @@ cat > "$work/run.sh" <<INNER
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export MIVARO_DEBUG=1 QT_QPA_PLATFORM=xcb
-valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/out.%p" "$app" > "$work/trace" 2> "$work/valgrind" &
+valgrind --tool=callgrind --separate-threads=yes --dump-before='ApplicationIcon::release*' --callgrind-out-file="$work/out.%p" "$app" > "$work/trace" 2> "$work/valgrind" &
 app=\$!
 for _ in \$(seq 1200); do grep -q "panel: first frame" "$work/trace" && break; sleep 0.5; done
 callgrind_control -d \$app > /dev/null
@@ -30,7 +32,8 @@ wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 grep -q "panel: first frame" "$work/trace" || { echo "no first frame" >&2; exit 1; }
-# The first dump of the main thread (thread 1) ends at the first frame.
+# The first dump holds the main thread (thread 1) alone, to the first frame; the
+# second every thread, the others' counts from their start.
 main=$(ls "$work"/out.*.1-01 | head -1)
 echo "main thread to the first frame: $(sed -n 's/^summary: //p' "$main") instructions"
 callgrind_annotate --inclusive=yes "$main" 2>/dev/null > "$work/annotated"
@@ -44,14 +47,14 @@ part "font configuration (FcInit)" "???:FcInit "
 part "application" "QApplication::QApplication(int&, char**, int)"
 part "player's view (setSource)" "QQuickView::setSource(QUrl const&)"
 part "window shown and drawn (expose)" "QGuiApplicationPrivate::processExposeEvent"
-# The other threads' instructions up to the same dump: work that shares the cores
-# with the frame's own (the QML loader, the fonts). The dump comes a moment after
+# The other threads' instructions up to the second dump: work that shares the cores
+# with the frame's own (the QML loader, the fonts). That dump comes a moment after
 # the frame (the trace is polled), so a thread begun at the frame shows some of
 # its work: the Music stand-in's library and the application icon's sky are read
 # and drawn from the frame on, and a thread that is only theirs is listed but
 # left out of the total.
-for file in "$work"/out.*.1-*; do
-  [ "$file" = "$main" ] && continue
+for file in "$work"/out.*.2-*; do
+  [ "${file##*-}" = 01 ] && continue
   count=$(sed -n 's/^summary: //p' "$file")
   callgrind_annotate --inclusive=yes "$file" 2>/dev/null > "$work/thread"
   # A thread that ended may pass its number on: both show.

@@ -10,6 +10,7 @@
 
 #include "intents/IntentsService.h"
 #include "look/AppIcon.h"
+#include "look/SystemFont.h"
 #include "music/MusicQueue.h"
 #include "music/simulated/SimulatedMusic.h"
 #include "music/simulated/MusicLibrary.h"
@@ -123,6 +124,10 @@ int runProgram(int argc, char** argv)
     preferX11();
     preferSoftwareRendering();
     QApplication app(argc, argv);
+    // The font database and the fallbacks of the panel's text font and of the default
+    // font, filled on a thread of their own while this one goes on to make the view,
+    // not at its first text.
+    const FontsAhead::Filling panelFonts({SystemFont::font(11), QGuiApplication::font()});
     // Every window that shows draws and uploads itself once, not twice.
     MapExposeFilter mapExposes;
     app.installNativeEventFilter(&mapExposes);
