@@ -224,8 +224,17 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     EXPECT_TRUE(pictures.picture(QImage(), screen, 1, 1).isNull());
     time.advance(0);
     EXPECT_EQ(ready, 5);
-    EXPECT_EQ(pictures.picture(art, screen, 2, 1).size(), QSize(2880, 1800));
-    EXPECT_EQ(pictures.picture(QImage(), screen, 1, 1).size(), QSize(1440, 900));
+    // Finished at the area's pixels. Of those five only the last two made keep their
+    // finished picture (which two, the pool's order tells): another is finished again
+    // from its small one when asked.
+    const auto finishedSize = [&](const QImage& image, double ratio) {
+        if (const QImage kept = pictures.picture(image, screen, ratio, 1); !kept.isNull())
+            return kept.size();
+        time.advance(0);
+        return pictures.picture(image, screen, ratio, 1).size();
+    };
+    EXPECT_EQ(finishedSize(art, 2), QSize(2880, 1800));
+    EXPECT_EQ(finishedSize(QImage(), 1), QSize(1440, 900));
 
     // Only the last few are kept: the least recently used goes first, and past the
     // last two only small, to be finished again.
@@ -238,9 +247,10 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     EXPECT_EQ(pictures.picture(QImage(), screen, 1, 1).size(), QSize(1440, 900)) << "finished again";
 
     // A window of no size draws nothing and makes nothing.
+    const int madeSoFar = ready;
     EXPECT_TRUE(pictures.picture(art, QSizeF(0, 0), 1, 0).isNull());
     time.advance(0);
-    EXPECT_EQ(ready, 5 + (BackdropPictures::kept - 1) + 2);
+    EXPECT_EQ(ready, madeSoFar);
 }
 
 } // namespace backdrop_pictures_test
