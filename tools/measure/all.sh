@@ -7,7 +7,7 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 26 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 33 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
@@ -152,6 +152,21 @@ for figure in "longest stall while opening" "busiest stretch while opening"; do
     "$(sed -n "s/^full screen: $figure: median \([0-9.]* ms\), worst \([0-9.]* ms\) .*/\1, \2/p" "$work/opens-spread")" \
     "<= 16 ms" "$at"
 done
+
+# The opening's own work: CPU time over runs, and instructions under callgrind (counts).
+at=$(load)
+bash "$root/tools/measure/opens.sh" 0 "$spread_runs" work > "$work/opens-work" || failed $LINENO $?
+for figure in "main thread's CPU" "other threads' CPU" "main thread's waits"; do
+  row "full screen opening, 0.6 s: $figure (median, worst of $spread_runs)" \
+    "$(sed -n "s/^full screen opening, 0.6 s: $figure: median \([0-9.]*\( ms\)\{0,1\}\), worst \([0-9.]*\( ms\)\{0,1\}\) .*/\1, \3/p" "$work/opens-work")" \
+    "fewer is sooner" "$at"
+done
+at=$(load)
+bash "$root/tools/measure/opening-instructions.sh" > "$work/opening-instructions" || failed $LINENO $?
+row "full screen opening: main thread's instructions to the first frame (callgrind)" \
+  "$(sed -n 's/^full screen opening, main thread to the first frame: //p' "$work/opening-instructions")" "fewer is sooner" "$at"
+row "full screen opening: other threads' instructions to the first frame (callgrind)" \
+  "$(sed -n 's/^full screen opening, other threads to the first frame: //p' "$work/opening-instructions")" "fewer is sooner" "$at"
 
 # The Stats page over a 1 MB title and over short ones, opened with the window and
 # reached in an open one: the longest stall and the main thread's own busiest stretch.

@@ -24,7 +24,15 @@ on, then with the radio off (Mivaro's CPU in per cent of a core, from
 opens.py APP SECONDS RUNS measures the full-screen opening alone, as the first run
 does, in RUNS runs of Mivaro (a new user each): each run's figures, whether the
 window was made ahead before the signal, then the median and the worst of each: one
-run's stall says little on a machine whose load comes and goes."""
+run's stall says little on a machine whose load comes and goes.
+
+opens.py APP 0 RUNS work counts the opening's own work instead, in RUNS runs without
+the probe (once the window is made ahead): over the 0.6 s after the signal, the CPU
+time of the main thread and of the other threads (from each thread's schedstat, in
+nanoseconds, not clock ticks) and the main thread's voluntary switches (each a wait:
+for Qt's painting threads, the X server, a timer; the fade's frames and timers are
+the same in every run). CPU time, not wall time, so the machine's load changes it far
+less than a stall (tools/measure/opening-instructions.sh counts instructions)."""
 import json
 import os
 import queue
@@ -35,6 +43,7 @@ import time
 
 app, seconds = sys.argv[1], float(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+counts_work = len(sys.argv) > 4 and sys.argv[4] == "work"
 home = os.environ["XDG_CONFIG_HOME"]
 os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
 with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f:
@@ -119,9 +128,23 @@ def cpu(window):
     return 100.0 * (ticks() - before) / hz / (time.monotonic() - start)
 
 
+def fresh_stall_report():
+    """Waits for a stall report that comes after the call. A report already queued came
+    while the script slept: a signal sent on it lands anywhere in the report's cycle, and
+    the spread's openings (6 s after the first frame) met the trace's own line of the tray's
+    placement, due 6 s after the launch: a round trip to the X server that only
+    MIVARO_DEBUG makes, which waited behind the server's copy of the opening's frame."""
+    while True:
+        try:
+            lines.get_nowait()
+        except queue.Empty:
+            break
+    return stall_report()
+
+
 def opened(name, frame_text, *arguments):
     """Sends the signal just after a stall report: (ms to the frame line, longest stall ms, busiest stretch ms)."""
-    stall_report()
+    fresh_stall_report()
     sent = time.monotonic()
     signal(name, *arguments)
     framed = wait_for(frame_text, 30) if frame_text else None
@@ -161,7 +184,53 @@ def spread():
                   f"of {len(values)} runs", flush=True)
 
 
+def threads_work():
+    """(main thread's CPU ns, other threads' CPU ns, main thread's voluntary switches)."""
+    main = other = 0
+    for task in os.listdir(f"/proc/{proc.pid}/task"):
+        try:
+            with open(f"/proc/{proc.pid}/task/{task}/schedstat") as f:
+                ran = int(f.read().split()[0])
+        except OSError:
+            continue  # a thread that ended meanwhile
+        if int(task) == proc.pid:
+            main = ran
+        else:
+            other += ran
+    with open(f"/proc/{proc.pid}/status") as f:
+        switches = next(int(line.split()[1]) for line in f if line.startswith("voluntary_ctxt_switches"))
+    return main, other, switches
+
+
+def work():
+    """The full-screen opening's work, in `runs` runs of Mivaro without the probe."""
+    figures = {"main thread's CPU": [], "other threads' CPU": [], "main thread's waits": []}
+    for run in range(1, runs + 1):
+        start(probed=False)
+        signal("play")
+        if not made_ahead.wait(20):
+            sys.exit("full screen was not made ahead")
+        time.sleep(2)
+        before = threads_work()
+        signal("fullScreen")
+        time.sleep(0.6)
+        after = threads_work()
+        stop()
+        main, other, waits = ((a - b) for a, b in zip(after, before))
+        for name, value in zip(figures, (main / 1e6, other / 1e6, waits)):
+            figures[name].append(value)
+        print(f"run {run}: main thread's CPU {main / 1e6:.1f} ms, other threads' CPU {other / 1e6:.1f} ms, "
+              f"main thread's waits {waits}", flush=True)
+    for name, values in figures.items():
+        unit = "" if "waits" in name else " ms"
+        print(f"full screen opening, 0.6 s: {name}: median {median(values):.1f}{unit}, worst {max(values):.1f}{unit} "
+              f"of {len(values)} runs", flush=True)
+
+
 try:
+    if counts_work:
+        work()
+        sys.exit(0)
     if runs:
         spread()
         sys.exit(0)

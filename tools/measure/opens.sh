@@ -8,11 +8,14 @@
 # with the machine's load (the main thread waits for a core, and for the X server and
 # the painter's threads, which wait for one too); the busiest stretch, the thread's own
 # work, much less.
+# tools/measure/opens.sh 0 RUNS work: the opening's CPU time on the main thread and the
+# others, and the main thread's waits, over RUNS runs (counts the load changes far less).
 # MIVARO_MUSIC_LIBRARY is passed on; MIVARO_BIN runs another build (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-20}
 runs=${2:-}
+mode=${3:-}
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
@@ -20,4 +23,4 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/data" "$work/cache" "$work/runtime"
 chmod 700 "$work/runtime"
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$root/tools/measure/opens.py" "$app" "$seconds" $runs
+  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$root/tools/measure/opens.py" "$app" "$seconds" $runs $mode

@@ -83,6 +83,28 @@ QColor shadedBase()
     return shaded(nothing).pixelColor(0, 0);
 }
 
+QImage finished(const QImage& shaded, QSize pixels, double ratio)
+{
+    if (shaded.isNull() || pixels.isEmpty() || !(ratio > 0))
+        return {};
+    QImage source = shaded;
+    source.setDevicePixelRatio(1);
+    QImage picture(pixels, QImage::Format_RGB32);
+    {
+        // As the view stretched it: smoothly, edge to edge.
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(), pixels), source);
+    }
+    picture.setDevicePixelRatio(ratio);
+    {
+        // As `GrainItem::drawBlock` tiles it, over the whole area.
+        QPainter painter(&picture);
+        painter.fillRect(QRectF(QPointF(), QSizeF(pixels) / ratio), QBrush(Palette::makeGrainImage()));
+    }
+    return picture;
+}
+
 } // namespace BackdropPicture
 
 BackdropPictures::BackdropPictures(QObject* parent) : QObject(parent) {}
@@ -95,22 +117,40 @@ QImage BackdropPictures::picture(const QImage& image, QSizeF points, double rati
         return {};
     const Key key{image.isNull() ? 0 : image.cacheKey(), pixels.width(), pixels.height(), sigma};
     const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Entry& entry) { return entry.key == key; });
+    QImage small;
     if (found != m_kept.end()) {
-        const QImage picture = found->picture;
+        small = found->small;
+        const QImage finished = found->finished;
         m_kept.move(found - m_kept.begin(), 0);
-        return picture;
+        trim();
+        if (!finished.isNull())
+            return finished;
     }
     if (m_making.contains(key))
         return {};
     m_making.append(key);
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this, [image, pixels, sigma] { return BackdropPicture::shaded(BackdropPicture::make(image, pixels, sigma)); },
-        [this, key](const QImage& picture) {
+        *QThreadPool::globalInstance(), this,
+        [image, pixels, sigma, ratio, small] {
+            Entry made{{}, small.isNull() ? BackdropPicture::shaded(BackdropPicture::make(image, pixels, sigma)) : small, {}};
+            made.finished = BackdropPicture::finished(made.small, pixels, ratio);
+            return made;
+        },
+        [this, key](Entry made) {
             m_making.removeOne(key);
-            m_kept.prepend({key, picture});
-            if (m_kept.size() > kept)
-                m_kept.removeLast();
+            made.key = key;
+            m_kept.removeIf([&key](const Entry& entry) { return entry.key == key; });
+            m_kept.prepend(std::move(made));
+            trim();
             Q_EMIT pictureReady();
         });
     return {};
+}
+
+void BackdropPictures::trim()
+{
+    while (m_kept.size() > kept)
+        m_kept.removeLast();
+    for (qsizetype i = keptFinished; i < m_kept.size(); ++i)
+        m_kept[i].finished = QImage();
 }

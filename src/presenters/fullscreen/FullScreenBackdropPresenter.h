@@ -25,6 +25,7 @@ class FullScreenBackdropPresenter : public QObject {
     Q_PROPERTY(QImage under READ under NOTIFY picturesChanged)
     Q_PROPERTY(QImage over READ over NOTIFY picturesChanged)
     Q_PROPERTY(bool fading READ fading NOTIFY picturesChanged)
+    Q_PROPERTY(bool showsPicture READ showsPicture NOTIFY picturesChanged)
     Q_PROPERTY(QColor base READ base CONSTANT)
     Q_PROPERTY(int fadeMilliseconds READ fadeMilliseconds CONSTANT)
 
@@ -44,6 +45,9 @@ public:
     const QImage& under() const { return m_under; }
     const QImage& over() const { return m_over; }
     bool fading() const { return m_fading; }
+    // A picture shows: it carries the grain (`BackdropPicture::finished`), which the
+    // view lays as a layer of its own only over the base before the first picture.
+    bool showsPicture() const { return !m_over.isNull(); }
     // What the view shows under the pictures: the base under the shade, as the
     // pictures are made (`BackdropPicture::shaded`).
     static QColor base();

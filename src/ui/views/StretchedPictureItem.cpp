@@ -35,7 +35,10 @@ QSGNode* StretchedPictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData
         node->setTexture(window()->createTextureFromImage(m_image));
         m_imageChanged = false;
     }
-    node->setFiltering(QSGTexture::Linear);
+    // At its own size a picture is a plain copy; filtered, even at one to one, the
+    // painter takes a scaled picture's slower path on a screen of a pixel ratio over 1.
+    const QSize pixels = (size() * window()->effectiveDevicePixelRatio()).toSize();
+    node->setFiltering(m_image.size() == pixels ? QSGTexture::Nearest : QSGTexture::Linear);
     node->setRect(boundingRect());
     return node;
 }

@@ -4,9 +4,9 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// A small picture stretched over the whole item with smooth filtering by the
-// renderer, not by painting: full screen's backdrop is made small (blurred this much
-// it holds no detail) and shown screen-wide without a full-size copy.
+// A picture over the whole item: copied as it is when it has the item's size in
+// pixels (full screen's backdrop is made so), else stretched with smooth filtering
+// by the renderer (the last picture, while one for a new size is made).
 class StretchedPictureItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StretchedPicture)

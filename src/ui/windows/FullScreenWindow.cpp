@@ -18,11 +18,60 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSGRectangleNode>
 #include <QScreen>
 #include <QThreadPool>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+// A clear rectangle over everything else: the renderer draws again whatever lies under
+// where it is set, and uploads that part alone.
+class RepaintArea final : public QQuickItem {
+public:
+    explicit RepaintArea(QQuickItem* parent) : QQuickItem(parent)
+    {
+        setFlag(ItemHasContents, true);
+        setZ(std::numeric_limits<qreal>::max());
+    }
+
+    QRect area() const { return m_area; }
+
+    void repaint(const QRect& area)
+    {
+        m_area = area;
+        m_changed = true;
+        update();
+    }
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override
+    {
+        auto* node = static_cast<QSGRectangleNode*>(old);
+        if (!node) {
+            node = window()->createRectangleNode();
+            node->setColor(Qt::transparent);
+        }
+        if (std::exchange(m_changed, false)) {
+            node->setRect(m_area);
+            // The same part twice is drawn twice.
+            node->markDirty(QSGNode::DirtyGeometry);
+        }
+        return node;
+    }
+
+private:
+    QRect m_area;
+    bool m_changed = false;
+};
+
+} // namespace
 
 FullScreenWindow::FullScreenWindow()
 {
@@ -31,6 +80,21 @@ FullScreenWindow::FullScreenWindow()
     setColor(Qt::black);
     setResizeMode(QQuickView::SizeRootObjectToView);
     setTitle(QStringLiteral("Mivaro"));
+    m_repaintArea = new RepaintArea(contentItem());
+}
+
+QRect FullScreenWindow::repaintedArea() const
+{
+    return static_cast<const RepaintArea*>(m_repaintArea)->area();
+}
+
+void FullScreenWindow::paintEvent(QPaintEvent* event)
+{
+    // The whole window (as the window opens) goes the way Qt takes it.
+    if (QRegion(QRect(QPoint(), size())).subtracted(event->region()).isEmpty())
+        return QQuickView::paintEvent(event);
+    static_cast<RepaintArea*>(m_repaintArea)->repaint(event->region().boundingRect());
+    event->accept();
 }
 
 void FullScreenWindow::hidePointer()

@@ -29,11 +29,22 @@ public:
     void restorePointer();
     bool pointerHidden() const { return m_pointerHidden; }
 
+    // The part of the window the next frame draws and uploads again, besides what
+    // changed: the last part the window lost (empty before any).
+    QRect repaintedArea() const;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A part of the window, shown already, lost its pixels (on a desktop without a
+    // compositor, another window moved off it). Ignored, Qt answers with an expose,
+    // for which its renderer draws and uploads the whole window: a screen's worth at
+    // each step of a window sliding over it (the panel's, as full screen fades out).
+    // Only that part is drawn and uploaded again.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pointerHidden = false;
+    QQuickItem* m_repaintArea = nullptr;
 };
 
 // Full screen's window on the desktop's screens: one window at a time, fading in

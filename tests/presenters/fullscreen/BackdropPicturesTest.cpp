@@ -1,14 +1,17 @@
 // The backdrop's pictures: covering, blurred with opaque edges, saturated or the
-// faint paper, small; made off the main thread and kept by image identity and size.
+// faint paper, blurred small, then finished at the screen's size with the grain;
+// made off the main thread and kept by image identity and size.
 
 #include "presenters/fullscreen/BackdropPictures.h"
 
 #include "look/ImageEffects.h"
+#include "look/ThemePalette.h"
 #include "platform/time/VirtualTime.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +154,50 @@ TEST(BackdropPicture, ShadedIsThePictureOnTheBaseUnderTheShadeAsOneOpaqueImage)
     EXPECT_TRUE(BackdropPicture::shaded(QImage()).isNull());
 }
 
+TEST(BackdropPicture, FinishedIsThePictureStretchedEdgeToEdgeUnderTheTiledGrain)
+{
+    // The grain as the Grain item's test paints it: one tiled picture from the top left.
+    const QImage grain = Palette::makeGrainImage();
+    ASSERT_FALSE(grain.isNull());
+    const QSize pixels(grain.width() * 2 + 37, grain.height() + 11);
+    QImage shaded(4, 2, QImage::Format_RGB32);
+    shaded.fill(QColor(90, 120, 60));
+    QImage expected(pixels, QImage::Format_RGB32);
+    expected.fill(QColor(90, 120, 60));
+    {
+        QPainter painter(&expected);
+        painter.drawTiledPixmap(QRectF(QPointF(), QSizeF(pixels)), QPixmap::fromImage(grain));
+    }
+    const QImage finished = BackdropPicture::finished(shaded, pixels, 1);
+    ASSERT_EQ(finished.size(), pixels);
+    EXPECT_FALSE(finished.hasAlphaChannel()) << "opaque: the view copies it over what lies under it";
+    int differing = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb made = finished.pixel(x, y);
+            const QRgb wanted = expected.pixel(x, y);
+            differing += std::abs(qRed(made) - qRed(wanted)) > 1 || std::abs(qGreen(made) - qGreen(wanted)) > 1
+                || std::abs(qBlue(made) - qBlue(wanted)) > 1;
+        }
+    EXPECT_EQ(differing, 0) << "the grain over every pixel, its tiles repeated from the top left";
+
+    // Stretched smoothly edge to edge: red on the left, blue on the right, a blend between.
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 0, 255));
+    const QImage stretched = BackdropPicture::finished(halves, QSize(400, 10), 1);
+    EXPECT_GT(qRed(stretched.pixel(0, 5)), 200);
+    EXPECT_GT(qBlue(stretched.pixel(399, 5)), 200);
+    EXPECT_NEAR(qRed(stretched.pixel(200, 5)), qBlue(stretched.pixel(200, 5)), 40) << "blended, not a step";
+
+    // At a pixel ratio: the area's pixels, told at that ratio.
+    const QImage sharp = BackdropPicture::finished(shaded, QSize(300, 200), 2);
+    EXPECT_EQ(sharp.size(), QSize(300, 200));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_TRUE(BackdropPicture::finished(QImage(), pixels, 1).isNull());
+    EXPECT_TRUE(BackdropPicture::finished(shaded, QSize(), 1).isNull());
+}
+
 TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
 {
     VirtualTime time;
@@ -166,7 +213,7 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     time.advance(0);
     EXPECT_EQ(ready, 1);
     const QImage made = pictures.picture(art, screen, 1, 1);
-    ASSERT_EQ(made.size(), QSize(123, 77));
+    ASSERT_EQ(made.size(), QSize(1440, 900)) << "finished at the screen's size";
     EXPECT_FALSE(made.hasAlphaChannel()) << "laid on the base under the shade";
     EXPECT_EQ(pictures.picture(art, screen, 1, 1).cacheKey(), made.cacheKey());
 
@@ -177,20 +224,33 @@ TEST(BackdropPictures, MadeOffTheMainThreadOnceAndKeptByIdentityAndSize)
     EXPECT_TRUE(pictures.picture(QImage(), screen, 1, 1).isNull());
     time.advance(0);
     EXPECT_EQ(ready, 5);
-    EXPECT_EQ(pictures.picture(art, screen, 2, 1).size(), QSize(123, 77));
-    EXPECT_EQ(pictures.picture(QImage(), screen, 1, 1).size(), QSize(123, 77));
+    // Finished at the area's pixels. Of those five only the last two made keep their
+    // finished picture (which two, the pool's order tells): another is finished again
+    // from its small one when asked.
+    const auto finishedSize = [&](const QImage& image, double ratio) {
+        if (const QImage kept = pictures.picture(image, screen, ratio, 1); !kept.isNull())
+            return kept.size();
+        time.advance(0);
+        return pictures.picture(image, screen, ratio, 1).size();
+    };
+    EXPECT_EQ(finishedSize(art, 2), QSize(2880, 1800));
+    EXPECT_EQ(finishedSize(QImage(), 1), QSize(1440, 900));
 
-    // Only the last few are kept: the least recently used goes first.
+    // Only the last few are kept: the least recently used goes first, and past the
+    // last two only small, to be finished again.
     for (int n = 0; n < BackdropPictures::kept - 1; ++n)
         pictures.picture(filled(8, 8, QColor(n, 0, 0)), screen, 1, 1);
     time.advance(0);
     EXPECT_TRUE(pictures.picture(art, QSizeF(1280, 800), 1, 1).isNull()) << "dropped";
-    EXPECT_FALSE(pictures.picture(QImage(), screen, 1, 1).isNull()) << "used last, kept";
+    EXPECT_TRUE(pictures.picture(QImage(), screen, 1, 1).isNull()) << "used last of the older ones: small, kept";
+    time.advance(0);
+    EXPECT_EQ(pictures.picture(QImage(), screen, 1, 1).size(), QSize(1440, 900)) << "finished again";
 
     // A window of no size draws nothing and makes nothing.
+    const int madeSoFar = ready;
     EXPECT_TRUE(pictures.picture(art, QSizeF(0, 0), 1, 0).isNull());
     time.advance(0);
-    EXPECT_EQ(ready, 5 + (BackdropPictures::kept - 1) + 1);
+    EXPECT_EQ(ready, madeSoFar);
 }
 
 } // namespace backdrop_pictures_test

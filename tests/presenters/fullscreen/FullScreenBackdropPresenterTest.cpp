@@ -39,9 +39,12 @@ TEST_F(BackdropView, TheOldPictureStaysOnTopUntilTheNewOneIsMade)
     backdrop.setArea(1440, 900, 1, 1);
     backdrop.start();
     EXPECT_TRUE(backdrop.over().isNull());
+    EXPECT_FALSE(backdrop.showsPicture()) << "the base shows, under the grain's own layer";
     time.advance(0);
     EXPECT_EQ(backdrop.machine().overKey(), QStringLiteral("off"));
     ASSERT_FALSE(backdrop.over().isNull()) << "the paper, made";
+    EXPECT_TRUE(backdrop.showsPicture()) << "the grain is in the picture";
+    EXPECT_EQ(backdrop.over().size(), QSize(1440, 900)) << "at the area's size: the view copies it";
     EXPECT_EQ(jumps, 1) << "the first picture shows at once";
     const qint64 paper = backdrop.over().cacheKey();
 

@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -858,6 +859,15 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
 
+    // The views under the window's content: the items QML made (the window has one of
+    // its own, which marks the parts it draws again).
+    const auto views = [window] {
+        QList<QQuickItem*> made;
+        for (QQuickItem* item : window->contentItem()->childItems())
+            if (qmlContext(item))
+                made << item;
+        return made;
+    };
     // Opened before its view is made: the opening finishes that view, the only one.
     pressOn(delegate->panel(), Qt::Key_F11);
     ASSERT_TRUE(delegate->isFullScreenOpen());
@@ -865,14 +875,14 @@ TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFin
     QQuickItem* root = window->rootObject();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->isVisible());
-    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+    EXPECT_EQ(views(), QList<QQuickItem*>{root});
     ASSERT_TRUE(QTest::qWaitFor([&] {
         time.advance(0.01);
         return delegate->warmUp()->finished();
     }, 60000));
     EXPECT_TRUE(laterStepAfterWindows);
     EXPECT_EQ(window->rootObject(), root);
-    EXPECT_EQ(window->contentItem()->childItems(), QList<QQuickItem*>{root});
+    EXPECT_EQ(views(), QList<QQuickItem*>{root});
 
     // The settings window is made next, hidden, with its view, and opens with it;
     // the step added before the launch comes last.

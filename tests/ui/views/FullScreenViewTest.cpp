@@ -12,7 +12,9 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -257,6 +259,35 @@ TEST_F(FullScreenViewTest, AReopenDuringTheClosingFadeTakesTheWindowBack)
     EXPECT_EQ(windows.window(), first.data()) << "the next opening loads no view";
     EXPECT_TRUE(first->rootObject()->isVisible());
     EXPECT_TRUE(fullScreenScene->coverSwap()->running());
+}
+
+TEST_F(FullScreenViewTest, APartTheWindowLostIsDrawnAgainAloneNotTheWholeWindow)
+{
+    controller->open(std::nullopt, false, false);
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // A window slid off a strip of it: told as a paint event, which Qt turns into an
+    // expose (a whole window drawn and uploaded) unless the window takes it.
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    const QRect strip(1078, 0, 350, 2);
+    QPaintEvent lost{QRegion(strip)};
+    QCoreApplication::sendEvent(window, &lost);
+    EXPECT_TRUE(lost.isAccepted());
+    EXPECT_EQ(window->repaintedArea(), strip);
+    EXPECT_TRUE(waitFor([&] { return !frames.isEmpty(); })) << "the next frame draws it";
+
+    QPaintEvent parts{QRegion(QRect(0, 100, 10, 10)).united(QRect(40, 300, 5, 5))};
+    QCoreApplication::sendEvent(window, &parts);
+    EXPECT_TRUE(parts.isAccepted());
+    EXPECT_EQ(window->repaintedArea(), QRect(0, 100, 45, 205)) << "parts apart: the rectangle round them";
+
+    // The whole window goes Qt's way, as it did.
+    QPaintEvent whole{QRegion(QRect(QPoint(), window->size()))};
+    QCoreApplication::sendEvent(window, &whole);
+    EXPECT_FALSE(whole.isAccepted());
+    EXPECT_EQ(window->repaintedArea(), QRect(0, 100, 45, 205));
 }
 
 TEST(FullScreenShadows, SoftShapesAndTextFadeOutWithinTheirMargin)

@@ -3,9 +3,9 @@ import QtQuick.Window
 import Mivaro
 import Mivaro.Presenters
 
-// Full screen's backdrop: the blurred picture (made small, stretched smoothly, the
-// base and the dark shade in it), the one before it while the new one fades in, and
-// the grain.
+// Full screen's backdrop: the blurred picture (made at the screen's size with the
+// base, the dark shade and the grain in it), the one before it while the new one
+// fades in, and the grain over the base alone before the first picture.
 Rectangle {
     id: backdrop
     required property FullScreenScene scene
@@ -62,5 +62,6 @@ Rectangle {
     }
     Grain {
         anchors.fill: parent
+        visible: !backdrop.presenter.showsPicture
     }
 }
