@@ -102,6 +102,8 @@ row "library arrival, 1,000 stations: longest stall" \
 row "the same run, windows made ahead: longest stall" \
   "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
 row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
+row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen made ahead: //p' "$work/stalls")" \
+  "<= 16 ms each" "$at"
 
 # The status menu opened three times with 1,000 stations: the first opening, and the
 # worst of the later ones.

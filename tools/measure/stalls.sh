@@ -7,7 +7,8 @@
 # longest stall is also told apart by what ran then, the windows made ahead (from
 # "warm-up: <step> begun" to "... made" and the stall traced right after it, which
 # its last turn made), the library's arrival (from "library: ...
-# playlists taken" on, the warm-up's stretches left out) and the launch before it.
+# playlists taken" on, the warm-up's stretches left out) and the launch before it;
+# and full screen's turns made ahead (its buffer's, and its scene's, the longest).
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN runs another build.
 # Nothing here reaches the network, so web artwork searches fail as offline.
@@ -56,5 +57,18 @@ awk '
     for (i = 1; i <= n; ++i)
       printf "longest stall, %s: %s\n", order[i],
         (order[i] in longest) ? sprintf("%.1f ms (running %.1f ms)", longest[order[i]], running[order[i]]) : "none of 16 ms or more"
+  }' "$work/trace"
+# Full screen's window made ahead turn by turn: the buffer's grab, then the scene's, a
+# turn each (each grab's sync, render and copy are in the trace: "drawn unseen").
+awk '
+  / full screen: buffer made ahead in [0-9]+ ms/ { match($0, /in [0-9]+ ms/); buffer = substr($0, RSTART + 3, RLENGTH - 6) }
+  / full screen: scene made ahead in [0-9]+ ms/ {
+    match($0, /in [0-9]+ ms/); ms = substr($0, RSTART + 3, RLENGTH - 6) + 0
+    ++scenes; if (ms > longest) longest = ms
+  }
+  END {
+    if (buffer != "" || scenes)
+      printf "full screen made ahead: buffer %s ms; scene in %d turns, the longest %d ms\n",
+        (buffer == "" ? "none" : buffer), scenes, longest
   }' "$work/trace"
 sed 's/^/memory: /' "$work/memory"

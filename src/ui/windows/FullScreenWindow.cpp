@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QSGRectangleNode>
 #include <QScreen>
 #include <QThreadPool>
@@ -190,6 +191,7 @@ void FullScreenWindows::showWindow(const QString& screen)
     // again.
     makeWindow();
     m_view->finish();
+    paintLeft();
     if (QQuickItem* root = m_window->rootObject())
         root->setVisible(true);
     // Outside the taskbar the application shows its icon only while full screen shows:
@@ -226,6 +228,27 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     BackgroundWork::runOn(
         *QThreadPool::globalInstance(), this, [ratio] { return GrainItem::drawBlock(ratio); },
         [ratio](const QImage& block) { GrainItem::keepBlock(ratio, block); });
+    // Memory for the first grab's copy, allocated here (where the grab's copy will be)
+    // and its pages written on a worker (see `grab`). Once it is, the native window and
+    // then the buffer are made, each in a turn of its own, before the view is made: the
+    // buffer's first writes then share no turn with the scene's.
+    QImage memory(m_window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), this,
+        [memory = std::move(memory)]() mutable {
+            QImage written = std::move(memory);
+            written.fill(0);
+            return written;
+        },
+        [this](QImage written) {
+            if (!m_shown)
+                m_grabMemory = std::move(written);
+            Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] { makeNativeWindowAhead(); });
+        });
+}
+
+void FullScreenWindows::makeViewAhead()
+{
     m_view->whenReady([this] {
         QList<QQuickItem*> items{m_window ? m_window->contentItem() : nullptr};
         for (qsizetype i = 0; i < items.size(); ++i) {
@@ -242,6 +265,16 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
             (*item)->ensurePolished();
             if (qobject_cast<SoftShadowItem*>(*item))
                 shadows.prepend(*item);
+        }
+        // The painted items paint at the first sync that finds them with contents:
+        // held back, they paint a few a turn once the rest of the scene is made.
+        if (makesBufferAhead && !m_shown) {
+            for (QQuickItem* item : std::as_const(items)) {
+                if (auto* painted = qobject_cast<QQuickPaintedItem*>(item)) {
+                    painted->setFlag(QQuickItem::ItemHasContents, false);
+                    m_unpainted << painted;
+                }
+            }
         }
         makeShadowsAhead(std::move(shadows));
     });
@@ -261,7 +294,7 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
         return preparedAll();
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
         if (shadows.isEmpty())
-            return makeNativeWindowAhead();
+            return makeSceneAhead();
         if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
             shadow->makeAhead();
         makeShadowsAhead(std::move(shadows));
@@ -288,26 +321,112 @@ void FullScreenWindows::makeNativeWindowAhead()
     }
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] {
         makeBufferAhead();
-        preparedAll();
+        if (m_window)
+            makeViewAhead();
+        else
+            preparedAll();
     });
 }
 
 void FullScreenWindows::makeBufferAhead()
 {
-    if (!makesBufferAhead || !m_window || m_shown || m_bufferAhead || !m_window->rootObject())
+    if (!makesBufferAhead || !m_window || m_shown || m_bufferAhead)
         return;
     m_bufferAhead = true;
     QElapsedTimer took;
     took.start();
-    // Grabbed while its view still rests, the window makes its screen-sized buffer and
-    // fills it with its colour alone, and the view's scene graph is made (its painted
-    // items paint at that sync, shown or not). The window keeps both; an opening draws
-    // into them. A grab keeps nothing else: it returns a copy of the buffer, as large
-    // and as fresh, that is dropped here, so the window is grabbed once. A second grab
-    // with the view shown cost a turn as long again (most of it that copy) and spared
-    // the opening's frame nothing.
-    m_window->grabWindow();
+    // Grabbed before it holds the view, the window makes its screen-sized buffer and
+    // fills it with its colour alone: the first writes into that fresh memory, in a
+    // turn of their own. The window keeps the buffer; an opening draws into it.
+    grab();
     debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
+}
+
+void FullScreenWindows::makeSceneAhead()
+{
+    if (!makesBufferAhead || !m_window || m_shown || !m_window->rootObject()) {
+        paintLeft();
+        return sceneMade();
+    }
+    QElapsedTimer took;
+    took.start();
+    // Grabbed again while its view rests, the view's scene graph is made and kept, the
+    // rest of it at the first of these turns and a few painted items at each (each
+    // paints into a picture of its own, written fresh, and another as large that Qt
+    // copies it into); the buffer only takes the little that changed.
+    double area = 0;
+    while (!m_unpainted.isEmpty()) {
+        QQuickPaintedItem* item = m_unpainted.first();
+        const double itemArea = item ? item->width() * item->height() : 0;
+        if (area > 0 && area + itemArea > paintedAreaPerTurn)
+            break;
+        m_unpainted.removeFirst();
+        area += itemArea;
+        letPaint(item);
+    }
+    grab();
+    debugLog([&took, area] {
+        return QStringLiteral("full screen: scene made ahead in %1 ms, %2 pixels painted").arg(took.elapsed()).arg(area);
+    });
+    if (!m_unpainted.isEmpty()) {
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this] { makeSceneAhead(); });
+        return;
+    }
+    m_sceneAhead = true;
+    sceneMade();
+}
+
+void FullScreenWindows::sceneMade()
+{
+    m_grabMemory = QImage();
+    preparedAll();
+}
+
+void FullScreenWindows::letPaint(QQuickPaintedItem* item)
+{
+    if (!item)
+        return;
+    item->setFlag(QQuickItem::ItemHasContents, true);
+    // Its requests for a picture while it had no contents were not kept.
+    item->update();
+}
+
+void FullScreenWindows::paintLeft()
+{
+    for (QQuickPaintedItem* item : std::exchange(m_unpainted, {}))
+        letPaint(item);
+}
+
+void FullScreenWindows::grab()
+{
+    // A grab returns a copy of the whole buffer, as large, which nothing needs. Each new
+    // page is a fault when first written, some 20 ms over a screen, most of a grab's
+    // turn: so the memory kept for it (written ahead, or the last grab's copy) is let
+    // go just before the copy is taken, for the allocator to hand back, and the copy is
+    // kept for the next grab.
+    QElapsedTimer took;
+    took.start();
+    qint64 synced = 0, rendered = 0;
+    const bool written = !m_grabMemory.isNull();
+    const QMetaObject::Connection sync = connect(
+        m_window, &QQuickWindow::beforeRendering, this, [&] { synced = took.nsecsElapsed(); }, Qt::DirectConnection);
+    const QMetaObject::Connection release = connect(
+        m_window, &QQuickWindow::afterFrameEnd, this,
+        [&] {
+            rendered = took.nsecsElapsed();
+            m_grabMemory = QImage();
+        },
+        Qt::DirectConnection);
+    m_grabMemory = m_window->grabWindow();
+    disconnect(sync);
+    disconnect(release);
+    debugLog([&] {
+        return QStringLiteral("full screen: drawn unseen: sync %1 ms, render %2 ms, copy %3 ms%4")
+            .arg(synced / 1e6, 0, 'f', 1)
+            .arg((rendered - synced) / 1e6, 0, 'f', 1)
+            .arg((took.nsecsElapsed() - rendered) / 1e6, 0, 'f', 1)
+            .arg(written ? QStringLiteral(" (into written memory)") : QString());
+    });
 }
 
 bool FullScreenWindows::viewReady() const

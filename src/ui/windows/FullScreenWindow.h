@@ -2,6 +2,7 @@
 
 #include "presenters/fullscreen/FullScreenDisplay.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>
@@ -14,6 +15,7 @@ class FullScreenScene;
 class ViewIncubation;
 class QPropertyAnimation;
 class QQuickItem;
+class QQuickPaintedItem;
 class QScreen;
 
 // The full-screen window: frameless, black, in the taskbar while it shows (as the
@@ -73,14 +75,20 @@ public:
     void prepare(std::function<void()> whenReady = {});
     // The window's view is made (by `prepare` or an opening).
     bool viewReady() const;
-    // The window has made its screen-sized buffer unseen: `prepare`'s last turn, once
-    // its shadows and native window are made, unless an opening came first.
+    // The window has made its screen-sized buffer unseen: `prepare`'s turn after its
+    // native window's, before the view is made, unless an opening came first.
     bool bufferAhead() const { return m_bufferAhead; }
-    // Whether `prepare` makes the buffer unseen. The window then keeps the buffer and
-    // its view's scene graph (some 20 MB) opened or not, and an opening's first frame
-    // only draws into them: without, it writes some 5 MB of fresh memory and paints
-    // every painted item, some 100 ms of main-thread work rather than 30.
+    // The window has made its view's scene graph unseen, every painted item painted:
+    // `prepare`'s last turns, once its shadows are made, unless an opening came first.
+    bool sceneAhead() const { return m_sceneAhead; }
+    // Whether `prepare` makes the buffer and the scene graph unseen. The window then
+    // keeps them (some 20 MB) opened or not, and an opening's first frame only draws
+    // into them: without, it writes some 5 MB of fresh memory and paints every painted
+    // item, some 100 ms of main-thread work rather than 30.
     static constexpr bool makesBufferAhead = true;
+    // The painted items' area painted in one of `prepare`'s turns (but for an item
+    // larger alone): each pixel is written fresh twice, some 8 ms a turn here.
+    static constexpr double paintedAreaPerTurn = 128 * 1024;
 
     QStringList screens() const override;
     QString primaryScreen() const override;
@@ -97,10 +105,20 @@ private:
     void tellScreensChanged();
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
-    void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
     void makeNativeWindowAhead();
-    // The window's buffer, made by a grab while the view still rests.
+    // The window's buffer, made by a grab before the window holds the view.
     void makeBufferAhead();
+    void makeViewAhead();
+    void makeShadowsAhead(QList<QPointer<QQuickItem>> shadows);
+    // The view's scene graph, made by grabs while the view still rests, a turn each;
+    // then tells those waiting.
+    void makeSceneAhead();
+    void sceneMade();
+    // Gives a painted item held back its contents again: it paints at the next sync.
+    static void letPaint(QQuickPaintedItem* item);
+    void paintLeft();
+    // Draws the window unseen.
+    void grab();
     // The last of `prepare`'s turns: tells those waiting.
     void preparedAll();
 
@@ -111,6 +129,11 @@ private:
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
     bool m_bufferAhead = false;
+    bool m_sceneAhead = false;
+    // Written memory for the next grab's copy while `prepare` has grabs to come.
+    QImage m_grabMemory;
+    // The view's painted items held back from the scene made ahead, to paint in turns.
+    QList<QPointer<QQuickPaintedItem>> m_unpainted;
     bool m_shown = false;  // it has opened once
     bool m_preparing = false;  // `prepare` has turns still to come
     std::vector<std::function<void()>> m_whenPrepared;

@@ -13,10 +13,12 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QQuickPaintedItem>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace full_screen_view_test {
@@ -41,6 +43,19 @@ protected:
             time.advance(ViewIncubation::pauseSeconds);
             return windows.viewReady();
         }, 60000);
+    }
+
+    // The painted items of the window's view.
+    static QList<QQuickPaintedItem*> paintedItems(const QQuickWindow& window)
+    {
+        QList<QQuickPaintedItem*> painted;
+        QList<QQuickItem*> items{window.contentItem()};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            items += items[i]->childItems();
+            if (auto* item = qobject_cast<QQuickPaintedItem*>(items[i]))
+                painted << item;
+        }
+        return painted;
     }
 };
 
@@ -73,7 +88,8 @@ TEST_F(FullScreenViewTest, TheRootIsBlackScaledOnceAndAMouseMoveShowsTheControls
 
 TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFirstFrameOnlyDrawsThem)
 {
-    ASSERT_TRUE(prepared());
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
     FullScreenWindow* window = windows.window();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
@@ -88,11 +104,12 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
         items += item->childItems();
     }
     ASSERT_FALSE(shadows.isEmpty());
-    EXPECT_FALSE(windows.bufferAhead()) << "the buffer ahead waits for the shadows";
-    // A turn a shadow, one for the native window, one for the buffer and one to spare
-    // (the turns add up their pauses one by one).
-    time.advance(ViewIncubation::pauseSeconds * (shadows.size() + 3));
-    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::makesBufferAhead) << "then the buffer is made unseen";
+    EXPECT_FALSE(windows.sceneAhead()) << "the scene ahead waits for the shadows";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+    EXPECT_EQ(windows.sceneAhead(), FullScreenWindows::makesBufferAhead) << "then the scene is made unseen";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->rootObject()->isVisible()) << "and the view rests again";
     EXPECT_FALSE(fullScreenScene->coverSwap()->running());
@@ -117,37 +134,141 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
     EXPECT_GT(shown, 0);
 }
 
-TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowAndBufferAreMadeInTurnsOfTheirOwn)
+TEST_F(FullScreenViewTest, AWindowMadeAheadIsToldMadeOnlyOnceItsNativeWindowBufferAndSceneAreMadeInTurnsOfTheirOwn)
 {
     bool ready = false;
-    ASSERT_TRUE(prepared(&ready));
+    windows.prepare([&ready] { ready = true; });
     FullScreenWindow* window = windows.window();
     ASSERT_NE(window, nullptr);
-    // Each frame drawn unseen writes the whole window and returns a copy as large.
-    int frames = 0;
-    QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&frames] { ++frames; }, Qt::DirectConnection);
-    // Turn by turn: the shadows, the native window, then the buffer, each in a turn of
-    // its own; the warm-up begins its next window only once this one is told made.
-    bool nativeBeforeBuffer = false;
+    // Each frame drawn unseen writes the whole window: whether it held the view then.
+    QList<bool> frames;
+    QObject::connect(
+        window, &QQuickWindow::afterFrameEnd, window, [&] { frames << (window->rootObject() != nullptr); },
+        Qt::DirectConnection);
+    // Turn by turn: the native window, then the buffer before the view is made, then
+    // (after the view and its shadows) the scene, each in a turn of its own; the warm-up
+    // begins its next window only once this one is told made.
     int turns = 0;
-    while (!ready && turns < 1000) {
+    int nativeTurn = 0;
+    int bufferTurn = 0;
+    // The view compiles on the loader thread meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const qsizetype framesBefore = frames.size();
+        const bool hadNative = window->handle() != nullptr;
         time.advance(ViewIncubation::pauseSeconds);
         ++turns;
-        if (window->handle() && !windows.bufferAhead())
-            nativeBeforeBuffer = true;
-        if (windows.bufferAhead() != FullScreenWindows::makesBufferAhead)
-            EXPECT_FALSE(ready) << "told made before its buffer ahead";
-    }
-    ASSERT_TRUE(ready);
-    EXPECT_TRUE(nativeBeforeBuffer) << "the native window is made in a turn before the buffer";
-    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::makesBufferAhead);
-    EXPECT_EQ(frames, FullScreenWindows::makesBufferAhead ? 1 : 0) << "the window is drawn unseen once, for its buffer";
+        EXPECT_LE(frames.size() - framesBefore, 1) << "turn " << turns;
+        if (!hadNative && window->handle()) {
+            nativeTurn = turns;
+            EXPECT_EQ(frames.size(), framesBefore) << "the native window in a turn of its own";
+        }
+        if (windows.bufferAhead() && !bufferTurn)
+            bufferTurn = turns;
+        if (!windows.sceneAhead()) {
+            EXPECT_FALSE(ready) << "told made before its scene ahead";
+        }
+        return ready;
+    }, 60000));
+    ASSERT_TRUE(FullScreenWindows::makesBufferAhead);
+    EXPECT_GT(nativeTurn, 0);
+    EXPECT_GT(bufferTurn, nativeTurn) << "the native window is made in a turn before the buffer";
+    EXPECT_TRUE(windows.bufferAhead());
+    EXPECT_TRUE(windows.sceneAhead());
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_FALSE(frames.first()) << "the buffer is drawn before the window holds the view";
+    EXPECT_FALSE(frames.mid(1).contains(false)) << "then the scene, with the view";
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->rootObject()->isVisible()) << "the view rests";
 
     // Asked again once made, or by a later warm-up: told at once.
     bool again = false;
     windows.prepare([&] { again = true; });
     EXPECT_TRUE(again);
+}
+
+TEST_F(FullScreenViewTest, AWindowMadeAheadPaintsItsPaintedItemsAFewATurnAndAllOfThemBeforeItIsToldMade)
+{
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    const QList<QQuickPaintedItem*> painted = paintedItems(*window);
+    ASSERT_FALSE(painted.isEmpty());
+    const auto withContents = [&painted] {
+        QSet<QQuickPaintedItem*> have;
+        for (QQuickPaintedItem* item : std::as_const(painted))
+            if (item->flags().testFlag(QQuickItem::ItemHasContents))
+                have << item;
+        return have;
+    };
+    EXPECT_TRUE(withContents().isEmpty()) << "held back while the rest of the view is made";
+    // At each frame drawn unseen, the painted items given contents since the last: what
+    // that frame painted.
+    QSet<QQuickPaintedItem*> paintedBefore;
+    QList<QList<QQuickPaintedItem*>> paintedByFrame;
+    QObject::connect(
+        window, &QQuickWindow::afterFrameEnd, window,
+        [&] {
+            const QSet<QQuickPaintedItem*> have = withContents();
+            paintedByFrame << QList<QQuickPaintedItem*>(have.begin(), have.end());
+            for (QQuickPaintedItem* item : paintedBefore)
+                paintedByFrame.last().removeAll(item);
+            paintedBefore = have;
+        },
+        Qt::DirectConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+
+    double total = 0;
+    for (QQuickPaintedItem* item : std::as_const(painted))
+        total += item->width() * item->height();
+    ASSERT_GT(total, FullScreenWindows::paintedAreaPerTurn) << "the view paints more than one turn's area";
+    EXPECT_GT(paintedByFrame.size(), 1);
+    for (qsizetype frame = 0; frame < paintedByFrame.size(); ++frame) {
+        double area = 0;
+        for (QQuickPaintedItem* item : std::as_const(paintedByFrame[frame]))
+            area += item->width() * item->height();
+        EXPECT_FALSE(paintedByFrame[frame].isEmpty()) << "frame " << frame;
+        if (paintedByFrame[frame].size() > 1) {
+            EXPECT_LE(area, FullScreenWindows::paintedAreaPerTurn) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(withContents().size(), painted.size()) << "every painted item painted before it is told made";
+}
+
+TEST_F(FullScreenViewTest, AnOpeningWhileThePaintedItemsArePaintedAheadGivesThemAllTheirContentsBeforeItsFirstFrame)
+{
+    bool ready = false;
+    ASSERT_TRUE(prepared(&ready));
+    FullScreenWindow* window = windows.window();
+    ASSERT_NE(window, nullptr);
+    const QList<QQuickPaintedItem*> painted = paintedItems(*window);
+    const auto withoutContents = [&painted] {
+        return std::count_if(painted.cbegin(), painted.cend(), [](const QQuickPaintedItem* item) {
+            return !item->flags().testFlag(QQuickItem::ItemHasContents);
+        });
+    };
+    // Until a frame unseen has painted some of them and not yet all.
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::afterFrameEnd, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return frames >= 2 || ready;
+    }, 60000));
+    ASSERT_FALSE(ready);
+    ASSERT_GT(withoutContents(), 0);
+
+    controller->open(std::nullopt, false, false);
+    EXPECT_EQ(withoutContents(), 0) << "an opening draws them all";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(ViewIncubation::pauseSeconds);
+        return ready;
+    }, 60000));
+    EXPECT_FALSE(windows.sceneAhead()) << "the rest of it was drawn by the opening";
+    EXPECT_EQ(withoutContents(), 0);
 }
 
 TEST_F(FullScreenViewTest, AWindowMadeAheadIsFullScreenWhileHiddenSoNoOpeningChangesItsState)
@@ -177,27 +298,36 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsFullScreenWhileHiddenSoNoOpeningCha
 TEST_F(FullScreenViewTest, AnOpeningWhileTheWindowIsMadeAheadStillTellsItMadeAndDrawsNothingUnseen)
 {
     bool ready = false;
-    ASSERT_TRUE(prepared(&ready));
+    windows.prepare([&ready] { ready = true; });
+    ASSERT_NE(windows.window(), nullptr);
+    int unseen = 0;
+    QObject::connect(windows.window(), &QQuickWindow::afterFrameEnd, windows.window(), [&] {
+        if (!windows.window()->isVisible())
+            ++unseen;
+    }, Qt::DirectConnection);
     controller->open(std::nullopt, false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
-    EXPECT_FALSE(ready) << "the shadows still had their turns to come";
+    EXPECT_FALSE(ready) << "the native window, the buffer and the shadows still had their turns to come";
     ASSERT_TRUE(QTest::qWaitFor([&] {
         time.advance(ViewIncubation::pauseSeconds);
         return ready;
     }, 60000));
     EXPECT_FALSE(windows.bufferAhead()) << "a shown window has its buffer";
+    EXPECT_FALSE(windows.sceneAhead());
+    EXPECT_EQ(unseen, 0);
     EXPECT_TRUE(windows.window()->isVisible());
 }
 
-TEST_F(FullScreenViewTest, AnOpeningBeforeTheBufferAheadDrawsTheFirstFrameItself)
+TEST_F(FullScreenViewTest, AnOpeningBeforeTheSceneAheadDrawsTheFirstFrameItself)
 {
     ASSERT_TRUE(prepared());
+    EXPECT_EQ(windows.bufferAhead(), FullScreenWindows::makesBufferAhead) << "made before the view";
     controller->open(std::nullopt, false, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
     controller->close();
     // Every turn the made-ahead window had left, and more.
     time.advance(ViewIncubation::pauseSeconds * 1000);
-    EXPECT_FALSE(windows.bufferAhead()) << "a window that has shown is not drawn again unseen";
+    EXPECT_FALSE(windows.sceneAhead()) << "a window that has shown is not drawn again unseen";
 }
 
 TEST_F(FullScreenViewTest, AnOpeningOutsideTheTaskbarSetsTheAppIconOnlyWhenItsPictureChanged)
