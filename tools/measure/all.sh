@@ -105,16 +105,19 @@ row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest s
 row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen made ahead: //p' "$work/stalls")" \
   "<= 16 ms each" "$at"
 
-# The status menu opened three times with 1,000 stations: the first opening, and the
-# worst of the later ones.
-at=$(load)
-MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/tray-menu.sh" 3 > "$work/tray-menu" || failed $LINENO $?
-row "tray menu, 1,000 stations: longest stall opening" "$(awk '
-  { value = ($0 ~ /none of/) ? "none" : $7 " ms" }
-  NR == 1 { first = value; next }
-  { if (value != "none" && (later == "" || later == "none" || $7 + 0 > later + 0)) later = value
-    else if (later == "") later = value }
-  END { printf "first %s, later %s\n", first, later }' "$work/tray-menu")" "<= 16 ms" "$at"
+# The status menu opened three times with 1,000 stations, from the tray and as the
+# player's context menu: the first opening, and the worst of the later ones.
+for menu in tray player; do
+  at=$(load)
+  MIVARO_MENU=$menu MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/tray-menu.sh" 3 \
+    > "$work/$menu-menu" || failed $LINENO $?
+  row "$menu menu, 1,000 stations: longest stall opening" "$(awk '
+    { value = ($0 ~ /none of/) ? "none" : $7 " ms" }
+    NR == 1 { first = value; next }
+    { if (value != "none" && (later == "" || later == "none" || $7 + 0 > later + 0)) later = value
+      else if (later == "") later = value }
+    END { printf "first %s, later %s\n", first, later }' "$work/$menu-menu")" "<= 16 ms" "$at"
+done
 
 at=$(load)
 bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens" || failed $LINENO $?

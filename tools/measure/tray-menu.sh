@@ -2,6 +2,9 @@
 # Opens the tray's status menu with a thousand stations, as a right click on the
 # icon does, and tells the main thread's longest stall at each opening:
 # tools/measure/tray-menu.sh [openings]
+# MIVARO_MENU=player right-clicks the player panel instead (Mivaro's widest
+# window), which opens the player's context menu (the status menu with the cover
+# section of the station under the needle).
 # Under its own Xvfb with an XEmbed tray (trayer) and a private session bus, with
 # MIVARO_STALL_PROBE and the trace (MIVARO_DEBUG), whose "stall: …" lines (each
 # stall of 16 ms or more) are taken from the click to 2 s after it. The first
@@ -11,10 +14,16 @@
 # another build. With MIVARO_COMPARE_BIN set, runs that build and this one in turns
 # (A B A B …, [runs] times each, default 3), each run under the load it is given:
 #   MIVARO_BIN=before/src/mivaro MIVARO_COMPARE_BIN=after/src/mivaro tools/measure/tray-menu.sh 3 3
+#   MIVARO_MENU=player MIVARO_BIN=before/src/mivaro MIVARO_COMPARE_BIN=after/src/mivaro tools/measure/tray-menu.sh 3 3
 # Needs xvfb, trayer and xdotool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 openings=${1:-3}
+menu=${MIVARO_MENU:-tray}
+case $menu in
+  tray | player) ;;
+  *) echo "tray-menu.sh: MIVARO_MENU is tray or player, not $menu" >&2; exit 1 ;;
+esac
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 for program in trayer xdotool xvfb-run; do
@@ -50,8 +59,16 @@ app=\$!
 cleanup() { kill \$app \$tray 2> /dev/null || true; wait \$app 2> /dev/null || true; }
 trap cleanup EXIT
 sleep 20
-# The icon, docked by now, is the tray's only one.
-eval "\$(xdotool getwindowgeometry --shell "\$(xdotool search --name '^panel\$' | head -1)")"
+if [ $menu = tray ]; then
+  # The icon, docked by now, is the tray's only one.
+  eval "\$(xdotool getwindowgeometry --shell "\$(xdotool search --name '^panel\$' | head -1)")"
+else
+  # The player: Mivaro's widest window (the tray's icon is one too).
+  for window in \$(xdotool search --onlyvisible --class '^mivaro\$'); do
+    eval "\$(xdotool getwindowgeometry --shell \$window)"
+    [ "\$WIDTH" -gt 100 ] && break
+  done
+fi
 xdotool mousemove \$((X + WIDTH / 2)) \$((Y + HEIGHT / 2))
 sleep 1
 for opening in \$(seq $openings); do
@@ -69,7 +86,7 @@ while read -r click; do
   opening=$((opening + 1))
   from=$(date -d "@$click" +%H:%M:%S)
   to=$(date -d "@$((click + 2))" +%H:%M:%S)
-  awk -v from="$from" -v to="$to" -v n="$opening" '
+  awk -v from="$from" -v to="$to" -v n="$opening" -v menu="$menu" '
     match($0, /^\[[A-Z]+ [0-9:]+\]/) {
       split(substr($0, RSTART + 1, RLENGTH - 2), stamp, " ")
       if (stamp[2] < from || stamp[2] > to || !match($0, /stall: [0-9.]+ ms, running [0-9.]+/)) next
@@ -77,7 +94,7 @@ while read -r click; do
       if (f[2] + 0 > longest + 0) { longest = f[2]; running = f[5] }
     }
     END {
-      printf "tray menu, opening %d: longest stall %s\n", n,
+      printf "%s menu, opening %d: longest stall %s\n", menu, n,
         longest ? sprintf("%.1f ms (running %.1f ms)", longest, running) : "none of 16 ms or more"
     }' "$work/trace"
 done < "$work/clicks"
