@@ -517,9 +517,7 @@ bool AppDelegate::isFullScreenOpen() const
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)
 {
     finishLaunch();
-    QMenu* menu = m_menuBar->buildStatusMenu(true, false);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPos);
+    m_menuBar->statusMenu(true, false).popup(globalPos);
 }
 
 void AppDelegate::reopen()

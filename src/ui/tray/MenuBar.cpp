@@ -13,16 +13,11 @@
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
 #include "ui/menus/MenuParts.h"
-#include "ui/menus/MenuStyle.h"
-#include "OutlineMenu.h"
+#include "KeptMenu.h"
 #include "TrayInk.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QResizeEvent>
-#include <QScreen>
-#include <QStyle>
 #include <QMenu>
 #include <QPainter>
 #include <QTextDocument>
@@ -51,29 +46,16 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     , m_tray(tray)
     , m_presenter(std::make_unique<TrayPresenter>(radio, sleep, look, std::move(actions),
                                                   [&tray] { return tray.geometry(); }))
-    , m_trayMenu(std::make_unique<QMenu>())
-    , m_trayOutline(std::make_unique<OutlineMenu>(*m_trayMenu))
     , m_trayInk(std::make_unique<TrayInk>())
 {
     // The tray's own ink, where it tells one, as it tells it.
     auto followInk = [this] { m_presenter->setTrayInk(m_trayInk->ink()); };
     connect(m_trayInk.get(), &TrayInk::inkChanged, this, followInk);
     followInk();
-    // Trays show the menu they were given: one menu, kept in step with the outline.
-    // It is brought up to date at every opening, which then changes only what
-    // changed since; the stations' lines are made ahead, a slice a turn, when the
-    // stations change.
-    MenuStyle::apply(*m_trayMenu);
-    m_trayOutline->fill(m_presenter->statusMenu(false, false));
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] {
-        cancelTrayFillAhead();
-        m_trayOutline->fill(m_presenter->statusMenu(false, false));
-    });
-    connect(&radio.lineup(), &Lineup::stationsChanged, this, &MenuBar::fillTrayMenuAhead);
-    connect(m_trayMenu.get(), &QMenu::aboutToHide, this, [this] {
-        Scheduler::shared().after(0, this, [this] { makeTrayMenuWindowAhead(); });
-    });
-    m_tray.setMenu(m_trayMenu.get());
+    // Trays show the menu they were given: one menu, kept, as the player's
+    // context menu is; each opens with every line from the state at its opening.
+    m_tray.setMenu(&statusMenu(false, false));
+    (void)statusMenu(true, false);
     m_tray.onClick = [self = QPointer<MenuBar>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
         if (self)
             self->clicked(click, modifiers);
@@ -93,7 +75,6 @@ MenuBar::~MenuBar()
 {
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
-    cancelTrayFillAhead();
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -258,126 +239,27 @@ void MenuBar::logPlacement()
 
 // --- The status menu ----------------------------------------------------------------------
 
-QMenu* MenuBar::buildStatusMenu(bool includeCover, bool forDock, QWidget* parent)
+QMenu& MenuBar::statusMenu(bool includeCover, bool forDock)
 {
-    auto* menu = new QMenu(parent);
-    MenuStyle::apply(*menu);
-    fillStatusMenu(*menu, includeCover, forDock);
-    return menu;
+    std::unique_ptr<KeptMenu>& kept = m_statusMenus.at(std::size_t(includeCover) * 2 + std::size_t(forDock));
+    if (kept)
+        return kept->menu();
+    auto outline = [this, includeCover, forDock] { return m_presenter->statusMenu(includeCover, forDock); };
+    // The tray's opens beside the icon; the others where they last opened.
+    KeptMenu::Place place;
+    if (!includeCover && !forDock)
+        place = [this] { return std::optional<QPoint>(m_tray.geometry().center()); };
+    kept = std::make_unique<KeptMenu>(std::move(outline), std::move(place));
+    // The cover section follows the station under the needle, which follows the stations.
+    KeptMenu* menu = kept.get();
+    if (includeCover)
+        connect(&m_radio.lineup(), &Lineup::focusedStationChanged, menu, &KeptMenu::fillAhead);
+    else
+        connect(&m_radio.lineup(), &Lineup::stationsChanged, menu, &KeptMenu::fillAhead);
+    return menu->menu();
 }
 
-void MenuBar::fillStatusMenu(QMenu& menu, bool includeCover, bool forDock)
+QMenu* MenuBar::trayMenu() const
 {
-    menu.clear();
-    // The last filling's submenus go with it.
-    for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-        submenu->deleteLater();
-    OutlineMenu(menu).fill(m_presenter->statusMenu(includeCover, forDock));
-}
-
-void MenuBar::fillTrayMenuAhead()
-{
-    // A new outline: the slices start again from its top, whatever step was next.
-    m_aheadOutline = m_presenter->statusMenu(false, false);
-    m_aheadFrom = 0;
-    if (m_aheadSlice != 0)
-        Scheduler::shared().cancel(m_aheadSlice);
-    m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
-}
-
-void MenuBar::fillTrayMenuSlice()
-{
-    m_aheadSlice = 0;
-    // An open menu is left as it opened; the next opening brings it up to date.
-    if (m_trayMenu->isVisible()) {
-        cancelTrayFillAhead();
-        return;
-    }
-    const qsizetype to = m_aheadFrom + trayFillSlice;
-    m_trayOutline->fill(m_aheadOutline, m_aheadFrom, to);
-    m_aheadFrom = to;
-    if (m_aheadFrom < m_aheadOutline.size()) {
-        m_aheadSlice = Scheduler::shared().after(0, this, [this] { fillTrayMenuSlice(); });
-        return;
-    }
-    m_aheadOutline.clear();
-    m_aheadSlice = Scheduler::shared().after(0, this, [this] { layOutTrayMenuAhead(); });
-}
-
-void MenuBar::layOutTrayMenuAhead()
-{
-    m_aheadSlice = 0;
-    if (m_trayMenu->isVisible())
-        return;
-    // QMenu measures every line again at each resize, and the first opening
-    // resizes it from the size it was made with: the size it will open at is
-    // given now, on turns of their own (the measuring, then the resize), so the
-    // opening finds it. It opens as large as its lines, within the screen.
-    const QSize lines = m_trayMenu->sizeHint();
-    m_aheadSlice = Scheduler::shared().after(0, this, [this, lines] {
-        m_aheadSlice = 0;
-        QMenu& menu = *m_trayMenu;
-        const QScreen* screen = QGuiApplication::screenAt(m_tray.geometry().center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (menu.isVisible() || !screen)
-            return;
-        // As QMenu places it: within the screen less its frame; one taller than
-        // that scrolls, from the frame below the top to the bottom row less the frame twice.
-        const int frame = menu.style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth, nullptr, &menu);
-        const QRect area = screen->availableGeometry();
-        QSize size = lines.boundedTo(area.size() - QSize(2 * frame, 2 * frame));
-        if (lines.height() > area.height() - 2 * frame)
-            size.setHeight(area.bottom() - 3 * frame - area.top());
-        if (menu.size() != size) {
-            const QSize old = menu.size();
-            menu.resize(size);
-            QResizeEvent resized(size, old);
-            QCoreApplication::sendEvent(&menu, &resized);
-            menu.setAttribute(Qt::WA_PendingResizeEvent, false);
-        }
-        makeTrayMenuWindowAhead();
-        m_coversFrom = 0;
-        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
-    });
-}
-
-void MenuBar::drawTrayCoversAhead()
-{
-    m_aheadSlice = 0;
-    QMenu& menu = *m_trayMenu;
-    if (menu.isVisible())
-        return;
-    // The pictures of the lines the opening shows, a few a turn, drawn as the
-    // style asks for them; the other lines' when they show.
-    const int side = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
-    const QList<QAction*> lines = menu.actions();
-    for (int drawn = 0; m_coversFrom < lines.size() && drawn < trayCoversPerTurn; ++m_coversFrom) {
-        QAction* line = lines.at(m_coversFrom);
-        if (menu.actionGeometry(line).top() >= menu.height())
-            return;
-        const QIcon picture = line->icon();
-        if (picture.isNull())
-            continue;
-        (void)picture.pixmap(QSize(side, side), menu.devicePixelRatioF());
-        ++drawn;
-    }
-    if (m_coversFrom < lines.size())
-        m_aheadSlice = Scheduler::shared().after(0, this, [this] { drawTrayCoversAhead(); });
-}
-
-void MenuBar::makeTrayMenuWindowAhead()
-{
-    // Qt ends a menu's window as the menu closes and makes it again as it opens.
-    if (m_trayMenu->isVisible() || m_trayMenu->testAttribute(Qt::WA_WState_Created))
-        return;
-    m_trayMenu->winId();
-}
-
-void MenuBar::cancelTrayFillAhead()
-{
-    if (m_aheadSlice != 0)
-        Scheduler::shared().cancel(m_aheadSlice);
-    m_aheadSlice = 0;
-    m_aheadOutline.clear();
+    return &m_statusMenus.front()->menu();
 }

@@ -9,12 +9,13 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class Appearance;
 class LivePillWindow;
-class OutlineMenu;
+class KeptMenu;
 class TrayInk;
 class QMenu;
 class QWidget;
@@ -24,7 +25,7 @@ class SleepAlarm;
 // The application's icon in the tray and its station menu, as the tray presenter
 // states them: it paints the icon (the radio in one colour for a dark or light
 // desktop, with a red dot while the radio plays), hands the tray the tooltip,
-// builds QMenus from the status menu's outline and stands the live pill's window
+// keeps QMenus of the status menu's outline and stands the live pill's window
 // beside the icon. A left click shows or hides the player, a middle click turns
 // the radio off, a right click (or Meta with a left click) opens the status menu.
 // Main thread only.
@@ -40,18 +41,15 @@ public:
     TrayPresenter& presenter() { return *m_presenter; }
     const TrayPresenter& presenter() const { return *m_presenter; }
 
-    // A new status menu: with the cover section of the station under the needle
-    // (the player's context menu), without Quit (the taskbar's launcher).
-    QMenu* buildStatusMenu(bool includeCover, bool forDock, QWidget* parent = nullptr);
-    // Replaces the menu's content with a fresh status menu's.
-    void fillStatusMenu(QMenu& menu, bool includeCover, bool forDock);
-    // The menu kept on the tray: brought up to date each time it opens, its
-    // stations' lines made ahead when the stations change.
-    QMenu* trayMenu() const { return m_trayMenu.get(); }
-    // How many of the tray menu's lines the slices made ahead bring up to date in one turn.
-    static constexpr qsizetype trayFillSlice = 100;
-    // And how many of the pictures its opening shows are drawn ahead in one turn.
-    static constexpr int trayCoversPerTurn = 8;
+    // The status menu of a kind, kept for good (`KeptMenu`): with the cover
+    // section of the station under the needle (the player's context menu), without
+    // Quit (the taskbar's launcher). Brought up to date each time it opens, its
+    // lines made ahead when the stations (or, with the cover section, the station
+    // under the needle) change. The tray's and the player's are made with the menu
+    // bar, another at its first ask.
+    QMenu& statusMenu(bool includeCover, bool forDock);
+    // The tray's: the one without the cover section, with Quit.
+    QMenu* trayMenu() const;
 
     // The tooltip as the tray takes it: rich text with every character shown as it is.
     static QString toolTipMarkup(const QString& text);
@@ -88,26 +86,12 @@ private:
     // Shows the pill's window where the icon is, or hides it.
     void placePill();
     void logPlacement();
-    // The tray menu brought up to date with the outline as it is now, a slice a turn.
-    void fillTrayMenuAhead();
-    void fillTrayMenuSlice();
-    // Then laid out at the size it opens at, its window made and the pictures of
-    // the lines it opens with drawn.
-    void layOutTrayMenuAhead();
-    void makeTrayMenuWindowAhead();
-    void drawTrayCoversAhead();
-    void cancelTrayFillAhead();
-
     Radio& m_radio;
     Appearance& m_look;
     TrayIcon& m_tray;
     std::unique_ptr<TrayPresenter> m_presenter;
-    std::unique_ptr<QMenu> m_trayMenu;
-    std::unique_ptr<OutlineMenu> m_trayOutline;
-    QList<TrayMenuItem> m_aheadOutline;
-    qsizetype m_aheadFrom = 0;
-    TimerId m_aheadSlice = 0;
-    qsizetype m_coversFrom = 0;
+    // By kind: [includeCover * 2 + forDock].
+    std::array<std::unique_ptr<KeptMenu>, 4> m_statusMenus;
     std::unique_ptr<TrayInk> m_trayInk;
     std::optional<TrayPresenter::IconFace> m_shownIcon;
     std::unique_ptr<LivePillWindow> m_pill;

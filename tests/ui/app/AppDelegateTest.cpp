@@ -713,8 +713,8 @@ TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMapp
     launchWithTray();
     // The tray menu's item titled so, as shown (its key beside it).
     auto trayItem = [this](const QString& title) {
-        QMenu menu;
-        delegate->menuBar()->fillStatusMenu(menu, false, false);
+        QMenu& menu = delegate->menuBar()->statusMenu(false, false);
+        Q_EMIT menu.aboutToShow();
         for (QAction* action : menu.actions()) {
             if (action->text().section(u'\t', 0, 0) == title) {
                 action->trigger();

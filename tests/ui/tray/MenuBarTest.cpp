@@ -6,7 +6,9 @@
 #include "FakeTray.h"
 #include "ItemEvents.h"
 #include "presenters/tray/RecordedTrayActions.h"
+#include "ui/tray/KeptMenu.h"
 #include "ui/tray/LivePillWindow.h"
+#include "ui/tray/OutlineMenu.h"
 #include "ui/tray/MenuBar.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
@@ -70,13 +72,28 @@ public:  // the cases' set-ups reach in
 
     Appearance& look() { return environment.appearance(); }
 
-    std::unique_ptr<QMenu> statusMenu(bool includeCover = false, bool forDock = false)
+    // The kept menu of that kind, as its opening brings it up to date.
+    QMenu* statusMenu(bool includeCover = false, bool forDock = false)
     {
-        return std::unique_ptr<QMenu>(bar->buildStatusMenu(includeCover, forDock));
+        QMenu& menu = bar->statusMenu(includeCover, forDock);
+        Q_EMIT menu.aboutToShow();
+        return &menu;
     }
     QString outline(bool includeCover = false, bool forDock = false)
     {
         return MenuParts::outline(*statusMenu(includeCover, forDock));
+    }
+    // The placeholder, then "Station 1 FM" to "Station <count> FM".
+    void setNumberedStations(qsizetype count)
+    {
+        QList<Station> stations{Station::placeholder()};
+        for (qsizetype i = 1; i <= count; ++i) {
+            Station station;
+            station.id = playlistID(int(i));
+            station.name = S("Station %1 FM").arg(i);
+            stations.append(station);
+        }
+        radio->lineup().setStations(stations);
     }
     // The item titled so (as shown), in the menu or one of its submenus.
     static QAction* find(const QMenu& menu, const QString& title)
@@ -140,9 +157,10 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
     // Choosing an item does what the presenter's item does, while the menu bar exists.
     find(*menu, S("Settings…"))->trigger();
     EXPECT_EQ(calls, QStringList{S("settings last")});
-    const auto kept = statusMenu();
+    QMenu kept;
+    OutlineMenu(kept).fill(bar->presenter().statusMenu(false, false));
     bar.reset();
-    find(*kept, S("Settings…"))->trigger();
+    find(kept, S("Settings…"))->trigger();
     EXPECT_EQ(calls.size(), 1);
 }
 
@@ -220,14 +238,7 @@ TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
 
 TEST_F(MenuBarTest, AThousandStationsScrollInOneColumn)
 {
-    QList<Station> stations{Station::placeholder()};
-    for (int i = 1; i <= 1000; ++i) {
-        Station station;
-        station.id = playlistID(i);
-        station.name = S("Station %1 FM").arg(i);
-        stations.append(station);
-    }
-    radio->lineup().setStations(stations);
+    setNumberedStations(1000);
     const auto menu = statusMenu();
     EXPECT_EQ(find(*menu, S("Station 1000 FM"))->text(), S("Station 1000 FM"));
     EXPECT_LT(menu->sizeHint().width(), QGuiApplication::primaryScreen()->availableGeometry().width() / 2)
@@ -466,14 +477,7 @@ TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
 TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
 {
     QMenu& menu = *bar->trayMenu();
-    QList<Station> stations{Station::placeholder()};
-    for (int i = 1; i <= 3 * MenuBar::trayFillSlice; ++i) {
-        Station station;
-        station.id = playlistID(i);
-        station.name = S("Station %1 FM").arg(i);
-        stations.append(station);
-    }
-    radio->lineup().setStations(stations);
+    setNumberedStations(3 * KeptMenu::fillSlice);
     EXPECT_FALSE(MenuParts::outline(menu).contains(S("Station 1 FM"))) << "made on the turns after";
     time.advance(0);
     EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)));
@@ -493,6 +497,75 @@ TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
     find(menu, S("Station 3 FM"))->trigger();
     time.advance(5);
     EXPECT_EQ(radio->tuner().tunedID(), playlistID(3));
+}
+
+TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
+{
+    setNumberedStations(2 * KeptMenu::fillSlice);
+    radio->lineup().setFocused(1);
+    time.advance(0);
+    const struct {
+        bool includeCover;
+        bool forDock;
+    } kinds[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "cover " << kind.includeCover << ", taskbar " << kind.forDock);
+        QMenu& menu = bar->statusMenu(kind.includeCover, kind.forDock);
+        EXPECT_EQ(&bar->statusMenu(kind.includeCover, kind.forDock), &menu) << "one menu of each kind";
+        const auto current = [&] {
+            return TrayMenu::outline(bar->presenter().statusMenu(kind.includeCover, kind.forDock));
+        };
+        Q_EMIT menu.aboutToShow();
+        EXPECT_EQ(MenuParts::outline(menu), current());
+
+        ItemEvents events(menu);
+        Q_EMIT menu.aboutToShow();
+        EXPECT_EQ(events.count, 0) << "opened again with nothing changed, no line is touched";
+
+        // A station renamed between openings: the opening shows the new name, and
+        // only its line is made again.
+        radio->lineup().changeStation(7, [](Station& station) { station.name = S("Renamed FM"); });
+        Q_EMIT menu.aboutToShow();
+        EXPECT_EQ(MenuParts::outline(menu), current());
+        EXPECT_NE(find(menu, S("Renamed FM")), nullptr);
+        EXPECT_EQ(events.count, 2) << "one line made, one dropped";
+        radio->lineup().changeStation(7, [](Station& station) { station.name = S("Station 7 FM"); });
+        time.advance(0);
+        EXPECT_EQ(MenuParts::outline(menu), current()) << "made ahead";
+    }
+
+    // The player's menu made ahead for the station the needle moves to, its cover
+    // section included; and its lines act on what they showed.
+    QMenu& player = bar->statusMenu(true, false);
+    radio->lineup().setFocused(3);
+    EXPECT_FALSE(MenuParts::outline(player).startsWith(S("Station 3 FM Cover"))) << "made on the turns after";
+    time.advance(0);
+    EXPECT_TRUE(MenuParts::outline(player).startsWith(S("Station 3 FM Cover | ✓Mosaic | Same as Music | ")))
+        << MenuParts::outline(player).toStdString();
+    ItemEvents events(player);
+    Q_EMIT player.aboutToShow();
+    EXPECT_EQ(events.count, 0);
+    find(player, S("Same as Music"))->trigger();
+    EXPECT_EQ(radio->lineup().stations().at(3).coverStyle, CoverStyle::AppleMusic);
+    EXPECT_FALSE(radio->lineup().stations().at(1).coverStyle) << "only the station the menu was made for";
+}
+
+TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
+{
+    QMenu& menu = bar->statusMenu(true, false);
+    menu.popup(QPoint(20, 20));
+    ASSERT_TRUE(menu.isVisible());
+    const QString opened = MenuParts::outline(menu);
+    ItemEvents events(menu);
+    radio->lineup().changeStation(1, [](Station& station) { station.name = S("Renamed FM"); });
+    time.advance(0);
+    EXPECT_EQ(events.count, 0);
+    EXPECT_EQ(MenuParts::outline(menu), opened);
+
+    menu.hide();
+    time.advance(0);
+    EXPECT_NE(find(menu, S("Renamed FM")), nullptr) << "made ahead after the closing, not at the next opening";
+    EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(true, false)));
 }
 
 // --- The live pill's window -------------------------------------------------------------

@@ -1,0 +1,159 @@
+#include "KeptMenu.h"
+
+#include "OutlineMenu.h"
+#include "ui/menus/MenuStyle.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+
+#include <utility>
+
+KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
+    : QObject(parent)
+    , m_outline(std::move(outline))
+    , m_place(std::move(place))
+    , m_menu(std::make_unique<QMenu>())
+    , m_lines(std::make_unique<OutlineMenu>(*m_menu))
+{
+    MenuStyle::apply(*m_menu);
+    m_lines->fill(m_outline());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        cancelAhead();
+        m_lines->fill(m_outline());
+    });
+    connect(m_menu.get(), &QMenu::aboutToHide, this, [this] {
+        // What changed while it was open is made ahead now, not at the next opening.
+        if (std::exchange(m_changedWhileOpen, false))
+            fillAhead();
+        else
+            next(&KeptMenu::makeWindowAhead);
+    });
+}
+
+KeptMenu::~KeptMenu()
+{
+    cancelAhead();
+}
+
+void KeptMenu::fillAhead()
+{
+    // A new outline: the slices start again from its top, whatever step was next.
+    // The outline is read on the first slice's turn, once for all the changes of this one.
+    cancelAhead();
+    m_filling = true;
+    next(&KeptMenu::fillNextSlice);
+}
+
+void KeptMenu::next(void (KeptMenu::*step)())
+{
+    if (m_ahead != 0)
+        Scheduler::shared().cancel(m_ahead);
+    m_ahead = Scheduler::shared().after(0, this, [this, step] {
+        m_ahead = 0;
+        // An open menu is left as it opened; what changed is made ahead once it closes.
+        if (m_menu->isVisible()) {
+            m_changedWhileOpen = m_filling;
+            cancelAhead();
+            return;
+        }
+        (this->*step)();
+    });
+}
+
+void KeptMenu::fillNextSlice()
+{
+    if (m_aheadFrom == 0)
+        m_aheadOutline = m_outline();
+    const qsizetype to = m_aheadFrom + fillSlice;
+    m_lines->fill(m_aheadOutline, m_aheadFrom, to);
+    m_aheadFrom = to;
+    if (m_aheadFrom < m_aheadOutline.size()) {
+        next(&KeptMenu::fillNextSlice);
+        return;
+    }
+    m_aheadOutline.clear();
+    m_aheadFrom = 0;
+    m_filling = false;
+    next(&KeptMenu::layOutAhead);
+}
+
+void KeptMenu::layOutAhead()
+{
+    // QMenu measures every line again at each resize, and the first opening
+    // resizes it from the size it was made with: the size it will open at is
+    // given now, on turns of their own (the measuring, then the resize), so the
+    // opening finds it.
+    m_measured = m_menu->sizeHint();
+    next(&KeptMenu::resizeAhead);
+}
+
+void KeptMenu::resizeAhead()
+{
+    QMenu& menu = *m_menu;
+    const std::optional<QPoint> place = m_place ? m_place() : std::nullopt;
+    const QScreen* screen = place ? QGuiApplication::screenAt(*place) : menu.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // As QMenu places it: as large as its lines within the screen less its frame;
+    // one taller than that scrolls, from the frame below the top to the bottom row
+    // less the frame twice.
+    const int frame = menu.style()->pixelMetric(QStyle::PM_MenuDesktopFrameWidth, nullptr, &menu);
+    const QRect area = screen->availableGeometry();
+    QSize size = m_measured.boundedTo(area.size() - QSize(2 * frame, 2 * frame));
+    if (m_measured.height() > area.height() - 2 * frame)
+        size.setHeight(area.bottom() - 3 * frame - area.top());
+    if (menu.size() != size) {
+        const QSize old = menu.size();
+        menu.resize(size);
+        QResizeEvent resized(size, old);
+        QCoreApplication::sendEvent(&menu, &resized);
+        menu.setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    makeWindowAhead();
+    m_coversFrom = 0;
+    next(&KeptMenu::drawCoversAhead);
+}
+
+void KeptMenu::drawCoversAhead()
+{
+    // The pictures of the lines the opening shows, a few a turn, drawn as the
+    // style asks for them; the other lines' when they show.
+    QMenu& menu = *m_menu;
+    const int side = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    const QList<QAction*> lines = menu.actions();
+    for (int drawn = 0; m_coversFrom < lines.size() && drawn < coversPerTurn; ++m_coversFrom) {
+        QAction* line = lines.at(m_coversFrom);
+        if (menu.actionGeometry(line).top() >= menu.height())
+            return;
+        const QIcon picture = line->icon();
+        if (picture.isNull())
+            continue;
+        (void)picture.pixmap(QSize(side, side), menu.devicePixelRatioF());
+        ++drawn;
+    }
+    if (m_coversFrom < lines.size())
+        next(&KeptMenu::drawCoversAhead);
+}
+
+void KeptMenu::makeWindowAhead()
+{
+    // Qt ends a menu's window as the menu closes and makes it again as it opens.
+    if (!m_menu->testAttribute(Qt::WA_WState_Created))
+        m_menu->winId();
+}
+
+void KeptMenu::cancelAhead()
+{
+    if (m_ahead != 0)
+        Scheduler::shared().cancel(m_ahead);
+    m_ahead = 0;
+    m_aheadOutline.clear();
+    m_aheadFrom = 0;
+    m_filling = false;
+}
