@@ -341,12 +341,12 @@ bool waitFor(const std::function<bool()>& done)
     return false;
 }
 
-// Whether it happens at all in the next second, events served meanwhile: for what must not.
-bool happensWithinASecond(const std::function<bool()>& what)
+// Whether it happens at all in the next `seconds`, events served meanwhile: for what must not.
+bool happensWithin(double seconds, const std::function<bool()>& what)
 {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 1000) {
+    while (waited.elapsed() < qint64(seconds * 1000)) {
         if (what())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -434,9 +434,11 @@ TEST(GStreamerOutputTest, APreparedFileStartsFromItsBeginningWhenDue)
     output.load(first);
     output.play();
     ASSERT_TRUE(waitFor([&output, &first] { return output.file() == first && output.isPlaying(); }));
-    output.prepare(next, Clock::shared().monotonic() + 0.3);
+    // Due well after the pause is asked for, however long a busy machine holds either
+    // thread between the two calls, and watched until past when it was due.
+    output.prepare(next, Clock::shared().monotonic() + 2);
     output.pause();
-    EXPECT_FALSE(happensWithinASecond([&output] { return output.isPlaying(); }));
+    EXPECT_FALSE(happensWithin(2.5, [&output] { return output.isPlaying(); }));
     EXPECT_EQ(output.file(), first);
 }
 
@@ -451,7 +453,7 @@ TEST(GStreamerOutputTest, AnUndecodableFileGivesOneLineOnStandardError)
     for (int i = 0; i < 2; ++i) {
         output.load(broken);
         output.play();
-        EXPECT_FALSE(happensWithinASecond([&output] { return output.isPlaying(); }));
+        EXPECT_FALSE(happensWithin(1, [&output] { return output.isPlaying(); }));
     }
     output.close();
     const QStringList lines = QString::fromLocal8Bit(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
