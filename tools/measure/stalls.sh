@@ -10,7 +10,7 @@
 # playlists taken" on, the warm-up's stretches left out) and the launch before it;
 # and full screen's turns made ahead (its buffer's, and its scene's, the longest).
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
-# MIVARO_BIN runs another build.
+# MIVARO_BIN runs another build; KEEP_TRACE=file keeps the run's trace there.
 # Nothing here reaches the network, so web artwork searches fail as offline.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,6 +19,7 @@ app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP_TRACE:-}" ]; then trap 'cp "$work/trace" "$KEEP_TRACE"; rm -rf "$work"' EXIT; fi
 
 cat > "$work/run.sh" <<INNER
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"

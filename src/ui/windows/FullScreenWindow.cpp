@@ -4,6 +4,7 @@
 
 #include "look/AppIcon.h"
 #include "platform/process/DebugLog.h"
+#include "platform/process/PagesAhead.h"
 #include "platform/files/Defaults.h"
 #include "platform/time/BackgroundWork.h"
 #include "platform/time/Scheduler.h"
@@ -29,6 +30,8 @@
 
 #include <limits>
 #include <utility>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,6 +74,13 @@ private:
     QRect m_area;
     bool m_changed = false;
 };
+
+// The calling thread's page faults so far.
+long threadPageFaults()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
+}
 
 } // namespace
 
@@ -338,7 +348,20 @@ void FullScreenWindows::makeBufferAhead()
     // Grabbed before it holds the view, the window makes its screen-sized buffer and
     // fills it with its colour alone: the first writes into that fresh memory, in a
     // turn of their own. The window keeps the buffer; an opening draws into it.
+    // On X11 the buffer is memory shared with the X server, mapped as the grab begins
+    // and filled as it renders: pool threads make its pages present from its end
+    // meanwhile, so the fill faults only the pages it reaches first.
+    const QSize pixels = m_window->size() * m_window->effectiveDevicePixelRatio();
+    const QMetaObject::Connection mapped = connect(
+        m_window, &QQuickWindow::beforeFrameBegin, this,
+        [pixels] {
+            PagesAhead::makeSharedMappingsPresent(*QThreadPool::globalInstance(),
+                                                  std::size_t(pixels.width()) * pixels.height() * bytesPerPixel,
+                                                  pageThreads);
+        },
+        Qt::DirectConnection);
     grab();
+    disconnect(mapped);
     debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
 }
 
@@ -406,6 +429,7 @@ void FullScreenWindows::grab()
     // kept for the next grab.
     QElapsedTimer took;
     took.start();
+    const long faults = threadPageFaults();
     qint64 synced = 0, rendered = 0;
     const bool written = !m_grabMemory.isNull();
     const QMetaObject::Connection sync = connect(
@@ -421,11 +445,12 @@ void FullScreenWindows::grab()
     disconnect(sync);
     disconnect(release);
     debugLog([&] {
-        return QStringLiteral("full screen: drawn unseen: sync %1 ms, render %2 ms, copy %3 ms%4")
+        return QStringLiteral("full screen: drawn unseen: sync %1 ms, render %2 ms, copy %3 ms%4, %5 page faults")
             .arg(synced / 1e6, 0, 'f', 1)
             .arg((rendered - synced) / 1e6, 0, 'f', 1)
             .arg((took.nsecsElapsed() - rendered) / 1e6, 0, 'f', 1)
-            .arg(written ? QStringLiteral(" (into written memory)") : QString());
+            .arg(written ? QStringLiteral(" (into written memory)") : QString())
+            .arg(threadPageFaults() - faults);
     });
 }
 

@@ -89,6 +89,10 @@ public:
     // The painted items' area painted in one of `prepare`'s turns (but for an item
     // larger alone): each pixel is written fresh twice, some 8 ms a turn here.
     static constexpr double paintedAreaPerTurn = 128 * 1024;
+    // The window's buffer: 4 bytes a pixel (32 bits in X11's depth of 24), its pages
+    // made present by this many pool threads as it is first filled.
+    static constexpr int bytesPerPixel = 4;
+    static constexpr int pageThreads = 3;
 
     QStringList screens() const override;
     QString primaryScreen() const override;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QThreadPool;
+
+// Pages of memory made present before their first write, on pool threads. Each page's
+// first write is otherwise a fault, some 20 µs each on a loaded virtual machine: a
+// screen's worth, as a window's new buffer gets its first frame, holds the thread
+// that writes it for tens of milliseconds. Making a page present only maps it
+// writable, it writes nothing into it: a range freed or mapped again meanwhile is
+// refused by the kernel, or has pages made present that were to be anyway.
+namespace PagesAhead {
+
+struct Range {
+    std::uintptr_t start = 0;
+    std::size_t length = 0;
+    bool operator==(const Range&) const = default;
+};
+
+// The readable, writable, shared mappings `bytes` long (rounded up to whole pages of
+// pageSize) in a list as /proc/self/maps gives it.
+std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::size_t pageSize);
+
+// Makes the pages of range present, slice by slice from its end backward, on up to
+// `threads` threads of pool: a thread that writes the range from its start meets them
+// on the way and faults only the pages before. Any thread.
+void makePresentFromEnd(QThreadPool& pool, Range range, int threads);
+
+// Finds this process's shared mappings `bytes` long (as a buffer shared with the X
+// server is) and makes them present as makePresentFromEnd does, all on pool: the
+// caller, which just made such a mapping, goes on writing it meanwhile. Any thread.
+void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads);
+
+} // namespace PagesAhead

@@ -1,0 +1,166 @@
+#include "platform/process/PagesAhead.h"
+
+#include <QByteArray>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace pages_ahead_test {
+
+struct MapsCase {
+    const char* name;
+    const char* maps;
+    std::size_t bytes;
+    std::vector<PagesAhead::Range> found;
+};
+
+class PagesAheadMaps : public testing::TestWithParam<MapsCase> {};
+
+TEST_P(PagesAheadMaps, FindsTheReadableWritableSharedMappingsOfTheSize)
+{
+    const MapsCase& c = GetParam();
+    EXPECT_EQ(PagesAhead::sharedMappings(QByteArray(c.maps), c.bytes, 4096), c.found);
+}
+
+// A screen of 1440 × 900 at 4 bytes a pixel is 5,184,000 bytes: 1,266 pages, 0x4f2000.
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PagesAheadMaps,
+    testing::Values(
+        MapsCase{"RoundedUpToWholePages", "7f0000000000-7f00004f2000 rw-s 00000000 00:01 7 /memfd:xorg (deleted)\n",
+                 5184000, {{0x7f0000000000, 0x4f2000}}},
+        MapsCase{"OnlySharedWritableOnes",
+                 "7f0000000000-7f00004f2000 rw-p 00000000 00:00 0 \n"
+                 "7f1000000000-7f10004f2000 r--s 00000000 00:01 7 /memfd:a\n"
+                 "7f2000000000-7f20004f2000 -w-s 00000000 00:01 7 /memfd:b\n"
+                 "7f3000000000-7f30004f2000 rw-s 00000000 00:01 7 /SYSV00000000 (deleted)",
+                 5184000, {{0x7f3000000000, 0x4f2000}}},
+        MapsCase{"OnlyOfTheSize",
+                 "7f0000000000-7f00004f1000 rw-s 00000000 00:01 7 /memfd:xorg (deleted)\n"
+                 "7f1000000000-7f10004f3000 rw-s 00000000 00:01 7 /memfd:xorg (deleted)\n",
+                 5184000, {}},
+        MapsCase{"EveryOneOfTheSize",
+                 "7f0000000000-7f0000002000 rw-s 00000000 00:01 7 /memfd:a\n"
+                 "55d0c0000000-55d0c0001000 r-xp 00001000 08:01 99 /usr/bin/x\n"
+                 "7f1000000000-7f1000002000 rw-s 00000000 00:01 8 /memfd:b\n",
+                 8192, {{0x7f0000000000, 0x2000}, {0x7f1000000000, 0x2000}}},
+        MapsCase{"NothingForNoBytes", "7f0000000000-7f0000000000 rw-s 00000000 00:01 7 /memfd:a\n", 0, {}},
+        MapsCase{"MalformedLinesSkipped",
+                 "\n"
+                 "garbage\n"
+                 "zz-7f0000001000 rw-s 0 0 0\n"
+                 "7f0000002000-7f0000001000 rw-s 00000000 00:01 7 /memfd:backwards\n"
+                 "7f0000000000-7f0000001000\n"
+                 "7f0000000000-7f0000001000 rw-s 00000000 00:01 7 /memfd:a",
+                 4096, {{0x7f0000000000, 0x1000}}}),
+    [](const testing::TestParamInfo<MapsCase>& info) { return info.param.name; });
+
+std::size_t pageSize()
+{
+    return std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// The pages of [start, start + length) present in memory, by mincore.
+std::size_t presentPages(void* start, std::size_t length)
+{
+    std::vector<unsigned char> present((length + pageSize() - 1) / pageSize());
+    if (::mincore(start, length, present.data()) != 0)
+        return 0;
+    std::size_t count = 0;
+    for (unsigned char page : present)
+        count += page & 1;
+    return count;
+}
+
+// Shared memory as the X server hands a buffer over: a file of its own, mapped shared.
+struct SharedMapping {
+    explicit SharedMapping(std::size_t bytes) : length(bytes)
+    {
+        fd = ::memfd_create("pages-ahead-test", MFD_CLOEXEC);
+        if (fd >= 0 && ::ftruncate(fd, off_t(bytes)) == 0)
+            address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    ~SharedMapping()
+    {
+        if (address != MAP_FAILED)
+            ::munmap(address, length);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    PagesAhead::Range range() const { return {reinterpret_cast<std::uintptr_t>(address), length}; }
+
+    std::size_t length;
+    int fd = -1;
+    void* address = MAP_FAILED;
+};
+
+// Populating needs Linux 5.14: on an older kernel nothing is made present.
+bool populates()
+{
+    SharedMapping probe(pageSize());
+    return probe.address != MAP_FAILED && ::madvise(probe.address, probe.length, MADV_POPULATE_WRITE) == 0;
+}
+
+TEST(PagesAhead, MakesEveryPageOfARangePresentWithoutWritingIt)
+{
+    if (!populates())
+        GTEST_SKIP() << "the kernel makes no pages present ahead";
+    // An odd number of pages: the last slice is shorter.
+    const std::size_t pages = 32 * 3 + 5;
+    SharedMapping mapping(pages * pageSize());
+    ASSERT_NE(mapping.address, MAP_FAILED);
+    ASSERT_EQ(presentPages(mapping.address, mapping.length), 0u);
+
+    QThreadPool pool;
+    PagesAhead::makePresentFromEnd(pool, mapping.range(), 3);
+    pool.waitForDone();
+
+    EXPECT_EQ(presentPages(mapping.address, mapping.length), pages);
+    const auto* bytes = static_cast<const unsigned char*>(mapping.address);
+    for (std::size_t at = 0; at < mapping.length; ++at)
+        ASSERT_EQ(bytes[at], 0) << "at " << at;
+}
+
+TEST(PagesAhead, FindsThisProcessSharedMappingOfTheSize)
+{
+    if (!populates())
+        GTEST_SKIP() << "the kernel makes no pages present ahead";
+    // A size no other mapping of the test is likely to have.
+    const std::size_t pages = 317;
+    SharedMapping mapping(pages * pageSize() - 100);
+    ASSERT_NE(mapping.address, MAP_FAILED);
+
+    QThreadPool pool;
+    PagesAhead::makeSharedMappingsPresent(pool, pages * pageSize() - 100, 2);
+    // The search starts the threads that populate: wait for both to be done.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            pool.waitForDone();
+            return presentPages(mapping.address, mapping.length) == pages;
+        },
+        20000));
+}
+
+TEST(PagesAhead, ARangeMappedAgainReadOnlyMeanwhileIsLeftAlone)
+{
+    SharedMapping mapping(8 * pageSize());
+    ASSERT_NE(mapping.address, MAP_FAILED);
+    const PagesAhead::Range old = mapping.range();
+    // Freed, and its addresses taken by memory only ever read: neither written (which
+    // would crash) nor read into presence.
+    void* again = ::mmap(mapping.address, mapping.length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    ASSERT_EQ(again, mapping.address);
+
+    QThreadPool pool;
+    PagesAhead::makePresentFromEnd(pool, old, 2);
+    pool.waitForDone();
+
+    EXPECT_EQ(presentPages(again, mapping.length), 0u);
+}
+
+} // namespace pages_ahead_test
