@@ -8,7 +8,8 @@
 # "warm-up: <step> begun" to "... made" and the stall traced right after it, which
 # its last turn made), the library's arrival (from "library: ...
 # playlists taken" on, the warm-up's stretches left out) and the launch before it;
-# and full screen's turns made ahead (its buffer's, and its scene's, the longest).
+# and full screen's turns made ahead (its buffer's, with the main thread's page faults
+# in it, a count the load does not change, and its scene's, the longest).
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN runs another build; KEEP_TRACE=file keeps the run's trace there.
 # Nothing here reaches the network, so web artwork searches fail as offline.
@@ -62,6 +63,10 @@ awk '
 # Full screen's window made ahead turn by turn: the buffer's grab, then the scene's, a
 # turn each (each grab's sync, render and copy are in the trace: "drawn unseen").
 awk '
+  # The page faults on the main thread in the buffer grab: the first writes into its memory.
+  / full screen: drawn unseen: .* [0-9]+ page faults/ && buffer == "" && faults == "" {
+    match($0, /[0-9]+ page faults/); faults = substr($0, RSTART, RLENGTH - 12)
+  }
   / full screen: buffer made ahead in [0-9]+ ms/ { match($0, /in [0-9]+ ms/); buffer = substr($0, RSTART + 3, RLENGTH - 6) }
   / full screen: scene made ahead in [0-9]+ ms/ {
     match($0, /in [0-9]+ ms/); ms = substr($0, RSTART + 3, RLENGTH - 6) + 0
@@ -69,7 +74,7 @@ awk '
   }
   END {
     if (buffer != "" || scenes)
-      printf "full screen made ahead: buffer %s ms; scene in %d turns, the longest %d ms\n",
-        (buffer == "" ? "none" : buffer), scenes, longest
+      printf "full screen made ahead: buffer %s ms%s; scene in %d turns, the longest %d ms\n",
+        (buffer == "" ? "none" : buffer), (faults == "" ? "" : " (" faults " page faults)"), scenes, longest
   }' "$work/trace"
 sed 's/^/memory: /' "$work/memory"
