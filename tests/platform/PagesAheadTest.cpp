@@ -1,7 +1,6 @@
 #include "platform/process/PagesAhead.h"
 
 #include <QByteArray>
-#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace pages_ahead_test {
@@ -122,8 +122,7 @@ TEST(PagesAhead, MakesEveryPageOfARangePresentWithoutWritingIt)
 
     EXPECT_EQ(presentPages(mapping.address, mapping.length), pages);
     const auto* bytes = static_cast<const unsigned char*>(mapping.address);
-    for (std::size_t at = 0; at < mapping.length; ++at)
-        ASSERT_EQ(bytes[at], 0) << "at " << at;
+    EXPECT_TRUE(std::all_of(bytes, bytes + mapping.length, [](unsigned char byte) { return byte == 0; }));
 }
 
 TEST(PagesAhead, FindsThisProcessSharedMappingOfTheSize)
@@ -137,13 +136,10 @@ TEST(PagesAhead, FindsThisProcessSharedMappingOfTheSize)
 
     QThreadPool pool;
     PagesAhead::makeSharedMappingsPresent(pool, pages * pageSize() - 100, 2);
-    // The search starts the threads that populate: wait for both to be done.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            pool.waitForDone();
-            return presentPages(mapping.address, mapping.length) == pages;
-        },
-        20000));
+    // The search starts the slices' jobs before it ends: all of them are done then.
+    pool.waitForDone();
+
+    EXPECT_EQ(presentPages(mapping.address, mapping.length), pages);
 }
 
 TEST(PagesAhead, ARangeMappedAgainReadOnlyMeanwhileIsLeftAlone)
