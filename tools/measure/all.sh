@@ -7,7 +7,7 @@
 # the `mivaro` target with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
-# not a note). Takes about 33 minutes (the first build of the tree far longer); the other scripts in
+# not a note). Takes about 35 minutes (the first build of the tree far longer); the other scripts in
 # this folder say how each figure is made. CPU figures are per-process CPU time over
 # a window, not wall time.
 set -euo pipefail
@@ -218,6 +218,14 @@ row "radio playing: longest main-thread stall" "$(value "longest main-thread sta
   "<= 16 ms" "$at"
 row "radio playing: most the main thread ran in a stall" \
   "$(value "main thread running in one stall while the radio plays, at most" "$work/heard")" "<= 16 ms" "$at"
+
+# A new user's first start: GStreamer without a plugin registry.
+at=$(load)
+bash "$root/tools/measure/heard.sh" 20 > "$work/heard-cold" || failed $LINENO $?
+row "radio playing, no plugin registry: longest stall" \
+  "$(value "longest main-thread stall while the radio plays" "$work/heard-cold")" "<= 16 ms" "$at"
+row "first tune, no plugin registry: page faults" \
+  "$(value "main thread's minor page faults in the first tune's 2 s" "$work/heard-cold")" "fewer is cheaper" "$at"
 
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '

@@ -11,7 +11,8 @@
 # where the time went, their median and worst (in all, joining at a start, joining
 # midway), each stop's time to silence, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
-# thread's longest stall while the radio plays (from the tune on) and before it.
+# thread's longest stall while the radio plays (from the tune on) and before it, and its
+# minor page faults in the first tune's 2 s.
 # GStreamer starts with no plugin registry, as at a new user's first start, unless
 # --warm. --no-device gives it no sound server at all
 # (nothing is recorded then). --stacks samples the main thread's stack (eu-stack)
@@ -112,8 +113,13 @@ if [ $device = 1 ]; then
   python3 -c 'import os, time; print(time.time() - os.path.getsize("$work/heard.raw") / 32000)' > "$work/start"
 fi
 sleep 1
+# The main thread's minor page faults over the first tune's 2 s: a first write to a
+# page left copy-on-write by a fork of the process costs one.
+faults() { cut -d')' -f2- /proc/\$app/task/\$app/stat 2>/dev/null | awk '{ print \$8 }'; }
+faultsBefore=\$(faults)
 echo "tune \$(date +%s.%N)" > "$work/tune"
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+( sleep 2; after=\$(faults); [ -z "\$after" ] || echo \$((after - faultsBefore)) > "$work/faults" ) &
 if [ $stacks = 1 ]; then
   sleep $((seconds / 2))
   dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
@@ -165,6 +171,7 @@ awk '
     if (before != "")
       printf "longest main-thread stall before the tune (the launch, windows made ahead): %.1f ms, running %.1f ms of it\n", before, beforeRan
   }' "$work/stdout"
+[ ! -s "$work/faults" ] || echo "main thread's minor page faults in the first tune's 2 s: $(cat "$work/faults")"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall, launch included: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'

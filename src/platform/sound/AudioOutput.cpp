@@ -1,5 +1,7 @@
 #include "platform/sound/AudioOutput.h"
 
+#include "platform/sound/PluginRegistry.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +46,8 @@ GstElement* child(GstElement* pipeline, const char* name)
 bool start()
 {
     static const bool started = [] {
+        // Else GStreamer may fork its plugin scanner from this process.
+        PluginRegistry::refreshIfNeeded();
         GError* error = nullptr;
         const bool ok = gst_init_check(nullptr, nullptr, &error);
         g_clear_error(&error);

@@ -1,5 +1,6 @@
 #include "platform/process/FreedMemory.h"
 #include "platform/process/UnixSignals.h"
+#include "platform/sound/PluginRegistry.h"
 #include "ui/app/Program.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -10,6 +11,10 @@ Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
 
 int main(int argc, char** argv)
 {
+    // Started as the child that brings GStreamer's plugin registry up to date: that
+    // only, before anything of the program.
+    if (const auto status = PluginRegistry::answerChild(argc, argv))
+        return *status;
     // Before anything else: a SIGTERM during start-up must end the program as
     // cleanly as one that comes later.
     UnixSignals::holdUntilInstalled();

@@ -2,6 +2,7 @@
 #include "look/AppIcon.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ApplicationIcon.h"
+#include "platform/sound/PluginRegistry.h"
 #include "presenters/panel/HiddenTipPresenter.h"
 #include "presenters/panel/PanelController.h"
 #include "presenters/panel/PlayerWindowState.h"
@@ -385,6 +386,26 @@ bool blocksTermination(qint64 pid)
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
     }
     return false;
+}
+
+// Started as the child that brings the sound's plugin registry up to date, the
+// program does that only: the registry is written fresh, and it ends with status 0.
+TEST_F(AppDelegateTest, TheProgramStartedAsThePluginRegistrysChildWritesItAndEnds)
+{
+    QTemporaryDir world;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GST_REGISTRY_1_0"), world.filePath(QStringLiteral("registry.bin")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    ASSERT_TRUE(PluginRegistry::needsRefresh(PluginRegistry::places(environment)));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(BuiltProgram::mivaro(), {QString::fromLatin1(PluginRegistry::childArgument)});
+    ASSERT_TRUE(child.waitForFinished(120'000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(PluginRegistry::needsRefresh(PluginRegistry::places(environment)));
 }
 
 // SIGTERM and SIGINT at any moment of start-up, from the first line of main on,
