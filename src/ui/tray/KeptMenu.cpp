@@ -3,7 +3,7 @@
 #include "OutlineMenu.h"
 #include "ui/menus/MenuStyle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QResizeEvent>
@@ -20,6 +20,7 @@ KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
     , m_lines(std::make_unique<OutlineMenu>(*m_menu))
 {
     MenuStyle::apply(*m_menu);
+    rehearseOpening();
     m_lines->fill(m_outline());
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
         cancelAhead();
@@ -37,6 +38,29 @@ KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
 KeptMenu::~KeptMenu()
 {
     cancelAhead();
+}
+
+void KeptMenu::rehearseOpening()
+{
+    // QMenu measures every line again at the first opening of a menu that is not a
+    // menu bar's (such a menu shows keys otherwise). Opened once now, with no line
+    // yet, on the screen it opens on and kept off it, the first real opening finds
+    // its lines as the steps ahead measured them. Without the menus' effect, which
+    // would show a window of its own.
+    QMenu& menu = *m_menu;
+    const std::optional<QPoint> place = m_place ? m_place() : std::nullopt;
+    const QScreen* screen = place ? QGuiApplication::screenAt(*place) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const bool animated = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    menu.setAttribute(Qt::WA_DontShowOnScreen);
+    menu.popup(screen->availableGeometry().center());
+    menu.hide();
+    menu.setAttribute(Qt::WA_DontShowOnScreen, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animated);
 }
 
 void KeptMenu::fillAhead()
@@ -112,7 +136,7 @@ void KeptMenu::resizeAhead()
         const QSize old = menu.size();
         menu.resize(size);
         QResizeEvent resized(size, old);
-        QCoreApplication::sendEvent(&menu, &resized);
+        QApplication::sendEvent(&menu, &resized);
         menu.setAttribute(Qt::WA_PendingResizeEvent, false);
     }
     makeWindowAhead();
