@@ -7,7 +7,7 @@
 # section of the station under the needle).
 # Under its own Xvfb with an XEmbed tray (trayer) and a private session bus, with
 # MIVARO_STALL_PROBE and the trace (MIVARO_DEBUG), whose "stall: …" lines (each
-# stall of 16 ms or more) are taken from the click to 2 s after it. The first
+# stall of 4 ms or more, MIVARO_STALL_TRACE_MS) are taken from the click to 2 s after it. The first
 # opening comes 20 s after start, when the library has arrived and the windows
 # are made. MIVARO_MUSIC_LIBRARY is passed on (a 1,000-playlist library from
 # tools/measure/big-library.py is made when none is given); MIVARO_BIN runs
@@ -50,7 +50,7 @@ cat > "$work/run.sh" <<INNER
 set -euo pipefail
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_LIBRARY="$library"
+export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_STALL_TRACE_MS=4 MIVARO_DEBUG=1 MIVARO_MUSIC_LIBRARY="$library"
 trayer --edge bottom --align right --widthtype request --height 32 --iconspacing 4 &
 tray=\$!
 sleep 1
@@ -95,6 +95,6 @@ while read -r click; do
     }
     END {
       printf "%s menu, opening %d: longest stall %s\n", menu, n,
-        longest ? sprintf("%.1f ms (running %.1f ms)", longest, running) : "none of 16 ms or more"
+        longest ? sprintf("%.1f ms (running %.1f ms)", longest, running) : "none of 4 ms or more"
     }' "$work/trace"
 done < "$work/clicks"
