@@ -4,8 +4,11 @@
 #include "ui/menus/MenuStyle.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
@@ -136,7 +139,7 @@ void KeptMenu::resizeAhead()
         const QSize old = menu.size();
         menu.resize(size);
         QResizeEvent resized(size, old);
-        QApplication::sendEvent(&menu, &resized);
+        QCoreApplication::sendEvent(&menu, &resized);
         menu.setAttribute(Qt::WA_PendingResizeEvent, false);
     }
     makeWindowAhead();
@@ -168,8 +171,23 @@ void KeptMenu::drawCoversAhead()
 void KeptMenu::makeWindowAhead()
 {
     // Qt ends a menu's window as the menu closes and makes it again as it opens.
-    if (!m_menu->testAttribute(Qt::WA_WState_Created))
-        m_menu->winId();
+    QMenu& menu = *m_menu;
+    if (!menu.testAttribute(Qt::WA_WState_Created))
+        menu.winId();
+    // And with it the store its picture is painted in: made at the size it opens
+    // at and painted over once now, so the opening's first painting finds its
+    // memory there rather than taking it page by page.
+    QBackingStore* store = menu.backingStore();
+    if (!store || store->size() == menu.size())
+        return;
+    const QRect all(QPoint(), menu.size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(all, menu.palette().window());
+    }
+    store->endPaint();
 }
 
 void KeptMenu::cancelAhead()

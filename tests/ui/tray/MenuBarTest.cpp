@@ -25,6 +25,7 @@
 #include "radio/Tuner.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -584,6 +585,8 @@ TEST_F(MenuBarTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
         SCOPED_TRACE(includeCover ? "the player's menu" : "the tray's menu");
         QMenu& menu = bar->statusMenu(includeCover, false);
         const QSize ahead = menu.size();
+        ASSERT_NE(menu.backingStore(), nullptr) << "its window made ahead";
+        EXPECT_EQ(menu.backingStore()->size(), ahead) << "and the store it is painted in";
         measures->lines = 0;
         menu.popup(includeCover ? QPoint(40, 40) : tray.place.center());
         ASSERT_TRUE(menu.isVisible());
