@@ -106,7 +106,8 @@ row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen 
   "<= 16 ms each" "$at"
 
 # The status menu opened three times with 1,000 stations, from the tray and as the
-# player's context menu: the first opening, and the worst of the later ones.
+# player's context menu: the first opening, and the worst of the later ones; the
+# longest stall, and the most the main thread itself ran in one.
 for menu in tray player; do
   at=$(load)
   MIVARO_MENU=$menu MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/tray-menu.sh" 3 \
@@ -117,6 +118,12 @@ for menu in tray player; do
     { if (value != "none" && (later == "" || later == "none" || $7 + 0 > later + 0)) later = value
       else if (later == "") later = value }
     END { printf "first %s, later %s\n", first, later }' "$work/$menu-menu")" "<= 16 ms" "$at"
+  row "$menu menu, 1,000 stations: busiest stretch opening" "$(awk '
+    { value = match($0, /busiest [0-9.]+/) ? substr($0, RSTART + 8, RLENGTH - 8) + 0 : 0 }
+    NR == 1 { first = value; next }
+    value > later { later = value }
+    function shown(ms) { return ms ? sprintf("%.1f ms", ms) : "under 4 ms" }
+    END { printf "first %s, later %s\n", shown(first), shown(later) }' "$work/$menu-menu")" "<= 16 ms" "$at"
 done
 
 at=$(load)

@@ -7,7 +7,9 @@
 # section of the station under the needle).
 # Under its own Xvfb with an XEmbed tray (trayer) and a private session bus, with
 # MIVARO_STALL_PROBE and the trace (MIVARO_DEBUG), whose "stall: …" lines (each
-# stall of 16 ms or more) are taken from the click to 2 s after it. The first
+# stall of 4 ms or more, MIVARO_STALL_TRACE_MS) are taken from the click to 2 s after it:
+# the longest, and the busiest (the most the main thread itself ran in one of them,
+# which a loaded machine does not lengthen as it does the stalls). The first
 # opening comes 20 s after start, when the library has arrived and the windows
 # are made. MIVARO_MUSIC_LIBRARY is passed on (a 1,000-playlist library from
 # tools/measure/big-library.py is made when none is given); MIVARO_BIN runs
@@ -50,7 +52,7 @@ cat > "$work/run.sh" <<INNER
 set -euo pipefail
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_LIBRARY="$library"
+export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_STALL_TRACE_MS=4 MIVARO_DEBUG=1 MIVARO_MUSIC_LIBRARY="$library"
 trayer --edge bottom --align right --widthtype request --height 32 --iconspacing 4 &
 tray=\$!
 sleep 1
@@ -92,9 +94,11 @@ while read -r click; do
       if (stamp[2] < from || stamp[2] > to || !match($0, /stall: [0-9.]+ ms, running [0-9.]+/)) next
       split(substr($0, RSTART, RLENGTH), f, " ")
       if (f[2] + 0 > longest + 0) { longest = f[2]; running = f[5] }
+      if (f[5] + 0 > busiest + 0) busiest = f[5]
     }
     END {
       printf "%s menu, opening %d: longest stall %s\n", menu, n,
-        longest ? sprintf("%.1f ms (running %.1f ms)", longest, running) : "none of 16 ms or more"
+        longest ? sprintf("%.1f ms (running %.1f ms), busiest %.1f ms", longest, running, busiest) \
+                : "none of 4 ms or more"
     }' "$work/trace"
 done < "$work/clicks"

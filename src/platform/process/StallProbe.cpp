@@ -36,7 +36,7 @@ void StallProbe::tick()
         m_longest.running = ran;
     }
     m_longest.busiest = std::max(m_longest.busiest, ran);
-    if (stall >= longStallSeconds && onLongStall)
+    if (stall >= longStall && onLongStall)
         onLongStall(Stall{stall, ran, ran});
     m_lastTick = now;
     m_lastTickRunning = running;

@@ -26,7 +26,8 @@ public:
         double busiest = 0;
     };
 
-    // Stalls at least this long are told one by one as they end (`onLongStall`).
+    // Stalls at least this long are told one by one as they end (`onLongStall`),
+    // unless `longStall` is set otherwise.
     static constexpr double longStallSeconds = 0.016;
 
     // report(the longest stall since the last report) runs every reportSeconds.
@@ -39,9 +40,10 @@ public:
     // The calling thread's own CPU time in seconds.
     static double threadSeconds();
 
-    // Told at the first tick after each stall of `longStallSeconds` or more, so that a
+    // Told at the first tick after each stall of `longStall` seconds or more, so that a
     // trace shows it right after what the thread did in it.
     std::function<void(Stall)> onLongStall;
+    double longStall = longStallSeconds;
 
 private:
     void tick();

@@ -231,7 +231,10 @@ int runProgram(int argc, char** argv)
                         std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",
                                      stall.longest * 1000, stall.running * 1000, stall.busiest * 1000);
                     }, &delegate);
-                    // In the trace, each long stall follows the lines of the turn that made it.
+                    // In the trace, each long stall follows the lines of the turn that made it;
+                    // MIVARO_STALL_TRACE_MS tells shorter ones too, for a closer look.
+                    if (const double shortest = qEnvironmentVariable("MIVARO_STALL_TRACE_MS").toDouble(); shortest > 0)
+                        probe->longStall = shortest / 1000;
                     probe->onLongStall = [](StallProbe::Stall stall) {
                         debugLog([&]() -> QString {
                             return QStringLiteral("stall: %1 ms, running %2 ms of it")

@@ -3,9 +3,12 @@
 #include "OutlineMenu.h"
 #include "ui/menus/MenuStyle.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
@@ -20,6 +23,7 @@ KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
     , m_lines(std::make_unique<OutlineMenu>(*m_menu))
 {
     MenuStyle::apply(*m_menu);
+    rehearseOpening();
     m_lines->fill(m_outline());
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
         cancelAhead();
@@ -37,6 +41,29 @@ KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
 KeptMenu::~KeptMenu()
 {
     cancelAhead();
+}
+
+void KeptMenu::rehearseOpening()
+{
+    // QMenu measures every line again at the first opening of a menu that is not a
+    // menu bar's (such a menu shows keys otherwise). Opened once now, with no line
+    // yet, on the screen it opens on and kept off it, the first real opening finds
+    // its lines as the steps ahead measured them. Without the menus' effect, which
+    // would show a window of its own.
+    QMenu& menu = *m_menu;
+    const std::optional<QPoint> place = m_place ? m_place() : std::nullopt;
+    const QScreen* screen = place ? QGuiApplication::screenAt(*place) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const bool animated = QApplication::isEffectEnabled(Qt::UI_AnimateMenu);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    menu.setAttribute(Qt::WA_DontShowOnScreen);
+    menu.popup(screen->availableGeometry().center());
+    menu.hide();
+    menu.setAttribute(Qt::WA_DontShowOnScreen, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animated);
 }
 
 void KeptMenu::fillAhead()
@@ -144,8 +171,23 @@ void KeptMenu::drawCoversAhead()
 void KeptMenu::makeWindowAhead()
 {
     // Qt ends a menu's window as the menu closes and makes it again as it opens.
-    if (!m_menu->testAttribute(Qt::WA_WState_Created))
-        m_menu->winId();
+    QMenu& menu = *m_menu;
+    if (!menu.testAttribute(Qt::WA_WState_Created))
+        menu.winId();
+    // And with it the store its picture is painted in: made at the size it opens
+    // at and painted over once now, so the opening's first painting finds its
+    // memory there rather than taking it page by page.
+    QBackingStore* store = menu.backingStore();
+    if (!store || store->size() == menu.size())
+        return;
+    const QRect all(QPoint(), menu.size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(all, menu.palette().window());
+    }
+    store->endPaint();
 }
 
 void KeptMenu::cancelAhead()

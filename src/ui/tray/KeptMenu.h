@@ -20,11 +20,12 @@ class QMenu;
 // opens (`aboutToShow`), which with nothing changed touches no line, and made
 // ahead when told the outline changed (`fillAhead`): its lines a slice a turn,
 // then on turns of their own it is measured, given the size it opens at (QMenu
-// lays every line out again at a resize), its window is made (Qt ends a menu's
-// window as it closes: made again after each closing) and the covers of the lines
-// it opens with are drawn, a few a turn. An open menu is never changed by the
-// slices: what changed while it was open is made ahead once it closes. Main
-// thread only.
+// lays every line out again at a resize), its window is made with the store it is
+// painted in (Qt ends a menu's window as it closes: made again after each closing)
+// and the covers of the lines it opens with are drawn, a few a turn. It is opened
+// once off the screen as it is made, while it has no line, as QMenu measures every
+// line again at a menu's first opening. An open menu is never changed by the slices: what changed while it was
+// open is made ahead once it closes. Main thread only.
 class KeptMenu : public QObject {
 public:
     using Outline = std::function<QList<TrayMenuItem>()>;
@@ -45,6 +46,7 @@ public:
     static constexpr int coversPerTurn = 8;
 
 private:
+    void rehearseOpening();
     void fillNextSlice();
     void layOutAhead();
     void resizeAhead();

@@ -25,6 +25,7 @@
 #include "radio/Tuner.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QStyleFactory>
 #include <QMenu>
 #include <QWidgetAction>
 
@@ -548,6 +552,50 @@ TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
     find(player, S("Same as Music"))->trigger();
     EXPECT_EQ(radio->lineup().stations().at(3).coverStyle, CoverStyle::AppleMusic);
     EXPECT_FALSE(radio->lineup().stations().at(1).coverStyle) << "only the station the menu was made for";
+}
+
+// Counts the lines measured through the menus' style: QMenu measures each line
+// through it whenever it lays the lines out.
+class LineMeasures : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override
+    {
+        if (type == CT_MenuItem)
+            ++lines;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    mutable int lines = 0;
+};
+
+TEST_F(MenuBarTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
+{
+    // Under the menus' style, counting; the style as it was once the case ends.
+    const QString styleName = QApplication::style()->name();
+    auto* measures = new LineMeasures(QStyleFactory::create(styleName));
+    MenuStyle::shared().setBaseStyle(measures);
+    const auto restore = qScopeGuard([&] { MenuStyle::shared().setBaseStyle(QStyleFactory::create(styleName)); });
+
+    tray.place = QRect(QGuiApplication::primaryScreen()->availableGeometry().bottomRight() - QPoint(30, 20), QSize(24, 24));
+    setNumberedStations(3 * KeptMenu::fillSlice);
+    time.advance(0);
+    ASSERT_GT(measures->lines, 3 * KeptMenu::fillSlice) << "measured ahead";
+    for (const bool includeCover : {false, true}) {
+        SCOPED_TRACE(includeCover ? "the player's menu" : "the tray's menu");
+        QMenu& menu = bar->statusMenu(includeCover, false);
+        const QSize ahead = menu.size();
+        ASSERT_NE(menu.backingStore(), nullptr) << "its window made ahead";
+        EXPECT_EQ(menu.backingStore()->size(), ahead) << "and the store it is painted in";
+        measures->lines = 0;
+        menu.popup(includeCover ? QPoint(40, 40) : tray.place.center());
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_FALSE(menu.testAttribute(Qt::WA_DontShowOnScreen)) << "on the screen";
+        EXPECT_EQ(measures->lines, 0);
+        EXPECT_EQ(menu.size(), ahead) << "opened at the size given ahead";
+        EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(includeCover, false)));
+        menu.hide();
+    }
 }
 
 TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
