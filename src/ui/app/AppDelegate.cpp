@@ -122,7 +122,7 @@ void AppDelegate::setPanelEngine(std::unique_ptr<QQmlEngine> engine)
     m_panelEngine = std::move(engine);
 }
 
-void AppDelegate::launch()
+void AppDelegate::launch(const std::function<bool()>& mayShow)
 {
     if (m_launched)
         return;
@@ -137,7 +137,10 @@ void AppDelegate::launch()
     m_sequence->add("placePanel", Phase::BeforeFirstFrame, [this] { m_panelController->place(); });
     m_sequence->add("observePanelMoves", Phase::BeforeFirstFrame, [this] { observePanelMoves(); });
     m_sequence->add("observeAppearance", Phase::BeforeFirstFrame, [this] { observeAppearance(); });
+    m_sequence->add("mayShow", Phase::BeforeFirstFrame, [this, mayShow] { m_leaving = mayShow && !mayShow(); });
     m_sequence->add("orderFrontPanel", Phase::BeforeFirstFrame, [this] {
+        if (m_leaving)
+            return;
         // In the taskbar or not from its first showing: a window's type changed
         // after it is mapped makes it flash as the window manager takes it again.
         m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
