@@ -23,6 +23,7 @@
 #include "ui/menus/SpeakerMenu.h"
 #include "ui/tray/SystemTrayIcon.h"
 
+#include "music/MusicQueue.h"
 #include "music/MusicVolume.h"
 
 #include "look/Appearance.h"
@@ -131,6 +132,7 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // What the panel's first frame shows, and nothing else, comes before it: the
     // rest of the program is made once the frame is on screen.
     using Phase = LaunchSequence::Phase;
+    m_musicHeld = std::make_unique<MusicQueue::Hold>(MusicQueue::shared());
     m_sequence = std::make_unique<LaunchSequence>();
     m_sequence->onStep = [this](const char* name) { step(name); };
     m_sequence->add("playerHost", Phase::BeforeFirstFrame, [this] { buildPanel(); });
@@ -147,6 +149,10 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
         m_panel->orderFront();
     });
 
+    // Music's work waits for the frame: the scripts its views send as they are made
+    // (the volume read back) would start the library's load beside it, and their
+    // answers come after the frame anyway.
+    m_sequence->add("musicWork", Phase::AfterFirstFrame, [this] { m_musicHeld.reset(); });
     m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
     m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] { prewarmSounds(); });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });

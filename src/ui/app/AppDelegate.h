@@ -5,6 +5,7 @@
 #include "presenters/settings/SettingsPage.h"
 
 #include "WindowWarmUp.h"
+#include "music/MusicQueue.h"
 
 #include <QObject>
 #include <QPoint>
@@ -200,4 +201,6 @@ private:
     bool m_launched = false;
     // The launch found the program leaving before its panel showed.
     bool m_leaving = false;
+    // Music's work, held from the launch until the panel's first frame.
+    std::unique_ptr<MusicQueue::Hold> m_musicHeld;
 };

@@ -141,7 +141,7 @@ const QStringList launchedBeforeTheFirstFrame{
     QStringLiteral("mayShow"),           QStringLiteral("orderFrontPanel"),
 };
 const QStringList launchedAfterTheFirstFrame{
-    QStringLiteral("hiddenPlayerForm"),
+    QStringLiteral("musicWork"),      QStringLiteral("hiddenPlayerForm"),
     QStringLiteral("prewarmSounds"),  QStringLiteral("restoreInterruptedFade"), QStringLiteral("controlNotifications"),
     QStringLiteral("sleepAlarm"),     QStringLiteral("listeningStats"),         QStringLiteral("fullScreen"),
     QStringLiteral("publishForIntents"), QStringLiteral("menuBar"),             QStringLiteral("radioCallbacks"),
