@@ -39,6 +39,20 @@ MusicQueue& MusicQueue::shared()
     return queue;
 }
 
+MusicQueue::Hold::Hold(MusicQueue& queue)
+    : m_queue(queue)
+{
+    const std::lock_guard lock(m_queue.m_mutex);
+    ++m_queue.m_holds;
+}
+
+MusicQueue::Hold::~Hold()
+{
+    const std::lock_guard lock(m_queue.m_mutex);
+    if (--m_queue.m_holds == 0)
+        m_queue.beginWork();
+}
+
 void MusicQueue::run(Priority priority, std::function<void()> work)
 {
     enqueue(priority, &Scheduler::shared(), std::move(work));
@@ -49,11 +63,19 @@ void MusicQueue::enqueue(Priority priority, Scheduler* scheduler, std::function<
     std::lock_guard lock(m_mutex);
     if (m_stopping)
         return;
+    (priority == Priority::Normal ? m_normal : m_low).push_back(Job{scheduler, std::move(work)});
+    beginWork();
+}
+
+void MusicQueue::beginWork()
+{
+    // Held work is not in hand: a virtual clock goes on without it.
+    if (m_holds > 0 || (m_normal.empty() && m_low.empty()))
+        return;
     if (!m_activeFor) {
-        m_activeFor = scheduler;
+        m_activeFor = (m_normal.empty() ? m_low : m_normal).front().scheduler;
         m_activeFor->workBegan();
     }
-    (priority == Priority::Normal ? m_normal : m_low).push_back(Job{scheduler, std::move(work)});
     m_hasWork.notify_one();
 }
 
@@ -64,11 +86,11 @@ void MusicQueue::runJobs()
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            if (m_normal.empty() && m_low.empty() && m_activeFor) {
+            if (m_activeFor && (m_holds > 0 || (m_normal.empty() && m_low.empty()))) {
                 m_activeFor->workEnded();
                 m_activeFor = nullptr;
             }
-            m_hasWork.wait(lock, [this] { return m_stopping || !m_normal.empty() || !m_low.empty(); });
+            m_hasWork.wait(lock, [this] { return m_stopping || (m_holds == 0 && (!m_normal.empty() || !m_low.empty())); });
             if (m_normal.empty() && m_low.empty()) {
                 // Stopped with work dropped before it began: the queue is idle now.
                 if (m_activeFor) {

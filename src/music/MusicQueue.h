@@ -34,6 +34,22 @@ public:
     // while what that work may use (the defaults, the scheduler) still exists.
     void finish();
 
+    // Holds the work back, queued in its order, while a hold lasts. The first script
+    // the simulated Music app runs starts its library's load (the demo's covers drawn
+    // and encoded, a large library parsed): the launch holds Music's work until the
+    // panel's first frame is on screen, so that no script's load shares the cores
+    // with the frame's own threads. Any thread.
+    class Hold {
+    public:
+        explicit Hold(MusicQueue& queue);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        MusicQueue& m_queue;
+    };
+
     // Runs work on the queue's thread.
     void run(Priority priority, std::function<void()> work);
 
@@ -72,6 +88,8 @@ private:
 
     void enqueue(Priority priority, Scheduler* scheduler, std::function<void()> work);
     void runJobs();
+    // Under the lock: lets the queued work run unless it is held.
+    void beginWork();
 
     std::mutex m_mutex;
     std::condition_variable m_hasWork;
@@ -80,6 +98,7 @@ private:
     // While the queue has work queued or in hand, this scheduler counts it as active.
     Scheduler* m_activeFor = nullptr;
     bool m_stopping = false;
+    int m_holds = 0;
     QString m_threadName;
     std::thread m_thread;
 };

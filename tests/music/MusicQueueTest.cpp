@@ -6,11 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace {
+
+// The names of the jobs that ran, in their order, noted from the queue's thread.
+struct Notes {
+    std::function<void()> note(const QString& name)
+    {
+        return [this, name] {
+            std::lock_guard lock(mutex);
+            ran << name;
+        };
+    }
+
+    std::mutex mutex;
+    QStringList ran;
+};
 
 class MusicQueueTest : public ::testing::Test {
 protected:
@@ -23,14 +38,9 @@ protected:
 TEST_F(MusicQueueTest, NormalWorkGoesBeforeLowAndEachPriorityKeepsItsOrder)
 {
     MusicQueue queue;
-    std::mutex mutex;
-    QStringList ran;
-    auto note = [&](const QString& name) {
-        return [&, name] {
-            std::lock_guard lock(mutex);
-            ran << name;
-        };
-    };
+    Notes notes;
+    QStringList& ran = notes.ran;
+    auto note = [&notes](const QString& name) { return notes.note(name); };
     // The first job holds the worker while the rest queue up behind it.
     queue.run(MusicQueue::Priority::Low, [] { Clock::shared().sleepFor(1); });
     time.advance(0);
@@ -96,6 +106,43 @@ TEST_F(MusicQueueTest, StoppingFinishesTheWorkInHandAndDropsTheRest)
 } // namespace
 
 namespace {
+
+TEST_F(MusicQueueTest, HeldWorkWaitsInItsOrderOffTheClockUntilTheLastHoldGoes)
+{
+    MusicQueue queue;
+    Notes notes;
+    QStringList& ran = notes.ran;
+    auto note = [&notes](const QString& name) { return notes.note(name); };
+    // The first job is in hand, asleep on the clock, when the holds come.
+    queue.run(MusicQueue::Priority::Normal, [&, noted = note(QStringLiteral("inHand"))] {
+        Clock::shared().sleepFor(1);
+        noted();
+    });
+    time.advance(0);
+    auto first = std::make_unique<MusicQueue::Hold>(queue);
+    auto second = std::make_unique<MusicQueue::Hold>(queue);
+    queue.run(MusicQueue::Priority::Low, note(QStringLiteral("low")));
+    queue.run(MusicQueue::Priority::Normal, note(QStringLiteral("normal")));
+    // Held work is not in hand: the clock goes on without it (advance() aborts
+    // otherwise), and the work in hand finishes.
+    time.advance(5);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("inHand")});
+    first.reset();
+    time.advance(5);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("inHand")}) << "one hold is left";
+    second.reset();
+    time.advance(0);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("inHand"), QStringLiteral("normal"), QStringLiteral("low")}));
+
+    // Stopped while held, the queue drops the held work and its thread ends.
+    {
+        const MusicQueue::Hold held(queue);
+        queue.run(MusicQueue::Priority::Normal, note(QStringLiteral("dropped")));
+        queue.finish();
+    }
+    time.advance(1);
+    EXPECT_EQ(ran.size(), 3);
+}
 
 TEST_F(MusicQueueTest, StoppingWithWorkNotYetStartedLeavesTheClockSettled)
 {

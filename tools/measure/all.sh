@@ -47,6 +47,9 @@ row "first frame, demo library (median of 7)" "$(sed -n 's/^median of [0-9]*: //
 at=$(load)
 MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 7 > "$work/startup-big" || failed $LINENO $?
 row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
+row "first frame: runs whose library began to load before it (demo, 50,000)" \
+  "$(value "library's load begun before the first frame" "$work/startup-demo"), $(value "library's load begun before the first frame" "$work/startup-big")" \
+  "none" "$at"
 
 at=$(load)
 bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?

@@ -2,7 +2,8 @@
 # Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs]
 # Each run is a new user (fresh XDG folders) under its own Xvfb and private session
 # bus; the time runs from starting build/src/mivaro to its "panel: first frame"
-# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds; then
+# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds, and in
+# how many runs the Music app's library began to load before the frame; then
 # where the time went: for each launch step up to the first frame ("launch: <step>
 # at <ms> ms (+<ms>), cpu <ms> ms (+<ms>)"), the median wall time since the step
 # before and the main thread's own CPU time in it ("main" holds what went before
@@ -29,7 +30,7 @@ start = time.monotonic()
 proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
 elapsed = None
 for line in proc.stdout:
-    if "launch: " in line:
+    if "launch: " in line or "library's load begun" in line:
         steps.write(line)
     if "panel: first frame" in line:
         elapsed = (time.monotonic() - start) * 1000
@@ -81,6 +82,9 @@ for step in order:
     print("  %-22s%10.1f%10.1f" % (step, statistics.median(wall[step]), statistics.median(cpu[step])))
 INNER
 cat "$work"/steps* | python3 "$work/steps.py"
+# The simulated Music app's library is loaded from the first frame on: a load begun
+# before it shares the cores with the frame's own threads.
+echo "library's load begun before the first frame: in $(cat "$work"/steps* | grep -c "library's load begun" || true) of $runs runs"
 echo "before main: $(ldd "$app" | grep -c '=>') libraries mapped"
 LD_DEBUG=statistics "$app" --version 2>&1 >/dev/null \
     | grep -E "number of (relocations|relocations from cache|relative relocations):" | head -3 \

@@ -4,6 +4,7 @@
 #include "ScriptCommands.h"
 #include "TrackOutput.h"
 
+#include "platform/process/DebugLog.h"
 #include "platform/time/BackgroundWork.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -94,6 +95,8 @@ public:
         std::call_once(loadStarted, [this] {
             if (!load)
                 return;
+            // Whether it shares the cores with the program's first frame shows in the trace.
+            debugLog([] { return QStringLiteral("music: library's load begun"); });
             parts = std::async(std::launch::async,
                                [load = load] { return std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(load())}); })
                         .share();

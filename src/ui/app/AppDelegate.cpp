@@ -23,6 +23,7 @@
 #include "ui/menus/SpeakerMenu.h"
 #include "ui/tray/SystemTrayIcon.h"
 
+#include "music/MusicQueue.h"
 #include "music/MusicVolume.h"
 
 #include "look/Appearance.h"
@@ -122,7 +123,7 @@ void AppDelegate::setPanelEngine(std::unique_ptr<QQmlEngine> engine)
     m_panelEngine = std::move(engine);
 }
 
-void AppDelegate::launch()
+void AppDelegate::launch(const std::function<bool()>& mayShow)
 {
     if (m_launched)
         return;
@@ -131,19 +132,27 @@ void AppDelegate::launch()
     // What the panel's first frame shows, and nothing else, comes before it: the
     // rest of the program is made once the frame is on screen.
     using Phase = LaunchSequence::Phase;
+    m_musicHeld = std::make_unique<MusicQueue::Hold>(MusicQueue::shared());
     m_sequence = std::make_unique<LaunchSequence>();
     m_sequence->onStep = [this](const char* name) { step(name); };
     m_sequence->add("playerHost", Phase::BeforeFirstFrame, [this] { buildPanel(); });
     m_sequence->add("placePanel", Phase::BeforeFirstFrame, [this] { m_panelController->place(); });
     m_sequence->add("observePanelMoves", Phase::BeforeFirstFrame, [this] { observePanelMoves(); });
     m_sequence->add("observeAppearance", Phase::BeforeFirstFrame, [this] { observeAppearance(); });
+    m_sequence->add("mayShow", Phase::BeforeFirstFrame, [this, mayShow] { m_leaving = mayShow && !mayShow(); });
     m_sequence->add("orderFrontPanel", Phase::BeforeFirstFrame, [this] {
+        if (m_leaving)
+            return;
         // In the taskbar or not from its first showing: a window's type changed
         // after it is mapped makes it flash as the window manager takes it again.
         m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
         m_panel->orderFront();
     });
 
+    // Music's work waits for the frame: the scripts its views send as they are made
+    // (the volume read back) would start the library's load beside it, and their
+    // answers come after the frame anyway.
+    m_sequence->add("musicWork", Phase::AfterFirstFrame, [this] { m_musicHeld.reset(); });
     m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
     m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] { prewarmSounds(); });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });

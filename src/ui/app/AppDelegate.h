@@ -5,6 +5,7 @@
 #include "presenters/settings/SettingsPage.h"
 
 #include "WindowWarmUp.h"
+#include "music/MusicQueue.h"
 
 #include <QObject>
 #include <QPoint>
@@ -70,8 +71,10 @@ public:
     void setPanelEngine(std::unique_ptr<QQmlEngine> engine);
 
     // The launch sequence, once, when the event loop runs: the panel and what its
-    // first frame shows now, the rest once that frame is on screen.
-    void launch();
+    // first frame shows now, the rest once that frame is on screen. `mayShow` runs
+    // once the panel is made, before it shows: false when the program is leaving
+    // instead, and then nothing shows.
+    void launch(const std::function<bool()>& mayShow = {});
     // Makes what the launch has not made yet, now: a command that reaches past the
     // panel (settings, full screen, the tray's menus) needs the whole program.
     void finishLaunch();
@@ -196,4 +199,8 @@ private:
     std::unique_ptr<LaunchSequence> m_sequence;
     QStringList m_launchSteps;
     bool m_launched = false;
+    // The launch found the program leaving before its panel showed.
+    bool m_leaving = false;
+    // Music's work, held from the launch until the panel's first frame.
+    std::unique_ptr<MusicQueue::Hold> m_musicHeld;
 };

@@ -21,6 +21,7 @@
 #include "platform/time/BackgroundWork.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
+#include "platform/desktop/SessionBusAhead.h"
 #include "platform/process/StallProbe.h"
 #include "platform/process/UnixSignals.h"
 #include "presenters/settings/SettingsPage.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -138,9 +140,12 @@ int runProgram(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolvanhurst.mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The player's view compiles on the QML loader thread while this one connects
-    // to the session bus, claims the instance and makes the delegate: making the
-    // panel's view then waits only for what is left of it.
+    // The session bus is connected on a thread meanwhile: the instance claims its
+    // name on it once the panel is made, just before it shows.
+    const SessionBusAhead sessionBus;
+    // The player's view compiles on the QML loader thread while this one takes the
+    // instance's lock and makes the delegate: making the panel's view then waits
+    // only for what is left of it.
     auto panelEngine = std::make_unique<QQmlEngine>();
     QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
 
@@ -156,19 +161,33 @@ int runProgram(int argc, char** argv)
                               delegate->openSettings(settingsPageFromText(page));
                           }};
     });
-    intents.registerOn(QDBusConnection::sessionBus());
-
     // One instance per user: a second launch asks the first to show or hide its panel.
-    debugLaunchStep("intentsService");
+    // The lock comes first, before the settings it guards are read. A launch that
+    // finds it free claims the name once its panel is made (the bus connects
+    // meanwhile), and leaves before the panel shows should another instance answer
+    // on the name; one that finds it held claims now, to hand over or give up.
     SingleInstance instance;
-    const SingleInstance::Result claim = instance.claim();
-    debugLaunchStep("instanceClaimed");
-    if (claim == SingleInstance::Result::HandedOver)
-        return 0;
-    if (const QString notice = instance.notice(); !notice.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(notice));
-    if (!SingleInstance::mayRun(claim))
-        return 1;
+    // The exit status of a launch that is not to run; none while it may. Once.
+    bool claimed = false;
+    const auto claimName = [&instance, &intents, &claimed]() -> std::optional<int> {
+        if (std::exchange(claimed, true))
+            return std::nullopt;
+        intents.registerOn(QDBusConnection::sessionBus());
+        const SingleInstance::Result claim = instance.claim();
+        debugLaunchStep("instanceClaimed");
+        if (claim == SingleInstance::Result::HandedOver)
+            return 0;
+        if (const QString notice = instance.notice(); !notice.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(notice));
+        if (!SingleInstance::mayRun(claim))
+            return 1;
+        return std::nullopt;
+    };
+    if (!instance.lock()) {
+        if (const std::optional<int> status = claimName())
+            return *status;
+    }
+    debugLaunchStep("instanceLocked");
     // This computer's Music is the simulated app: the bridge's scripts reach it from
     // here on. Its library is read on a thread of its own once the first frame is on
     // screen (or at the first script): read beside the frame, a large library's parse
@@ -208,8 +227,13 @@ int runProgram(int argc, char** argv)
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
     // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary] {
-        delegate.launch();
+    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary, &claimName] {
+        delegate.launch([&claimName] {
+            const std::optional<int> status = claimName();
+            if (status)
+                QCoreApplication::exit(*status);
+            return !status;
+        });
         debugLaunchStep("launched");
         if (launchLibrary.demoStandsIn()) {
             delegate.radio().tuner().setStatusIsError(true);

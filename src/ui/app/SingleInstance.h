@@ -51,6 +51,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
+    // Takes the lock now, without the bus, when it is free: true when it is this
+    // launch's (or can't be made at all); a later claim then only claims the name.
+    // False when another launch holds it: claim at once, to hand over or give up.
+    bool lock() { return takeLock(); }
     // Takes the lock, then claims the name (it never queues for it); when either is
     // taken, calls "reopen" on the name's owner (never starting one) and waits up to
     // the timeout for the answer, running a local event loop meanwhile, and tries

@@ -139,10 +139,10 @@ bool taskbarWindow(const FloatingPanel& panel)
 const QStringList launchedBeforeTheFirstFrame{
     QStringLiteral("playerHost"),        QStringLiteral("measurePlayer"),     QStringLiteral("createPanel"),
     QStringLiteral("placePanel"),        QStringLiteral("observePanelMoves"), QStringLiteral("observeAppearance"),
-    QStringLiteral("orderFrontPanel"),
+    QStringLiteral("mayShow"),           QStringLiteral("orderFrontPanel"),
 };
 const QStringList launchedAfterTheFirstFrame{
-    QStringLiteral("hiddenPlayerForm"),
+    QStringLiteral("musicWork"),      QStringLiteral("hiddenPlayerForm"),
     QStringLiteral("prewarmSounds"),  QStringLiteral("restoreInterruptedFade"), QStringLiteral("controlNotifications"),
     QStringLiteral("sleepAlarm"),     QStringLiteral("listeningStats"),         QStringLiteral("fullScreen"),
     QStringLiteral("publishForIntents"), QStringLiteral("menuBar"),             QStringLiteral("radioCallbacks"),
@@ -173,6 +173,28 @@ TEST_F(AppDelegateTest, LaunchesThePanelFirstAndTheRestOnceItsFirstFrameIsOnScre
     EXPECT_EQ(AppDelegate::current(), delegate.get());
     ASSERT_NE(miniForm(), nullptr) << "made once the frame is on screen";
     EXPECT_FALSE(miniForm()->isVisible());
+}
+
+TEST_F(AppDelegateTest, ALaunchThatIsToLeaveAsksOnceThePanelIsMadeAndNeverShowsIt)
+{
+    for (const bool mayShow : {false, true}) {
+        SCOPED_TRACE(mayShow ? "may show" : "leaves");
+        delegate = std::make_unique<AppDelegate>();
+        int asked = 0;
+        bool madeWhenAsked = false;
+        delegate->launch([&] {
+            ++asked;
+            madeWhenAsked = delegate->panel() && delegate->panel()->rootObject();
+            return mayShow;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(madeWhenAsked) << "asked once the panel is made, not before";
+        EXPECT_EQ(delegate->panel()->isVisible(), mayShow);
+        delegate->finishLaunch();
+        time.advance(1);
+        delegate.reset();
+        settle();
+    }
 }
 
 TEST_F(AppDelegateTest, ThePanelsViewIsMadeOnTheEngineCompilingItAheadWhichOutlivesThePanel)
@@ -353,6 +375,14 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
         return process.waitForStarted();
     };
 
+    // Later launches come with the same settings folder (the lock is held: they claim
+    // the name at once) and with another one (the lock is theirs: they claim it once
+    // their panel is made, and leave before it shows).
+    QTemporaryDir elsewhere;
+    QProcessEnvironment otherSettings = environment;
+    otherSettings.insert(QStringLiteral("XDG_CONFIG_HOME"), elsewhere.filePath(QStringLiteral("config")));
+    otherSettings.insert(QStringLiteral("XDG_DATA_HOME"), elsewhere.filePath(QStringLiteral("data")));
+
     QProcess first;
     ASSERT_TRUE(launchProgram(first));
     // The first launch owns the name once it is up.
@@ -362,12 +392,18 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
         QThread::msleep(50);
     ASSERT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered(SingleInstance::serviceName).value());
 
-    QProcess second;
-    ASSERT_TRUE(launchProgram(second));
-    ASSERT_TRUE(second.waitForFinished(20'000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running) << "the first launch goes on";
+    for (const QProcessEnvironment& later : {environment, otherSettings}) {
+        SCOPED_TRACE(later.value(QStringLiteral("XDG_CONFIG_HOME")).toStdString());
+        QProcess second;
+        second.setProcessEnvironment(later);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(BuiltProgram::mivaro(), {});
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(second.waitForFinished(20'000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.state(), QProcess::Running) << "the first launch goes on";
+    }
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(20'000));

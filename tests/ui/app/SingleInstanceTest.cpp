@@ -139,6 +139,25 @@ TEST_F(SingleInstanceBus, ALaunchWhileTheFirstIsStillStartingHandsOverOnceItOwns
     EXPECT_EQ(reopens, 1);
 }
 
+TEST_F(SingleInstanceBus, ALockTakenAheadKeepsLaterLaunchesOutUntilItsClaimOwnsTheName)
+{
+    auto first = launch("first");
+    ASSERT_TRUE(first->lock());
+    // Held, and nobody owns the name yet: a later launch is kept out.
+    auto early = launch("early");
+    EXPECT_FALSE(early->lock());
+    EXPECT_EQ(early->claim(0, 300), Result::LockHeld);
+    early.reset();
+
+    int reopens = 0;
+    first->onReopen = [&reopens] { ++reopens; };
+    EXPECT_EQ(first->claim(), Result::Owner) << "the lock taken ahead is its own";
+    auto later = launch("later");
+    EXPECT_FALSE(later->lock());
+    EXPECT_EQ(later->claim(), Result::HandedOver);
+    EXPECT_EQ(reopens, 1);
+}
+
 // ---- a stopped owner, in a child process ----
 
 const char* const childNameKey = "MIVARO_SINGLE_INSTANCE_CHILD";
