@@ -9,7 +9,6 @@
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -156,19 +155,91 @@ void LivePillPainter::drawSong(QPainter& painter, const QRectF& box, const LiveP
 {
     if (face.songOpacity <= 0)
         return;
-    painter.setOpacity(face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity));
+    painter.setOpacity(songOpacity(face));
     // A paused song stands where the clock left it; the window stops redrawing it.
     const int shift = PillFrames::songShift(now, m_song.width(), ratio);
     if (!m_scrolls || !prepareStrip(ratio)) {
         m_song.paint(painter, box, Qt::white, m_scrolls, shift / ratio, songGap, ratio);
         return;
     }
-    // On whole device pixels, so the strip is copied, never resampled.
+    // On whole device pixels, so the frame is copied, never resampled.
     const QPointF at(std::round(box.x() * ratio) / ratio, std::round(box.y() * ratio) / ratio);
-    painter.drawImage(at, m_strip, QRect(QPoint(shift, 0), m_fade.size()));
-    // Darkening the edges towards the capsule's black is fading the song there.
+    composeFrame(shift, songOpacity(face));
     painter.setOpacity(1);
-    painter.drawImage(at, m_fade);
+    painter.drawImage(at, m_frame);
+}
+
+double LivePillPainter::songOpacity(const LivePillFace& face)
+{
+    return face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity);
+}
+
+void LivePillPainter::prepareFactors(double opacity)
+{
+    const int width = m_frame.width();
+    if (opacity == m_factorsOpacity && int(m_factors.size()) == width)
+        return;
+    // Each column's share of the song: its opacity, darkened towards the capsule's
+    // black over the edges' fade.
+    m_factors.resize(width);
+    const double fade = MarqueeLayout::fadeShare * width;
+    for (int x = 0; x < width; ++x) {
+        const double centre = x + 0.5;
+        const double edge = std::min(centre, width - centre);
+        m_factors[x] = quint8(std::lround(255 * opacity * std::clamp(edge / fade, 0.0, 1.0)));
+    }
+    m_factorsOpacity = opacity;
+}
+
+void LivePillPainter::composeFrame(int shift, double opacity)
+{
+    prepareFactors(opacity);
+    for (int y = 0; y < m_frame.height(); ++y)
+        composeRow(reinterpret_cast<QRgb*>(m_frame.scanLine(y)), y, shift);
+}
+
+void LivePillPainter::composeRow(QRgb* row, int y, int shift) const
+{
+    // The strip's white text over the capsule's black, each column at its share:
+    // an opaque pixel, whatever lay there.
+    const auto* from = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)) + shift;
+    for (int x = 0; x < int(m_factors.size()); ++x) {
+        const QRgb pixel = from[x];
+        const uint factor = m_factors[x];
+        const auto scaled = [factor](uint channel) { return (channel * factor + 127) / 255; };
+        row[x] = factor == 255 ? (pixel | 0xff000000u)
+                               : qRgb(int(scaled(qRed(pixel))), int(scaled(qGreen(pixel))), int(scaled(qBlue(pixel))));
+    }
+}
+
+bool LivePillPainter::writeSong(QImage& target, const QPoint& origin, const QSizeF& area, const LivePillFace& face,
+                                EpochSeconds now, double ratio)
+{
+    const bool rgb32 = target.format() == QImage::Format_RGB32
+        || target.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!rgb32 || ratio != std::floor(ratio) || !(ratio >= 1) || !m_scrolls || !prepareStrip(ratio))
+        return false;
+    const int scale = int(ratio);
+    const QRectF box = songBox(area, face);
+    const QRect aligned = box.toAlignedRect();
+    // As paintSong paints it: the box's whole points black, the frame over them.
+    const QRect blackened = QRect(aligned.topLeft() * scale, aligned.size() * scale).translated(origin);
+    const QRect framed = QRect(QPoint(int(std::round(box.x() * ratio)), int(std::round(box.y() * ratio))),
+                               m_frame.size()).translated(origin);
+    if (!target.rect().contains(blackened) || !target.rect().contains(framed))
+        return false;
+    prepareFactors(songOpacity(face));
+    const int shift = PillFrames::songShift(now, m_song.width(), ratio);
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = blackened.top(); y <= blackened.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + blackened.left(), row + blackened.right() + 1, qRgb(0, 0, 0));
+        const int line = y - framed.top();
+        if (line >= 0 && line < m_frame.height())
+            composeRow(row + framed.left(), line, shift);
+    }
+    return true;
 }
 
 bool LivePillPainter::prepareStrip(double ratio)
@@ -195,18 +266,9 @@ bool LivePillPainter::prepareStrip(double ratio)
             copies.drawText(QRectF(x, 0, m_song.width() + 1, songHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                             m_song.line());
     }
-    m_fade = QImage(visible, QImage::Format_ARGB32_Premultiplied);
-    m_fade.setDevicePixelRatio(ratio);
-    m_fade.fill(Qt::transparent);
-    {
-        QPainter edges(&m_fade);
-        QLinearGradient fade(0, 0, songWidth, 0);
-        fade.setColorAt(0, Qt::black);
-        fade.setColorAt(MarqueeLayout::fadeShare, Qt::transparent);
-        fade.setColorAt(1 - MarqueeLayout::fadeShare, Qt::transparent);
-        fade.setColorAt(1, Qt::black);
-        edges.fillRect(QRectF(0, 0, songWidth, songHeight), fade);
-    }
+    m_frame = QImage(visible, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    m_factors.clear();
     m_stripLine = m_song.line();
     m_stripFont = m_song.font();
     ++m_stripsDrawn;
