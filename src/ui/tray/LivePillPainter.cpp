@@ -189,6 +189,9 @@ void LivePillPainter::prepareFactors(double opacity)
         m_factors[x] = quint8(std::lround(255 * opacity * std::clamp(edge / fade, 0.0, 1.0)));
     }
     m_factorsOpacity = opacity;
+    const auto whole = std::find(m_factors.begin(), m_factors.end(), quint8(255));
+    m_wholeFrom = int(whole - m_factors.begin());
+    m_wholeTo = int(std::find_if(whole, m_factors.end(), [](quint8 share) { return share != 255; }) - m_factors.begin());
 }
 
 void LivePillPainter::composeFrame(int shift, double opacity)
@@ -201,15 +204,23 @@ void LivePillPainter::composeFrame(int shift, double opacity)
 void LivePillPainter::composeRow(QRgb* row, int y, int shift) const
 {
     // The strip's white text over the capsule's black, each column at its share:
-    // an opaque pixel, whatever lay there.
+    // an opaque pixel, whatever lay there. The columns at full share are a copy.
     const auto* from = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)) + shift;
-    for (int x = 0; x < int(m_factors.size()); ++x) {
-        const QRgb pixel = from[x];
-        const uint factor = m_factors[x];
-        const auto scaled = [factor](uint channel) { return (channel * factor + 127) / 255; };
-        row[x] = factor == 255 ? (pixel | 0xff000000u)
-                               : qRgb(int(scaled(qRed(pixel))), int(scaled(qGreen(pixel))), int(scaled(qBlue(pixel))));
-    }
+    const auto scaled = [](QRgb pixel, uint share) {
+        // Each channel times share / 255, rounded: red and blue at once, then green.
+        uint redBlue = (pixel & 0xff00ffu) * share + 0x800080u;
+        redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+        uint green = ((pixel >> 8) & 0xffu) * share + 0x80u;
+        green = ((green + (green >> 8)) >> 8) & 0xffu;
+        return 0xff000000u | redBlue | (green << 8);
+    };
+    const int width = int(m_factors.size());
+    for (int x = 0; x < m_wholeFrom; ++x)
+        row[x] = scaled(from[x], m_factors[x]);
+    for (int x = m_wholeFrom; x < m_wholeTo; ++x)
+        row[x] = from[x] | 0xff000000u;
+    for (int x = m_wholeTo; x < width; ++x)
+        row[x] = scaled(from[x], m_factors[x]);
 }
 
 bool LivePillPainter::writeSong(QImage& target, const QPoint& origin, const QSizeF& area, const LivePillFace& face,
@@ -226,18 +237,25 @@ bool LivePillPainter::writeSong(QImage& target, const QPoint& origin, const QSiz
     const QRect blackened = QRect(aligned.topLeft() * scale, aligned.size() * scale).translated(origin);
     const QRect framed = QRect(QPoint(int(std::round(box.x() * ratio)), int(std::round(box.y() * ratio))),
                                m_frame.size()).translated(origin);
-    if (!target.rect().contains(blackened) || !target.rect().contains(framed))
+    // The frame lies within the box's whole points: round(x) + w <= ceil(x + w).
+    if (!target.rect().contains(blackened) || !blackened.contains(framed))
         return false;
     prepareFactors(songOpacity(face));
     const int shift = PillFrames::songShift(now, m_song.width(), ratio);
     uchar* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    const QRgb black = qRgb(0, 0, 0);
     for (int y = blackened.top(); y <= blackened.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + blackened.left(), row + blackened.right() + 1, qRgb(0, 0, 0));
         const int line = y - framed.top();
-        if (line >= 0 && line < m_frame.height())
-            composeRow(row + framed.left(), line, shift);
+        if (line < 0 || line >= m_frame.height()) {
+            std::fill(row + blackened.left(), row + blackened.right() + 1, black);
+            continue;
+        }
+        // The box's pixels the frame leaves, then the frame.
+        std::fill(row + blackened.left(), row + framed.left(), black);
+        std::fill(row + framed.right() + 1, row + blackened.right() + 1, black);
+        composeRow(row + framed.left(), line, shift);
     }
     return true;
 }

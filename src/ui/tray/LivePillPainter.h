@@ -112,6 +112,9 @@ private:
     QImage m_frame;
     std::vector<quint8> m_factors;
     double m_factorsOpacity = -1;
+    // The columns at full share, [from, to): copied as they are.
+    int m_wholeFrom = 0;
+    int m_wholeTo = 0;
     QString m_stripLine;
     QFont m_stripFont;
     int m_stripsDrawn = 0;
