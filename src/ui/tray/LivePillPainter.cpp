@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -203,9 +204,14 @@ void LivePillPainter::composeFrame(int shift, double opacity)
 
 void LivePillPainter::composeRow(QRgb* row, int y, int shift) const
 {
-    // The strip's white text over the capsule's black, each column at its share:
-    // an opaque pixel, whatever lay there. The columns at full share are a copy.
-    const auto* from = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)) + shift;
+    // The strip's pixels, each column at its share: those at full share a copy.
+    // Locals, so that writing the row (which may alias a member as far as the
+    // compiler knows) does not reload them at each pixel.
+    const QRgb* __restrict from = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)) + shift;
+    QRgb* __restrict to = row;
+    const quint8* __restrict shares = m_factors.data();
+    const int wholeFrom = m_wholeFrom;
+    const int wholeTo = m_wholeTo;
     const auto scaled = [](QRgb pixel, uint share) {
         // Each channel times share / 255, rounded: red and blue at once, then green.
         uint redBlue = (pixel & 0xff00ffu) * share + 0x800080u;
@@ -215,12 +221,11 @@ void LivePillPainter::composeRow(QRgb* row, int y, int shift) const
         return 0xff000000u | redBlue | (green << 8);
     };
     const int width = int(m_factors.size());
-    for (int x = 0; x < m_wholeFrom; ++x)
-        row[x] = scaled(from[x], m_factors[x]);
-    for (int x = m_wholeFrom; x < m_wholeTo; ++x)
-        row[x] = from[x] | 0xff000000u;
-    for (int x = m_wholeTo; x < width; ++x)
-        row[x] = scaled(from[x], m_factors[x]);
+    for (int x = 0; x < wholeFrom; ++x)
+        to[x] = scaled(from[x], shares[x]);
+    std::memcpy(to + wholeFrom, from + wholeFrom, sizeof(QRgb) * (wholeTo - wholeFrom));
+    for (int x = wholeTo; x < width; ++x)
+        to[x] = scaled(from[x], shares[x]);
 }
 
 bool LivePillPainter::writeSong(QImage& target, const QPoint& origin, const QSizeF& area, const LivePillFace& face,
@@ -283,6 +288,12 @@ bool LivePillPainter::prepareStrip(double ratio)
         for (const double x : {0.0, step})
             copies.drawText(QRectF(x, 0, m_song.width() + 1, songHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                             m_song.line());
+    }
+    // The text over the capsule's black, once: a frame copies it.
+    for (int y = 0; y < m_strip.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(m_strip.scanLine(y));
+        for (int x = 0; x < m_strip.width(); ++x)
+            row[x] |= 0xff000000u;
     }
     m_frame = QImage(visible, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(ratio);

@@ -93,8 +93,8 @@ public:
 private:
     // The song at its shift (or standing still) in `box`, inside a black capsule.
     void drawSong(QPainter& painter, const QRectF& box, const LivePillFace& face, EpochSeconds now, double ratio);
-    // The strip of both copies, drawn again only for another line, font or ratio;
-    // false when a strip that long cannot be made.
+    // The strip of both copies over black, drawn again only for another line, font
+    // or ratio; false when a strip that long cannot be made.
     bool prepareStrip(double ratio);
     static double songOpacity(const LivePillFace& face);
     // The columns' shares of the song at `opacity`, with the edges' fade.
