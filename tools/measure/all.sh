@@ -210,7 +210,7 @@ MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill-instructions.sh" "
   || failed $LINENO $?
 row "live pill scrolling: instructions a frame (callgrind)" \
   "$(sed -n 's/^live pill: \([0-9]*\) instructions per frame.*/\1/p' "$work/pill-instructions")" "fewer is cheaper" "$at"
-row "live pill scrolling: context switches, tray / no tray" \
+row "live pill scrolling: voluntary context switches, tray / no tray" \
   "$(sed -n 's/^live pill: \([0-9.]*\) context switches a second (tray), \([0-9.]*\) without.*/\1 \/ \2 a second/p' "$work/pill-instructions")" \
   "fewer is cheaper" "$at"
 

@@ -10,12 +10,13 @@
 #   (inclusive cost of LivePillWindow::paintFrame: the painting and Qt's and xcb's
 #   work to send it, not the kernel's) and the frames sent (calls of
 #   QBackingStore::flush, which only the pill makes while it scrolls);
-#   then natively, counting the process's context switches (every thread's, from
-#   /proc) and the frames over the window as the debug log cannot: a switch is a
-#   sleep on the X server's reply or a wake-up.
+#   then natively, with and without the tray, counting the process's voluntary
+#   context switches (every thread's, from /proc: a thread that sleeps, on a timer,
+#   the X server's reply or another thread; the involuntary ones are the load's).
 # Prints
 #   live pill: <instructions> instructions per frame, <frames> frames a second under callgrind
 #   live pill: <switches> context switches a second (tray), <none> without the tray
+# (voluntary ones).
 # MIVARO_BIN counts another build (default build/src/mivaro). Needs valgrind, trayer,
 # xdotool.
 set -euo pipefail
@@ -71,7 +72,7 @@ if [ "$state" = tray ]; then
   [ -n "$out" ] || { echo "the pill never came out" >&2; exit 1; }
 fi
 sleep $([ "$MODE" = callgrind ] && echo 15 || echo 4)  # on air, the pill rolled out and settled
-switches() { cat /proc/$app_pid/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+switches() { cat /proc/$app_pid/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
 if [ "$MODE" = callgrind ]; then
   callgrind_control -i on $app_pid > /dev/null
   sleep "$seconds"
