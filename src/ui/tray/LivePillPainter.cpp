@@ -9,12 +9,12 @@
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -156,113 +156,19 @@ void LivePillPainter::drawSong(QPainter& painter, const QRectF& box, const LiveP
 {
     if (face.songOpacity <= 0)
         return;
-    painter.setOpacity(songOpacity(face));
+    painter.setOpacity(face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity));
     // A paused song stands where the clock left it; the window stops redrawing it.
     const int shift = PillFrames::songShift(now, m_song.width(), ratio);
     if (!m_scrolls || !prepareStrip(ratio)) {
         m_song.paint(painter, box, Qt::white, m_scrolls, shift / ratio, songGap, ratio);
         return;
     }
-    // On whole device pixels, so the frame is copied, never resampled.
+    // On whole device pixels, so the strip is copied, never resampled.
     const QPointF at(std::round(box.x() * ratio) / ratio, std::round(box.y() * ratio) / ratio);
-    composeFrame(shift, songOpacity(face));
+    painter.drawImage(at, m_strip, QRect(QPoint(shift, 0), m_fade.size()));
+    // Darkening the edges towards the capsule's black is fading the song there.
     painter.setOpacity(1);
-    painter.drawImage(at, m_frame);
-}
-
-double LivePillPainter::songOpacity(const LivePillFace& face)
-{
-    return face.songOpacity * (face.musicPlaying ? 1 : pausedOpacity);
-}
-
-void LivePillPainter::prepareFactors(double opacity)
-{
-    const int width = m_frame.width();
-    if (opacity == m_factorsOpacity && int(m_factors.size()) == width)
-        return;
-    // Each column's share of the song: its opacity, darkened towards the capsule's
-    // black over the edges' fade.
-    m_factors.resize(width);
-    const double fade = MarqueeLayout::fadeShare * width;
-    for (int x = 0; x < width; ++x) {
-        const double centre = x + 0.5;
-        const double edge = std::min(centre, width - centre);
-        m_factors[x] = quint8(std::lround(255 * opacity * std::clamp(edge / fade, 0.0, 1.0)));
-    }
-    m_factorsOpacity = opacity;
-    const auto whole = std::find(m_factors.begin(), m_factors.end(), quint8(255));
-    m_wholeFrom = int(whole - m_factors.begin());
-    m_wholeTo = int(std::find_if(whole, m_factors.end(), [](quint8 share) { return share != 255; }) - m_factors.begin());
-}
-
-void LivePillPainter::composeFrame(int shift, double opacity)
-{
-    prepareFactors(opacity);
-    for (int y = 0; y < m_frame.height(); ++y)
-        composeRow(reinterpret_cast<QRgb*>(m_frame.scanLine(y)), y, shift);
-}
-
-void LivePillPainter::composeRow(QRgb* row, int y, int shift) const
-{
-    // The strip's pixels, each column at its share: those at full share a copy.
-    // Locals, so that writing the row (which may alias a member as far as the
-    // compiler knows) does not reload them at each pixel.
-    const QRgb* __restrict from = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)) + shift;
-    QRgb* __restrict to = row;
-    const quint8* __restrict shares = m_factors.data();
-    const int wholeFrom = m_wholeFrom;
-    const int wholeTo = m_wholeTo;
-    const auto scaled = [](QRgb pixel, uint share) {
-        // Each channel times share / 255, rounded: red and blue at once, then green.
-        uint redBlue = (pixel & 0xff00ffu) * share + 0x800080u;
-        redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-        uint green = ((pixel >> 8) & 0xffu) * share + 0x80u;
-        green = ((green + (green >> 8)) >> 8) & 0xffu;
-        return 0xff000000u | redBlue | (green << 8);
-    };
-    const int width = int(m_factors.size());
-    for (int x = 0; x < wholeFrom; ++x)
-        to[x] = scaled(from[x], shares[x]);
-    std::memcpy(to + wholeFrom, from + wholeFrom, sizeof(QRgb) * (wholeTo - wholeFrom));
-    for (int x = wholeTo; x < width; ++x)
-        to[x] = scaled(from[x], shares[x]);
-}
-
-bool LivePillPainter::writeSong(QImage& target, const QPoint& origin, const QSizeF& area, const LivePillFace& face,
-                                EpochSeconds now, double ratio)
-{
-    const bool rgb32 = target.format() == QImage::Format_RGB32
-        || target.format() == QImage::Format_ARGB32_Premultiplied;
-    if (!rgb32 || ratio != std::floor(ratio) || !(ratio >= 1) || !m_scrolls || !prepareStrip(ratio))
-        return false;
-    const int scale = int(ratio);
-    const QRectF box = songBox(area, face);
-    const QRect aligned = box.toAlignedRect();
-    // As paintSong paints it: the box's whole points black, the frame over them.
-    const QRect blackened = QRect(aligned.topLeft() * scale, aligned.size() * scale).translated(origin);
-    const QRect framed = QRect(QPoint(int(std::round(box.x() * ratio)), int(std::round(box.y() * ratio))),
-                               m_frame.size()).translated(origin);
-    // The frame lies within the box's whole points: round(x) + w <= ceil(x + w).
-    if (!target.rect().contains(blackened) || !blackened.contains(framed))
-        return false;
-    prepareFactors(songOpacity(face));
-    const int shift = PillFrames::songShift(now, m_song.width(), ratio);
-    uchar* bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    const QRgb black = qRgb(0, 0, 0);
-    for (int y = blackened.top(); y <= blackened.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        const int line = y - framed.top();
-        if (line < 0 || line >= m_frame.height()) {
-            std::fill(row + blackened.left(), row + blackened.right() + 1, black);
-            continue;
-        }
-        // The box's pixels the frame leaves, then the frame.
-        std::fill(row + blackened.left(), row + framed.left(), black);
-        std::fill(row + framed.right() + 1, row + blackened.right() + 1, black);
-        composeRow(row + framed.left(), line, shift);
-    }
-    return true;
+    painter.drawImage(at, m_fade);
 }
 
 bool LivePillPainter::prepareStrip(double ratio)
@@ -289,15 +195,18 @@ bool LivePillPainter::prepareStrip(double ratio)
             copies.drawText(QRectF(x, 0, m_song.width() + 1, songHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                             m_song.line());
     }
-    // The text over the capsule's black, once: a frame copies it.
-    for (int y = 0; y < m_strip.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(m_strip.scanLine(y));
-        for (int x = 0; x < m_strip.width(); ++x)
-            row[x] |= 0xff000000u;
+    m_fade = QImage(visible, QImage::Format_ARGB32_Premultiplied);
+    m_fade.setDevicePixelRatio(ratio);
+    m_fade.fill(Qt::transparent);
+    {
+        QPainter edges(&m_fade);
+        QLinearGradient fade(0, 0, songWidth, 0);
+        fade.setColorAt(0, Qt::black);
+        fade.setColorAt(MarqueeLayout::fadeShare, Qt::transparent);
+        fade.setColorAt(1 - MarqueeLayout::fadeShare, Qt::transparent);
+        fade.setColorAt(1, Qt::black);
+        edges.fillRect(QRectF(0, 0, songWidth, songHeight), fade);
     }
-    m_frame = QImage(visible, QImage::Format_ARGB32_Premultiplied);
-    m_frame.setDevicePixelRatio(ratio);
-    m_factors.clear();
     m_stripLine = m_song.line();
     m_stripFont = m_song.font();
     ++m_stripsDrawn;

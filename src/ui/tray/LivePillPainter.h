@@ -11,8 +11,6 @@
 #include <QSizeF>
 #include <QString>
 
-#include <vector>
-
 class Appearance;
 class PillMotion;
 class QPainter;
@@ -41,7 +39,7 @@ struct LivePillFace {
 // the stop control, the scrolling song, the radio with its live dot. The song's
 // width is measured once per text; a scrolling song is drawn once into a strip
 // holding both copies, and each frame copies the strip's visible part at the
-// song's whole-pixel shift, darkening its edges into the capsule's black.
+// song's whole-pixel shift.
 class LivePillPainter {
 public:
     // In points.
@@ -68,12 +66,6 @@ public:
     // what the last `paint` was given.
     void paintSong(QPainter& painter, const QSizeF& area, const LivePillFace& face, EpochSeconds now,
                    double ratio = 1);
-    // Writes what paintSong paints straight into `target`'s pixels, the window's
-    // origin at `origin` (device pixels): a frame of the scrolling song without a
-    // painter. False, writing nothing, unless the pixels are 32-bit RGB, the ratio
-    // whole, the song scrolling and the box within `target`: paint it then.
-    bool writeSong(QImage& target, const QPoint& origin, const QSizeF& area, const LivePillFace& face,
-                   EpochSeconds now, double ratio);
     // The capsule's place in `area`.
     static QRectF capsule(const QSizeF& area, const LivePillFace& face);
     // The song's place in `area`.
@@ -93,28 +85,16 @@ public:
 private:
     // The song at its shift (or standing still) in `box`, inside a black capsule.
     void drawSong(QPainter& painter, const QRectF& box, const LivePillFace& face, EpochSeconds now, double ratio);
-    // The strip of both copies over black, drawn again only for another line, font
-    // or ratio; false when a strip that long cannot be made.
+    // The strip of both copies and the edges' fade, drawn again only for another
+    // line, font or ratio; false when a strip that long cannot be made.
     bool prepareStrip(double ratio);
-    static double songOpacity(const LivePillFace& face);
-    // The columns' shares of the song at `opacity`, with the edges' fade.
-    void prepareFactors(double opacity);
-    // The song's box at `shift` into m_frame, and one row of it into `row`.
-    void composeFrame(int shift, double opacity);
-    void composeRow(QRgb* row, int y, int shift) const;
     const QImage& symbol(QImage& cache, const QString& name, double points, SystemFont::Weight weight,
                          double ratio);
 
     MarqueeLayout m_song;
     bool m_scrolls = false;
     QImage m_strip;
-    // The song's visible box, opaque: each frame copies it whole.
-    QImage m_frame;
-    std::vector<quint8> m_factors;
-    double m_factorsOpacity = -1;
-    // The columns at full share, [from, to): copied as they are.
-    int m_wholeFrom = 0;
-    int m_wholeTo = 0;
+    QImage m_fade;
     QString m_stripLine;
     QFont m_stripFont;
     int m_stripsDrawn = 0;

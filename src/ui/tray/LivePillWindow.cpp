@@ -119,13 +119,8 @@ void LivePillWindow::paintFrame(PillFrames::Part part)
         m_slot = slots > 0 ? m_slot % slots + 1 : 0;
         const QPoint at(0, m_slot > 0 ? height() + (m_slot - 1) * slotHeight() - m_songRect.top() : 0);
         m_store.beginPaint(m_songRect.translated(at));
-        // Straight into the store's pixels where it holds an image it can write;
-        // else through a painter.
-        QPaintDevice* device = m_store.paintDevice();
-        const bool written = device->devType() == QInternal::Image
-            && m_painter.writeSong(*static_cast<QImage*>(device), at * ratio, area, m_face, now, ratio);
-        if (!written) {
-            QPainter painter(device);
+        {
+            QPainter painter(m_store.paintDevice());
             painter.translate(at);
             m_painter.paintSong(painter, area, m_face, now, ratio);
         }

@@ -204,40 +204,8 @@ TEST_F(LivePillPainterTest, SongRepaintedAloneMatchesTheWholeAndItsStripIsDrawnO
             painter.paintSong(p, QSizeF(172, 24), face, now + c.seconds, c.ratio);
         }
         EXPECT_NE(partial, before) << "the song moved on";
-        const QImage whole = paint(face, c.ratio, now + c.seconds);
-        EXPECT_EQ(partial, whole);
-
-        // Written straight into the pixels, below a copy of the window as the
-        // window's store holds its slots; only at a whole ratio.
-        const int rows = before.height();
-        QImage store(before.width(), rows + int(40 * c.ratio), QImage::Format_ARGB32_Premultiplied);
-        store.fill(Qt::transparent);
-        const QPoint slot(0, rows + int(10 * c.ratio));
-        const bool written = painter.writeSong(store, slot, QSizeF(172, 24), face, now + c.seconds, c.ratio);
-        EXPECT_EQ(written, c.ratio == std::floor(c.ratio));
-        if (written) {
-            const QRect box = LivePillPainter::songBox(QSizeF(172, 24), face).toAlignedRect();
-            const QRect pixels(box.topLeft() * c.ratio, box.size() * c.ratio);
-            QImage painted = whole.copy(pixels);
-            painted.setDevicePixelRatio(1);
-            EXPECT_EQ(store.copy(pixels.translated(slot)), painted) << "as painted";
-            QImage outside = store;
-            {
-                QPainter clear(&outside);
-                clear.setCompositionMode(QPainter::CompositionMode_Source);
-                clear.fillRect(pixels.translated(slot), Qt::transparent);
-            }
-            QImage untouched(store.size(), store.format());
-            untouched.fill(Qt::transparent);
-            EXPECT_EQ(outside, untouched) << "nothing written outside the box";
-        }
+        EXPECT_EQ(partial, paint(face, c.ratio, now + c.seconds));
     }
-    QImage narrow(172, 24, QImage::Format_RGB16);
-    narrow.fill(Qt::gray);
-    const QImage grey = narrow;
-    EXPECT_FALSE(painter.writeSong(narrow, QPoint(0, 0), QSizeF(172, 24), face, now, 1)) << "16-bit pixels";
-    EXPECT_EQ(narrow, grey) << "left to a painter";
-
     // One strip a ratio, however many frames; another text draws another.
     const int drawn = painter.stripsDrawn();
     for (int frame = 0; frame < 5; ++frame)
