@@ -1,7 +1,8 @@
 // One frame of the live pill beside the tray icon, as its window paints it at
 // scale 2: the capsule, the stop, the radio with its dot and a 200-character
 // title scrolling with its faded edges. Should stay under 1 ms; a 10,000-character
-// title should not stall it either.
+// title should not stall it either. And one frame of the scrolling song alone, the
+// window's frame while the capsule stands.
 
 #include "ui/tray/LivePillPainter.h"
 
@@ -41,6 +42,34 @@ void BM_LivePillFrame(benchmark::State& state)
 }
 // The title's length in characters: a long one, and a bad one.
 BENCHMARK(BM_LivePillFrame)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame of the scrolling song alone, as the window paints it while the capsule
+// stands, at scale 1 and 2.
+void BM_LivePillSongFrame(benchmark::State& state)
+{
+    LivePillFace face;
+    face.text = QString::fromUtf8("So What (Legacy Edition, Remastered 2009) [Live at the Village Vanguard]");
+    face.running = true;
+    face.musicPlaying = true;
+    face.live = true;
+    LivePillPainter painter;
+    const double ratio = double(state.range(0));
+    QImage store(QSize(int(172 * ratio), int(24 * ratio)), QImage::Format_RGB32);
+    store.setDevicePixelRatio(ratio);
+    double now = referenceDate + 1000;
+    {
+        QPainter p(&store);
+        painter.paint(p, QSizeF(172, 24), face, now, ratio);
+    }
+    for (auto _ : state) {
+        now += 1.0 / 24;
+        QPainter p(&store);
+        painter.paintSong(p, QSizeF(172, 24), face, now, ratio);
+        p.end();
+        benchmark::DoNotOptimize(store.bits());
+    }
+}
+BENCHMARK(BM_LivePillSongFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -214,6 +214,15 @@ at=$(load)
 MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill.sh" "$cpu_seconds" "$pill_runs" > "$work/pill" || failed $LINENO $?
 row "live pill scrolling, above no tray: CPU" "$(sed -n 's/^live pill scrolling above no tray: \([-0-9.]* %\).*/\1 of a core/p' "$work/pill")" \
   "<= 1 % of a core" "$at"
+# One frame's instructions and the process's wake-ups: counts, which load does not change.
+at=$(load)
+MIVARO_BIN="$build/src/mivaro" bash "$root/tools/measure/pill-instructions.sh" "$cpu_seconds" > "$work/pill-instructions" \
+  || failed $LINENO $?
+row "live pill scrolling: instructions a frame (callgrind)" \
+  "$(sed -n 's/^live pill: \([0-9]*\) instructions per frame.*/\1/p' "$work/pill-instructions")" "fewer is cheaper" "$at"
+row "live pill scrolling: voluntary context switches, tray / no tray" \
+  "$(sed -n 's/^live pill: \([0-9.]*\) context switches a second (tray), \([0-9.]*\) without.*/\1 \/ \2 a second/p' "$work/pill-instructions")" \
+  "fewer is cheaper" "$at"
 
 at=$(load)
 bash "$root/tools/measure/heard.sh" "$heard_seconds" --warm > "$work/heard" || failed $LINENO $?

@@ -25,30 +25,14 @@ done
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
-cat > "$world/library.json" <<'JSON'
-{"tracks": [{"id": "0A1B2C3D4E5F6071", "name": "So What (Legacy Edition, Remastered 2009) [Live at the Village Vanguard]",
-             "artist": "Miles Davis Quintet", "album": "Late Hours", "albumArtist": "", "compilation": false,
-             "duration": 3600, "enabled": true, "cloudStatus": "matched", "disc": 1, "number": 1}],
- "playlists": [{"id": "1122334455667788", "name": "Night Drive FM", "tracks": ["0A1B2C3D4E5F6071"]}],
- "airplay": [{"name": "Computer", "kind": "computer", "selected": true}], "volume": 60}
-JSON
+source "$root/tools/measure/pill-world.sh"
+pill_library "$world/library.json"
 
 cat > "$world/one.sh" <<'INNER'
-# $1 state, $2 seconds, $3 binary, $4 home, $5 library
+# $1 state, $2 seconds, $3 binary, $4 home, $5 library; PILL_WORLD: pill-world.sh
 state=$1 seconds=$2 app=$3 home=$4
-export MIVARO_MUSIC_LIBRARY=$5 XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-       XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
-mkdir -p "$XDG_CONFIG_HOME/Mivaro" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# The settings file's format: src/platform/files/Defaults.cpp. No swipe tip.
-printf '{ "swipeLearned": true, "menuBarTipShown": true }\n' > "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
-pids=()
-cleanup() { kill "${pids[@]}" 2> /dev/null || true; wait 2> /dev/null || true; }
-trap cleanup EXIT
-if [ "$state" = tray ]; then
-  trayer --edge top --align right --widthtype percent --width 40 --height 28 --iconspacing 4 --transparent false &
-  pids+=($!)
-  sleep 1
-fi
+source "$PILL_WORLD"
+pill_enter "$state" "$home" "$5"
 "$app" > "$home.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
@@ -78,7 +62,7 @@ for run in $(seq "$runs"); do
     [ "$binary" = "$app" ] || label=b
     for state in tray none; do
       n=$((n + 1))
-      line=$(xvfb-run -a -s "-screen 0 1280x720x24" dbus-run-session -- \
+      line=$(PILL_WORLD="$root/tools/measure/pill-world.sh" xvfb-run -a -s "-screen 0 1280x720x24" dbus-run-session -- \
         bash "$world/one.sh" "$state" "$seconds" "$binary" "$world/$n" "$world/library.json" | tail -1)
       echo "run $run $label $line"
       echo "$label $state $(awk '{ print $2 }' <<< "$line")" >> "$world/figures"

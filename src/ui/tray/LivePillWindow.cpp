@@ -61,14 +61,20 @@ void LivePillWindow::exposeEvent(QExposeEvent*)
 
 QSize LivePillWindow::storeSize() const
 {
-    return QSize(width(), height() * copies());
+    return QSize(width(), height() + songSlots() * slotHeight());
 }
 
-int LivePillWindow::copies() const
+int LivePillWindow::songSlots() const
 {
-    // Copies stack on whole device pixels only at a whole ratio.
+    // Slots lie on whole device pixels only at a whole ratio.
     const double ratio = devicePixelRatio();
-    return ratio == std::floor(ratio) ? storedCopies : 1;
+    return ratio == std::floor(ratio) ? storedSongs : 0;
+}
+
+int LivePillWindow::slotHeight()
+{
+    // The song's box on whole points, wherever it stands.
+    return int(std::ceil(LivePillPainter::songHeight)) + 1;
 }
 
 void LivePillWindow::resizeEvent(QResizeEvent*)
@@ -105,12 +111,13 @@ void LivePillWindow::paintFrame(PillFrames::Part part)
     const QRect rect = songOnly ? m_songRect : QRect(QPoint(0, 0), size());
     if (m_store.size() != storeSize())
         m_store.resize(storeSize());
-    const int count = copies();
+    const int slots = songSlots();
     if (songOnly) {
-        // The song goes to the next copy: the display may still be reading the one
-        // shown last, and a copy it is done with needs no wait for it.
-        m_copy = (m_copy + 1) % count;
-        const QPoint at(0, m_copy * height());
+        // The song goes to the next slot below the window's copy: the display may
+        // still be reading the ones shown last, and a slot it is done with needs no
+        // wait for it. With none (at a fractional ratio) it goes over the copy.
+        m_slot = slots > 0 ? m_slot % slots + 1 : 0;
+        const QPoint at(0, m_slot > 0 ? height() + (m_slot - 1) * slotHeight() - m_songRect.top() : 0);
         m_store.beginPaint(m_songRect.translated(at));
         {
             QPainter painter(m_store.paintDevice());
@@ -121,21 +128,16 @@ void LivePillWindow::paintFrame(PillFrames::Part part)
         m_store.flush(m_songRect, this, at);
     } else {
         m_face = LivePillFace::of(m_lineup, m_tuner, m_look, m_motion, now);
-        m_store.beginPaint(QRect(QPoint(0, 0), storeSize()));
+        m_store.beginPaint(rect);
         {
             QPainter painter(m_store.paintDevice());
-            for (int copy = 0; copy < count; ++copy) {
-                painter.save();
-                painter.translate(0, copy * height());
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
-                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                m_painter.paint(painter, area, m_face, now, ratio);
-                painter.restore();
-            }
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRectF(QPointF(0, 0), area), Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            m_painter.paint(painter, area, m_face, now, ratio);
         }
         m_store.endPaint();
-        m_copy = 0;
+        m_slot = 0;
         m_store.flush(rect);
     }
     ++m_frames;

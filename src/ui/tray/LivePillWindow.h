@@ -23,8 +23,9 @@ class Tuner;
 // the song's box, a whole pixel a frame and at most 30 a second, on one repeating
 // timer; otherwise nothing. A frame is painted into its own backing store and shown
 // at once, in the timer that made it due (no second wake-up for an update request);
-// frames of the song take turns among copies of the window kept in the store, so
-// that painting one need not wait for the display to finish reading the last;
+// frames of the song take turns among a dozen slots kept in the store below the
+// window's copy, so that painting one seldom waits for the display to finish
+// reading an earlier one (a round trip to the X server);
 // a change of what it shows paints the whole on the next turn. Outside the capsule
 // it lets the panel show (a shape mask, made again only when the capsule changes:
 // no compositor needed).
@@ -65,10 +66,12 @@ private:
     void repaintWhole();
     void scheduleFrame(const PillFrames::Frame& frame);
     void stopFrames();
-    // The store holds copies of the window stacked downwards; frames of the song
-    // take turns among them.
-    static constexpr int storedCopies = 3;
-    int copies() const;
+    // Below the window's copy the store holds slots of the song's box; frames of
+    // the song take turns among them, so the display has long read a slot when it
+    // comes round again (Qt waits for the display only then).
+    static constexpr int storedSongs = 12;
+    int songSlots() const;
+    static int slotHeight();
     QSize storeSize() const;
 
     const Lineup& m_lineup;
@@ -90,8 +93,8 @@ private:
     // The song's shift on screen, in device pixels: a tick that moves it no
     // further paints nothing.
     int m_shownShift = -1;
-    // The copy shown last.
-    int m_copy = 0;
+    // The slot shown last; 0 the window's copy.
+    int m_slot = 0;
     int m_frames = 0;
     int m_songFrames = 0;
     QRect m_lastPainted;

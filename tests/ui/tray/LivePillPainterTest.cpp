@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace live_pill_painter_test {
@@ -158,6 +161,30 @@ TEST_F(LivePillPainterTest, LongSongScrollsShortOneStandsUnlessMotionIsReduced)
     for (int frame = 0; frame < 5; ++frame)
         paint(face, 2);
     EXPECT_EQ(painter.song().measurements(), measured);
+}
+
+TEST_F(LivePillPainterTest, ScrollingSongFadesIntoTheCapsuleAtBothEdgesAndIsWholeBetween)
+{
+    face.text = S("So What (Legacy Edition, Remastered 2009) [Live at the Village Vanguard]");
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const QRectF box = LivePillPainter::songBox(QSizeF(172, 24), face);
+        const int left = int(std::round(box.x() * ratio));
+        const int width = int(std::ceil(LivePillPainter::songWidth * ratio));
+        // The brightest grey each column shows as the song passes under it.
+        std::vector<int> brightest(width, 0);
+        for (int frame = 0; frame < 60; ++frame) {
+            const QImage image = paint(face, ratio, now + frame * 0.37);
+            for (int x = 0; x < width; ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    brightest[x] = std::max(brightest[x], qGray(image.pixel(left + x, y)));
+        }
+        EXPECT_LT(brightest.front(), 30) << "the first column all but black";
+        EXPECT_LT(brightest.back(), 30) << "the last column all but black";
+        EXPECT_GT(brightest[width / 2], 220) << "the middle at full strength";
+        EXPECT_LT(brightest[width / 20], brightest[width / 2] * 3 / 4) << "fading in from the left";
+        EXPECT_LT(brightest[width - 1 - width / 20], brightest[width / 2] * 3 / 4) << "fading out to the right";
+    }
 }
 
 TEST_F(LivePillPainterTest, SongRepaintedAloneMatchesTheWholeAndItsStripIsDrawnOnce)
