@@ -34,6 +34,7 @@ SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, Sett
     m_sound.alert = alert;
     m_stats.alert = alert;
     connect(&m_stats, &StatsPagePresenter::periodChanged, this, &SettingsScene::statsPeriodChanged);
+    connect(&m_pages, &SettingsPageSwitch::changed, this, &SettingsScene::followStatsOnScreen);
 }
 
 QVariantList SettingsScene::keys() const
@@ -138,4 +139,16 @@ QColor SettingsScene::segmentShadowColor() const
 void SettingsScene::setStatsPeriod(ListeningStats::Period period)
 {
     m_stats.setPeriod(period);
+}
+
+void SettingsScene::setWindowShown(bool shown)
+{
+    m_windowShown = shown;
+    followStatsOnScreen();
+}
+
+void SettingsScene::followStatsOnScreen()
+{
+    const int stats = int(allSettingsPages().indexOf(SettingsPage::Stats));
+    m_stats.setOnScreen(m_windowShown && (m_pages.shownIndex() == stats || m_pages.makingIndex() == stats));
 }

@@ -101,6 +101,10 @@ public:
     QColor segmentChosenColor() const;
     QColor segmentShadowColor() const;
 
+    // The window is on screen (not while it is drawn unseen ahead): the Stats page
+    // follows the playing song only while it shows there.
+    void setWindowShown(bool shown);
+
     // The Stats page's period, kept across page switches and closings.
     ListeningStats::Period statsPeriod() const { return m_stats.period(); }
     void setStatsPeriod(ListeningStats::Period period);
@@ -110,6 +114,8 @@ Q_SIGNALS:
     void statsPeriodChanged();
 
 private:
+    void followStatsOnScreen();
+
     SettingsModel& m_model;
     Appearance& m_appearance;
     SettingsPageSwitch m_pages;
@@ -123,4 +129,5 @@ private:
     StatsPagePresenter m_stats;
     FullScreenPagePresenter m_fullScreen;
     StationsPagePresenter m_stations;
+    bool m_windowShown = false;
 };

@@ -47,11 +47,23 @@ StatsPagePresenter::StatsPagePresenter(const Lineup& lineup, ListeningStats& sta
     , m_lineup(lineup)
     , m_stats(stats)
 {
-    for (auto signal : {&ListeningStats::entriesChanged, &ListeningStats::loadedChanged,
-                        &ListeningStats::currentChanged})
+    for (auto signal : {&ListeningStats::entriesChanged, &ListeningStats::loadedChanged})
         connect(&stats, signal, this, &StatsPagePresenter::refresh);
+    connect(&stats, &ListeningStats::currentChanged, this, [this] {
+        if (m_onScreen)
+            refresh();
+        else
+            m_currentMissed = true;
+    });
     connect(&m_lineup, &Lineup::stationsChanged, this, &StatsPagePresenter::refresh);
     refresh();
+}
+
+void StatsPagePresenter::setOnScreen(bool onScreen)
+{
+    m_onScreen = onScreen;
+    if (onScreen && std::exchange(m_currentMissed, false))
+        refresh();
 }
 
 void StatsPagePresenter::setPeriod(ListeningStats::Period period)
@@ -98,6 +110,8 @@ void StatsPagePresenter::choosePeriod(int index)
 
 void StatsPagePresenter::refresh()
 {
+    // The snapshot taken holds the playing song's seconds as they are now.
+    m_currentMissed = false;
     if (m_summing) {
         m_again = true;
         return;

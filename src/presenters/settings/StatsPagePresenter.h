@@ -90,6 +90,11 @@ public:
     // summaries on a worker, the rest when they are back. A refresh asked for while
     // one is under way follows it.
     void refresh();
+    // Whether the page is on screen. The playing song's seconds change the summary
+    // every second: they are followed only while it is, and once it comes back (the
+    // record's other changes make it again either way).
+    void setOnScreen(bool onScreen);
+    bool onScreen() const { return m_onScreen; }
 
     Q_INVOKABLE void choosePeriod(int index);
     // The page came on screen: the cover files are read again.
@@ -142,6 +147,9 @@ private:
     quint64 m_previewTicket = 0;
     bool m_summing = false;
     bool m_again = false;
+    bool m_onScreen = false;
+    // The playing song's seconds changed while the page was off screen.
+    bool m_currentMissed = false;
     // Cover files as last read, by station id; those read in this showing.
     QHash<QString, QImage> m_coverFiles;
     QSet<QString> m_coverReads;

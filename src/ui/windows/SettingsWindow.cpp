@@ -300,6 +300,18 @@ void SettingsWindow::keepFrame()
                                         {QStringLiteral("height"), frame.height()}});
 }
 
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_scene->setWindowShown(!testAttribute(Qt::WA_DontShowOnScreen));
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    m_scene->setWindowShown(false);
+}
+
 void SettingsWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);

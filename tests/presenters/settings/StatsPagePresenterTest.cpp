@@ -4,6 +4,7 @@
 #include "radio/CoversStore.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
+#include "radio/Tuner.h"
 #include "stats/StatsFile.h"
 #include "support/RadioFixture.h"
 #include "support/SkewedClock.h"
@@ -376,6 +377,43 @@ TEST_F(StatsPagePresenterTest, ClearingAsksFirstAndOnlyTheDestructiveChoiceClear
     time.advance(0);
     EXPECT_TRUE(p.empty());
     EXPECT_FALSE(p.recapEnabled());
+}
+
+TEST_F(StatsPagePresenterTest, ThePlayingSongsSecondsAreFollowedOnlyWhileThePageIsOnScreen)
+{
+    StatsPagePresenter& p = make();
+    const auto listened = [&] { return p.summary().seconds; };
+    radio->tuner().setIsOn(true);
+    radio->tuner().musicState().setMusicPlaying(true);
+    radio->tuner().setTunedID(QStringLiteral("A1"));
+    radio->tuner().musicState().setLiveTitle(QStringLiteral("Blue"));
+    radio->tuner().musicState().setLiveArtist(QStringLiteral("Ann"));
+    const auto listenFor = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            time.advance(ListeningStats::tickSeconds);
+            settle();
+        }
+    };
+
+    // Off screen, the seconds of the song in progress make nothing.
+    listenFor(3);
+    ASSERT_TRUE(stats->current());
+    ASSERT_GT(stats->current()->seconds, 0);
+    EXPECT_EQ(listened(), 0);
+
+    // Coming on screen catches up at once, then every tick shows.
+    p.setOnScreen(true);
+    settle();
+    EXPECT_EQ(listened(), stats->current()->seconds);
+    listenFor(1);
+    EXPECT_EQ(listened(), stats->current()->seconds);
+
+    // Off screen again: the page keeps what it last showed.
+    p.setOnScreen(false);
+    const double shown = listened();
+    listenFor(2);
+    EXPECT_EQ(listened(), shown);
+    EXPECT_GT(stats->current()->seconds, shown);
 }
 
 } // namespace stats_page_presenter_test
