@@ -45,30 +45,28 @@ else
 fi
 app_pid=$!
 pids+=($app_pid)
-# The player's window, however long the launch takes under callgrind.
-player=""
-for _ in $(seq 600); do
-  for window in $(xdotool search --onlyvisible --class '^mivaro$' 2> /dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$WIDTH" -gt 200 ]; then player=$window; fi
+# A window of ours whose width passes the test ("-gt 200"), however long the launch
+# takes under callgrind; none after five minutes.
+window_wide() {
+  local found=""
+  for _ in $(seq 600); do
+    for window in $(xdotool search --onlyvisible --class '^mivaro$' 2> /dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      if [ "$WIDTH" "$1" "$2" ]; then found=$window; fi
+    done
+    [ -n "$found" ] && break
+    sleep 0.5
   done
-  [ -n "$player" ] && break
-  sleep 0.5
-done
+  echo "$found"
+}
+# The player's window.
+player=$(window_wide -gt 200)
 [ -n "$player" ] || { echo "no player window" >&2; exit 1; }
 sleep $([ "$MODE" = callgrind ] && echo 10 || echo 2)  # the library load settles
 xdotool windowfocus --sync "$player" key ctrl+h
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.play
 if [ "$state" = tray ]; then
-  out=""
-  for _ in $(seq 600); do
-    for window in $(xdotool search --onlyvisible --class '^mivaro$' 2> /dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$window")"
-      if [ "$WIDTH" -eq 172 ]; then out=$window; fi
-    done
-    [ -n "$out" ] && break
-    sleep 0.5
-  done
+  out=$(window_wide -eq 172)
   [ -n "$out" ] || { echo "the pill never came out" >&2; exit 1; }
 fi
 sleep $([ "$MODE" = callgrind ] && echo 15 || echo 4)  # on air, the pill rolled out and settled
