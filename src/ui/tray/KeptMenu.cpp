@@ -13,7 +13,66 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <deque>
 #include <utility>
+
+namespace {
+
+// The kept menus' steps ahead, one a turn whichever menu they are for. Each menu's
+// step on a zero timer of its own ran the tray's, the player's and the taskbar's
+// steps, all due at once after a change of the stations, in one pass of the event
+// loop: three outlines of a thousand lines built back to back. A menu has one step
+// waiting at most; its next one joins the end, after the other menus'.
+class MenuTurns {
+public:
+    static MenuTurns& shared()
+    {
+        static MenuTurns turns;
+        return turns;
+    }
+
+    void put(const KeptMenu* menu, std::function<void()> step)
+    {
+        drop(menu);
+        m_waiting.push_back({menu, std::move(step)});
+        schedule();
+    }
+
+    void drop(const KeptMenu* menu)
+    {
+        std::erase_if(m_waiting, [menu](const Waiting& waiting) { return waiting.menu == menu; });
+    }
+
+private:
+    struct Waiting {
+        const KeptMenu* menu;
+        std::function<void()> step;
+    };
+
+    void schedule()
+    {
+        // A timer of a scheduler since replaced (tests install their own) never comes.
+        Scheduler& scheduler = Scheduler::shared();
+        if ((m_timer != 0 && m_scheduler == &scheduler) || m_waiting.empty())
+            return;
+        m_scheduler = &scheduler;
+        m_timer = scheduler.after(0, nullptr, [this] {
+            m_timer = 0;
+            if (m_waiting.empty())
+                return;
+            const std::function<void()> step = std::move(m_waiting.front().step);
+            m_waiting.pop_front();
+            step();
+            schedule();
+        });
+    }
+
+    std::deque<Waiting> m_waiting;
+    Scheduler* m_scheduler = nullptr;
+    TimerId m_timer = 0;
+};
+
+} // namespace
 
 KeptMenu::KeptMenu(Outline outline, Place place, QObject* parent)
     : QObject(parent)
@@ -77,10 +136,7 @@ void KeptMenu::fillAhead()
 
 void KeptMenu::next(void (KeptMenu::*step)())
 {
-    if (m_ahead != 0)
-        Scheduler::shared().cancel(m_ahead);
-    m_ahead = Scheduler::shared().after(0, this, [this, step] {
-        m_ahead = 0;
+    MenuTurns::shared().put(this, [this, step] {
         // An open menu is left as it opened; what changed is made ahead once it closes.
         if (m_menu->isVisible()) {
             m_changedWhileOpen = m_filling;
@@ -192,9 +248,7 @@ void KeptMenu::makeWindowAhead()
 
 void KeptMenu::cancelAhead()
 {
-    if (m_ahead != 0)
-        Scheduler::shared().cancel(m_ahead);
-    m_ahead = 0;
+    MenuTurns::shared().drop(this);
     m_aheadOutline.clear();
     m_aheadFrom = 0;
     m_filling = false;

@@ -53,7 +53,7 @@ private:
     void drawCoversAhead();
     void makeWindowAhead();
     void cancelAhead();
-    // The next step ahead, on a turn of its own.
+    // The next step ahead, on a turn of its own (the menus' steps take turns).
     void next(void (KeptMenu::*step)());
 
     Outline m_outline;
@@ -64,7 +64,6 @@ private:
     qsizetype m_aheadFrom = 0;
     QSize m_measured;
     qsizetype m_coversFrom = 0;
-    TimerId m_ahead = 0;
     // Lines to make ahead, from a change of the outline.
     bool m_filling = false;
     bool m_changedWhileOpen = false;
