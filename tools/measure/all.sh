@@ -100,11 +100,15 @@ row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]
 
 at=$(load)
 MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls" || failed $LINENO $?
+# A stall's own part: less the waits for a core and the late wake-ups (the machine's).
 row "library arrival, 1,000 stations: longest stall" \
-  "$(sed -n 's/^longest stall, library arrival: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
+  "$(sed -n 's/^longest stall, library arrival: \([0-9.]* ms\).*/\1/p' "$work/stalls") (own: $(value "longest own stall, library arrival" "$work/stalls"))" \
+  "<= 16 ms" "$at"
 row "the same run, windows made ahead: longest stall" \
-  "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls")" "<= 16 ms" "$at"
-row "the same run, after the first frame: longest stall" "$(sed -n 's/^longest stall: //p' "$work/stalls")" "<= 16 ms" "$at"
+  "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls") (own: $(value "longest own stall, windows made ahead" "$work/stalls"))" \
+  "<= 16 ms" "$at"
+row "the same run, after the first frame: longest stall" \
+  "$(sed -n 's/^longest stall: //p' "$work/stalls") (own: $(value "longest stall of its own" "$work/stalls"))" "<= 16 ms" "$at"
 row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen made ahead: //p' "$work/stalls")" \
   "<= 16 ms each" "$at"
 
@@ -233,7 +237,8 @@ row "tunes heard (none silent)" "$(value "tunes heard" "$work/heard")" "all" "$a
 row "song change: longest silence" "$(value "longest silence at a song change" "$work/heard")" "<= 50 ms" "$at"
 row "song changes: heard off the station's clock" \
   "$(sed -n 's/.*strays at most \([0-9.]* s\) from the clock/\1/p' "$work/heard")" "<= 0.3 s" "$at"
-row "radio playing: longest main-thread stall" "$(value "longest main-thread stall while the radio plays" "$work/heard")" \
+row "radio playing: longest main-thread stall" \
+  "$(value "longest main-thread stall while the radio plays" "$work/heard") (own: $(value "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups)" "$work/heard"))" \
   "<= 16 ms" "$at"
 row "radio playing: most the main thread ran in a stall" \
   "$(value "main thread running in one stall while the radio plays, at most" "$work/heard")" "<= 16 ms" "$at"
@@ -242,7 +247,8 @@ row "radio playing: most the main thread ran in a stall" \
 at=$(load)
 bash "$root/tools/measure/heard.sh" 20 > "$work/heard-cold" || failed $LINENO $?
 row "radio playing, no plugin registry: longest stall" \
-  "$(value "longest main-thread stall while the radio plays" "$work/heard-cold")" "<= 16 ms" "$at"
+  "$(value "longest main-thread stall while the radio plays" "$work/heard-cold") (own: $(value "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups)" "$work/heard-cold"))" \
+  "<= 16 ms" "$at"
 row "first tune, no plugin registry: page faults" \
   "$(value "main thread's minor page faults in the first tune's 2 s" "$work/heard-cold")" "fewer is cheaper" "$at"
 

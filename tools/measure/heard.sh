@@ -150,14 +150,17 @@ xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2
 # The stalls traced in the debug log (16 ms and longer), apart: those from the tune on
 # are the radio playing's; those before it the launch's (its windows made ahead among
 # them, which tools/measure/stalls.sh measures). The part the thread ran of a stall
-# is its own; the rest it waited for a core on a loaded machine.
+# is its work; what it waited for a core (a loaded machine) or slept past its wake-up
+# (a virtual one) is the machine's; the stall less those is its own.
 awk '
   / play #/ { playing = 1 }
-  match($0, /stall: [0-9.]+ ms, running [0-9.]+ ms/) {
+  match($0, /stall: [0-9.]+ ms, running [0-9.]+ ms of it(, waiting for a core [0-9.]+ ms, woken [0-9.]+)?/) {
     split(substr($0, RSTART, RLENGTH), f, " ")
     if (playing) {
       if (f[2] > wall) wall = f[2]
       if (f[5] > ran) ran = f[5]
+      # Less the waits for a core and the late wake-ups (an older build tells neither).
+      if (f[2] - f[13] - f[16] > own) own = f[2] - f[13] - f[16]
     } else if (f[2] > before) { before = f[2]; beforeRan = f[5] }
   }
   END {
@@ -168,6 +171,10 @@ awk '
       printf "longest main-thread stall while the radio plays: %.1f ms\n", wall
       printf "main thread running in one stall while the radio plays, at most: %.1f ms\n", ran
     }
+    if (own < 16)
+      print "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups): under 16 ms"
+    else
+      printf "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups): %.1f ms\n", own
     if (before != "")
       printf "longest main-thread stall before the tune (the launch, windows made ahead): %.1f ms, running %.1f ms of it\n", before, beforeRan
   }' "$work/stdout"

@@ -40,6 +40,10 @@ xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2
 echo "stall reports (every 5 s, in ms):"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{print $2}' | tr '\n' ' '; echo
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest stall: %.1f ms\n", max }'
+# A stall less the time the thread waited for a core and slept past its wake-up: the
+# machine's, on a loaded or virtual one (an older build tells neither: the whole stall).
+grep -o 'longest own [0-9.]* ms' "$work/stderr" \
+  | awk '{ if ($3 > max) max = $3 } END { if (NR) printf "longest stall of its own: %.1f ms\n", max }'
 # Each traced stall by what ran when it ended.
 awk '
   / library: [0-9]+ playlists taken/ { arrived = 1 }
@@ -48,17 +52,23 @@ awk '
   / warm-up: .* made/ { warming = 0; made = 1; next }
   !/ stall: [0-9.]+ ms/ { made = 0 }
   / stall: [0-9.]+ ms/ {
-    match($0, /stall: [0-9.]+ ms, running [0-9.]+/)
+    match($0, /stall: [0-9.]+ ms, running [0-9.]+ ms of it(, waiting for a core [0-9.]+ ms, woken [0-9.]+)?/)
     split(substr($0, RSTART, RLENGTH), f, " ")
     phase = (warming || made) ? "windows made ahead" : (arrived ? "library arrival" : "launch, before the library")
     made = 0
     if (f[2] + 0 > longest[phase] + 0) { longest[phase] = f[2]; running[phase] = f[5] }
+    own = f[2] - f[13] - f[16]
+    if (own > owned[phase] + 0) owned[phase] = own
   }
   END {
     n = split("launch, before the library|library arrival|windows made ahead", order, "|")
-    for (i = 1; i <= n; ++i)
-      printf "longest stall, %s: %s\n", order[i],
-        (order[i] in longest) ? sprintf("%.1f ms (running %.1f ms)", longest[order[i]], running[order[i]]) : "none of 16 ms or more"
+    for (i = 1; i <= n; ++i) {
+      p = order[i]
+      printf "longest stall, %s: %s\n", p,
+        (p in longest) ? sprintf("%.1f ms (running %.1f ms)", longest[p], running[p]) : "none of 16 ms or more"
+      # Less waits for a core and late wake-ups; of the stalls of 16 ms or more.
+      printf "longest own stall, %s: %s\n", p, (owned[p] + 0 > 0) ? sprintf("%.1f ms", owned[p]) : "none of 16 ms or more"
+    }
   }' "$work/trace"
 # Full screen's window made ahead turn by turn: the buffer's grab, then the scene's, a
 # turn each (each grab's sync, render and copy are in the trace: "drawn unseen").

@@ -252,8 +252,11 @@ int runProgram(int argc, char** argv)
                     [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
                 if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE")) {
                     auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
-                        std::fprintf(stderr, "stall probe: longest %.1f ms, running %.1f ms of it; busiest %.1f ms\n",
-                                     stall.longest * 1000, stall.running * 1000, stall.busiest * 1000);
+                        std::fprintf(stderr,
+                                     "stall probe: longest %.1f ms, running %.1f ms of it, waiting for a core "
+                                     "%.1f ms, woken %.1f ms late; busiest %.1f ms; longest own %.1f ms\n",
+                                     stall.longest * 1000, stall.running * 1000, stall.waitingForCore * 1000,
+                                     stall.wokenLate * 1000, stall.busiest * 1000, stall.longestOwn * 1000);
                     }, &delegate);
                     // In the trace, each long stall follows the lines of the turn that made it;
                     // MIVARO_STALL_TRACE_MS tells shorter ones too, for a closer look.
@@ -261,9 +264,12 @@ int runProgram(int argc, char** argv)
                         probe->longStall = shortest / 1000;
                     probe->onLongStall = [](StallProbe::Stall stall) {
                         debugLog([&]() -> QString {
-                            return QStringLiteral("stall: %1 ms, running %2 ms of it")
+                            return QStringLiteral(
+                                       "stall: %1 ms, running %2 ms of it, waiting for a core %3 ms, woken %4 ms late")
                                 .arg(stall.longest * 1000, 0, 'f', 1)
-                                .arg(stall.running * 1000, 0, 'f', 1);
+                                .arg(stall.running * 1000, 0, 'f', 1)
+                                .arg(stall.waitingForCore * 1000, 0, 'f', 1)
+                                .arg(stall.wokenLate * 1000, 0, 'f', 1);
                         });
                     };
                 }
