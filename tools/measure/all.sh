@@ -14,8 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120 memory_runs=5 pill_runs=3 heard_seconds=240 spread_runs=9
-[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 memory_runs=3 pill_runs=1 heard_seconds=60 spread_runs=3
+cpu_seconds=20 memory_seconds=120 memory_runs=5 pill_runs=3 heard_seconds=240 spread_runs=9 wakeup_seconds=60
+[ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 memory_runs=3 pill_runs=1 heard_seconds=60 spread_runs=3 wakeup_seconds=30
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
@@ -40,6 +40,12 @@ row() {  # figure, value, goal, load
 failed() { echo "all.sh: the measurement on line $1 failed (status $2); its figures read none" >&2; }
 # The value after "figure: " in a script's output (the figure may hold colons itself).
 value() { grep -F "$1: " "$2" | head -1 | awk -F': ' '{ print $NF }' || true; }
+
+# The machine itself: how late it wakes a sleeping process, for the stalls below.
+at=$(load)
+bash "$root/tools/measure/wakeups.sh" "$wakeup_seconds" > "$work/wakeups" || failed $LINENO $?
+row "the machine: late wake-ups, worst; of 12 ms or more" \
+  "$(sed -n 's/.*: worst \([0-9.]* ms\); \([0-9]*\) of 12 ms.*/\1; \2/p' "$work/wakeups")" "(no goal)" "$at"
 
 at=$(load)
 bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo" || failed $LINENO $?
