@@ -153,7 +153,9 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
               "full screen made ahead: signal to first frame|<= 100 ms" \
               "full screen made ahead: longest stall while opening|<= 16 ms" \
               "full screen made ahead: busiest stretch while opening|<= 16 ms"; do
-  row "${figure%%|*}" "$(value "${figure%%|*}" "$work/opens")" "${figure##*|}" "$at"
+  name=${figure%%|*} own=""
+  [[ $name != *"longest stall"* ]] || own=" (own: $(value "${name/longest stall/longest own stall}" "$work/opens"))"
+  row "$name" "$(value "$name" "$work/opens")$own" "${figure##*|}" "$at"
 done
 
 # What the X server copies as the windows open and close: counts, not times.
@@ -172,7 +174,7 @@ done
 # The full-screen opening's spread over runs of its own: one run's stall swings with the load.
 at=$(load)
 bash "$root/tools/measure/opens.sh" 0 "$spread_runs" > "$work/opens-spread" || failed $LINENO $?
-for figure in "longest stall while opening" "busiest stretch while opening"; do
+for figure in "longest stall while opening" "longest own stall while opening" "busiest stretch while opening"; do
   row "full screen: $figure (median, worst of $spread_runs)" \
     "$(sed -n "s/^full screen: $figure: median \([0-9.]* ms\), worst \([0-9.]* ms\) .*/\1, \2/p" "$work/opens-spread")" \
     "<= 16 ms" "$at"
@@ -199,7 +201,9 @@ for case in "1048576 open|settings on Stats, 1 MB title" "1048576 navigate|to St
             "20 navigate|to Stats in open settings, short titles"; do
   at=$(load)
   bash "$root/tools/measure/stats-page.sh" ${case%%|*} > "$work/stats-page" || failed $LINENO $?
-  row "${case##*|}: longest stall" "$(value "longest stall after the Stats page opens" "$work/stats-page")" "<= 16 ms" "$at"
+  row "${case##*|}: longest stall" \
+    "$(value "longest stall after the Stats page opens" "$work/stats-page") (own: $(value "longest own stall after the Stats page opens" "$work/stats-page"))" \
+    "<= 16 ms" "$at"
   row "${case##*|}: busiest stretch" "$(value "busiest main-thread stretch after the Stats page opens" "$work/stats-page")" \
     "<= 16 ms" "$at"
 done

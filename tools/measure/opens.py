@@ -103,11 +103,15 @@ def wait_for(text, limit=60.0):
 
 
 def stall_report():
-    """Waits for the next stall report: (its time, the longest stall in ms, the busiest stretch in ms)."""
+    """Waits for the next stall report: (its time, the longest stall in ms, the busiest stretch in ms,
+    the longest own stall in ms: a stall less the thread's waits for a core and late wake-ups, which
+    are the machine's; an older build tells no own part, and the whole stall stands for it)."""
     while True:
         at, kind, line = lines.get(timeout=30)
         if kind == "err" and "stall probe: longest" in line:
-            return at, float(line.split("longest")[1].split()[0]), float(line.split("busiest")[1].split()[0])
+            longest = float(line.split("longest")[1].split()[0])
+            own = float(line.split("longest own")[1].split()[0]) if "longest own" in line else longest
+            return at, longest, float(line.split("busiest")[1].split()[0]), own
 
 
 def signal(name, *arguments):
@@ -143,13 +147,14 @@ def fresh_stall_report():
 
 
 def opened(name, frame_text, *arguments):
-    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms, busiest stretch ms)."""
+    """Sends the signal just after a stall report: (ms to the frame line, longest stall ms, busiest stretch ms,
+    longest own stall ms)."""
     fresh_stall_report()
     sent = time.monotonic()
     signal(name, *arguments)
     framed = wait_for(frame_text, 30) if frame_text else None
-    _, stall, busiest = stall_report()
-    return (None if framed is None else (framed - sent) * 1000), stall, busiest
+    _, stall, busiest, own = stall_report()
+    return (None if framed is None else (framed - sent) * 1000), stall, busiest, own
 
 
 def show(figure, value, unit):
@@ -164,19 +169,20 @@ def median(values):
 
 def spread():
     """The full-screen opening of the first run below, in `runs` runs of Mivaro."""
-    figures = {"signal to first frame": [], "longest stall while opening": [], "busiest stretch while opening": []}
+    figures = {"signal to first frame": [], "longest stall while opening": [], "busiest stretch while opening": [],
+               "longest own stall while opening": []}
     for run in range(1, runs + 1):
         start(probed=True)
         signal("play")
         time.sleep(3)
         ahead = made_ahead.is_set()
-        ms, stall, busiest = opened("fullScreen", "full screen: first frame")
+        ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
         stop()
-        for name, value in zip(figures, (ms, stall, busiest)):
+        for name, value in zip(figures, (ms, stall, busiest, own)):
             if value is not None:
                 figures[name].append(value)
         print(f"run {run}: " + ", ".join(f"{name} {'none' if value is None else f'{value:.1f} ms'}"
-                                         for name, value in zip(figures, (ms, stall, busiest)))
+                                         for name, value in zip(figures, (ms, stall, busiest, own)))
               + ("" if ahead else " (the window was not made ahead yet)"), flush=True)
     for name, values in figures.items():
         if values:
@@ -237,36 +243,41 @@ try:
     start(probed=True)
     signal("play")
     time.sleep(3)
-    ms, stall, busiest = opened("fullScreen", "full screen: first frame")
+    ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
     show("full screen: signal to first frame", ms, "ms")
     show("full screen: longest stall while opening", stall, "ms")
     show("full screen: busiest stretch while opening", busiest, "ms")
+    show("full screen: longest own stall while opening", own, "ms")
     time.sleep(2)
-    _, stall, busiest = opened("fullScreen", None)
+    _, stall, busiest, own = opened("fullScreen", None)
     show("full screen: longest stall while closing", stall, "ms")
     show("full screen: busiest stretch while closing", busiest, "ms")
+    show("full screen: longest own stall while closing", own, "ms")
     time.sleep(2)
-    ms, stall, busiest = opened("settings", "settings: first frame", "string:stats")
+    ms, stall, busiest, own = opened("settings", "settings: first frame", "string:stats")
     show("settings on Stats: signal to first frame", ms, "ms")
     show("settings on Stats: longest stall while opening", stall, "ms")
     show("settings on Stats: busiest stretch while opening", busiest, "ms")
+    show("settings on Stats: longest own stall while opening", own, "ms")
     stop()
 
     start(probed=True)
     time.sleep(10)  # the windows made ahead are made
-    ms, stall, busiest = opened("settings", "settings: first frame", "string:general")
+    ms, stall, busiest, own = opened("settings", "settings: first frame", "string:general")
     show("settings on General: signal to first frame", ms, "ms")
     show("settings on General: longest stall while opening", stall, "ms")
     show("settings on General: busiest stretch while opening", busiest, "ms")
+    show("settings on General: longest own stall while opening", own, "ms")
     stop()
 
     start(probed=True)
     signal("play")
     time.sleep(10)  # the windows made ahead are made
-    ms, stall, busiest = opened("fullScreen", "full screen: first frame")
+    ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
     show("full screen made ahead: signal to first frame", ms, "ms")
     show("full screen made ahead: longest stall while opening", stall, "ms")
     show("full screen made ahead: busiest stretch while opening", busiest, "ms")
+    show("full screen made ahead: longest own stall while opening", own, "ms")
     stop()
 
     start(probed=False)

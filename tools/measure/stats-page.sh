@@ -57,9 +57,17 @@ wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
 echo "a title of $length characters, Settings $([ "$how" = navigate ] && echo "open on General, then Stats" || echo "opened on Stats"); stall reports (every 5 s, in ms):"
-grep -o 'longest [0-9.]* ms, running [0-9.]* ms of it; busiest [0-9.]*' "$work/stderr" | awk -v before="$(cat "$work/reports-before")" \
-  '{ print "  " $2 " (ran " $5 "; busiest " $10 ")" } NR == before { print "  -- the Stats page comes --" }
-   NR > before && $2 > max { max = $2; ran = $5 }
-   NR > before && $10 > busiest { busiest = $10 }
-   END { printf "longest stall after the Stats page opens: %.1f ms (the main thread ran %.1f ms of it)\n", max, ran
-         printf "busiest main-thread stretch after the Stats page opens: %.1f ms\n", busiest }'
+# A report: "stall probe: longest L ms, running R ms of it[, …]; busiest B ms[; longest own O ms]"
+# (an older build tells no own part: the whole stall stands for it).
+grep 'stall probe: longest' "$work/stderr" | awk -v before="$(cat "$work/reports-before")" '
+   function after(key) { return index($0, key) ? substr($0, index($0, key) + length(key)) + 0 : "" }
+   { longest = after("longest "); ran = after("running "); busy = after("busiest "); own = after("longest own ")
+     if (own == "") own = longest
+     print "  " longest " (ran " ran "; busiest " busy "; own " own ")" }
+   NR == before { print "  -- the Stats page comes --" }
+   NR > before && longest > max { max = longest; maxRan = ran }
+   NR > before && busy > busiest { busiest = busy }
+   NR > before && own > owned { owned = own }
+   END { printf "longest stall after the Stats page opens: %.1f ms (the main thread ran %.1f ms of it)\n", max, maxRan
+         printf "busiest main-thread stretch after the Stats page opens: %.1f ms\n", busiest
+         printf "longest own stall after the Stats page opens: %.1f ms\n", owned }'
