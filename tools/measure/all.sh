@@ -262,6 +262,13 @@ row "radio playing, no plugin registry: longest stall" \
 row "first tune, no plugin registry: page faults" \
   "$(value "main thread's minor page faults in the first tune's 2 s" "$work/heard-cold")" "fewer is cheaper" "$at"
 
+# No sound server at all: the output fails to start, and nothing of it may hold the views.
+at=$(load)
+bash "$root/tools/measure/heard.sh" 20 --warm --no-device > "$work/heard-none" || failed $LINENO $?
+row "radio playing, no sound device: longest stall" \
+  "$(value "longest main-thread stall while the radio plays" "$work/heard-none") (own: $(value "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups)" "$work/heard-none"))" \
+  "<= 16 ms" "$at"
+
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '
   BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
