@@ -2,7 +2,8 @@
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and
 # checks that every file lies where the desktop's conventions look for it, that
 # the validators pass, that the service and the launcher's entry name the
-# installed programs, that the programs name no library search path, and that
+# installed programs, that the programs name no library search path nor TagLib
+# (a module of theirs loads it), and that
 # `mivaro --help` answers without a display.
 # Usage: check_install.sh BUILD_DIR
 set -euo pipefail
@@ -63,6 +64,21 @@ done < <(sed -n '/^\[Desktop Action/,/^\[/ s/^Exec=//p' "$entry")
 for program in "$build"/src/{mivaro,mivaroctl} "$usr"/bin/{mivaro,mivaroctl}; do
   if readelf -d "$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
     fail "${program#"$root"} names a library search path: $(readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)')"
+  fi
+done
+
+# TagLib is loaded when a music folder is first read, from its module installed where
+# the program looks for it, beside itself; the program does not name TagLib, which the
+# loader would map and bind at every start.
+module=$(strings "$usr/bin/mivaro" | grep -E '^/\.\./.*/libmivaro_taglib\.so$' | head -n1 || true)
+if [ -z "$module" ]; then
+  fail "bin/mivaro names no TagLib module relative to itself"
+elif [ ! -f "$usr/bin$module" ]; then
+  fail "the TagLib module is not installed where bin/mivaro looks: bin$module"
+fi
+for program in "$build"/src/mivaro "$usr"/bin/mivaro; do
+  if readelf -d "$program" | grep -qE '\(NEEDED\).*libtag'; then
+    fail "${program#"$root"} names TagLib"
   fi
 done
 

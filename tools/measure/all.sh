@@ -56,6 +56,8 @@ row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: /
 row "first frame: runs whose library began to load before it (demo, 50,000)" \
   "$(value "library's load begun before the first frame" "$work/startup-demo"), $(value "library's load begun before the first frame" "$work/startup-big")" \
   "none" "$at"
+row "before main: a --version start's CPU and page faults (perf stat, mean of 30)" \
+  "$(sed -n 's/^before main: a --version start takes \(.*\) (mean of 30)$/\1/p' "$work/startup-demo")" "fewer is sooner" "$at"
 
 at=$(load)
 bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?

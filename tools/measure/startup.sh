@@ -9,7 +9,7 @@
 # before and the main thread's own CPU time in it ("main" holds what went before
 # main: the loader and static initialisers), and what the loader does before main
 # (from a start that answers --version): the libraries it maps, the relocations
-# it binds.
+# it binds, and such a start's CPU time and page faults (perf stat, where perf is).
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN times another build of the program.
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
@@ -89,4 +89,12 @@ echo "before main: $(ldd "$app" | grep -c '=>') libraries mapped"
 LD_DEBUG=statistics "$app" --version 2>&1 >/dev/null \
     | grep -E "number of (relocations|relocations from cache|relative relocations):" | head -3 \
     | sed -E 's/^[[:space:]]*[0-9]+:[[:space:]]*/  /'
+# What a start that answers --version costs, loader and all: its CPU time (as loaded
+# as the machine is) and its page faults (a count the load does not change, dear on
+# some virtual machines), the mean of 30 starts.
+if command -v perf >/dev/null; then
+    perf stat -r 30 -x, -e task-clock,page-faults "$app" --version 2>&1 >/dev/null | awk -F, '
+        $3 == "task-clock" { cpu = $1 } $3 == "page-faults" { faults = $1 }
+        END { printf "before main: a --version start takes %.1f ms of CPU, %d page faults (mean of 30)\n", cpu, faults }'
+fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

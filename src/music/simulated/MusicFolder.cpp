@@ -220,7 +220,8 @@ struct MusicFolder::Private {
     QString cacheFile;
     std::shared_ptr<TagReader> reader;
     Report report;
-    QSet<QString> extensions;
+    QSet<QString> extensions;  // the reader's, from the first scan on
+    bool extensionsRead = false;
 
     bool cacheRead = false;
     QHash<QString, CachedFile> cache;  // by absolute path
@@ -580,6 +581,13 @@ struct MusicFolder::Private {
 
     MusicLibrary scan()
     {
+        // Asked at the first scan, not when the folder is made at launch: the
+        // reader may load its library (TagLib) to answer.
+        if (!extensionsRead) {
+            const QStringList endings = reader->extensions();
+            extensions = QSet<QString>(endings.cbegin(), endings.cend());
+            extensionsRead = true;
+        }
         if (!cacheRead)
             readCache();
         seen.clear();
@@ -630,8 +638,6 @@ MusicFolder::MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagR
     d->cacheFile = std::move(cacheFile);
     d->reader = std::move(reader);
     d->report = report ? std::move(report) : Report(reportMusicLibraryLine);
-    const QStringList extensions = d->reader->extensions();
-    d->extensions = QSet<QString>(extensions.cbegin(), extensions.cend());
 }
 
 MusicFolder::~MusicFolder() = default;

@@ -35,10 +35,11 @@ public:
     virtual QStringList extensions() const = 0;
 };
 
-// The reader on TagLib.
+// The reader on TagLib, in a module of its own (libmivaro_taglib.so) that the
+// first call loads, from any thread: the program starts without mapping TagLib.
+// Without the module every file is unreadable, and one line says why.
 class TagLibReader final : public TagReader {
 public:
-    TagLibReader();
     std::optional<TrackTags> read(const QString& path) override;
     QByteArray frontCover(const QString& path) override;
     QStringList extensions() const override;

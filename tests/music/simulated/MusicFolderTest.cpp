@@ -39,9 +39,14 @@ public:
         return real.read(path);
     }
     QByteArray frontCover(const QString& path) override { return real.frontCover(path); }
-    QStringList extensions() const override { return real.extensions(); }
+    QStringList extensions() const override
+    {
+        ++extensionsAsked;
+        return real.extensions();
+    }
 
     std::atomic<int> reads = 0;
+    mutable std::atomic<int> extensionsAsked = 0;
     TagLibReader real;
 };
 
@@ -241,6 +246,20 @@ TEST_F(MusicFolderTest, IdsStayAcrossRunsAndTheRenameOfAnotherFile)
     EXPECT_NE(named(second, QStringLiteral("d"))->id, named(first, QStringLiteral("c"))->id);
     for (int i = 0; i < first.playlists.size(); ++i)
         EXPECT_EQ(first.playlists[i].id, second.playlists[i].id);
+}
+
+TEST_F(MusicFolderTest, AsksTheReaderNothingBeforeItsFirstScan)
+{
+    // The folder is made at launch, on the main thread; TagLib's reader loads its
+    // library when first asked, which is for the scan's thread to do.
+    auto reader = std::make_shared<CountingReader>();
+    MusicFolder folder(music(), cacheFile(), reader, [this](const QString& line) { lines.append(line); });
+    EXPECT_EQ(reader->extensionsAsked, 0);
+    EXPECT_EQ(reader->reads, 0);
+
+    const MusicLibrary library = folder.scan();
+    EXPECT_EQ(reader->extensionsAsked, 1);
+    EXPECT_EQ(library.tracks.size(), 4);
 }
 
 TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
