@@ -14,13 +14,16 @@ TagReader* moduleReader()
 {
     static TagReader* const reader = []() -> TagReader* {
         // Installed beside the program (under whatever prefix the install was made
-        // for), else where the build made it: a program or test in the build tree.
+        // for); a program or test run from the build tree takes the one built there.
+        // An installed program never looks in the build tree, which may be gone and
+        // its path taken by anyone by then.
         const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
         const QString installed = QFileInfo(program).path() + QLatin1String("/" MIVARO_TAGLIB_MODULE_FROM_PROGRAM);
+        const QString path = program.startsWith(QLatin1String(MIVARO_BUILD_TREE "/"))
+            ? QStringLiteral(MIVARO_TAGLIB_MODULE_BUILT)
+            : installed;
         QString failures;
-        for (const QString& path : {installed, QStringLiteral(MIVARO_TAGLIB_MODULE_BUILT)}) {
-            if (!QFileInfo::exists(path))
-                continue;
+        if (QFileInfo::exists(path)) {
             QLibrary module(path);
             if (auto* make = reinterpret_cast<TagReader* (*)()>(module.resolve("mivaroTagLibReader")))
                 return make();
