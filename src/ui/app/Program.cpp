@@ -33,6 +33,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -143,9 +144,10 @@ int runProgram(int argc, char** argv)
     // name on it once the panel is made, just before it shows.
     const SessionBusAhead sessionBus;
     // The player's view compiles on the QML loader thread while this one takes the
-    // instance's lock and makes the delegate; the launch waits for it in the event loop.
+    // instance's lock and makes the delegate: making the panel's view then waits
+    // only for what is left of it.
     auto panelEngine = std::make_unique<QQmlEngine>();
-    QQmlComponent* const playerView = QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
+    QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
 
     // The actions for other programs, exported before the name is claimed: a call
     // that started Mivaro on demand arrives as soon as the name is owned. They
@@ -224,15 +226,8 @@ int runProgram(int argc, char** argv)
     debugLaunchStep("appDelegateMade");
     instance.onReopen = [&delegate] { delegate.reopen(); };
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
-    // The launch runs in the event loop, as it would when launching finished, once the
-    // player's view has compiled. The loader thread calls on this thread as it starts
-    // each module the view imports, and waits for the answer: waiting in the event
-    // loop, this thread answers at once; making the panel meanwhile, it answered none
-    // until the panel asked for the view.
-    // Its own context, gone before the delegate: the engine, going with the delegate,
-    // ends a compile still under way, and a launch that had not begun never does.
-    QObject launching;
-    QmlModules::whenCompiled(playerView, &launching, [&delegate, &launchLibrary, &claimName] {
+    // The launch runs once the event loop does, as it would when launching finished.
+    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary, &claimName] {
         delegate.launch([&claimName] {
             const std::optional<int> status = claimName();
             if (status)

@@ -2,9 +2,6 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QTimer>
-
-#include <utility>
 
 namespace QmlModules {
 
@@ -24,14 +21,6 @@ QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name)
 {
     addImportPath(engine);
     return new QQmlComponent(&engine, view(name), QQmlComponent::Asynchronous, &engine);
-}
-
-void whenCompiled(QQmlComponent* view, QObject* context, std::function<void()> then)
-{
-    if (view && view->isLoading())
-        QObject::connect(view, &QQmlComponent::statusChanged, context, std::move(then), Qt::SingleShotConnection);
-    else
-        QTimer::singleShot(0, context, std::move(then));
 }
 
 void chooseControlsStyle()

@@ -3,9 +3,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
-class QObject;
 class QQmlComponent;
 class QQmlEngine;
 
@@ -26,15 +23,6 @@ QUrl view(const QString& name);
 // takes the compiled view, or waits only for what is left of it. The component
 // returned belongs to the engine and holds the compiled view in its cache.
 QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name);
-
-// Runs `then` once `view` (compiled ahead) is compiled, ready or not, or in the
-// event loop's next turn when it is already, or gone; never once `context` is gone,
-// nor when the view goes while it compiles. The view's engine going ends its compile
-// (not ready): `then` runs then, unless its context went first.
-// Waiting there, in the event loop, the thread answers the loader thread's calls
-// (each module's start on the engine) as they come: a thread making something
-// meanwhile answers none of them until it stops to wait for the view.
-void whenCompiled(QQmlComponent* view, QObject* context, std::function<void()> then);
 
 // The controls' one style on every desktop (Fusion), unless the user chose one.
 // Said through the environment Qt Quick Controls read when a view first imports

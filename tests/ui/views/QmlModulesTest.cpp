@@ -2,15 +2,12 @@
 
 #include "ui/views/QmlModules.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 TEST(QmlModulesTest, AViewCompiledAheadReturnsWhileItCompilesAndBecomesReadyOnItsEngine)
 {
@@ -43,51 +40,4 @@ TEST(QmlModulesTest, AnEngineGoingWhileItsViewCompilesAheadEndsCleanly)
     QmlModules::addImportPath(engine);
     QQmlComponent view(&engine, QmlModules::view(QStringLiteral("PlayerView")));
     EXPECT_TRUE(view.isReady()) << qPrintable(view.errorString());
-}
-
-TEST(QmlModulesTest, WhatWaitsForAViewRunsOnceInTheEventLoopWhenItHasCompiledReadyOrNot)
-{
-    enum class View { Compiling, Compiled, Missing, None };
-    struct Case {
-        const char* name;
-        View view;
-        bool contextGoes;
-        int runs;
-    };
-    const Case cases[] = {
-        {"still compiling", View::Compiling, false, 1},
-        {"compiled already", View::Compiled, false, 1},
-        {"a view that is not there", View::Missing, false, 1},
-        {"no view", View::None, false, 1},
-        {"its context gone", View::Compiling, true, 0},
-        {"its context gone, compiled already", View::Compiled, true, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QQmlEngine engine;
-        QPointer<QQmlComponent> view;
-        if (c.view != View::None)
-            view = QmlModules::compileAhead(engine, c.view == View::Missing ? QStringLiteral("NoSuchView")
-                                                                             : QStringLiteral("PlayerView"));
-        if (c.view == View::Compiled)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 60000));
-        auto context = std::make_unique<QObject>();
-        int runs = 0;
-        bool compiledWhenRun = true;
-        QmlModules::whenCompiled(view, context.get(), [&] {
-            ++runs;
-            compiledWhenRun = !view || !view->isLoading();
-        });
-        // Never at once: the caller goes on to its own work first.
-        EXPECT_EQ(runs, 0);
-        if (c.contextGoes)
-            context.reset();
-        // Long enough for the view to compile on a busy machine; then one more turn.
-        QTest::qWaitFor([&] { return runs > 0 || (view && !view->isLoading() && c.contextGoes); }, 60000);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(runs, c.runs);
-        EXPECT_TRUE(compiledWhenRun);
-        if (c.view == View::Missing && view)
-            EXPECT_TRUE(view->isError());
-    }
 }
