@@ -6,6 +6,9 @@
 #include <atomic>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +24,20 @@ std::size_t pageSize()
 {
     static const std::size_t size = std::size_t(::sysconf(_SC_PAGESIZE));
     return size;
+}
+
+// The stretch of a huge page, as the kernel maps one for anonymous memory on x86-64
+// and most other 64-bit systems; on others the request is only a wasted call.
+constexpr std::uintptr_t hugePageSize = std::uintptr_t(2) << 20;
+
+constexpr std::uintptr_t roundUp(std::uintptr_t value, std::uintptr_t step)
+{
+    return (value + step - 1) / step * step;
+}
+
+constexpr std::uintptr_t roundDown(std::uintptr_t value, std::uintptr_t step)
+{
+    return value / step * step;
 }
 
 } // namespace
@@ -88,6 +105,42 @@ void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads
         for (const Range& range : sharedMappings(text, bytes, pageSize()))
             makePresentFromEnd(pool, range, threads);
     });
+}
+
+Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
+{
+#ifdef __GLIBC__
+    // A block this large is mapped of its own (malloc's threshold is 128 KB at first).
+    // Freed, it raises that threshold to its size and the one for giving the heap's
+    // top back to twice that, as glibc does by itself once a program frees such a
+    // block. The same block asked again is then cut from the heap, which grows by
+    // it, and freed it stays as room at the heap's top. Thresholds set by mallopt
+    // instead would stay fixed: blocks above them mapped and faulted afresh each.
+    // The pointers are volatile: a block freed unused may otherwise never be asked for.
+    void* volatile mapped = ::malloc(bytes);
+    ::free(mapped);
+    void* volatile cut = ::malloc(bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(cut);
+    ::free(cut);
+    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // Not in the heap: it could not grow (memory short, a heap of a few pages).
+    if (start == 0 || start > top || top - start < bytes)
+        return {};
+    const Range room{roundUp(start, pageSize()), roundDown(top, pageSize()) - roundUp(start, pageSize())};
+    // A huge page maps a whole aligned 2 MB stretch at one fault. Glibc does the same
+    // for its heap under its tunable glibc.malloc.hugetlb=1, which only reaches a
+    // program from its environment at exec.
+    const std::uintptr_t hugeStart = roundUp(room.start, hugePageSize);
+    const std::uintptr_t hugeEnd = roundDown(room.start + room.length, hugePageSize);
+    if (hugeEnd > hugeStart)
+        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    makePresentFromEnd(pool, room, 1);
+    return room;
+#else
+    Q_UNUSED(pool);
+    Q_UNUSED(bytes);
+    return {};
+#endif
 }
 
 } // namespace PagesAhead
