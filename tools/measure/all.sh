@@ -50,6 +50,9 @@ row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: /
 row "first frame: runs whose library began to load before it (demo, 50,000)" \
   "$(value "library's load begun before the first frame" "$work/startup-demo"), $(value "library's load begun before the first frame" "$work/startup-big")" \
   "none" "$at"
+faults() { sed -n "s/^main thread's page faults to the first frame: median \([0-9]*\) .*/\1/p" "$1"; }
+row "first frame: main thread's page faults from exec (median, demo, 50,000)" \
+  "$(faults "$work/startup-demo"), $(faults "$work/startup-big")" "fewer is sooner" "$at"
 
 at=$(load)
 bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?
