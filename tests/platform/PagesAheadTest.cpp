@@ -208,8 +208,9 @@ TEST(PagesAhead, HeapRoomAheadIsPresentAndTakesTheBlocksThatWouldBeMappedOfTheir
     // Huge pages asked for an aligned 2 MB stretch within it (kernels built with them).
     const std::uintptr_t huge = (room.start + (std::uintptr_t(2) << 20) - 1) / (std::uintptr_t(2) << 20)
         * (std::uintptr_t(2) << 20);
-    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"))) {
         EXPECT_TRUE(mappingFlags(huge).split(' ').contains("hg")) << mappingFlags(huge).constData();
+    }
 }
 
 } // namespace pages_ahead_test

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -40,6 +41,34 @@ constexpr std::uintptr_t roundDown(std::uintptr_t value, std::uintptr_t step)
     return value / step * step;
 }
 
+// Which way the slices of a range are taken: toward the writer's first pages, which
+// it reaches last, or ahead of a writer that goes slowly from the start.
+enum class Direction { FromEnd, FromStart };
+
+void makePresent(QThreadPool& pool, Range range, int threads, Direction direction)
+{
+    const std::size_t slice = pagesPerSlice * pageSize();
+    const std::size_t slices = (range.length + slice - 1) / slice;
+    if (slices == 0)
+        return;
+    // The slices taken so far.
+    auto taken = std::make_shared<std::atomic<std::size_t>>(0);
+    auto work = [range, slice, slices, taken, direction] {
+        for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
+            const std::size_t fromEnd = range.length > (i + 1) * slice ? range.length - (i + 1) * slice : 0;
+            const std::size_t offset = direction == Direction::FromEnd ? fromEnd : i * slice;
+            const std::size_t length = direction == Direction::FromEnd ? range.length - i * slice - offset
+                                                                       : std::min(slice, range.length - offset);
+            // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer mapped writable
+            // memory, or by a kernel older than 5.14: nothing is lost but time.
+            if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
+                return;
+        }
+    };
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        pool.start(work);
+}
+
 } // namespace
 
 std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::size_t pageSize)
@@ -74,24 +103,7 @@ std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::s
 
 void makePresentFromEnd(QThreadPool& pool, Range range, int threads)
 {
-    const std::size_t slice = pagesPerSlice * pageSize();
-    const std::size_t slices = (range.length + slice - 1) / slice;
-    if (slices == 0)
-        return;
-    // The slices taken so far, counted from the end.
-    auto taken = std::make_shared<std::atomic<std::size_t>>(0);
-    auto work = [range, slice, slices, taken] {
-        for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
-            const std::size_t offset = range.length > (i + 1) * slice ? range.length - (i + 1) * slice : 0;
-            const std::size_t length = range.length - i * slice - offset;
-            // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer one mapping of
-            // writable memory, or by a kernel older than 5.14: nothing is lost but time.
-            if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
-                return;
-        }
-    };
-    for (int i = 0; i < std::max(threads, 1); ++i)
-        pool.start(work);
+    makePresent(pool, range, threads, Direction::FromEnd);
 }
 
 void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads)
@@ -123,8 +135,10 @@ Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
     const auto start = reinterpret_cast<std::uintptr_t>(cut);
     ::free(cut);
     const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    // Not in the heap: it could not grow (memory short, a heap of a few pages).
-    if (start == 0 || start > top || top - start < bytes)
+    // Not in the heap: it could not grow (memory short, a heap of a few pages), or
+    // another malloc stands in for glibc's (a preloaded one, a memory checker's), whose
+    // blocks the heap glibc counts holds none of.
+    if (start == 0 || start > top || top - start < bytes || top - start > ::mallinfo2().arena)
         return {};
     const Range room{roundUp(start, pageSize()), roundDown(top, pageSize()) - roundUp(start, pageSize())};
     // A huge page maps a whole aligned 2 MB stretch at one fault. Glibc does the same
@@ -134,7 +148,8 @@ Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
     const std::uintptr_t hugeEnd = roundDown(room.start + room.length, hugePageSize);
     if (hugeEnd > hugeStart)
         ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
-    makePresentFromEnd(pool, room, 1);
+    // From the start, where the heap's next blocks are cut, ahead of the thread writing them.
+    makePresent(pool, room, 1, Direction::FromStart);
     return room;
 #else
     Q_UNUSED(pool);

@@ -38,7 +38,7 @@ void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads
 
 // Leaves `bytes` of room at the top of the main malloc arena, asks for huge pages for
 // its whole 2 MB stretches (where the system gives them on request) and makes it
-// present as makePresentFromEnd does with one thread of pool. The heap otherwise
+// present on one thread of pool, from its start, where the next blocks are cut. The heap otherwise
 // grows by 132 KB as it fills and each new page faults on its first write: the
 // launch writes some thousand of them, and blocks of a few hundred KB it maps and
 // faults afresh each. Returns the room, empty when the heap could not grow by it.
