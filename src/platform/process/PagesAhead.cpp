@@ -55,10 +55,10 @@ void makePresent(QThreadPool& pool, Range range, int threads, Direction directio
     auto taken = std::make_shared<std::atomic<std::size_t>>(0);
     auto work = [range, slice, slices, taken, direction] {
         for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
-            const std::size_t fromEnd = range.length > (i + 1) * slice ? range.length - (i + 1) * slice : 0;
-            const std::size_t offset = direction == Direction::FromEnd ? fromEnd : i * slice;
-            const std::size_t length = direction == Direction::FromEnd ? range.length - i * slice - offset
-                                                                       : std::min(slice, range.length - offset);
+            // How far the slice begins from the side the slices start at, and its bytes.
+            const std::size_t behind = i * slice;
+            const std::size_t length = std::min(slice, range.length - behind);
+            const std::size_t offset = direction == Direction::FromStart ? behind : range.length - behind - length;
             // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer mapped writable
             // memory, or by a kernel older than 5.14: nothing is lost but time.
             if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
