@@ -1,14 +1,17 @@
 #include "platform/process/PagesAhead.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace pages_ahead_test {
@@ -157,6 +160,57 @@ TEST(PagesAhead, ARangeMappedAgainReadOnlyMeanwhileIsLeftAlone)
     pool.waitForDone();
 
     EXPECT_EQ(presentPages(again, mapping.length), 0u);
+}
+
+// The flags /proc/self/smaps gives the mapping that holds address ("VmFlags: rd wr …").
+QByteArray mappingFlags(std::uintptr_t address)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        bool startRead = false, endRead = false;
+        const auto start = dash > 0 ? line.first(dash).toULongLong(&startRead, 16) : 0;
+        const auto end = space > dash ? line.sliced(dash + 1, space - dash - 1).toULongLong(&endRead, 16) : 0;
+        if (startRead && endRead)
+            inside = start <= address && address < end;
+        else if (inside && line.startsWith("VmFlags:"))
+            return line;
+    }
+    return {};
+}
+
+TEST(PagesAhead, HeapRoomAheadIsPresentAndTakesTheBlocksThatWouldBeMappedOfTheirOwn)
+{
+    if (!populates())
+        GTEST_SKIP() << "the kernel makes no pages present ahead";
+    const std::size_t bytes = std::size_t(8) << 20;
+    QThreadPool pool;
+    const PagesAhead::Range room = PagesAhead::heapRoomAhead(pool, bytes);
+    pool.waitForDone();
+    ASSERT_GE(room.length, bytes - pageSize());
+
+    // Left at the top, not given back, and every page there before the first write.
+    EXPECT_GE(::mallinfo2().keepcost, room.length);
+    EXPECT_EQ(presentPages(reinterpret_cast<void*>(room.start), room.length), room.length / pageSize());
+    // A block over malloc's first threshold (128 KB), as a decoded image is, is cut
+    // from the room rather than mapped and faulted afresh.
+    // (The heap's top may begin a little below the room, a free block's bytes before it.)
+    const std::size_t blockBytes = std::size_t(1) << 20;
+    void* volatile block = std::malloc(blockBytes);
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    std::free(block);
+    EXPECT_GE(at + blockBytes, room.start + pageSize());
+    EXPECT_LE(at + blockBytes, room.start + room.length);
+    // Huge pages asked for an aligned 2 MB stretch within it (kernels built with them).
+    const std::uintptr_t huge = (room.start + (std::uintptr_t(2) << 20) - 1) / (std::uintptr_t(2) << 20)
+        * (std::uintptr_t(2) << 20);
+    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"))) {
+        EXPECT_TRUE(mappingFlags(huge).split(' ').contains("hg")) << mappingFlags(huge).constData();
+    }
 }
 
 } // namespace pages_ahead_test

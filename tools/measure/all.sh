@@ -58,6 +58,9 @@ row "first frame: runs whose library began to load before it (demo, 50,000)" \
   "none" "$at"
 row "before main: a --version start's CPU and page faults (perf stat, mean of 30)" \
   "$(sed -n 's/^before main: a --version start takes \(.*\) (mean of 30)$/\1/p' "$work/startup-demo")" "fewer is sooner" "$at"
+faults() { sed -n "s/^main thread's page faults to the first frame: median \([0-9]*\) .*/\1/p" "$1"; }
+row "first frame: main thread's page faults from exec (median, demo, 50,000)" \
+  "$(faults "$work/startup-demo"), $(faults "$work/startup-big")" "fewer is sooner" "$at"
 
 at=$(load)
 bash "$root/tools/measure/instructions.sh" > "$work/instructions" || failed $LINENO $?

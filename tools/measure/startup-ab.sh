@@ -4,7 +4,8 @@
 #   tools/measure/startup-ab.sh PROGRAM_A PROGRAM_B [pairs]
 # Each run is one tools/measure/startup.sh run (a new user under its own Xvfb and
 # session bus). Prints each program's min, median and max over its runs, in
-# milliseconds, and the load average as the runs began and ended.
+# milliseconds, then those of the main thread's CPU time and page faults from exec to
+# the first frame, and the load average as the runs began and ended.
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -13,19 +14,32 @@ b=${2:?usage: startup-ab.sh PROGRAM_A PROGRAM_B [pairs]}
 pairs=${3:-15}
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "load average as the runs began: $(load)"
-one() { MIVARO_BIN=$1 bash "$root/tools/measure/startup.sh" 1 | sed -n 's/^run 1: \([0-9]*\) ms$/\1/p'; }
-times_a=() times_b=()
-for ((i = 1; i <= pairs; i++)); do
-  times_a+=("$(one "$a")")
-  times_b+=("$(one "$b")")
-done
-summary() {  # label, times...
-  local label=$1
-  shift
-  printf '%s\n' "$@" | sort -n | awk -v label="$label" '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%s: median of %d: %s ms (min %s, max %s)\n", label, NR, m, v[1], v[NR] }'
+# One run: "<ms> <main thread's CPU ms> <main thread's page faults>".
+one() {
+  MIVARO_BIN=$1 bash "$root/tools/measure/startup.sh" 1 | awk '
+    /^run 1: / { ms = $3 }
+    /^main thread.s CPU to the first frame: / { cpu = $9 }
+    /^main thread.s page faults to the first frame: / { faults = $10 }
+    END { print ms, cpu, faults }'
 }
-summary "A $a" "${times_a[@]}"
-summary "B $b" "${times_b[@]}"
+times_a=() times_b=() cpu_a=() cpu_b=() faults_a=() faults_b=()
+for ((i = 1; i <= pairs; i++)); do
+  read -r ms cpu faults < <(one "$a")
+  times_a+=("$ms") cpu_a+=("$cpu") faults_a+=("$faults")
+  read -r ms cpu faults < <(one "$b")
+  times_b+=("$ms") cpu_b+=("$cpu") faults_b+=("$faults")
+done
+summary() {  # label, unit, values...
+  local label=$1 unit=$2
+  shift 2
+  printf '%s\n' "$@" | sort -n | awk -v label="$label" -v unit="$unit" '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%s: median of %d: %s%s (min %s, max %s)\n", label, NR, m, unit, v[1], v[NR] }'
+}
+summary "A $a" " ms" "${times_a[@]}"
+summary "B $b" " ms" "${times_b[@]}"
+summary "A main thread's CPU" " ms" "${cpu_a[@]}"
+summary "B main thread's CPU" " ms" "${cpu_b[@]}"
+summary "A main thread's page faults" "" "${faults_a[@]}"
+summary "B main thread's page faults" "" "${faults_b[@]}"
 echo "load average as the runs ended: $(load)"

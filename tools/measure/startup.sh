@@ -10,6 +10,10 @@
 # main: the loader and static initialisers), and what the loader does before main
 # (from a start that answers --version): the libraries it maps, the relocations
 # it binds, and such a start's CPU time and page faults (perf stat, where perf is).
+# Also the medians of the main thread's CPU time from exec to the first frame and of
+# its page faults (minor faults, read as the frame's line arrives): a count the load
+# does not change, most of them first writes to fresh memory, each dear on a virtual
+# machine.
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
 # MIVARO_BIN times another build of the program.
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
@@ -25,6 +29,7 @@ trap 'rm -rf "$work"' EXIT
 cat > "$work/time-one.py" <<'INNER'
 import os, subprocess, sys, time
 app, timeout, steps = sys.argv[1], float(sys.argv[2]), open(sys.argv[3], "w")
+faults = open(sys.argv[4], "w")
 env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
 start = time.monotonic()
 proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
@@ -34,6 +39,10 @@ for line in proc.stdout:
         steps.write(line)
     if "panel: first frame" in line:
         elapsed = (time.monotonic() - start) * 1000
+        # minflt, the 10th field of the main thread's stat; the name before it is in
+        # parentheses and may hold spaces.
+        with open(f"/proc/{proc.pid}/task/{proc.pid}/stat") as stat:
+            faults.write(stat.read().rsplit(")", 1)[1].split()[7] + "\n")
         break
     if time.monotonic() - start > timeout:
         break
@@ -54,7 +63,7 @@ for ((i = 1; i <= runs; i++)); do
     chmod 700 "$home/runtime"
     ms=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
-        xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" \
+        xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" "$work/faults$i" \
         2> >(grep -v "Failed to set fd limit" >&2))
     echo "run $i: $ms ms"
     times+=("$ms")
@@ -63,23 +72,32 @@ printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
 
+cat "$work"/faults* | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "main thread'\''s page faults to the first frame: median %s (min %s, max %s)\n", m, v[1], v[NR] }'
+
 cat > "$work/steps.py" <<'INNER'
 import re, statistics, sys
-order, wall, cpu = [], {}, {}
+order, wall, cpu, total = [], {}, {}, []
 for line in sys.stdin:
-    m = re.search(r"launch: (\S+) at [0-9.]+ ms \(\+([0-9.]+)\), cpu [0-9.]+ ms \(\+([0-9.]+)\)", line)
+    m = re.search(r"launch: (\S+) at [0-9.]+ ms \(\+([0-9.]+)\), cpu ([0-9.]+) ms \(\+([0-9.]+)\)", line)
     if not m:
         continue
     step = m.group(1)
+    if step == "firstFrame":
+        total.append(float(m.group(3)))
     if step not in wall:
         order.append(step)
         wall[step], cpu[step] = [], []
     wall[step].append(float(m.group(2)))
-    cpu[step].append(float(m.group(3)))
+    cpu[step].append(float(m.group(4)))
 print("launch steps to the first frame, medians:")
 print("  %-22s%10s%10s" % ("step", "wall ms", "cpu ms"))
 for step in order:
     print("  %-22s%10.1f%10.1f" % (step, statistics.median(wall[step]), statistics.median(cpu[step])))
+if total:
+    print("main thread's CPU to the first frame: median %.1f ms (min %.1f, max %.1f)"
+          % (statistics.median(total), min(total), max(total)))
 INNER
 cat "$work"/steps* | python3 "$work/steps.py"
 # The simulated Music app's library is loaded from the first frame on: a load begun

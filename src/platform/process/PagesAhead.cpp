@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +25,48 @@ std::size_t pageSize()
 {
     static const std::size_t size = std::size_t(::sysconf(_SC_PAGESIZE));
     return size;
+}
+
+// The stretch of a huge page, as the kernel maps one for anonymous memory on x86-64
+// and most other 64-bit systems; on others the request is only a wasted call.
+constexpr std::uintptr_t hugePageSize = std::uintptr_t(2) << 20;
+
+constexpr std::uintptr_t roundUp(std::uintptr_t value, std::uintptr_t step)
+{
+    return (value + step - 1) / step * step;
+}
+
+constexpr std::uintptr_t roundDown(std::uintptr_t value, std::uintptr_t step)
+{
+    return value / step * step;
+}
+
+// Which way the slices of a range are taken: toward the writer's first pages, which
+// it reaches last, or ahead of a writer that goes slowly from the start.
+enum class Direction { FromEnd, FromStart };
+
+void makePresent(QThreadPool& pool, Range range, int threads, Direction direction)
+{
+    const std::size_t slice = pagesPerSlice * pageSize();
+    const std::size_t slices = (range.length + slice - 1) / slice;
+    if (slices == 0)
+        return;
+    // The slices taken so far.
+    auto taken = std::make_shared<std::atomic<std::size_t>>(0);
+    auto work = [range, slice, slices, taken, direction] {
+        for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
+            // How far the slice begins from the side the slices start at, and its bytes.
+            const std::size_t behind = i * slice;
+            const std::size_t length = std::min(slice, range.length - behind);
+            const std::size_t offset = direction == Direction::FromStart ? behind : range.length - behind - length;
+            // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer mapped writable
+            // memory, or by a kernel older than 5.14: nothing is lost but time.
+            if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
+                return;
+        }
+    };
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        pool.start(work);
 }
 
 } // namespace
@@ -57,24 +103,7 @@ std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::s
 
 void makePresentFromEnd(QThreadPool& pool, Range range, int threads)
 {
-    const std::size_t slice = pagesPerSlice * pageSize();
-    const std::size_t slices = (range.length + slice - 1) / slice;
-    if (slices == 0)
-        return;
-    // The slices taken so far, counted from the end.
-    auto taken = std::make_shared<std::atomic<std::size_t>>(0);
-    auto work = [range, slice, slices, taken] {
-        for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
-            const std::size_t offset = range.length > (i + 1) * slice ? range.length - (i + 1) * slice : 0;
-            const std::size_t length = range.length - i * slice - offset;
-            // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer one mapping of
-            // writable memory, or by a kernel older than 5.14: nothing is lost but time.
-            if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
-                return;
-        }
-    };
-    for (int i = 0; i < std::max(threads, 1); ++i)
-        pool.start(work);
+    makePresent(pool, range, threads, Direction::FromEnd);
 }
 
 void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads)
@@ -88,6 +117,45 @@ void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads
         for (const Range& range : sharedMappings(text, bytes, pageSize()))
             makePresentFromEnd(pool, range, threads);
     });
+}
+
+Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
+{
+#ifdef __GLIBC__
+    // A block this large is mapped of its own (malloc's threshold is 128 KB at first).
+    // Freed, it raises that threshold to its size and the one for giving the heap's
+    // top back to twice that, as glibc does by itself once a program frees such a
+    // block. The same block asked again is then cut from the heap, which grows by
+    // it, and freed it stays as room at the heap's top. Thresholds set by mallopt
+    // instead would stay fixed: blocks above them mapped and faulted afresh each.
+    // The pointers are volatile: a block freed unused may otherwise never be asked for.
+    void* volatile mapped = ::malloc(bytes);
+    ::free(mapped);
+    void* volatile cut = ::malloc(bytes);
+    const auto start = reinterpret_cast<std::uintptr_t>(cut);
+    ::free(cut);
+    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // Not in the heap: it could not grow (memory short, a heap of a few pages), or
+    // another malloc stands in for glibc's (a preloaded one, a memory checker's), whose
+    // blocks the heap glibc counts holds none of.
+    if (start == 0 || start > top || top - start < bytes || top - start > ::mallinfo2().arena)
+        return {};
+    const Range room{roundUp(start, pageSize()), roundDown(top, pageSize()) - roundUp(start, pageSize())};
+    // A huge page maps a whole aligned 2 MB stretch at one fault. Glibc does the same
+    // for its heap under its tunable glibc.malloc.hugetlb=1, which only reaches a
+    // program from its environment at exec.
+    const std::uintptr_t hugeStart = roundUp(room.start, hugePageSize);
+    const std::uintptr_t hugeEnd = roundDown(room.start + room.length, hugePageSize);
+    if (hugeEnd > hugeStart)
+        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    // From the start, where the heap's next blocks are cut, ahead of the thread writing them.
+    makePresent(pool, room, 1, Direction::FromStart);
+    return room;
+#else
+    Q_UNUSED(pool);
+    Q_UNUSED(bytes);
+    return {};
+#endif
 }
 
 } // namespace PagesAhead

@@ -36,4 +36,13 @@ void makePresentFromEnd(QThreadPool& pool, Range range, int threads);
 // caller, which just made such a mapping, goes on writing it meanwhile. Any thread.
 void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads);
 
+// Leaves `bytes` of room at the top of the main malloc arena, asks for huge pages for
+// its whole 2 MB stretches (where the system gives them on request) and makes it
+// present on one thread of pool, from its start, where the next blocks are cut. The heap otherwise
+// grows by 132 KB as it fills and each new page faults on its first write: the
+// launch writes some thousand of them, and blocks of a few hundred KB it maps and
+// faults afresh each. Returns the room, empty when the heap could not grow by it.
+// Main thread, at the start.
+Range heapRoomAhead(QThreadPool& pool, std::size_t bytes);
+
 } // namespace PagesAhead

@@ -1,8 +1,10 @@
 #include "platform/process/FreedMemory.h"
+#include "platform/process/PagesAhead.h"
 #include "platform/process/UnixSignals.h"
 #include "platform/sound/PluginRegistry.h"
 #include "ui/app/Program.h"
 
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
 // The views' static QML modules: Mivaro and Mivaro.Presenters.
@@ -19,5 +21,8 @@ int main(int argc, char** argv)
     // cleanly as one that comes later.
     UnixSignals::holdUntilInstalled();
     FreedMemory::fewerArenas();
+    // What the main thread allocates up to the panel's first frame, some 4 MB, with room
+    // to spare: its pages are then there before the launch writes them.
+    PagesAhead::heapRoomAhead(*QThreadPool::globalInstance(), std::size_t(8) << 20);
     return runProgram(argc, argv);
 }
