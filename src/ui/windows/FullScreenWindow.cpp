@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -305,9 +306,15 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
         if (shadows.isEmpty())
             return makeSceneAhead();
-        if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
-            shadow->makeAhead();
-        makeShadowsAhead(std::move(shadows));
+        auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data());
+        if (!shadow)
+            return makeShadowsAhead(std::move(shadows));
+        // Blurred on a worker: the largest took a turn of 20-35 ms here. The next
+        // is asked for once this one is made.
+        shadow->makeAhead([self = QPointer<FullScreenWindows>(this), shadows = std::move(shadows)]() mutable {
+            if (self)
+                self->makeShadowsAhead(std::move(shadows));
+        });
     });
 }
 
