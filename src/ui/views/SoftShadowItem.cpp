@@ -123,7 +123,7 @@ void SoftShadowItem::makeAhead(std::function<void()> then)
         return;
     }
     // The shape or text is drawn here (a font is for one thread at a time); its blur,
-    // most of the time, on a worker. What the item shows meanwhile makes its own
+    // most of the cost, on a worker. What the item shows meanwhile makes its own
     // shadow as before, and a blur that comes back to a shadow made or changed since
     // is dropped.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;

@@ -231,8 +231,8 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     }
     m_preparing = true;
     makeWindow();
-    // Laid out for the screen it most likely opens on, its shadows are blurred
-    // ahead, one a turn, so the first frame only draws them.
+    // Laid out for the screen it most likely opens on, its shadows are made ahead,
+    // one after another, so the first frame only draws them.
     fitWindow(primaryScreen());
     // Its grain's block is drawn on a worker meanwhile, not at the first sync.
     const double ratio = m_window->effectiveDevicePixelRatio();
