@@ -6,11 +6,13 @@
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
 
+#include "platform/time/VirtualTime.h"
 #include "presenters/tray/TrayMenuItem.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QEvent>
 #include <QImage>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,9 +102,10 @@ TEST(KeptMenuTest, TheMenusStepsAheadNeverShareAPassOfTheEventLoop)
     const struct {
         const char* name;
         int menus;
-        // After this many passes, the first menu's outline changes again (-1: never).
+        // After this many passes that worked on a menu, the first menu's outline
+        // changes again (-1: never).
         int changedAgainAfter;
-        // The first menu opens and closes after this many passes (-1: never).
+        // The first menu opens and closes after this many such passes (-1: never).
         int openedAfter;
     } cases[] = {
         {"one menu alone", 1, -1, -1},
@@ -126,40 +130,95 @@ TEST(KeptMenuTest, TheMenusStepsAheadNeverShareAPassOfTheEventLoop)
             menus[i]->fillAhead();
         }
 
-        // Pass by pass, until passes in a row touch no menu (a generous limit: the
-        // steps are counted, not timed).
+        // Made: its lines those of its outline, sized for them (as many as the screen
+        // holds) and its window made.
+        const auto made = [&](int i) {
+            QMenu& menu = menus[i]->menu();
+            return MenuParts::outline(menu) == TrayMenu::outline(outline(i)) && menu.actions().size() > 10
+                && menu.height() > menu.actionGeometry(menu.actions().at(10)).bottom() && menu.backingStore()
+                && menu.backingStore()->size() == menu.size();
+        };
+        const auto allMade = [&] {
+            for (int i = 0; i < c.menus; ++i) {
+                if (!made(i))
+                    return false;
+            }
+            return true;
+        };
+        // Pass by pass: waiting for the outlines' rest (a heartbeat wakes each wait),
+        // until every menu is made and passes in a row touch none. The steps are
+        // counted, not timed; the limit is generous.
+        QTimer heartbeat;
+        heartbeat.start(20);
         touches->touched.clear();
         QSet<const QObject*> worked;
         int passes = 0;
+        int workedPasses = 0;
         int idle = 0;
-        for (; passes < 5000 && idle < 50; ++passes) {
-            if (passes == c.changedAgainAfter) {
+        for (; passes < 5000 && !(idle >= 50 && allMade()); ++passes) {
+            if (workedPasses == c.changedAgainAfter) {
                 tags.front() = QStringLiteral("C");
                 menus.front()->fillAhead();
             }
-            if (passes == c.openedAfter) {
+            if (workedPasses == c.openedAfter) {
                 QMenu& first = menus.front()->menu();
                 first.popup(QPoint(10, 10));
                 EXPECT_TRUE(first.isVisible());
                 first.hide();
             }
+            // Asked before the pass: reading a line's place measures the lines of a menu
+            // whose lines changed.
+            const bool wait = !allMade();
             touches->touched.clear();
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
             EXPECT_LE(touches->touched.size(), 1) << "in pass " << passes;
             worked.unite(touches->touched);
+            workedPasses += touches->touched.isEmpty() ? 0 : 1;
             idle = touches->touched.isEmpty() ? idle + 1 : 0;
         }
         EXPECT_LT(passes, 5000) << "the steps came to an end";
         EXPECT_EQ(worked.size(), c.menus) << "every menu was worked on";
-        for (int i = 0; i < c.menus; ++i) {
-            SCOPED_TRACE(testing::Message() << "menu " << i);
-            QMenu& menu = menus[i]->menu();
-            EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(outline(i)));
-            // Sized for its lines (as many as the screen holds) and its window made.
-            EXPECT_GT(menu.height(), menu.actionGeometry(menu.actions().at(10)).bottom());
-            ASSERT_NE(menu.backingStore(), nullptr);
-            EXPECT_EQ(menu.backingStore()->size(), menu.size());
+        for (int i = 0; i < c.menus; ++i)
+            EXPECT_TRUE(made(i)) << "menu " << i << ": " << MenuParts::outline(menus[i]->menu()).left(80).toStdString();
+    }
+}
+
+} // namespace kept_menu_test
+
+namespace kept_menu_test {
+
+// While the outline keeps changing, nothing is made ahead: its lines are read and
+// made once it has rested, from the last outline.
+TEST(KeptMenuRestTest, ChangesCloserThanTheRestMakeTheLinesOnceAfterTheLast)
+{
+    const struct {
+        const char* name;
+        double apart;  // seconds between changes
+        int changes;
+        int readsAhead;  // the outline's readings ahead, once all are made
+    } cases[] = {
+        {"a burst, closer than the rest", KeptMenu::quietSeconds / 3, 8, 1},
+        {"changes further apart than the rest", KeptMenu::quietSeconds * 2, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualTime time;
+        time.install();
+        int reads = 0;
+        int version = 0;
+        KeptMenu kept([&] {
+            ++reads;
+            return stations(KeptMenu::fillSlice + 10, QString::number(version));
+        });
+        reads = 0;
+        for (int i = 1; i <= c.changes; ++i) {
+            version = i;
+            kept.fillAhead();
+            time.advance(c.apart);
         }
+        time.advance(KeptMenu::quietSeconds);
+        EXPECT_EQ(reads, c.readsAhead);
+        EXPECT_EQ(MenuParts::outline(kept.menu()), TrayMenu::outline(stations(KeptMenu::fillSlice + 10, QString::number(version))));
     }
 }
 
