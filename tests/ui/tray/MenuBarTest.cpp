@@ -606,7 +606,7 @@ TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
     const QString opened = MenuParts::outline(menu);
     ItemEvents events(menu);
     radio->lineup().changeStation(1, [](Station& station) { station.name = S("Renamed FM"); });
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     EXPECT_EQ(events.count, 0);
     EXPECT_EQ(MenuParts::outline(menu), opened);
 
