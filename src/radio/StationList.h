@@ -110,6 +110,9 @@ public:
     void refreshLibrary(bool forceAlbums = false);
     // A library load has arrived in this run; until then the dial may hold only "Radio Off".
     bool hasLibrary() const { return m_hasLibrary; }
+    // Stations' songs are still to come in: their loads wait or are out (a library's
+    // arrival is followed by a few seconds of them).
+    bool loadingStations() const { return m_loadsOut > 0 || !m_waitingLoads.empty(); }
 
     // --- The stations ----------------------------------------------------------------------
 

@@ -479,14 +479,25 @@ TEST_F(RadioDetails, MusicRunsOnlyABatchOfLoadsAheadOfTheSongsTakenIn)
     storeStations(ids);
     Radio& r = makeRadio();
     qsizetype mostAhead = 0;
+    int loadingWhileSongsMissing = 0;
+    int changesWhileSongsMissing = 0;
     QObject::connect(&r.lineup(), &Lineup::stationsChanged, [&] {
         qsizetype songs = 0;
         for (const Station& station : r.lineup().stations())
             songs += station.durations.isEmpty() ? 0 : 1;
         mostAhead = std::max(mostAhead, detailReads().size() - songs);
+        // Once songs come in (the dial is shown before its loads are asked for) and
+        // while some are still to come (the placeholder has none).
+        if (songs > 0 && songs + 1 < r.lineup().stations().size()) {
+            ++changesWhileSongsMissing;
+            loadingWhileSongsMissing += r.stationList().loadingStations() ? 1 : 0;
+        }
     });
     r.start();
     time.advance(1);
+    EXPECT_GT(changesWhileSongsMissing, 0);
+    EXPECT_EQ(loadingWhileSongsMissing, changesWhileSongsMissing) << "told loading while songs were still to come";
+    EXPECT_FALSE(r.stationList().loadingStations()) << "and no longer once all came in";
 
     EXPECT_EQ(detailReads().size(), count);
     for (qsizetype i = 1; i < r.lineup().stations().size(); ++i)

@@ -118,6 +118,11 @@ row "library arrival, 1,000 stations: longest stall" \
 row "the same run, windows made ahead: longest stall" \
   "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls") (own: $(value "longest own stall, windows made ahead" "$work/stalls"))" \
   "<= 16 ms" "$at"
+for phase in "library arrival" "windows made ahead"; do
+  row "the same run, $phase: stalls of 16 ms or more (the main thread running 16 ms or more)" \
+    "$(sed -n "s/^stalls of 16 ms or more, $phase: \([0-9]*\), \([0-9]*\) of them.*the most running \([0-9.]*\) ms/\1 (\2; the most running \3 ms)/p" "$work/stalls")" \
+    "0" "$at"
+done
 row "the same run, after the first frame: longest stall" \
   "$(sed -n 's/^longest stall: //p' "$work/stalls") (own: $(value "longest stall of its own" "$work/stalls"))" "<= 16 ms" "$at"
 row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen made ahead: //p' "$work/stalls")" \

@@ -7,7 +7,9 @@
 # longest stall is also told apart by what ran then, the windows made ahead (from
 # "warm-up: <step> begun" to "... made" and the stall traced right after it, which
 # its last turn made), the library's arrival (from "library: ...
-# playlists taken" on, the warm-up's stretches left out) and the launch before it;
+# playlists taken" on, the warm-up's stretches left out) and the launch before it,
+# with how many stalls of 16 ms or more each had and how many of them the main thread
+# ran through (the rest it waited through, for a core or a late wake-up);
 # and full screen's turns made ahead (its buffer's, with the main thread's page faults
 # in it, a count the load does not change, and its scene's, the longest).
 # MIVARO_MUSIC_LIBRARY is passed on (tools/measure/big-library.py makes a large one);
@@ -59,6 +61,10 @@ awk '
     if (f[2] + 0 > longest[phase] + 0) { longest[phase] = f[2]; running[phase] = f[5] }
     own = f[2] - f[13] - f[16]
     if (own > owned[phase] + 0) owned[phase] = own
+    # Counted at 16 ms or more whatever MIVARO_STALL_TRACE_MS traced, and apart: those
+    # the thread ran through (its own work) and those it mostly waited through (a core,
+    # another thread, a late wake-up).
+    if (f[2] + 0 >= 16) { ++count[phase]; if (f[5] + 0 >= 16) ++ran[phase]; if (f[5] + 0 > most[phase] + 0) most[phase] = f[5] }
   }
   END {
     n = split("launch, before the library|library arrival|windows made ahead", order, "|")
@@ -67,8 +73,11 @@ awk '
       printf "longest stall, %s: %s\n", p,
         (p in longest) ? sprintf("%.1f ms (running %.1f ms)", longest[p], running[p]) : "none of 16 ms or more"
       # Less waits for a core and late wake-ups; of the stalls of 16 ms or more.
-      printf "longest own stall, %s: %s\n", p, (owned[p] + 0 > 0) ? sprintf("%.1f ms", owned[p]) : "none of 16 ms or more"
+      printf "longest own stall, %s: %s\n", p, (owned[p] + 0 >= 16) ? sprintf("%.1f ms", owned[p]) : "none of 16 ms or more"
     }
+    for (i = 1; i <= n; ++i)
+      printf "stalls of 16 ms or more, %s: %d, %d of them running 16 ms or more; the most running %.1f ms\n", order[i],
+        count[order[i]], ran[order[i]], most[order[i]]
   }' "$work/trace"
 # Full screen's window made ahead turn by turn: the buffer's grab, then the scene's, a
 # turn each (each grab's sync, render and copy are in the trace: "drawn unseen").

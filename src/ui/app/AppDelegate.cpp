@@ -203,8 +203,13 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
         std::move(m_laterWarmUpSteps.begin(), m_laterWarmUpSteps.end(), std::back_inserter(steps));
         m_laterWarmUpSteps.clear();
         m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
-        // Not over the library's arrival: its turns are long enough as they are.
-        m_warmUp->busy = [this] { return !m_radio->stationList().hasLibrary(); };
+        // Not over the library's arrival, nor while its stations' songs come in (each
+        // batch a turn of its own, and the status menus made again after them): their
+        // turns are long enough as they are.
+        m_warmUp->busy = [this] {
+            const StationList& stations = m_radio->stationList();
+            return !stations.hasLibrary() || stations.loadingStations();
+        };
         m_warmUp->firstFrameShown();
     });
 

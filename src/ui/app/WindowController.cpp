@@ -1,6 +1,7 @@
 #include "WindowController.h"
 
 #include "ui/views/QmlModules.h"
+#include "ui/views/ViewIncubation.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/windows/SettingsWindow.h"
 
@@ -160,6 +161,16 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
 
 void WindowController::prepareSettings(std::function<void()> whenReady)
 {
+    if (!m_settingsWindow && makeSettingsWindow && !m_settingsEngineAhead) {
+        // Its view's engine in a turn of its own, then the window: made together they
+        // took a turn of 16-22 ms.
+        m_settingsEngineAhead = true;
+        QmlModules::makeEngineAhead();
+        Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, whenReady = std::move(whenReady)] {
+            prepareSettings(whenReady);
+        });
+        return;
+    }
     if (!m_settingsWindow && makeSettingsWindow)
         m_settingsWindow = makeSettingsWindow();
     if (!m_settingsWindow) {

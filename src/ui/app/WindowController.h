@@ -97,6 +97,8 @@ private:
     // Whether the player showed when full screen opened: it comes back on close.
     bool m_playerBeforeFullScreen = false;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
+    // The settings window's engine was made ahead, a turn before the window.
+    bool m_settingsEngineAhead = false;
     // Owns its model and presenter.
     std::unique_ptr<FloatingPanel> m_pickerWindow;
     QPointer<PickerModel> m_pickerModel;

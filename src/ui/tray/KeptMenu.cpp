@@ -127,11 +127,18 @@ void KeptMenu::rehearseOpening()
 
 void KeptMenu::fillAhead()
 {
-    // A new outline: the slices start again from its top, whatever step was next.
-    // The outline is read on the first slice's turn, once for all the changes of this one.
+    // A new outline: the slices start again from its top, whatever step was next, once
+    // the outline has rested. While a library arrives its stations change many times a
+    // second (their songs and covers come in batches), and each change began three
+    // menus of a thousand lines again: the main thread did little else for seconds.
+    // The outline is read on the first slice's turn, once for all the changes before it.
     cancelAhead();
     m_filling = true;
-    next(&KeptMenu::fillNextSlice);
+    const quint64 change = m_changes;
+    Scheduler::shared().after(quietSeconds, this, [this, change] {
+        if (change == m_changes)
+            next(&KeptMenu::fillNextSlice);
+    });
 }
 
 void KeptMenu::next(void (KeptMenu::*step)())
@@ -248,6 +255,7 @@ void KeptMenu::makeWindowAhead()
 
 void KeptMenu::cancelAhead()
 {
+    ++m_changes;
     MenuTurns::shared().drop(this);
     m_aheadOutline.clear();
     m_aheadFrom = 0;

@@ -18,7 +18,8 @@ class QMenu;
 // One QMenu kept for good and shown again at each opening, in step with an
 // outline of the tray presenter's through `OutlineMenu`: brought up to date as it
 // opens (`aboutToShow`), which with nothing changed touches no line, and made
-// ahead when told the outline changed (`fillAhead`): its lines a slice a turn,
+// ahead when told the outline changed (`fillAhead`) and it has rested a while
+// (`quietSeconds`): its lines a slice a turn,
 // then on turns of their own it is measured, given the size it opens at (QMenu
 // lays every line out again at a resize), its window is made with the store it is
 // painted in (Qt ends a menu's window as it closes: made again after each closing)
@@ -40,6 +41,8 @@ public:
     // The outline has changed: its lines are made again ahead, from the top.
     void fillAhead();
 
+    // How long the outline rests, unchanged, before its lines are made ahead.
+    static constexpr double quietSeconds = 0.3;
     // How many lines a slice made ahead brings up to date in one turn.
     static constexpr qsizetype fillSlice = 100;
     // And how many of the pictures its opening shows are drawn ahead in one turn.
@@ -66,5 +69,7 @@ private:
     qsizetype m_coversFrom = 0;
     // Lines to make ahead, from a change of the outline.
     bool m_filling = false;
+    // Counts the changes and cancellings: a rest that another one followed makes nothing.
+    quint64 m_changes = 0;
     bool m_changedWhileOpen = false;
 };

@@ -1,5 +1,7 @@
 #include "QmlModules.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -15,6 +17,39 @@ void addImportPath(QQmlEngine& engine)
 {
     if (!engine.importPathList().contains(root))
         engine.addImportPath(root);
+}
+
+namespace {
+
+// The engine made ahead and not yet taken; the application's child meanwhile, so that
+// one never taken ends with it.
+QPointer<QQmlEngine>& engineAhead()
+{
+    static QPointer<QQmlEngine> ahead;
+    return ahead;
+}
+
+} // namespace
+
+void makeEngineAhead()
+{
+    if (engineAhead())
+        return;
+    auto* engine = new QQmlEngine(QCoreApplication::instance());
+    addImportPath(*engine);
+    engineAhead() = engine;
+}
+
+std::unique_ptr<QQmlEngine> takeEngine()
+{
+    if (QQmlEngine* ahead = engineAhead()) {
+        engineAhead() = nullptr;
+        ahead->setParent(nullptr);
+        return std::unique_ptr<QQmlEngine>(ahead);
+    }
+    auto engine = std::make_unique<QQmlEngine>();
+    addImportPath(*engine);
+    return engine;
 }
 
 QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QQmlComponent;
 class QQmlEngine;
 
@@ -23,6 +25,13 @@ QUrl view(const QString& name);
 // takes the compiled view, or waits only for what is left of it. The component
 // returned belongs to the engine and holds the compiled view in its cache.
 QQmlComponent* compileAhead(QQmlEngine& engine, const QString& name);
+
+// An engine for a window's view, with the modules' import path: the one made ahead
+// (`makeEngineAhead`, which the warm-up calls a turn before it makes a window: making
+// an engine took 8-12 ms, half of such a window's turn) or else a new one. The
+// window owns it and ends it after its view. Main thread only.
+void makeEngineAhead();
+std::unique_ptr<QQmlEngine> takeEngine();
 
 // The controls' one style on every desktop (Fusion), unless the user chose one.
 // Said through the environment Qt Quick Controls read when a view first imports

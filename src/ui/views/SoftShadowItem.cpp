@@ -1,9 +1,11 @@
 #include "SoftShadowItem.h"
 
 #include "look/ImageEffects.h"
+#include "platform/time/BackgroundWork.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
@@ -60,6 +62,7 @@ void SoftShadowItem::setFont(const QFont& font)
 
 void SoftShadowItem::remake()
 {
+    ++m_made;
     m_shadow = QImage();
     m_shadowChanged = true;
     update();
@@ -69,6 +72,13 @@ void SoftShadowItem::remake()
 QImage SoftShadowItem::make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
                             const QString& text, const QFont& font)
 {
+    const QImage canvas = drawn(points, ratio, color, blur, radius, text, font);
+    return blur > 0 && !canvas.isNull() ? blurred(canvas, blur, ratio) : canvas;
+}
+
+QImage SoftShadowItem::drawn(QSizeF points, double ratio, const QColor& color, double blur, double radius,
+                             const QString& text, const QFont& font)
+{
     if (points.isEmpty() || !(ratio > 0) || !std::isfinite(points.width()) || !std::isfinite(points.height()))
         return {};
     QImage canvas = ImageEffects::newCanvas(points.toSize().expandedTo(QSize(1, 1)), ratio);
@@ -76,21 +86,24 @@ QImage SoftShadowItem::make(QSizeF points, double ratio, const QColor& color, do
         return {};
     const double margin = std::max(0.0, 2 * blur);
     const QRectF shape = QRectF(QPointF(0, 0), points).adjusted(margin, margin, -margin, -margin);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (text.isEmpty()) {
-            QPainterPath path;
-            path.addRoundedRect(shape, radius, radius);
-            painter.fillPath(path, color);
-        } else {
-            painter.setPen(color);
-            painter.setFont(font);
-            painter.drawText(shape, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (text.isEmpty()) {
+        QPainterPath path;
+        path.addRoundedRect(shape, radius, radius);
+        painter.fillPath(path, color);
+    } else {
+        painter.setPen(color);
+        painter.setFont(font);
+        painter.drawText(shape, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
-    return blur > 0 ? ImageEffects::blurred(canvas, ImageEffects::blurSigma(blur, ratio), ImageEffects::Edge::Empty)
-                    : canvas;
+    painter.end();
+    return canvas;
+}
+
+QImage SoftShadowItem::blurred(const QImage& drawn, double blur, double ratio)
+{
+    return ImageEffects::blurred(drawn, ImageEffects::blurSigma(blur, ratio), ImageEffects::Edge::Empty);
 }
 
 void SoftShadowItem::makeAhead()
@@ -100,6 +113,37 @@ void SoftShadowItem::makeAhead()
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_shadow = make(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
     m_shadowChanged = true;
+}
+
+void SoftShadowItem::makeAhead(std::function<void()> then)
+{
+    if (!m_shadow.isNull() || !(m_blur > 0)) {
+        makeAhead();
+        then();
+        return;
+    }
+    // The shape or text is drawn here (a font is for one thread at a time); its blur,
+    // most of the cost, on a worker. What the item shows meanwhile makes its own
+    // shadow as before, and a blur that comes back to a shadow made or changed since
+    // is dropped.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage canvas = drawn(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
+    if (canvas.isNull()) {
+        makeAhead();
+        then();
+        return;
+    }
+    const quint64 made = m_made;
+    BackgroundWork::runOn(
+        *QThreadPool::globalInstance(), nullptr,
+        [canvas = std::move(canvas), blur = m_blur, ratio] { return blurred(canvas, blur, ratio); },
+        [self = QPointer<SoftShadowItem>(this), made, then = std::move(then)](QImage shadow) {
+            if (self && self->m_made == made && self->m_shadow.isNull()) {
+                self->m_shadow = std::move(shadow);
+                self->m_shadowChanged = true;
+            }
+            then();
+        });
 }
 
 QSGNode* SoftShadowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)

@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
+#include <functional>
 
 // A soft shadow, blurred in C++: a rounded rectangle (a circle when the radius is half
 // the side), or a line of text when `text` is set, in `color`, blurred by `blur`
@@ -46,9 +47,11 @@ public:
     static QImage make(QSizeF points, double ratio, const QColor& color, double blur, double radius,
                        const QString& text, const QFont& font);
 
-    // Blurs the shadow now unless it is made, so a first frame only draws it (a
-    // window made ahead calls it between its other work).
+    // Blurs the shadow now unless it is made, so a first frame only draws it.
     void makeAhead();
+    // The same with the blur on a worker, for a window made ahead: then() runs on this
+    // thread once the shadow is made (or is no longer wanted as it was asked for).
+    void makeAhead(std::function<void()> then);
     // The shadow as made, null until it is: a new one each time it is made.
     QImage shadow() const { return m_shadow; }
 
@@ -62,6 +65,10 @@ protected:
 
 private:
     void remake();
+    // make()'s two parts: the shape or text, unblurred, then its blur.
+    static QImage drawn(QSizeF points, double ratio, const QColor& color, double blur, double radius,
+                        const QString& text, const QFont& font);
+    static QImage blurred(const QImage& drawn, double blur, double ratio);
 
     QColor m_color = Qt::black;
     double m_blur = 0;
@@ -71,4 +78,6 @@ private:
     QImage m_shadow;
     // The shadow was made again since the node took it.
     bool m_shadowChanged = false;
+    // Counts the changes of what it draws: a blur made off the thread for an earlier one is dropped.
+    quint64 m_made = 0;
 };

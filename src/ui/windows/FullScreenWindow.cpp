@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -230,8 +231,8 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     }
     m_preparing = true;
     makeWindow();
-    // Laid out for the screen it most likely opens on, its shadows are blurred
-    // ahead, one a turn, so the first frame only draws them.
+    // Laid out for the screen it most likely opens on, its shadows are made ahead,
+    // one after another, so the first frame only draws them.
     fitWindow(primaryScreen());
     // Its grain's block is drawn on a worker meanwhile, not at the first sync.
     const double ratio = m_window->effectiveDevicePixelRatio();
@@ -305,9 +306,15 @@ void FullScreenWindows::makeShadowsAhead(QList<QPointer<QQuickItem>> shadows)
     Scheduler::shared().after(ViewIncubation::pauseSeconds, this, [this, shadows = std::move(shadows)]() mutable {
         if (shadows.isEmpty())
             return makeSceneAhead();
-        if (auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data()))
-            shadow->makeAhead();
-        makeShadowsAhead(std::move(shadows));
+        auto* shadow = qobject_cast<SoftShadowItem*>(shadows.takeFirst().data());
+        if (!shadow)
+            return makeShadowsAhead(std::move(shadows));
+        // Blurred on a worker: the largest took a turn of 20-35 ms here. The next
+        // is asked for once this one is made.
+        shadow->makeAhead([self = QPointer<FullScreenWindows>(this), shadows = std::move(shadows)]() mutable {
+            if (self)
+                self->makeShadowsAhead(std::move(shadows));
+        });
     });
 }
 

@@ -119,9 +119,9 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
     applyPalette();
     connect(m_scene.get(), &SettingsScene::darkChanged, this, applyPalette);
 
-    m_view = new QQuickWidget(this);
+    m_engine = QmlModules::takeEngine();
+    m_view = new QQuickWidget(m_engine.get(), this);
     m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    QmlModules::addImportPath(*m_view->engine());
     // The root view takes the scene as its required property, which only a
     // component made here can give (Qt 6.4's widget has no initial properties).
     m_content = std::make_unique<ViewIncubation>(
@@ -139,6 +139,7 @@ SettingsWindow::~SettingsWindow()
     m_content.reset();
     delete m_view;
     m_view = nullptr;
+    m_engine.reset();
 }
 
 void SettingsWindow::prepare(std::function<void()> whenReady)

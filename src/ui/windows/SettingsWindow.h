@@ -11,6 +11,7 @@
 
 class Defaults;
 class QMenuBar;
+class QQmlEngine;
 class QQuickWidget;
 class PlayerWindowState;
 class Radio;
@@ -77,6 +78,8 @@ private:
 
     Defaults& m_defaults;
     std::unique_ptr<SettingsScene> m_scene;
+    // The view's engine, ended after the view (a widget given an engine does not own it).
+    std::unique_ptr<QQmlEngine> m_engine;
     QQuickWidget* m_view = nullptr;
     // Goes before the view, whose engine it uses.
     std::unique_ptr<ViewIncubation> m_content;

@@ -483,7 +483,7 @@ TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
     QMenu& menu = *bar->trayMenu();
     setNumberedStations(3 * KeptMenu::fillSlice);
     EXPECT_FALSE(MenuParts::outline(menu).contains(S("Station 1 FM"))) << "made on the turns after";
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(false, false)));
 
     ItemEvents events(menu);
@@ -507,7 +507,7 @@ TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
 {
     setNumberedStations(2 * KeptMenu::fillSlice);
     radio->lineup().setFocused(1);
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     const struct {
         bool includeCover;
         bool forDock;
@@ -534,7 +534,7 @@ TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
         EXPECT_NE(find(menu, S("Renamed FM")), nullptr);
         EXPECT_EQ(events.count, 2) << "one line made, one dropped";
         radio->lineup().changeStation(7, [](Station& station) { station.name = S("Station 7 FM"); });
-        time.advance(0);
+        time.advance(KeptMenu::quietSeconds);
         EXPECT_EQ(MenuParts::outline(menu), current()) << "made ahead";
     }
 
@@ -543,7 +543,7 @@ TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
     QMenu& player = bar->statusMenu(true, false);
     radio->lineup().setFocused(3);
     EXPECT_FALSE(MenuParts::outline(player).startsWith(S("Station 3 FM Cover"))) << "made on the turns after";
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     EXPECT_TRUE(MenuParts::outline(player).startsWith(S("Station 3 FM Cover | ✓Mosaic | Same as Music | ")))
         << MenuParts::outline(player).toStdString();
     ItemEvents events(player);
@@ -579,7 +579,7 @@ TEST_F(MenuBarTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
 
     tray.place = QRect(QGuiApplication::primaryScreen()->availableGeometry().bottomRight() - QPoint(30, 20), QSize(24, 24));
     setNumberedStations(3 * KeptMenu::fillSlice);
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     ASSERT_GT(measures->lines, 3 * KeptMenu::fillSlice) << "measured ahead";
     for (const bool includeCover : {false, true}) {
         SCOPED_TRACE(includeCover ? "the player's menu" : "the tray's menu");
@@ -606,12 +606,12 @@ TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
     const QString opened = MenuParts::outline(menu);
     ItemEvents events(menu);
     radio->lineup().changeStation(1, [](Station& station) { station.name = S("Renamed FM"); });
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     EXPECT_EQ(events.count, 0);
     EXPECT_EQ(MenuParts::outline(menu), opened);
 
     menu.hide();
-    time.advance(0);
+    time.advance(KeptMenu::quietSeconds);
     EXPECT_NE(find(menu, S("Renamed FM")), nullptr) << "made ahead after the closing, not at the next opening";
     EXPECT_EQ(MenuParts::outline(menu), TrayMenu::outline(bar->presenter().statusMenu(true, false)));
 }

@@ -94,7 +94,7 @@ TEST_F(FullScreenViewTest, AWindowMadeAheadIsLaidOutAndItsShadowsBlurredSoTheFir
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->geometry(), QGuiApplication::primaryScreen()->geometry()) << "laid out for its likely screen";
-    // One shadow a turn, then none left to make.
+    // One shadow after another, each blurred on a worker, then none left to make.
     QList<SoftShadowItem*> shadows;
     QList<QQuickItem*> items{window->contentItem()};
     while (!items.isEmpty()) {

@@ -1,13 +1,17 @@
-// A view compiled ahead on its engine's loader thread, while the caller goes on.
+// A view compiled ahead on its engine's loader thread, while the caller goes on;
+// an engine made ahead for a window, taken once.
 
 #include "ui/views/QmlModules.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(QmlModulesTest, AViewCompiledAheadReturnsWhileItCompilesAndBecomesReadyOnItsEngine)
 {
@@ -40,4 +44,29 @@ TEST(QmlModulesTest, AnEngineGoingWhileItsViewCompilesAheadEndsCleanly)
     QmlModules::addImportPath(engine);
     QQmlComponent view(&engine, QmlModules::view(QStringLiteral("PlayerView")));
     EXPECT_TRUE(view.isReady()) << qPrintable(view.errorString());
+}
+
+TEST(QmlModulesTest, AnEngineMadeAheadIsTakenOnceAndEveryEngineTakenFindsTheModules)
+{
+    QmlModules::makeEngineAhead();
+    QPointer<QQmlEngine> ahead = QmlModules::takeEngine().release();
+    ASSERT_FALSE(ahead.isNull());
+    std::unique_ptr<QQmlEngine> first(ahead.data());
+    EXPECT_EQ(first->parent(), nullptr) << "its taker's now, ended by it";
+    // Made twice ahead before a taking: one engine waits, not two.
+    QmlModules::makeEngineAhead();
+    QPointer<QQmlEngine> second = QmlModules::takeEngine().release();
+    QmlModules::makeEngineAhead();
+    QmlModules::makeEngineAhead();
+    std::unique_ptr<QQmlEngine> third = QmlModules::takeEngine();
+    std::unique_ptr<QQmlEngine> fresh = QmlModules::takeEngine();
+    std::unique_ptr<QQmlEngine> secondOwned(second.data());
+    EXPECT_NE(second.data(), third.get());
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<QQmlEngine*>(QString(), Qt::FindDirectChildrenOnly).size(), 0)
+        << "none left waiting";
+    for (QQmlEngine* engine : {first.get(), secondOwned.get(), third.get(), fresh.get()}) {
+        QQmlComponent view(engine, QmlModules::view(QStringLiteral("FullScreenExitDot")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 60000));
+        EXPECT_TRUE(view.isReady()) << qPrintable(view.errorString());
+    }
 }

@@ -1,10 +1,12 @@
 // A soft shadow drawn by the renderer from its made picture shows the pixels a
 // painter drawing that picture over the item's rectangle shows, and a shadow made
-// again (another colour, another size) is what the next frame shows.
+// again (another colour, another size) is what the next frame shows; made ahead with
+// its blur on a worker, it is that same picture, or none if it changed meanwhile.
 
 #include "ui/views/QmlModules.h"
 #include "ui/views/SoftShadowItem.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <QQuickView>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace soft_shadow_item_test {
 
@@ -127,6 +131,75 @@ TEST_F(SoftShadowItemTest, AShadowMadeAgainIsWhatTheNextFrameShows)
     shadow->setText(QString());
     shadow->setWidth(0);
     EXPECT_EQ(largestDifference(drawn(), painted(*shadow)), 0) << "an empty shadow draws nothing";
+}
+
+} // namespace soft_shadow_item_test
+
+namespace soft_shadow_item_test {
+
+// Made ahead with its blur on a worker: the picture make() draws, or nothing that a
+// change meanwhile made stale; then() runs once in every case, the item gone or not.
+TEST(SoftShadowMadeAheadTest, TheBlurOnAWorkerGivesMakesPictureUnlessTheShadowChangedMeanwhile)
+{
+    enum class Then { Made, Dropped, KeptTheOneMadeMeanwhile, ItemGone };
+    const struct {
+        const char* name;
+        double blur;
+        const char* text;
+        std::function<void(std::unique_ptr<SoftShadowItem>&)> meanwhile;
+        Then outcome;
+    } cases[] = {
+        {"a rounded shape", 10, "", nullptr, Then::Made},
+        {"a line of text", 6, "Jazz FM", nullptr, Then::Made},
+        {"no blur, made at once", 0, "", nullptr, Then::Made},
+        {"its colour changed meanwhile", 10, "", [](auto& item) { item->setColor(Qt::red); }, Then::Dropped},
+        {"its size changed meanwhile", 10, "Jazz FM", [](auto& item) { item->setWidth(90); }, Then::Dropped},
+        {"made by a frame meanwhile", 10, "", [](auto& item) { item->makeAhead(); }, Then::KeptTheOneMadeMeanwhile},
+        {"gone meanwhile", 10, "", [](auto& item) { item.reset(); }, Then::ItemGone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = std::make_unique<SoftShadowItem>();
+        item->setSize(QSizeF(160, 72));
+        item->setColor(QColor(0, 0, 0, 160));
+        item->setRadius(12);
+        item->setBlur(c.blur);
+        item->setText(QString::fromUtf8(c.text));
+        QFont font;
+        font.setPixelSize(30);
+        item->setFont(font);
+        const QImage expected = SoftShadowItem::make(item->size(), 1.0, item->color(), item->blur(), item->radius(),
+                                                     item->text(), item->font());
+        ASSERT_FALSE(expected.isNull());
+
+        int thens = 0;
+        item->makeAhead([&thens] { ++thens; });
+        qint64 madeMeanwhile = 0;
+        if (c.meanwhile) {
+            c.meanwhile(item);
+            if (item)
+                madeMeanwhile = item->shadow().cacheKey();
+        }
+        // A generous limit: the worker's blur is waited for, not timed.
+        ASSERT_TRUE(QTest::qWaitFor([&thens] { return thens > 0; }, 60000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(thens, 1);
+        switch (c.outcome) {
+        case Then::Made:
+            EXPECT_EQ(item->shadow(), expected);
+            break;
+        case Then::Dropped:
+            EXPECT_TRUE(item->shadow().isNull()) << "made again from what it draws now, at its next frame";
+            break;
+        case Then::KeptTheOneMadeMeanwhile:
+            EXPECT_EQ(item->shadow().cacheKey(), madeMeanwhile);
+            EXPECT_EQ(item->shadow(), expected);
+            break;
+        case Then::ItemGone:
+            EXPECT_EQ(item, nullptr);
+            break;
+        }
+    }
 }
 
 } // namespace soft_shadow_item_test
