@@ -443,6 +443,60 @@ TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
     EXPECT_EQ(tray.iconSets, sets + 2) << "the plain face back";
 }
 
+TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
+{
+    // Steps that land on faces drawn before, faces whose twin was drawn ahead, and
+    // faces kept for another desktop ink or glow (which must not come back).
+    struct Step {
+        const char* what;
+        bool on;
+        bool dark;
+        bool glow;
+        bool waitForTheTwin;
+    };
+    const Step steps[] = {
+        {"off on a dark desktop", false, true, false, true},
+        {"on: the live twin was drawn ahead", true, true, false, false},
+        {"off again at once", false, true, false, false},
+        {"a light desktop", false, false, false, false},
+        {"on before the twin was drawn", true, false, false, false},
+        {"with the glow", true, false, true, true},
+        {"off with the glow", false, false, true, false},
+        {"the glow gone", false, false, false, false},
+        {"on: not the glowing twin", true, false, false, false},
+        {"a dark desktop while on", true, true, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        radio->tuner().setIsOn(step.on);
+        radio->tuner().musicState().setMusicPlaying(step.on);
+        look().setSystemDark(step.dark);
+        bar->setIconGlow(step.glow);
+        settle();
+        for (const int side : {16, 22, 44, 64}) {
+            EXPECT_EQ(tray.icon.pixmap(side, side).toImage(),
+                      QPixmap::fromImage(MenuBar::iconImage(step.on, step.dark, side, 1.0, step.glow)).toImage())
+                << side << " pixels";
+        }
+        if (step.waitForTheTwin)
+            time.advance(5);
+    }
+
+    // A face drawn ahead is the one shown when the radio comes to it: on, off, on
+    // again hands the tray the icons it already holds.
+    const qint64 live = tray.icon.cacheKey();
+    radio->tuner().setIsOn(false);
+    radio->tuner().musicState().setMusicPlaying(false);
+    settle();
+    const qint64 off = tray.icon.cacheKey();
+    EXPECT_NE(off, live);
+    time.advance(5);
+    radio->tuner().setIsOn(true);
+    radio->tuner().musicState().setMusicPlaying(true);
+    settle();
+    EXPECT_EQ(tray.icon.cacheKey(), live);
+}
+
 TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
 {
     tray.click(TrayIcon::Click::Primary);
