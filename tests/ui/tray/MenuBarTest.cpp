@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Outlines read as text in failures.
@@ -453,6 +454,7 @@ TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
         bool dark;
         bool glow;
         bool waitForTheTwin;
+        std::optional<QColor> ink = std::nullopt;
     };
     const Step steps[] = {
         {"off on a dark desktop", false, true, false, true},
@@ -465,6 +467,11 @@ TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
         {"the glow gone", false, false, false, false},
         {"on: not the glowing twin", true, false, false, false},
         {"a dark desktop while on", true, true, false, false},
+        {"the tray's light ink while on", true, true, false, true, QColor(0xee, 0xee, 0xee)},
+        {"off in the tray's ink", false, true, false, false, QColor(0xee, 0xee, 0xee)},
+        {"the tray's ink changed", false, true, false, false, QColor(0xff, 0x80, 0x00)},
+        {"on in the changed ink", true, true, false, false, QColor(0xff, 0x80, 0x00)},
+        {"the tray's ink gone", true, true, false, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -472,10 +479,12 @@ TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
         radio->tuner().musicState().setMusicPlaying(step.on);
         look().setSystemDark(step.dark);
         bar->setIconGlow(step.glow);
+        bar->presenter().setTrayInk(step.ink);
         settle();
         for (const int side : {16, 22, 44, 64}) {
             EXPECT_EQ(tray.icon.pixmap(side, side).toImage(),
-                      QPixmap::fromImage(MenuBar::iconImage(step.on, step.dark, side, 1.0, step.glow)).toImage())
+                      QPixmap::fromImage(MenuBar::iconImage(step.on, step.dark, side, 1.0, step.glow, step.ink))
+                          .toImage())
                 << side << " pixels";
         }
         if (step.waitForTheTwin)
