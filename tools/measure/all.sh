@@ -262,6 +262,8 @@ row "radio playing: longest main-thread stall" \
   "<= 16 ms" "$at"
 row "radio playing: most the main thread ran in a stall" \
   "$(value "main thread running in one stall while the radio plays, at most" "$work/heard")" "<= 16 ms" "$at"
+row "first tune: main thread's mprotect calls in 2 s" \
+  "$(value "main thread's mprotect calls in the first tune's 2 s" "$work/heard")" "fewer is cheaper" "$at"
 
 # A new user's first start: GStreamer without a plugin registry.
 at=$(load)

@@ -12,7 +12,7 @@
 # midway), each stop's time to silence, every song change's silence and where the next song was
 # joined, how far what is heard strays from the station's clock, and the main
 # thread's longest stall while the radio plays (from the tune on) and before it, and its
-# minor page faults in the first tune's 2 s.
+# minor page faults and (with perf) mprotect calls in the first tune's 2 s.
 # GStreamer starts with no plugin registry, as at a new user's first start, unless
 # --warm. --no-device gives it no sound server at all
 # (nothing is recorded then). --stacks samples the main thread's stack (eu-stack)
@@ -117,6 +117,12 @@ sleep 1
 # page left copy-on-write by a fork of the process costs one.
 faults() { cut -d')' -f2- /proc/\$app/task/\$app/stat 2>/dev/null | awk '{ print \$8 }'; }
 faultsBefore=\$(faults)
+# And its mprotect calls over the same 2 s (the QML engine's compiler makes its code
+# executable with them, each flushing every core's TLB), where perf is installed.
+if command -v perf >/dev/null; then
+  perf stat -x, -e syscalls:sys_enter_mprotect -t \$app -o "$work/mprotect" -- sleep 2.3 2>/dev/null &
+  sleep 0.3
+fi
 echo "tune \$(date +%s.%N)" > "$work/tune"
 dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
 ( sleep 2; after=\$(faults); [ -z "\$after" ] || echo \$((after - faultsBefore)) > "$work/faults" ) &
@@ -179,6 +185,8 @@ awk '
       printf "longest main-thread stall before the tune (the launch, windows made ahead): %.1f ms, running %.1f ms of it\n", before, beforeRan
   }' "$work/stdout"
 [ ! -s "$work/faults" ] || echo "main thread's minor page faults in the first tune's 2 s: $(cat "$work/faults")"
+[ ! -s "$work/mprotect" ] \
+  || awk -F, '/sys_enter_mprotect/ { print "main thread'"'"'s mprotect calls in the first tune'"'"'s 2 s: " $1 }' "$work/mprotect"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest main-thread stall, launch included: %.1f ms\n", max }'
 grep -o 'longest [0-9.]* ms' "$work/stderr" \
   | awk '{ printf "%s%.0f", (NR > 1 ? " " : "longest stall in each 5 s from the first frame: "), $2 } END { print " ms" }'

@@ -35,6 +35,9 @@ constexpr double glowAlpha = 0.28;
 constexpr double glowHeight = 24;
 // The icon's drawing sizes, in pixels: trays ask for 16 to 64.
 constexpr int iconSides[] = {16, 22, 24, 32, 44, 64};
+// A shown face's twin (the live dot on or off) is drawn this long after, on a
+// turn of its own: never within the launch's or a tune's.
+constexpr double twinAheadSeconds = 1;
 
 } // namespace
 
@@ -75,6 +78,8 @@ MenuBar::~MenuBar()
 {
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
+    if (m_twinAhead != 0)
+        Scheduler::shared().cancel(m_twinAhead);
     m_tray.onClick = nullptr;
     m_tray.setMenu(nullptr);
 }
@@ -86,12 +91,35 @@ void MenuBar::showRefresh()
     const TrayPresenter::IconFace face = m_presenter->iconFace();
     if (m_shownIcon != face) {
         m_shownIcon = face;
-        QIcon icon;
-        for (const int side : iconSides)
-            icon.addPixmap(QPixmap::fromImage(iconImage(face.live, face.dark, side, 1.0, face.glow, face.ink)));
-        m_tray.setIcon(icon);
+        m_tray.setIcon(iconFor(face));
+        if (m_twinAhead == 0)
+            m_twinAhead = Scheduler::shared().after(twinAheadSeconds, this, [this] { drawTwinAhead(); });
     }
     m_tray.setToolTip(toolTipMarkup(m_presenter->toolTipText()));
+}
+
+QIcon MenuBar::iconFor(const TrayPresenter::IconFace& face)
+{
+    // Six sizes of strokes and a dot cost a tune's turn milliseconds; a face comes
+    // back often (on, off, on), so each of the two is kept.
+    std::optional<std::pair<TrayPresenter::IconFace, QIcon>>& kept = m_icons[face.live ? 1 : 0];
+    if (kept && kept->first == face)
+        return kept->second;
+    QIcon icon;
+    for (const int side : iconSides)
+        icon.addPixmap(QPixmap::fromImage(iconImage(face.live, face.dark, side, 1.0, face.glow, face.ink)));
+    kept = std::make_pair(face, icon);
+    return icon;
+}
+
+void MenuBar::drawTwinAhead()
+{
+    m_twinAhead = 0;
+    if (!m_shownIcon)
+        return;
+    TrayPresenter::IconFace twin = *m_shownIcon;
+    twin.live = !twin.live;
+    (void)iconFor(twin);
 }
 
 // --- The live pill --------------------------------------------------------------------

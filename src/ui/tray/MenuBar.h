@@ -5,6 +5,7 @@
 #include "presenters/tray/TrayPresenter.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Appearance;
 class LivePillWindow;
@@ -83,6 +85,12 @@ public:
 private:
     // The icon's picture and the tooltip, after each refresh of the presenter.
     void showRefresh();
+    // The icon of a face in every size trays ask for: the kept one when it was drawn
+    // for this face (the same but for the live dot), else drawn now and kept.
+    QIcon iconFor(const TrayPresenter::IconFace& face);
+    // A while after a face shows, its twin with the live dot on or off is drawn and
+    // kept, so that switching the radio on or off finds its icon drawn.
+    void drawTwinAhead();
     // Shows the pill's window where the icon is, or hides it.
     void placePill();
     void logPlacement();
@@ -94,6 +102,9 @@ private:
     std::array<std::unique_ptr<KeptMenu>, 4> m_statusMenus;
     std::unique_ptr<TrayInk> m_trayInk;
     std::optional<TrayPresenter::IconFace> m_shownIcon;
+    // The icons drawn, by the live dot: [live].
+    std::array<std::optional<std::pair<TrayPresenter::IconFace, QIcon>>, 2> m_icons;
+    TimerId m_twinAhead = 0;
     std::unique_ptr<LivePillWindow> m_pill;
     TimerId m_pillPoll = 0;
 };

@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Outlines read as text in failures.
@@ -441,6 +442,68 @@ TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
     bar->setIconGlow(false);
     time.advance(0);
     EXPECT_EQ(tray.iconSets, sets + 2) << "the plain face back";
+}
+
+TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
+{
+    // Steps that land on faces drawn before, faces whose twin was drawn ahead, and
+    // faces kept for another desktop ink or glow (which must not come back).
+    struct Step {
+        const char* what;
+        bool on;
+        bool dark;
+        bool glow;
+        bool waitForTheTwin;
+        std::optional<QColor> ink = std::nullopt;
+    };
+    const Step steps[] = {
+        {"off on a dark desktop", false, true, false, true},
+        {"on: the live twin was drawn ahead", true, true, false, false},
+        {"off again at once", false, true, false, false},
+        {"a light desktop", false, false, false, false},
+        {"on before the twin was drawn", true, false, false, false},
+        {"with the glow", true, false, true, true},
+        {"off with the glow", false, false, true, false},
+        {"the glow gone", false, false, false, false},
+        {"on: not the glowing twin", true, false, false, false},
+        {"a dark desktop while on", true, true, false, false},
+        {"the tray's light ink while on", true, true, false, true, QColor(0xee, 0xee, 0xee)},
+        {"off in the tray's ink", false, true, false, false, QColor(0xee, 0xee, 0xee)},
+        {"the tray's ink changed", false, true, false, false, QColor(0xff, 0x80, 0x00)},
+        {"on in the changed ink", true, true, false, false, QColor(0xff, 0x80, 0x00)},
+        {"the tray's ink gone", true, true, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        radio->tuner().setIsOn(step.on);
+        radio->tuner().musicState().setMusicPlaying(step.on);
+        look().setSystemDark(step.dark);
+        bar->setIconGlow(step.glow);
+        bar->presenter().setTrayInk(step.ink);
+        settle();
+        for (const int side : {16, 22, 44, 64}) {
+            EXPECT_EQ(tray.icon.pixmap(side, side).toImage(),
+                      QPixmap::fromImage(MenuBar::iconImage(step.on, step.dark, side, 1.0, step.glow, step.ink))
+                          .toImage())
+                << side << " pixels";
+        }
+        if (step.waitForTheTwin)
+            time.advance(5);
+    }
+
+    // A face drawn ahead is the one shown when the radio comes to it: on, off, on
+    // again hands the tray the icons it already holds.
+    const qint64 live = tray.icon.cacheKey();
+    radio->tuner().setIsOn(false);
+    radio->tuner().musicState().setMusicPlaying(false);
+    settle();
+    const qint64 off = tray.icon.cacheKey();
+    EXPECT_NE(off, live);
+    time.advance(5);
+    radio->tuner().setIsOn(true);
+    radio->tuner().musicState().setMusicPlaying(true);
+    settle();
+    EXPECT_EQ(tray.icon.cacheKey(), live);
 }
 
 TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
