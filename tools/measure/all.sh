@@ -113,10 +113,10 @@ at=$(load)
 MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls" || failed $LINENO $?
 # A stall's own part: less the waits for a core and the late wake-ups (the machine's).
 row "library arrival, 1,000 stations: longest stall" \
-  "$(sed -n 's/^longest stall, library arrival: \([0-9.]* ms\).*/\1/p' "$work/stalls") (own: $(value "longest own stall, library arrival" "$work/stalls"))" \
+  "$(value "longest stall, library arrival" "$work/stalls" | sed 's/ (running.*//') (own: $(value "longest own stall, library arrival" "$work/stalls"))" \
   "<= 16 ms" "$at"
 row "the same run, windows made ahead: longest stall" \
-  "$(sed -n 's/^longest stall, windows made ahead: \([0-9.]* ms\).*/\1/p' "$work/stalls") (own: $(value "longest own stall, windows made ahead" "$work/stalls"))" \
+  "$(value "longest stall, windows made ahead" "$work/stalls" | sed 's/ (running.*//') (own: $(value "longest own stall, windows made ahead" "$work/stalls"))" \
   "<= 16 ms" "$at"
 for phase in "library arrival" "windows made ahead"; do
   row "the same run, $phase: stalls of 16 ms or more (the main thread running 16 ms or more)" \
