@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -128,21 +129,49 @@ TEST(PagesAhead, MakesEveryPageOfARangePresentWithoutWritingIt)
     EXPECT_TRUE(std::all_of(bytes, bytes + mapping.length, [](unsigned char byte) { return byte == 0; }));
 }
 
-TEST(PagesAhead, FindsThisProcessSharedMappingOfTheSize)
+TEST(PagesAhead, FindsThisProcessNewSharedMappingOfTheSize)
 {
     if (!populates())
         GTEST_SKIP() << "the kernel makes no pages present ahead";
     // A size no other mapping of the test is likely to have.
     const std::size_t pages = 317;
-    SharedMapping mapping(pages * pageSize() - 100);
-    ASSERT_NE(mapping.address, MAP_FAILED);
+    const std::size_t bytes = pages * pageSize() - 100;
+    SharedMapping someoneElses(bytes);
+    ASSERT_NE(someoneElses.address, MAP_FAILED);
+    const std::vector<PagesAhead::Range> before = PagesAhead::sharedMappings(bytes);
+    ASSERT_EQ(before, (std::vector<PagesAhead::Range>{{someoneElses.range().start, pages * pageSize()}}));
+    SharedMapping ours(bytes);
+    ASSERT_NE(ours.address, MAP_FAILED);
 
     QThreadPool pool;
-    PagesAhead::makeSharedMappingsPresent(pool, pages * pageSize() - 100, 2);
+    const std::shared_ptr<PagesAhead::Pass> pass = PagesAhead::makeSharedMappingsPresent(pool, bytes, 2, before);
     // The search starts the slices' jobs before it ends: all of them are done then.
     pool.waitForDone();
+    pass->end();
 
-    EXPECT_EQ(presentPages(mapping.address, mapping.length), pages);
+    EXPECT_EQ(presentPages(ours.address, ours.length), pages);
+    EXPECT_EQ(presentPages(someoneElses.address, someoneElses.length), 0u);
+}
+
+TEST(PagesAhead, APassEndedBeforeItsJobsRunLeavesTheMappingAlone)
+{
+    if (!populates())
+        GTEST_SKIP() << "the kernel makes no pages present ahead";
+    const std::size_t bytes = 211 * pageSize();
+    SharedMapping mapping(bytes);
+    ASSERT_NE(mapping.address, MAP_FAILED);
+
+    // One thread, held until the pass has ended: then the owner may free the mapping.
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore held;
+    pool.start([&held] { held.acquire(); });
+    const std::shared_ptr<PagesAhead::Pass> pass = PagesAhead::makeSharedMappingsPresent(pool, bytes, 2, {});
+    pass->end();
+    held.release();
+    pool.waitForDone();
+
+    EXPECT_EQ(presentPages(mapping.address, mapping.length), 0u);
 }
 
 TEST(PagesAhead, ARangeMappedAgainReadOnlyMeanwhileIsLeftAlone)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,11 +17,42 @@
 
 namespace PagesAhead {
 
+// A slice of a pass's work: holds the pass open while the slice is under way.
+class PassSlice {
+public:
+    explicit PassSlice(Pass* pass) : m_pass(pass)
+    {
+        if (m_pass)
+            m_pass->m_mutex.lock_shared();
+    }
+    ~PassSlice()
+    {
+        if (m_pass)
+            m_pass->m_mutex.unlock_shared();
+    }
+    PassSlice(const PassSlice&) = delete;
+    PassSlice& operator=(const PassSlice&) = delete;
+    bool open() const { return !m_pass || !m_pass->m_ended; }
+
+private:
+    Pass* m_pass;
+};
+
+void Pass::end()
+{
+    std::unique_lock lock(m_mutex);
+    m_ended = true;
+}
+
 namespace {
 
 // Pages made present by one call: the call holds the address space's lock for
 // reading meanwhile, which a thread mapping or unmapping memory waits for.
 constexpr std::size_t pagesPerSlice = 32;
+
+// How often and how far apart a mapping yet to come is looked for: some 10 ms.
+constexpr int lookingTimes = 40;
+constexpr std::chrono::microseconds lookingPause{250};
 
 std::size_t pageSize()
 {
@@ -45,7 +78,16 @@ constexpr std::uintptr_t roundDown(std::uintptr_t value, std::uintptr_t step)
 // it reaches last, or ahead of a writer that goes slowly from the start.
 enum class Direction { FromEnd, FromStart };
 
-void makePresent(QThreadPool& pool, Range range, int threads, Direction direction)
+// The first access from user space to a present page, which a virtual machine that
+// shadows the page tables charges to whichever thread makes it first. A read: the
+// owner may be writing the page meanwhile.
+void readEachPage(std::uintptr_t start, std::size_t length)
+{
+    for (std::uintptr_t page = start; page < start + length; page += pageSize())
+        static_cast<void>(*reinterpret_cast<const volatile char*>(page));
+}
+
+void makePresent(QThreadPool& pool, Range range, int threads, Direction direction, std::shared_ptr<Pass> pass = {})
 {
     const std::size_t slice = pagesPerSlice * pageSize();
     const std::size_t slices = (range.length + slice - 1) / slice;
@@ -53,20 +95,37 @@ void makePresent(QThreadPool& pool, Range range, int threads, Direction directio
         return;
     // The slices taken so far.
     auto taken = std::make_shared<std::atomic<std::size_t>>(0);
-    auto work = [range, slice, slices, taken, direction] {
+    auto work = [range, slice, slices, taken, direction, pass] {
         for (std::size_t i = taken->fetch_add(1); i < slices; i = taken->fetch_add(1)) {
             // How far the slice begins from the side the slices start at, and its bytes.
             const std::size_t behind = i * slice;
             const std::size_t length = std::min(slice, range.length - behind);
             const std::size_t offset = direction == Direction::FromStart ? behind : range.length - behind - length;
+            const std::uintptr_t start = range.start + offset;
+            PassSlice inPass(pass.get());
+            if (!inPass.open())
+                return;
             // Refused (ENOMEM, EINVAL, EFAULT) once the range is no longer mapped writable
             // memory, or by a kernel older than 5.14: nothing is lost but time.
-            if (::madvise(reinterpret_cast<void*>(range.start + offset), length, MADV_POPULATE_WRITE) != 0)
+            if (::madvise(reinterpret_cast<void*>(start), length, MADV_POPULATE_WRITE) != 0)
                 return;
+            // Its owner keeps the range mapped until the pass ends, which waits for this slice.
+            if (pass)
+                readEachPage(start, length);
         }
     };
     for (int i = 0; i < std::max(threads, 1); ++i)
         pool.start(work);
+}
+
+// This process's mappings as /proc/self/maps lists them; empty where it can't be read.
+QByteArray processMappings()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    // Read whole: a size of zero is told for it.
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return maps.readAll();
 }
 
 } // namespace
@@ -101,22 +160,37 @@ std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::s
     return found;
 }
 
-void makePresentFromEnd(QThreadPool& pool, Range range, int threads)
+void makePresentFromEnd(QThreadPool& pool, Range range, int threads, std::shared_ptr<Pass> pass)
 {
-    makePresent(pool, range, threads, Direction::FromEnd);
+    makePresent(pool, range, threads, Direction::FromEnd, std::move(pass));
 }
 
-void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads)
+std::vector<Range> sharedMappings(std::size_t bytes)
 {
-    pool.start([&pool, bytes, threads] {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        // Read whole: a size of zero is told for it.
-        if (!maps.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray text = maps.readAll();
-        for (const Range& range : sharedMappings(text, bytes, pageSize()))
-            makePresentFromEnd(pool, range, threads);
+    return sharedMappings(processMappings(), bytes, pageSize());
+}
+
+std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
+                                                std::vector<Range> before)
+{
+    auto pass = std::make_shared<Pass>();
+    pool.start([&pool, bytes, threads, pass, before] {
+        // The caller may map it just after: looked for again a while, until the pass ends.
+        for (int look = 0; look < lookingTimes; ++look) {
+            std::vector<Range> found = sharedMappings(processMappings(), bytes, pageSize());
+            found.erase(std::remove_if(found.begin(), found.end(),
+                                       [&before](const Range& range) {
+                                           return std::find(before.begin(), before.end(), range) != before.end();
+                                       }),
+                        found.end());
+            for (const Range& range : found)
+                makePresentFromEnd(pool, range, threads, pass);
+            if (!found.empty() || !PassSlice(pass.get()).open())
+                return;
+            std::this_thread::sleep_for(lookingPause);
+        }
     });
+    return pass;
 }
 
 Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <shared_mutex>
 #include <vector>
 
 class QThreadPool;
@@ -14,6 +16,10 @@ class QThreadPool;
 // that writes it for tens of milliseconds. Making a page present only maps it
 // writable, it writes nothing into it: a range freed or mapped again meanwhile is
 // refused by the kernel, or has pages made present that were to be anyway.
+// On a virtual machine that shadows the process's page tables, a page the kernel made
+// present still costs its first access from user space some 6 µs, on whichever thread
+// reaches it first: where its owner lets them (a Pass), the pool's threads also read
+// each page once.
 namespace PagesAhead {
 
 struct Range {
@@ -22,19 +28,40 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
+// Pool work on a range that its owner ends before it frees the range: a read of a
+// page no longer mapped would crash, where the kernel only refuses to make it present.
+class Pass {
+public:
+    // Once this returns, no pool thread reads the range again; waits for the slices
+    // under way, a few dozen pages each. Any thread.
+    void end();
+
+private:
+    friend class PassSlice;
+    std::shared_mutex m_mutex;
+    bool m_ended = false;
+};
+
 // The readable, writable, shared mappings `bytes` long (rounded up to whole pages of
 // pageSize) in a list as /proc/self/maps gives it.
 std::vector<Range> sharedMappings(QByteArrayView maps, std::size_t bytes, std::size_t pageSize);
 
 // Makes the pages of range present, slice by slice from its end backward, on up to
 // `threads` threads of pool: a thread that writes the range from its start meets them
-// on the way and faults only the pages before. Any thread.
-void makePresentFromEnd(QThreadPool& pool, Range range, int threads);
+// on the way and faults only the pages before. With a pass, each page is also read
+// once, until the pass ends. Any thread.
+void makePresentFromEnd(QThreadPool& pool, Range range, int threads, std::shared_ptr<Pass> pass = {});
+
+// This process's shared mappings `bytes` long now. Any thread.
+std::vector<Range> sharedMappings(std::size_t bytes);
 
 // Finds this process's shared mappings `bytes` long (as a buffer shared with the X
-// server is) and makes them present as makePresentFromEnd does, all on pool: the
-// caller, which just made such a mapping, goes on writing it meanwhile. Any thread.
-void makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads);
+// server is) but those `before` (someone else's, which may be freed while the pass
+// reads them), and makes them present and reads them as makePresentFromEnd does, all
+// on pool: the caller, which just made or is about to make such a mapping, goes on
+// writing it meanwhile, and ends the pass before it could free it. Any thread.
+std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
+                                                std::vector<Range> before);
 
 // Leaves `bytes` of room at the top of the main malloc arena, asks for huge pages for
 // its whole 2 MB stretches (where the system gives them on request) and makes it

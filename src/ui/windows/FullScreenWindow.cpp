@@ -356,19 +356,23 @@ void FullScreenWindows::makeBufferAhead()
     // fills it with its colour alone: the first writes into that fresh memory, in a
     // turn of their own. The window keeps the buffer; an opening draws into it.
     // On X11 the buffer is memory shared with the X server, mapped as the grab begins
-    // and filled as it renders: pool threads make its pages present from its end
-    // meanwhile, so the fill faults only the pages it reaches first.
+    // and filled as it renders: pool threads make its pages present and read each once,
+    // from its end, meanwhile, so the fill pays the first touch only of the pages it
+    // reaches first. Mappings of its size there before are left alone, and the pass
+    // ends with the grab, before anything could free the buffer.
     const QSize pixels = m_window->size() * m_window->effectiveDevicePixelRatio();
+    const std::size_t bytes = std::size_t(pixels.width()) * pixels.height() * bytesPerPixel;
+    std::shared_ptr<PagesAhead::Pass> pages;
     const QMetaObject::Connection mapped = connect(
         m_window, &QQuickWindow::beforeFrameBegin, this,
-        [pixels] {
-            PagesAhead::makeSharedMappingsPresent(*QThreadPool::globalInstance(),
-                                                  std::size_t(pixels.width()) * pixels.height() * bytesPerPixel,
-                                                  pageThreads);
+        [bytes, before = PagesAhead::sharedMappings(bytes), &pages] {
+            pages = PagesAhead::makeSharedMappingsPresent(*QThreadPool::globalInstance(), bytes, pageThreads, before);
         },
         Qt::DirectConnection);
     grab();
     disconnect(mapped);
+    if (pages)
+        pages->end();
     debugLog([&took] { return QStringLiteral("full screen: buffer made ahead in %1 ms").arg(took.elapsed()); });
 }
 
