@@ -117,17 +117,14 @@ void SoftShadowItem::makeAhead()
 
 void SoftShadowItem::makeAhead(std::function<void()> then)
 {
-    if (!m_shadow.isNull() || !(m_blur > 0)) {
-        makeAhead();
-        then();
-        return;
-    }
     // The shape or text is drawn here (a font is for one thread at a time); its blur,
     // most of the cost, on a worker. What the item shows meanwhile makes its own
     // shadow as before, and a blur that comes back to a shadow made or changed since
-    // is dropped.
+    // is dropped. Made here whole when there is nothing to blur.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage canvas = drawn(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
+    QImage canvas;
+    if (m_shadow.isNull() && m_blur > 0)
+        canvas = drawn(size(), ratio, m_color, m_blur, m_radius, m_text, m_font);
     if (canvas.isNull()) {
         makeAhead();
         then();
