@@ -1,8 +1,8 @@
 #include "Feedback.h"
+#include "ScriptInterpreter.h"
 
 #include "platform/process/AppVersion.h"
 
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
@@ -40,7 +40,7 @@ void Feedback::openFeedbackForm()
     const auto url = makeURL(formAddress, {{QStringLiteral("mivaro"), versionString()},
                                            {QStringLiteral("macos"), systemVersionString()}});
     if (url)
-        QDesktopServices::openUrl(*url);
+        ScriptInterpreter::openUrl(*url);
 }
 
 QString Feedback::versionString(const QString& shortVersion, const QString& build)

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ui/windows/FileDialogOpenPanel.h"
 #include "FirstLaunch.h"
+#include "ScriptInterpreter.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/views/QmlModules.h"
 #include "SingleInstance.h"
@@ -70,19 +71,6 @@ void preferSoftwareRendering()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-// The QML engine compiles a function to machine code at its third call and makes
-// the code executable with mprotect, which flushes the TLB of every core the
-// process runs on: dear on a virtual machine, and the first tune's bindings came
-// to their third call together, a dozen compiled in one turn. The views' bindings
-// are short reads of presenters' properties that compiled code hardly speeds up
-// (the swipe tip and the live pill took no more CPU interpreted), so they stay
-// interpreted. A choice the user made through Qt's variables is kept.
-void preferInterpretedScript()
-{
-    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD") && !qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
-        qputenv("QV4_FORCE_INTERPRETER", "1");
-}
-
 // Where the simulated Music app's library comes from, as the launch sees it.
 // A music folder asked for that is not there (a mistyped setting, a drive not
 // mounted): the app stands in with its demo library, and says so on standard
@@ -138,7 +126,7 @@ int runProgram(int argc, char** argv)
     FontsAhead::start();
     preferX11();
     preferSoftwareRendering();
-    preferInterpretedScript();
+    ScriptInterpreter::preferInterpreted();
     QApplication app(argc, argv);
     // The font database and the fallbacks of the panel's text font and of the default
     // font, filled on a thread of their own while this one goes on to make the view,

@@ -4,6 +4,7 @@
 #include "LivePillWindow.h"
 
 #include "look/Appearance.h"
+#include "look/SystemSymbols.h"
 #include "platform/time/Clock.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/SaveFile.h"

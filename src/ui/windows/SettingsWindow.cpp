@@ -10,7 +10,7 @@
 #include "ui/views/QmlModules.h"
 #include "ui/views/ViewIncubation.h"
 
-#include <QDesktopServices>
+#include "ui/app/ScriptInterpreter.h"
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -42,7 +42,7 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
     m_scene->general()->openFeedbackForm = [] { Feedback::openFeedbackForm(); };
     m_scene->general()->writeFeedbackEmail = [] {
         if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
-            QDesktopServices::openUrl(*mail);
+            ScriptInterpreter::openUrl(*mail);
     };
     m_scene->stats()->confirm = [this](const QString& message, const QString& reason, const QString& action,
                                        std::function<void()> confirmed) {

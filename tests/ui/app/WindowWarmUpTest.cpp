@@ -111,8 +111,9 @@ TEST_F(WindowWarmUpTest, WaitsOutALibraryOnItsWayAndAWhileAfterButNotForEver)
         ASSERT_GE(begunAt, 0);
         EXPECT_LE(begunAt, c.begunAfter + 0.02);
         // Never within a library's arrival or the while after it.
-        if (c.arrivesAfter >= 0 && c.arrivesAfter < WindowWarmUp::longestWaitSeconds)
+        if (c.arrivesAfter >= 0 && c.arrivesAfter < WindowWarmUp::longestWaitSeconds) {
             EXPECT_GE(begunAt, c.arrivesAfter + WindowWarmUp::secondsAfterBusy - 0.02);
+        }
         EXPECT_GE(begunAt, WindowWarmUp::secondsAfterFirstFrame - 0.02);
     }
 }
