@@ -14,22 +14,19 @@
 #include <algorithm>
 #include <deque>
 
-namespace {
-
-// One search: its search address and where its answer goes.
-struct PendingSearch {
+// One search: its search address and where its answer goes. Not in an anonymous
+// namespace: a member of ArtworkSearch's own class holds it.
+struct PendingArtworkSearch {
     QUrl search;
     ArtworkSearch::Completion answer;  // posts to the main thread
 };
-
-} // namespace
 
 class ArtworkSearch::Lanes : public std::enable_shared_from_this<Lanes> {
 public:
     explicit Lanes(const Limits& limits) : m_limits(limits) {}
 
     // Main thread.
-    void add(PendingSearch search)
+    void add(PendingArtworkSearch search)
     {
         m_waiting.push_back(std::move(search));
         startWaiting();
@@ -39,7 +36,7 @@ private:
     void startWaiting()
     {
         while (m_running < std::max(1, m_limits.searchesAtOnce) && !m_waiting.empty()) {
-            PendingSearch search = std::move(m_waiting.front());
+            PendingArtworkSearch search = std::move(m_waiting.front());
             m_waiting.pop_front();
             ++m_running;
             run(search);
@@ -47,14 +44,14 @@ private:
     }
 
     // The search's answer goes out and its lane takes the next one.
-    void finish(const PendingSearch& search, const QImage& image)
+    void finish(const PendingArtworkSearch& search, const QImage& image)
     {
         search.answer(image);
         --m_running;
         startWaiting();
     }
 
-    void run(const PendingSearch& search)
+    void run(const PendingArtworkSearch& search)
     {
         auto self = shared_from_this();
         WebFetch::get(search.search, {m_limits.searchBytes, m_limits.deadlineMs},
@@ -74,7 +71,7 @@ private:
                       });
     }
 
-    void fetchArtwork(const PendingSearch& search, const QUrl& artwork)
+    void fetchArtwork(const PendingArtworkSearch& search, const QUrl& artwork)
     {
         auto self = shared_from_this();
         WebFetch::get(artwork, {m_limits.imageBytes, m_limits.deadlineMs},
@@ -90,7 +87,7 @@ private:
 
     const Limits m_limits;
     int m_running = 0;
-    std::deque<PendingSearch> m_waiting;
+    std::deque<PendingArtworkSearch> m_waiting;
 };
 
 ArtworkSearch::ArtworkSearch() : ArtworkSearch(Limits{}) {}
@@ -174,6 +171,6 @@ void ArtworkSearch::searchArtwork(const QString& title, const QString& artist, C
     }
     // The lanes belong to the main thread; a caller elsewhere hands the search over.
     QMetaObject::invokeMethod(
-        app, [lanes = m_lanes, search = PendingSearch{searchURL(searchTerm(title, artist)), answer}] { lanes->add(search); },
+        app, [lanes = m_lanes, search = PendingArtworkSearch{searchURL(searchTerm(title, artist)), answer}] { lanes->add(search); },
         Qt::AutoConnection);
 }

@@ -1,8 +1,11 @@
 #include "PictureWorker.h"
 
+#include "platform/time/BackgroundWork.h"
+
 PictureWorker::PictureWorker()
 {
     m_pool.setMaxThreadCount(1);
+    BackgroundWork::keepThreads(m_pool);
     m_pool.setObjectName(QStringLiteral("mivaro.pictures"));
 }
 

@@ -456,9 +456,9 @@ std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format,
 
 namespace {
 
-// The sound effects' thread and the object its players hang from. Made at the
-// first play; at the application's quit the players go on their thread, which
-// then ends, while Qt and the sound server's client still stand.
+// The sound effects' thread and the object its players hang from. Made ahead, or
+// at the first play; at the application's quit the players go on their thread,
+// which then ends, while Qt and the sound server's client still stand.
 class EffectsThread {
 public:
     static EffectsThread* shared()
@@ -492,6 +492,8 @@ private:
         m_thread->setObjectName(QStringLiteral("Mivaro sound effects"));
         m_owner->moveToThread(m_thread);
         m_thread->start();
+        // Made ahead on a worker too, the thread's object belongs to the main thread, which ends it.
+        m_thread->moveToThread(QCoreApplication::instance()->thread());
     }
 
     void finish()
@@ -531,6 +533,12 @@ bool SoundOutput::play(const std::shared_ptr<const PcmBuffer>& buffer, double vo
         player->play(buffer, gain);
     }, Qt::QueuedConnection);
     return true;
+}
+
+void SoundOutput::makeThreadAhead()
+{
+    if (QCoreApplication::instance())
+        EffectsThread::shared();
 }
 
 void SoundOutput::stop()

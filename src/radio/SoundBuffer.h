@@ -69,6 +69,11 @@ public:
     bool play(const std::shared_ptr<const PcmBuffer>& buffer, double volume);
     void stop();
 
+    // Makes the sound effects' thread now, on the calling thread, not at the first
+    // play: the main thread would wait there for the dynamic loader's lock while the
+    // tune's decoders load. Any thread.
+    static void makeThreadAhead();
+
     // The player's gain for a volume setting.
     static float gain(double volume) { return float(volume * volume); }
 

@@ -228,6 +228,8 @@ bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }
 void prewarmSounds()
 {
     QThreadPool::globalInstance()->start([] {
+        // First, and at the worker's own priority, which the thread made inherits.
+        SoundOutput::makeThreadAhead();
         QThread* thread = QThread::currentThread();
         const QThread::Priority priority = thread->priority();
         thread->setPriority(QThread::LowPriority);

@@ -3,6 +3,7 @@
 #include "StatsFile.h"
 
 #include "platform/files/AppFolders.h"
+#include "platform/time/BackgroundWork.h"
 #include "platform/process/DebugLog.h"
 #include "platform/time/LocalTime.h"
 #include "radio/Lineup.h"
@@ -43,6 +44,7 @@ ListeningStats::ListeningStats(Radio& radio, const QString& folder, const QTimeZ
     : QObject(parent), m_radio(radio), m_folder(folder), m_zone(zone.isValid() ? zone : QTimeZone::utc())
 {
     m_writer.setMaxThreadCount(1);
+    BackgroundWork::keepThreads(m_writer);
     m_lastTick = Clock::shared().now();
     startLoad();
     m_timer = Scheduler::shared().every(tickSeconds, this, [this] { tick(); });

@@ -69,9 +69,10 @@ TEST(MusicCatalog, LookUpsFollowEveryChangeOfTheLists)
             EXPECT_EQ(album ? std::optional<QString>(album->name) : std::nullopt, expected.album)
                 << step.step << ": " << expected.id.toStdString();
             // Music finds an album's songs by its name, so only while the album is listed.
-            if (expected.id.startsWith(u"album:"))
+            if (expected.id.startsWith(u"album:")) {
                 EXPECT_EQ(catalog.sourceOf(expected.id).has_value(), expected.album.has_value())
                     << step.step << ": " << expected.id.toStdString();
+            }
         }
     }
 }

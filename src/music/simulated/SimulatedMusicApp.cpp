@@ -84,6 +84,7 @@ public:
         , lastScan(Clock::shared().monotonic())
     {
         rescanPool.setMaxThreadCount(1);
+        BackgroundWork::keepThreads(rescanPool);
         if (when == Load::AtOnce)
             startLoading();
     }

@@ -52,6 +52,16 @@ void runOn(QThreadPool& pool, QObject* context, Work work, Done done)
     });
 }
 
+// Keeps pool's threads once made, however long they idle. A thread is made on the
+// thread that starts work when none is idle, and making one waits for the dynamic
+// loader's lock (its thread-local storage is set up under it), which a thread loading
+// a library holds throughout: a tune's decoders, loaded meanwhile, held the main
+// thread up to 160 ms. An idle thread costs only the stack it has touched. Any thread.
+inline void keepThreads(QThreadPool& pool)
+{
+    pool.setExpiryTimeout(-1);
+}
+
 // runOn Qt's global pool, unconditionally: then runs later on the main thread,
 // exactly once, with work's result. Any thread.
 template <typename Result>

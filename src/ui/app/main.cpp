@@ -2,6 +2,7 @@
 #include "platform/process/PagesAhead.h"
 #include "platform/process/UnixSignals.h"
 #include "platform/sound/PluginRegistry.h"
+#include "platform/time/BackgroundWork.h"
 #include "ui/app/Program.h"
 
 #include <QThreadPool>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // cleanly as one that comes later.
     UnixSignals::holdUntilInstalled();
     FreedMemory::fewerArenas();
+    BackgroundWork::keepThreads(*QThreadPool::globalInstance());
     // What the main thread allocates up to the panel's first frame, some 4 MB, with room
     // to spare: its pages are then there before the launch writes them.
     PagesAhead::heapRoomAhead(*QThreadPool::globalInstance(), std::size_t(8) << 20);
