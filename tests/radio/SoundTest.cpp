@@ -235,6 +235,35 @@ TEST_F(SoundTest, SilentVolumePlaysNothing)
     EXPECT_FALSE(TickSound::shared().play());
 }
 
+// The threads of this process named so (as the kernel keeps it, 15 bytes at most).
+int threadsNamed(const QByteArray& name)
+{
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.left(15))
+            ++count;
+    }
+    return count;
+}
+
+TEST(SoundEffectsThread, IsMadeAheadOnAWorkerNotAtTheFirstPlay)
+{
+    const QByteArray name("Mivaro sound effects");
+    if (threadsNamed(name) != 0)
+        GTEST_SKIP() << "made already by an earlier test in this process";
+    QThreadPool workers;
+    workers.start([] { SoundOutput::makeThreadAhead(); });
+    workers.waitForDone();
+    // Named by the thread itself as it begins.
+    for (int look = 0; look < 60000 && threadsNamed(name) == 0; ++look)
+        QThread::msleep(1);
+    EXPECT_EQ(threadsNamed(name), 1);
+    // Once only.
+    SoundOutput::makeThreadAhead();
+    EXPECT_EQ(threadsNamed(name), 1);
+}
+
 struct CandidateCase {
     QStringList files;
     QString expected;  // empty: none
