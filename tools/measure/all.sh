@@ -281,6 +281,14 @@ row "radio playing, no sound device: longest stall" \
   "$(value "longest main-thread stall while the radio plays" "$work/heard-none") (own: $(value "longest own main-thread stall while the radio plays (less waits for a core and late wake-ups)" "$work/heard-none"))" \
   "<= 16 ms" "$at"
 
+# What the main thread waits for at the first tunes of a new user's first start.
+at=$(load)
+bash "$root/tools/measure/main-waits.sh" 3 > "$work/waits" || failed $LINENO $?
+row "first tunes, no registry nor device: main thread waiting 8 ms or more on the loader's lock" \
+  "in $(value "runs whose main thread waited 8 ms or more on the dynamic loader's lock" "$work/waits")" "in 0 of 3 runs" "$at"
+row "the same runs: waiting 8 ms or more outside its event loop" \
+  "in $(value "runs whose main thread waited 8 ms or more outside its event loop" "$work/waits")" "fewer is sooner" "$at"
+
 echo "measured: $commit, $(nproc) cores"
 printf '%s\n' "${rows[@]}" | awk -F'|' '
   BEGIN { printf "%-48s %-30s %-20s %-15s %s\n", "figure", "value", "goal", "build", "load (1 min)" }
