@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -49,10 +47,6 @@ namespace {
 // Pages made present by one call: the call holds the address space's lock for
 // reading meanwhile, which a thread mapping or unmapping memory waits for.
 constexpr std::size_t pagesPerSlice = 32;
-
-// How often and how far apart a mapping yet to come is looked for: some 10 ms.
-constexpr int lookingTimes = 40;
-constexpr std::chrono::microseconds lookingPause{250};
 
 std::size_t pageSize()
 {
@@ -174,20 +168,10 @@ std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t b
                                                 std::vector<Range> before)
 {
     auto pass = std::make_shared<Pass>();
-    pool.start([&pool, bytes, threads, pass, before] {
-        // The caller may map it just after: looked for again a while, until the pass ends.
-        for (int look = 0; look < lookingTimes; ++look) {
-            std::vector<Range> found = sharedMappings(processMappings(), bytes, pageSize());
-            found.erase(std::remove_if(found.begin(), found.end(),
-                                       [&before](const Range& range) {
-                                           return std::find(before.begin(), before.end(), range) != before.end();
-                                       }),
-                        found.end());
-            for (const Range& range : found)
+    pool.start([&pool, bytes, threads, pass, before = std::move(before)] {
+        for (const Range& range : sharedMappings(processMappings(), bytes, pageSize())) {
+            if (std::find(before.begin(), before.end(), range) == before.end())
                 makePresentFromEnd(pool, range, threads, pass);
-            if (!found.empty() || !PassSlice(pass.get()).open())
-                return;
-            std::this_thread::sleep_for(lookingPause);
         }
     });
     return pass;

@@ -58,8 +58,8 @@ std::vector<Range> sharedMappings(std::size_t bytes);
 // Finds this process's shared mappings `bytes` long (as a buffer shared with the X
 // server is) but those `before` (someone else's, which may be freed while the pass
 // reads them), and makes them present and reads them as makePresentFromEnd does, all
-// on pool: the caller, which just made or is about to make such a mapping, goes on
-// writing it meanwhile, and ends the pass before it could free it. Any thread.
+// on pool: the caller, which just made such a mapping, goes on writing it meanwhile,
+// and ends the pass before it could free it. Any thread.
 std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
                                                 std::vector<Range> before);
 
