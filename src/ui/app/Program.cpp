@@ -108,130 +108,170 @@ private:
     std::unique_ptr<SharedInstance<Defaults>::Scope> m_installed;
 };
 
-} // namespace
-
-int runProgram(int argc, char** argv)
+// --help and --version answer before anything starts: they need no display.
+std::optional<int> answerWithoutDisplay(int argc, char** argv)
 {
-    // --help and --version answer before anything starts: they need no display.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments)) {
-        std::fputs(answer->out.toLocal8Bit().constData(), stdout);
-        std::fputs(answer->err.toLocal8Bit().constData(), stderr);
-        return answer->exitCode;
-    }
-    debugLaunchStep("main");
-    // Read while the application connects to the display and the view is made.
-    FontsAhead::start();
+    const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments);
+    if (!answer)
+        return std::nullopt;
+    std::fputs(answer->out.toLocal8Bit().constData(), stdout);
+    std::fputs(answer->err.toLocal8Bit().constData(), stderr);
+    return answer->exitCode;
+}
+
+// What Qt reads as the application and the first QML engine are made: the window
+// system, the renderer, and whether QML is interpreted.
+void chooseBackends()
+{
     preferX11();
     preferSoftwareRendering();
     ScriptInterpreter::preferInterpreted();
-    QApplication app(argc, argv);
-    // The font database and the fallbacks of the panel's text font and of the default
-    // font, filled on a thread of their own while this one goes on to make the view,
-    // not at its first text.
-    const FontsAhead::Filling panelFonts({SystemFont::font(11), QGuiApplication::font()});
-    // Every window that shows draws and uploads itself once, not twice.
-    MapExposeFilter mapExposes;
-    app.installNativeEventFilter(&mapExposes);
-    debugLaunchStep("application");
+}
+
+void nameApplication()
+{
     // No organisation: the data and settings folders are plain "Mivaro".
     QApplication::setApplicationName(QStringLiteral("Mivaro"));
     // The taskbar finds the launcher's entry, its icon and actions, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tolvanhurst.mivaro"));
     // The panel is a tool window: hiding it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The session bus is connected on a thread meanwhile: the instance claims its
-    // name on it once the panel is made, just before it shows.
-    const SessionBusAhead sessionBus;
-    // The player's view compiles on the QML loader thread while this one takes the
-    // instance's lock and makes the delegate: making the panel's view then waits
-    // only for what is left of it.
-    auto panelEngine = std::make_unique<QQmlEngine>();
-    QmlModules::compileAhead(*panelEngine, QStringLiteral("PlayerView"));
+}
 
-    // The actions for other programs, exported before the name is claimed: a call
-    // that started Mivaro on demand arrives as soon as the name is owned. They
-    // reach the application once its launch has published it, and answer that it
-    // is not ready before.
-    IntentsService intents([] {
-        AppDelegate* delegate = AppDelegate::current();
-        if (!delegate)
-            return IntentsApp{};
-        return IntentsApp{&delegate->radio(), delegate->sleepAlarm(), [delegate](const QString& page) {
-                              delegate->openSettings(settingsPageFromText(page));
-                          }};
-    });
-    // One instance per user: a second launch asks the first to show or hide its panel.
-    // The lock comes first, before the settings it guards are read. A launch that
-    // finds it free claims the name once its panel is made (the bus connects
-    // meanwhile), and leaves before the panel shows should another instance answer
-    // on the name; one that finds it held claims now, to hand over or give up.
-    SingleInstance instance;
-    // The exit status of a launch that is not to run; none while it may. Once.
-    bool claimed = false;
-    const auto claimName = [&instance, &intents, &claimed]() -> std::optional<int> {
-        if (std::exchange(claimed, true))
+// The player's view compiles on the QML loader thread while the main thread takes
+// the instance's lock and makes the delegate: making the panel's view then waits
+// only for what is left of it.
+std::unique_ptr<QQmlEngine> compilePanelAhead()
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    QmlModules::compileAhead(*engine, QStringLiteral("PlayerView"));
+    return engine;
+}
+
+// One instance per user, and the actions for other programs on its bus name.
+// The lock comes first, before the settings it guards are read. A launch that
+// finds it free claims the name once its panel is made (the bus connects
+// meanwhile), and leaves before the panel shows should another instance answer
+// on the name; one that finds it held claims now, to hand over or give up.
+class InstanceClaim {
+public:
+    // The actions are exported before the name is claimed: a call that started
+    // Mivaro on demand arrives as soon as the name is owned. They reach the
+    // application once its launch has published it, and answer that it is not
+    // ready before.
+    InstanceClaim()
+        : m_intents([] {
+            AppDelegate* delegate = AppDelegate::current();
+            if (!delegate)
+                return IntentsApp{};
+            return IntentsApp{&delegate->radio(), delegate->sleepAlarm(), [delegate](const QString& page) {
+                                  delegate->openSettings(settingsPageFromText(page));
+                              }};
+        })
+    {
+    }
+
+    // The exit status of a launch that is not to run: when another launch holds
+    // the lock, the name is claimed at once.
+    std::optional<int> lock()
+    {
+        if (m_instance.lock())
             return std::nullopt;
-        intents.registerOn(QDBusConnection::sessionBus());
-        const SingleInstance::Result claim = instance.claim();
+        return claim();
+    }
+
+    // The exit status of a launch that is not to run; none while it may. The name
+    // is claimed once; a later call answers nothing.
+    std::optional<int> claim()
+    {
+        if (std::exchange(m_claimed, true))
+            return std::nullopt;
+        m_intents.registerOn(QDBusConnection::sessionBus());
+        const SingleInstance::Result claim = m_instance.claim();
         debugLaunchStep("instanceClaimed");
         if (claim == SingleInstance::Result::HandedOver)
             return 0;
-        if (const QString notice = instance.notice(); !notice.isEmpty())
+        if (const QString notice = m_instance.notice(); !notice.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(notice));
         if (!SingleInstance::mayRun(claim))
             return 1;
         return std::nullopt;
-    };
-    if (!instance.lock()) {
-        if (const std::optional<int> status = claimName())
-            return *status;
     }
-    debugLaunchStep("instanceLocked");
-    // This computer's Music is the simulated app: the bridge's scripts reach it from
-    // here on. Its library is read on a thread of its own once the first frame is on
-    // screen (or at the first script): read beside the frame, a large library's parse
-    // or the demo's drawn covers slowed the frame, on the cores its own threads need.
-    SimulatedMusic::install();
 
-    const LaunchLibrary launchLibrary;
-    FirstLaunch::prepare(Defaults::standard());
-    // The icons wait for the panel's first frame: drawing the icon the application
-    // ships with (the sky picture) and handing icons to the window system would
-    // hold it back. So does drawing the sky on a thread of its own meanwhile: its
-    // blurred tile shadow takes twice the instructions the main thread runs to the
-    // frame, on the cores the frame's own threads (the QML loader, the fonts) need.
-    // It is drawn once the frame is on screen.
-    ApplicationIcon::hold();
+    // A second launch asked this one to show or hide its panel.
+    void onReopen(std::function<void()> reopen) { m_instance.onReopen = std::move(reopen); }
 
-    // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
-    // normally, so aboutToQuit and the destructors still run.
-    UnixSignals unixSignals;
-    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
+private:
+    IntentsService m_intents;
+    SingleInstance m_instance;
+    bool m_claimed = false;
+};
 
-    FileDialogOpenPanel openPanel;
-    const SharedInstance<OpenFilePanel>::Scope openPanelInstalled(openPanel);
+// The sound system starts on a thread of its own once the windows made ahead are
+// made, not at the first tune: the libraries of its decoders, loaded then, would
+// hold up those windows' own loading, and the views with it.
+void warmUpSoundLast(AppDelegate& delegate, const LaunchLibrary& launchLibrary)
+{
+    if (!launchLibrary.isHeard())
+        return;
+    delegate.addWarmUpStep({QStringLiteral("sound"), [] { return false; }, [](const std::function<void()>& done) {
+                                TrackOutput::shared().warmUp();
+                                done();
+                            }});
+}
 
-    debugLaunchStep("appDelegate");
-    AppDelegate delegate;
-    delegate.setPanelEngine(std::move(panelEngine));
-    // The sound system starts on a thread of its own once the windows made ahead are
-    // made, not at the first tune: the libraries of its decoders, loaded then, would
-    // hold up those windows' own loading, and the views with it.
-    if (launchLibrary.isHeard())
-        delegate.addWarmUpStep({QStringLiteral("sound"), [] { return false; }, [](const std::function<void()>& done) {
-                                    TrackOutput::shared().warmUp();
-                                    done();
-                                }});
-    debugLaunchStep("appDelegateMade");
-    instance.onReopen = [&delegate] { delegate.reopen(); };
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
-    // The launch runs once the event loop does, as it would when launching finished.
-    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary, &claimName] {
-        delegate.launch([&claimName] {
-            const std::optional<int> status = claimName();
+// MIVARO_STALL_PROBE: how long the main thread's turns stall, told on standard error.
+void installStallProbe(QObject* owner)
+{
+    if (!qEnvironmentVariableIsSet("MIVARO_STALL_PROBE"))
+        return;
+    auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
+        std::fprintf(stderr,
+                     "stall probe: longest %.1f ms, running %.1f ms of it, waiting for a core "
+                     "%.1f ms, woken %.1f ms late; busiest %.1f ms; longest own %.1f ms\n",
+                     stall.longest * 1000, stall.running * 1000, stall.waitingForCore * 1000,
+                     stall.wokenLate * 1000, stall.busiest * 1000, stall.longestOwn * 1000);
+    }, owner);
+    // In the trace, each long stall follows the lines of the turn that made it;
+    // MIVARO_STALL_TRACE_MS tells shorter ones too, for a closer look.
+    if (const double shortest = qEnvironmentVariable("MIVARO_STALL_TRACE_MS").toDouble(); shortest > 0)
+        probe->longStall = shortest / 1000;
+    probe->onLongStall = [](StallProbe::Stall stall) {
+        debugLog([&]() -> QString {
+            return QStringLiteral("stall: %1 ms, running %2 ms of it, waiting for a core %3 ms, woken %4 ms late")
+                .arg(stall.longest * 1000, 0, 'f', 1)
+                .arg(stall.running * 1000, 0, 'f', 1)
+                .arg(stall.waitingForCore * 1000, 0, 'f', 1)
+                .arg(stall.wokenLate * 1000, 0, 'f', 1);
+        });
+    };
+}
+
+// What waits for the panel's first frame, so as not to hold it back: the icons
+// (held since before the delegate), the Music library's load, the sky drawn on a
+// worker, and the stall probe.
+void afterFirstFrame(AppDelegate& delegate)
+{
+    debugLaunchStep("firstFrame");
+    debugLog([] { return QStringLiteral("panel: first frame"); });
+    ApplicationIcon::release();
+    SimulatedMusic::startLoading();
+    BackgroundWork::run<QImage>(
+        [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
+        [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
+    installStallProbe(&delegate);
+}
+
+// The launch runs once the event loop does, as it would when launching finished.
+// The name is claimed once the panel is made, just before it shows.
+void launchWhenTheLoopRuns(AppDelegate& delegate, const LaunchLibrary& launchLibrary, InstanceClaim& instance)
+{
+    QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary, &instance] {
+        delegate.launch([&instance] {
+            const std::optional<int> status = instance.claim();
             if (status)
                 QCoreApplication::exit(*status);
             return !status;
@@ -243,41 +283,74 @@ int runProgram(int argc, char** argv)
         }
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
-            delegate.panel(), &QQuickWindow::frameSwapped, &delegate,
-            [&delegate] {
-                debugLaunchStep("firstFrame");
-                debugLog([] { return QStringLiteral("panel: first frame"); });
-                ApplicationIcon::release();
-                SimulatedMusic::startLoading();
-                BackgroundWork::run<QImage>(
-                    [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
-                    [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
-                if (qEnvironmentVariableIsSet("MIVARO_STALL_PROBE")) {
-                    auto* probe = new StallProbe(5.0, [](StallProbe::Stall stall) {
-                        std::fprintf(stderr,
-                                     "stall probe: longest %.1f ms, running %.1f ms of it, waiting for a core "
-                                     "%.1f ms, woken %.1f ms late; busiest %.1f ms; longest own %.1f ms\n",
-                                     stall.longest * 1000, stall.running * 1000, stall.waitingForCore * 1000,
-                                     stall.wokenLate * 1000, stall.busiest * 1000, stall.longestOwn * 1000);
-                    }, &delegate);
-                    // In the trace, each long stall follows the lines of the turn that made it;
-                    // MIVARO_STALL_TRACE_MS tells shorter ones too, for a closer look.
-                    if (const double shortest = qEnvironmentVariable("MIVARO_STALL_TRACE_MS").toDouble(); shortest > 0)
-                        probe->longStall = shortest / 1000;
-                    probe->onLongStall = [](StallProbe::Stall stall) {
-                        debugLog([&]() -> QString {
-                            return QStringLiteral(
-                                       "stall: %1 ms, running %2 ms of it, waiting for a core %3 ms, woken %4 ms late")
-                                .arg(stall.longest * 1000, 0, 'f', 1)
-                                .arg(stall.running * 1000, 0, 'f', 1)
-                                .arg(stall.waitingForCore * 1000, 0, 'f', 1)
-                                .arg(stall.wokenLate * 1000, 0, 'f', 1);
-                        });
-                    };
-                }
-            },
+            delegate.panel(), &QQuickWindow::frameSwapped, &delegate, [&delegate] { afterFirstFrame(delegate); },
             Qt::SingleShotConnection);
     });
+}
+
+} // namespace
+
+// The start, step by step: each step needs what the steps above it made, and the
+// locals go in reverse, the delegate first, the application last.
+int runProgram(int argc, char** argv)
+{
+    if (const std::optional<int> status = answerWithoutDisplay(argc, argv))
+        return *status;
+    debugLaunchStep("main");
+    // Read on a thread while the application connects to the display.
+    FontsAhead::start();
+    // Before the application and the first QML engine, which read them.
+    chooseBackends();
+    QApplication app(argc, argv);
+
+    // Work that needs the application, started on threads at once to overlap the rest
+    // of the start: the font database and the panel's fonts' fallbacks, before the
+    // view's first text asks for them.
+    const FontsAhead::Filling panelFonts({SystemFont::font(11), QGuiApplication::font()});
+    // Before any window shows: each one that shows draws and uploads itself once, not twice.
+    MapExposeFilter mapExposes;
+    app.installNativeEventFilter(&mapExposes);
+    debugLaunchStep("application");
+    // Before any data or settings folder is named.
+    nameApplication();
+    // Connected on a thread: the name is claimed on it once the panel is made.
+    const SessionBusAhead sessionBus;
+    std::unique_ptr<QQmlEngine> panelEngine = compilePanelAhead();
+
+    // The lock before the settings it guards are read.
+    InstanceClaim instance;
+    if (const std::optional<int> status = instance.lock())
+        return *status;
+    debugLaunchStep("instanceLocked");
+
+    // What the delegate finds in place as it is made. This computer's Music is the
+    // simulated app: the bridge's scripts reach it from here on; its library is read
+    // on a thread once the first frame is on screen (or at the first script): read
+    // beside the frame, a large library's parse or the demo's drawn covers slowed it.
+    SimulatedMusic::install();
+    // The music folder, and a scratch settings folder when the demo stands in for it:
+    // before the settings are first read.
+    const LaunchLibrary launchLibrary;
+    FirstLaunch::prepare(Defaults::standard());
+    // The icons wait for the first frame: drawing the shipped one (the sky, whose
+    // blurred tile shadow is twice the main thread's instructions to the frame) and
+    // handing icons to the window system would hold it back.
+    ApplicationIcon::hold();
+    // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
+    // normally, so aboutToQuit and the destructors still run.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
+    FileDialogOpenPanel openPanel;
+    const SharedInstance<OpenFilePanel>::Scope openPanelInstalled(openPanel);
+
+    debugLaunchStep("appDelegate");
+    AppDelegate delegate;
+    delegate.setPanelEngine(std::move(panelEngine));
+    warmUpSoundLast(delegate, launchLibrary);
+    debugLaunchStep("appDelegateMade");
+    instance.onReopen([&delegate] { delegate.reopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::terminate);
+    launchWhenTheLoopRuns(delegate, launchLibrary, instance);
 
     const int status = app.exec();
     // Music work still under way ends before the program does: it may use the
