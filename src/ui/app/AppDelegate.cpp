@@ -66,21 +66,25 @@ AppDelegate::AppDelegate(QObject* parent)
 AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent)
     : QObject(parent)
     , m_makeTray(std::move(makeTray))
-    , m_radio(std::make_unique<Radio>())
-    , m_playerWindow(std::make_unique<PlayerWindowState>())
-    , m_glassTintWatch(std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard()))
-    , m_loginItem(std::make_unique<AutostartEntry>())
-    // The tray switch shows what the presence settings want, tray or not; whether
-    // a tray runs is said beside it.
-    , m_settingsModel(std::make_unique<SettingsModel>(
-          *m_loginItem, Defaults::standard(), [] { return Presence::menuBarIconShown(Defaults::standard()); },
-          [this] { return m_presence && m_presence->trayRunning(); }))
-    , m_windows(std::make_unique<WindowController>(*m_settingsModel))
 {
+    // Made here in this order, each from those above it; every other part is made by
+    // the launch. Every part is null until made, whatever its place in the class.
+    m_radio = std::make_unique<Radio>();
+    m_playerWindow = std::make_unique<PlayerWindowState>();
+    m_glassTintWatch = std::make_unique<GlassTintWatcher>(Appearance::shared(), Defaults::standard());
+    m_loginItem = std::make_unique<AutostartEntry>();
+    // The tray switch shows what the presence settings want, tray or not; whether
+    // a tray runs is said beside it (no presence controller yet: none runs).
+    m_settingsModel = std::make_unique<SettingsModel>(
+        *m_loginItem, Defaults::standard(), [] { return Presence::menuBarIconShown(Defaults::standard()); },
+        [this] { return m_presence && m_presence->trayRunning(); });
+    m_windows = std::make_unique<WindowController>(*m_settingsModel);
     m_presence = std::make_unique<PresenceController>(Defaults::standard(), *m_windows);
     m_presence->onApplied = [this] { m_settingsModel->presence()->refresh(); };
 }
 
+// The one place the parts' order of going is said: each goes before what it
+// refers to. Their order in the class decides nothing.
 AppDelegate::~AppDelegate()
 {
     if (published == this)
@@ -93,6 +97,7 @@ AppDelegate::~AppDelegate()
     m_presence.reset();
     m_windows.reset();
     m_monitors.reset();
+    // The tip glows the tray's icon.
     m_hiddenTip.reset();
     // The window's view reads the scene: it goes before it.
     m_fullScreen.reset();
@@ -100,11 +105,29 @@ AppDelegate::~AppDelegate()
     m_fullScreenScene.reset();
     if (m_fullScreenSettings)
         SharedInstance<FullScreenSettings>::uninstall(*m_fullScreenSettings);
+    // The menus hold the tray.
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
     m_panelController.reset();
+    // The panel's view reads the player's scene, and its engine outlives it.
     m_panel.reset();
+    m_musicHeld.reset();
+    // The settings model reads the login item.
+    m_settingsModel.reset();
+    m_loginItem.reset();
+    m_fullScreenSettings.reset();
+    m_appIconWatcher.reset();
+    m_systemAppearance.reset();
+    m_controlNotifications.reset();
+    m_panelEngine.reset();
+    m_playerScene.reset();
+    m_glassTintWatch.reset();
+    // The sleep timer, the alarm and the statistics hold the radio: it goes last.
+    m_listeningStats.reset();
+    m_sleepAlarm.reset();
+    m_playerWindow.reset();
+    m_radio.reset();
 }
 
 AppDelegate* AppDelegate::current()

@@ -159,23 +159,23 @@ private:
     void buildFullScreen();
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
+    // The parts, each null until the constructor or the launch makes it. The
+    // destructor lets them go in the one order that is safe, written there; their
+    // order here decides nothing.
     std::unique_ptr<Radio> m_radio;
     std::unique_ptr<PlayerWindowState> m_playerWindow;
-    // Both hold the radio: they go before it.
     std::unique_ptr<SleepAlarm> m_sleepAlarm;
     std::unique_ptr<ListeningStats> m_listeningStats;
     std::unique_ptr<GlassTintWatcher> m_glassTintWatch;
     std::unique_ptr<PlayerScene> m_playerScene;
-    std::unique_ptr<QQmlEngine> m_panelEngine;  // outlives the panel
+    std::unique_ptr<QQmlEngine> m_panelEngine;
     std::unique_ptr<FloatingPanel> m_panel;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<ControlNotifications> m_controlNotifications;
     std::unique_ptr<SystemAppearance> m_systemAppearance;
     std::unique_ptr<AppIconWatcher> m_appIconWatcher;
     std::unique_ptr<TrayIcon> m_trayIcon;
-    // Holds the tray: it goes before it.
     std::unique_ptr<MenuBar> m_menuBar;
-    // Glows the menu bar's icon: it goes before it.
     std::unique_ptr<HiddenTip> m_hiddenTip;
     std::unique_ptr<EventMonitors> m_monitors;
     // The process's full-screen settings, read from the defaults the delegate uses.
@@ -185,14 +185,10 @@ private:
     std::unique_ptr<FullScreenScene> m_fullScreenScene;
     // The main menu's keys, on every window.
     std::unique_ptr<MainMenuKeys> m_mainMenuKeys;
-    // Made last (it reads the windows), but declared before the settings model, whose
-    // constructor asks it through a callback: it must be empty then, not unmade.
-    // The destructor resets it first.
     std::unique_ptr<PresenceController> m_presence;
-    // The settings model reads the tray icon: it comes after it.
     std::unique_ptr<LoginItem> m_loginItem;
     std::unique_ptr<SettingsModel> m_settingsModel;
-    // Own the settings window and the picker; they go before what those read.
+    // Own the settings window and the picker.
     std::unique_ptr<WindowController> m_windows;
     std::unique_ptr<WindowWarmUp> m_warmUp;
     std::vector<WindowWarmUp::Step> m_laterWarmUpSteps;
