@@ -46,8 +46,11 @@ IntentsService::Answer IntentsService::dialog(IntentResult result)
     return {result.error ? QVariant() : QVariant(result.dialog), std::move(result.error)};
 }
 
-IntentsService::Answer IntentsService::stations(const QList<StationEntity>& entities)
+IntentsService::Answer IntentsService::stations(const std::function<QList<StationEntity>()>& query) const
 {
+    if (std::optional<ShortcutsError> notReady = m_intents.notReady())
+        return {QVariant(), std::move(notReady)};
+    const QList<StationEntity> entities = query();
     QList<StationRecord> list;
     list.reserve(entities.size());
     for (const StationEntity& entity : entities)
@@ -149,7 +152,8 @@ void IntentsService::PlayStation(const QString& id, const QStringList& attribute
 
 QList<StationRecord> IntentsService::SuggestedStations()
 {
-    return inTurn<QList<StationRecord>>([this] { return stations(m_intents.suggestedEntities()); });
+    return inTurn<QList<StationRecord>>(
+        [this] { return stations([this] { return m_intents.suggestedEntities(); }); });
 }
 
 QList<StationRecord> IntentsService::StationsForIds(const QStringList& ids)
@@ -161,7 +165,8 @@ QList<StationRecord> IntentsService::StationsForIds(const QStringList& ids)
         refuseNow(std::move(*refused));
         return {};
     }
-    return inTurn<QList<StationRecord>>([this, ids] { return stations(m_intents.entitiesFor(ids)); });
+    return inTurn<QList<StationRecord>>(
+        [this, ids] { return stations([this, &ids] { return m_intents.entitiesFor(ids); }); });
 }
 
 QList<StationRecord> IntentsService::MatchStations(const QString& text)
@@ -170,5 +175,6 @@ QList<StationRecord> IntentsService::MatchStations(const QString& text)
         refuseNow(std::move(*refused));
         return {};
     }
-    return inTurn<QList<StationRecord>>([this, text] { return stations(m_intents.entitiesMatching(text)); });
+    return inTurn<QList<StationRecord>>(
+        [this, text] { return stations([this, &text] { return m_intents.entitiesMatching(text); }); });
 }

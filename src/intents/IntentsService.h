@@ -69,7 +69,8 @@ private:
         std::optional<ShortcutsError> error;
     };
     static Answer dialog(IntentResult result);
-    static Answer stations(const QList<StationEntity>& entities);
+    // The stations a query finds, or "not ready" while there is no library to look in.
+    Answer stations(const std::function<QList<StationEntity>()>& query) const;
 
     // Called from the bus: answers in the call's turn on the queue, or refuses at
     // once when the queue is full. Called directly: answers now.

@@ -16,9 +16,22 @@ Radio* RadioIntents::radio() const
     return m_handle ? m_handle().radio : nullptr;
 }
 
-std::optional<ShortcutsError> RadioIntents::tune(const QString& id, QString* name) const
+Radio* RadioIntents::loadedRadio() const
 {
     Radio* r = radio();
+    return r && r->stationList().hasLibrary() ? r : nullptr;
+}
+
+std::optional<ShortcutsError> RadioIntents::notReady() const
+{
+    if (!loadedRadio())
+        return ShortcutsError::notRunning();
+    return std::nullopt;
+}
+
+std::optional<ShortcutsError> RadioIntents::tune(const QString& id, QString* name) const
+{
+    Radio* r = loadedRadio();
     if (!r)
         return ShortcutsError::notRunning();
     if (std::optional<ShortcutsError> refused = refuseLongText(id))
@@ -50,6 +63,13 @@ IntentResult RadioIntents::onRadio(const std::function<void(Radio&)>& action) co
     return {};
 }
 
+IntentResult RadioIntents::onLoadedRadio(const std::function<void(Radio&)>& action) const
+{
+    if (!loadedRadio())
+        return IntentResult::failed(ShortcutsError::notRunning());
+    return onRadio(action);
+}
+
 IntentResult RadioIntents::openSettings(const QString& page) const
 {
     const IntentsApp app = m_handle ? m_handle() : IntentsApp{};
@@ -75,17 +95,17 @@ IntentResult RadioIntents::stopRadio() const
 
 IntentResult RadioIntents::nextStation() const
 {
-    return onRadio([](Radio& r) { r.stepStation(1); });
+    return onLoadedRadio([](Radio& r) { r.stepStation(1); });
 }
 
 IntentResult RadioIntents::previousStation() const
 {
-    return onRadio([](Radio& r) { r.stepStation(-1); });
+    return onLoadedRadio([](Radio& r) { r.stepStation(-1); });
 }
 
 IntentResult RadioIntents::randomStation() const
 {
-    return onRadio([](Radio& r) { r.rollDice(); });
+    return onLoadedRadio([](Radio& r) { r.rollDice(); });
 }
 
 IntentResult RadioIntents::startSleepTimer(qint64 minutes) const
@@ -102,7 +122,7 @@ IntentResult RadioIntents::startSleepTimer(qint64 minutes) const
 IntentResult RadioIntents::playStation(const QString& id, const QStringList& attributes,
                                        const QString& queueLocation) const
 {
-    if (!radio())
+    if (!loadedRadio())
         return IntentResult::failed(ShortcutsError::notRunning());
     for (const QString& attribute : attributes) {
         // Named back in the error only when short.
@@ -131,13 +151,13 @@ std::optional<ShortcutsError> RadioIntents::refuseLongText(const QString& text)
 
 std::optional<ShortcutsError> RadioIntents::refuseLongIdList(const QStringList& ids) const
 {
-    const Radio* r = radio();
+    const Radio* r = loadedRadio();
     qsizetype stations = 0;
     if (r) {
         for (const Dial& dial : r->stationList().dials())
             stations += dial.stations.size();
     }
-    // Before the application is published the list is answered empty, as every query is.
+    // Before the library has arrived the list is answered empty, as every query is.
     if (!r || ids.size() <= stations)
         return std::nullopt;
     return ShortcutsError::invalidArgument(IntentsBus::longIdListText);
@@ -145,15 +165,15 @@ std::optional<ShortcutsError> RadioIntents::refuseLongIdList(const QStringList& 
 
 QList<StationEntity> RadioIntents::suggestedEntities() const
 {
-    return StationQuery::suggestedEntities(radio());
+    return StationQuery::suggestedEntities(loadedRadio());
 }
 
 QList<StationEntity> RadioIntents::entitiesFor(const QStringList& ids) const
 {
-    return StationQuery::entitiesFor(radio(), ids);
+    return StationQuery::entitiesFor(loadedRadio(), ids);
 }
 
 QList<StationEntity> RadioIntents::entitiesMatching(const QString& text) const
 {
-    return StationQuery::entitiesMatching(radio(), text);
+    return StationQuery::entitiesMatching(loadedRadio(), text);
 }

@@ -22,8 +22,10 @@ struct IntentResult {
 // The radio's actions for other programs, each one operation of the radio or the
 // sleep timer on the published application, and the station queries. Main
 // thread only; keeps nothing between requests. Every action fails with
-// NotRunning while the application is not published, and the queries answer
-// empty lists.
+// NotRunning ("not ready") while the application is not published; those that
+// act on the stations (a tune, a step, a roll) also until the library has
+// arrived, since a start publishes the radio with an empty dial, and the
+// queries answer empty lists until then (`notReady` tells a caller why).
 class RadioIntents {
 public:
     // The playback attributes and queue locations that a play request may carry.
@@ -61,6 +63,11 @@ public:
     static std::optional<ShortcutsError> refuseLongText(const QString& text);
     std::optional<ShortcutsError> refuseLongIdList(const QStringList& ids) const;
 
+    // NotRunning while the application is not published or its library has not
+    // arrived; none once the stations are the library's. A caller that answers a
+    // query asks this first, so that an empty list means no station.
+    std::optional<ShortcutsError> notReady() const;
+
     QList<StationEntity> suggestedEntities() const;
     QList<StationEntity> entitiesFor(const QStringList& ids) const;
     QList<StationEntity> entitiesMatching(const QString& text) const;
@@ -68,9 +75,12 @@ public:
 private:
     // The radio of the published application; none while it is not published.
     Radio* radio() const;
+    // The radio once its library has arrived; none before.
+    Radio* loadedRadio() const;
     // Tunes a station the list knows; fills `name` with its name.
     std::optional<ShortcutsError> tune(const QString& id, QString* name) const;
     IntentResult onRadio(const std::function<void(Radio&)>& action) const;
+    IntentResult onLoadedRadio(const std::function<void(Radio&)>& action) const;
 
     IntentsHandle m_handle;
 };

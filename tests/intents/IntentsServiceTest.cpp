@@ -110,9 +110,10 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
     radio->tuner().switchSoundPlayer = [] {};
     radio->dialMotion().tickSoundPlayer = [] {};
 
-    // Not published yet: actions are refused, queries empty.
+    // Not published yet: actions and queries are answered "not ready".
     expectError(callService(QStringLiteral("Play")), IntentsBus::notRunningError, IntentsBus::notRunningText);
-    EXPECT_TRUE(stationsIn(callService(QStringLiteral("SuggestedStations"))).isEmpty());
+    expectError(callService(QStringLiteral("SuggestedStations")), IntentsBus::notRunningError,
+                IntentsBus::notRunningText);
 
     published = true;
     QDBusMessage reply = callService(QStringLiteral("TuneStation"), {jazz});
@@ -146,6 +147,39 @@ TEST_F(IntentsServiceTest, CallsAnswerTheirDialogsAndErrors)
               (QList<StationRecord>{{album, QStringLiteral("Blue Hour"), QStringLiteral("Ada Vale")},
                                     {morning, QStringLiteral("Morning Mix"), QString()}}));
     EXPECT_EQ(stationsIn(callService(QStringLiteral("SuggestedStations"))).size(), 6);
+}
+
+// A start publishes the radio while Music still reads the library: an empty list
+// then would read as "no station", so every query answers "not ready" until it is in.
+TEST_F(IntentsServiceTest, QueriesAnswerNotReadyUntilTheLibraryArrives)
+{
+    SKIP_WITHOUT_SESSION_BUS();
+    constexpr double readingSeconds = 1000;
+    holdQueue(readingSeconds);
+    startRadio();
+    makeAlarm();
+    published = true;
+    const struct {
+        const char* method;
+        QVariantList arguments;
+    } queries[] = {
+        {"SuggestedStations", {}},
+        {"MatchStations", {QStringLiteral("jazz")}},
+        {"StationsForIds", {QStringList{jazz}}},
+    };
+    for (const auto& q : queries) {
+        SCOPED_TRACE(q.method);
+        expectError(callService(QString::fromUtf8(q.method), q.arguments), IntentsBus::notRunningError,
+                    IntentsBus::notRunningText);
+    }
+    time.advance(readingSeconds);
+    arrive();
+    ASSERT_TRUE(radio->stationList().hasLibrary());
+    for (const auto& q : queries) {
+        const QDBusMessage reply = callService(QString::fromUtf8(q.method), q.arguments);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << q.method;
+        EXPECT_FALSE(stationsIn(reply).isEmpty()) << q.method;
+    }
 }
 
 // Texts and id lists from any program on the bus are bounded before any work: a

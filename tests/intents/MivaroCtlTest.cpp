@@ -13,6 +13,9 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +24,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 
 namespace mivaro_ctl_test {
 
@@ -49,12 +53,47 @@ protected:
             mivaro.terminate();
             mivaro.waitForFinished(20'000);
         }
-        // A Mivaro the bus started ends as one the user started would.
-        if (startedByBus > 0) {
-            ::kill(pid_t(startedByBus), SIGTERM);
-            for (int i = 0; i < 400 && ::kill(pid_t(startedByBus), 0) == 0; ++i)
-                QThread::msleep(50);
-        }
+        endStartedByBus();
+    }
+
+    // A Mivaro the bus started ends as one the user started would.
+    void endStartedByBus()
+    {
+        if (startedByBus <= 0)
+            return;
+        const pid_t pid = pid_t(std::exchange(startedByBus, 0));
+        ::kill(pid, SIGTERM);
+        // Ended once it is gone or a zombie that the bus has yet to reap.
+        const auto ended = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().split(' ').value(2) == "Z";
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!ended() && waited.elapsed() < 20'000)
+            QThread::msleep(50);
+        EXPECT_TRUE(ended()) << "the started Mivaro still runs " << waited.elapsed() << " ms after SIGTERM";
+    }
+
+    // The station the defaults remember as tuned last, once Mivaro has written it;
+    // empty if it writes none within the limit.
+    QString rememberedStation()
+    {
+        QFile file(QDir(world.filePath(QStringLiteral("config/Mivaro")))
+                       .filePath(QStringLiteral("com.tolvanhurst.mivaro.json")));
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            if (file.open(QIODevice::ReadOnly)) {
+                const QString last = QJsonDocument::fromJson(file.readAll())[QStringLiteral("lastStation")].toString();
+                file.close();
+                if (!last.isEmpty())
+                    return last;
+            }
+            QThread::msleep(50);
+        } while (waited.elapsed() < 30'000);
+        ADD_FAILURE() << "no station remembered as tuned in " << waited.elapsed() << " ms";
+        return {};
     }
 
     // The process that owns Mivaro's name on the bus; 0 for none.
@@ -158,13 +197,7 @@ TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
     EXPECT_EQ(play.exitCode, 0) << play.err.toStdString();
     EXPECT_EQ(play.err, QString());
     ASSERT_GT(startedByBus, 0);
-    // The library arrives after the start: the stations follow.
-    Outcome stations;
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        stations = ctl({QStringLiteral("stations")});
-    } while (stations.exitCode == 0 && stations.out.isEmpty() && waited.elapsed() < 30'000);
+    const Outcome stations = ctl({QStringLiteral("stations")});
     EXPECT_EQ(stations.exitCode, 0) << stations.err.toStdString();
     EXPECT_TRUE(stations.out.contains(QStringLiteral("\tLounge Radio\t"))) << stations.out.toStdString();
     EXPECT_EQ(owner(), startedByBus) << "the same Mivaro answers";
@@ -176,6 +209,61 @@ TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)
     ASSERT_TRUE(second.waitForFinished(20'000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(owner(), startedByBus);
+}
+
+// A command that starts Mivaro is answered once the library has arrived, as if Mivaro
+// had been running: each row once to a running Mivaro and once to a first run the
+// command starts (its folders emptied before each), where it must act on the stations.
+TEST_F(MivaroCtlTest, ACommandThatStartsMivaroActsOnItsLoadedLibraryAsOnARunningOne)
+{
+    // name -> id, from the running Mivaro.
+    QHash<QString, QString> ids;
+    for (const QString& line : startMivaro()) {
+        const QStringList fields = line.split(u'\t');
+        ids.insert(fields.value(1), fields.value(0));
+    }
+    ASSERT_TRUE(ids.contains(QStringLiteral("Lounge Radio")) && ids.contains(QStringLiteral("Jazz FM")));
+    const struct {
+        QStringList arguments;
+        QString out;    // what standard output holds
+        QString tunes;  // the station it tunes on a start; "*" any, empty none
+    } rows[] = {
+        {{QStringLiteral("random")}, {}, QStringLiteral("*")},
+        {{QStringLiteral("next")}, {}, QStringLiteral("*")},
+        {{QStringLiteral("tune"), QStringLiteral("jazz")}, QStringLiteral("Tuning to Jazz FM.\n"),
+         QStringLiteral("Jazz FM")},
+        {{QStringLiteral("tune"), QStringLiteral("--id"), ids.value(QStringLiteral("Lounge Radio"))},
+         QStringLiteral("Tuning to Lounge Radio.\n"), QStringLiteral("Lounge Radio")},
+        {{QStringLiteral("stations")}, ids.value(QStringLiteral("Jazz FM")) + QStringLiteral("\tJazz FM\t"), {}},
+        {{QStringLiteral("play")}, {}, QStringLiteral("*")},
+    };
+    const auto expectAnswered = [](const Outcome& outcome, const QString& out) {
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.toStdString(), "");
+        EXPECT_TRUE(outcome.out.contains(out)) << outcome.out.toStdString();
+        EXPECT_EQ(outcome.out.isEmpty(), out.isEmpty()) << outcome.out.toStdString();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("running: " + row.arguments.join(u' ').toStdString());
+        expectAnswered(ctl(row.arguments), row.out);
+    }
+    mivaro.terminate();
+    ASSERT_TRUE(mivaro.waitForFinished(20'000));
+
+    bus->addService(IntentsBus::serviceName, BuiltProgram::mivaro());
+    for (const auto& row : rows) {
+        SCOPED_TRACE("started: " + row.arguments.join(u' ').toStdString());
+        for (const char* folder : {"config", "data"})
+            ASSERT_TRUE(QDir(world.filePath(QString::fromUtf8(folder))).removeRecursively());
+        expectAnswered(ctl(row.arguments), row.out);
+        startedByBus = owner();
+        EXPECT_GT(startedByBus, 0);
+        if (row.tunes == u"*")
+            EXPECT_TRUE(ids.values().contains(rememberedStation()));
+        else if (!row.tunes.isEmpty())
+            EXPECT_EQ(rememberedStation(), ids.value(row.tunes));
+        endStartedByBus();
+    }
 }
 
 TEST_F(MivaroCtlTest, EveryCommandSteersARunningMivaro)

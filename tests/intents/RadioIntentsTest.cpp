@@ -56,6 +56,57 @@ TEST_F(RadioIntentsTest, EveryActionFailsUntilTheApplicationIsPublished)
     EXPECT_EQ(settingsOpened, (QStringList{QStringLiteral("sound"), QString()}));
 }
 
+// A start publishes the radio before its library arrives (Music is still reading it
+// here): every action on the stations answers "not ready" then, touching nothing, so
+// that the caller asks again; once the library is in, each acts on it as on a radio
+// that was running all along.
+TEST_F(RadioIntentsTest, ActionsOnTheStationsAnswerNotReadyUntilTheLibraryArrives)
+{
+    const struct {
+        const char* command;
+        std::function<IntentResult()> action;
+        QString dialog;
+        QString tunes;  // empty: any station of the library
+    } cases[] = {
+        {"tune", [&] { return intents.tuneStation(jazz); }, QStringLiteral("Tuning to Jazz."), jazz},
+        {"play station", [&] { return intents.playStation(lofi); }, QString(), lofi},
+        {"next", [&] { return intents.nextStation(); }, QString(), QString()},
+        {"previous", [&] { return intents.previousStation(); }, QString(), QString()},
+        {"random", [&] { return intents.randomStation(); }, QString(), QString()},
+    };
+    constexpr double readingSeconds = 5;
+    holdQueue(readingSeconds);
+    start();
+    ASSERT_FALSE(radio->stationList().hasLibrary());
+    for (const auto& c : cases)
+        EXPECT_EQ(c.action().error, notRunning) << c.command;
+    EXPECT_EQ(intents.notReady(), notRunning);
+    EXPECT_TRUE(intents.suggestedEntities().isEmpty());
+    EXPECT_TRUE(intents.entitiesMatching(QStringLiteral("jazz")).isEmpty());
+    EXPECT_EQ(radio->stationList().dialID(), QStringLiteral("D1"));
+    EXPECT_FALSE(radio->tuner().isOn());
+
+    time.advance(readingSeconds);
+    arrive();
+    ASSERT_TRUE(radio->stationList().hasLibrary());
+    EXPECT_EQ(intents.notReady(), std::nullopt);
+    EXPECT_EQ(intents.suggestedEntities().size(), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        intents.stopRadio();
+        const IntentResult result = c.action();
+        ASSERT_TRUE(result) << result.error->message.toStdString();
+        EXPECT_EQ(result.dialog, c.dialog);
+        for (int i = 0; i < 20 && (radio->dialMotion().isRolling() || radio->dialMotion().dialMoving()); ++i)
+            arrive();
+        EXPECT_TRUE(radio->tuner().isOn());
+        const QString tuned = radio->tuner().tunedID().value_or(QString());
+        EXPECT_FALSE(intents.entitiesFor({tuned}).isEmpty()) << tuned.toStdString();
+        if (!c.tunes.isEmpty())
+            EXPECT_EQ(tuned, c.tunes);
+    }
+}
+
 TEST_F(RadioIntentsTest, TuningSwitchesToTheFirstDialThatHoldsTheStation)
 {
     start();
