@@ -13,6 +13,7 @@
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace full_screen_layout_test {
@@ -230,6 +231,109 @@ TEST_P(FullScreenLayoutTest, HalfwayThroughTheTitlesCrossFadeBothTextsAreCentred
     EXPECT_FALSE(ghost->isVisible()) << "the old text is gone once the fade ends";
     EXPECT_DOUBLE_EQ(current->opacity(), 1.0);
     EXPECT_NEAR(sceneRect(current).center().x(), centre, 1.0);
+}
+
+// How strongly an item is drawn: its opacity and its ancestors'.
+double drawnOpacity(const QQuickItem* item)
+{
+    double opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// The shown items named `name` under `item`.
+QList<QQuickItem*> shownNamed(QQuickItem* item, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (!item || !item->isVisible())
+        return found;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        found << shownNamed(child, name);
+    return found;
+}
+
+// The covers swap every 3 s while the radio is live, between a short station name and
+// a song line that fits: through each cross-fade every text drawn has its own on-air
+// dot, 18k right of it, vertically centred and as strong as it, and its own shadow
+// of what it draws.
+TEST_P(FullScreenLayoutTest, EachTitleTextHasItsOnAirDotAndShadowThroughTheCrossFade)
+{
+    radio->lineup().setFocused(2);
+    radio->dialMotion().setPos(2);
+    radio->tuner().musicState().setLiveTitle(QStringLiteral("Copper Coast"));
+    radio->tuner().musicState().setLiveArtist(QStringLiteral("Ada"));
+    radio->tuner().setTunedID(playlistID(2));
+    radio->tuner().setIsOn(true);
+    radio->tuner().musicState().setMusicPlaying(true);
+    radio->stationArt().setNowArtwork(QImage(40, 40, QImage::Format_RGB32));
+    settings.setCoverSwapSeconds(3);
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    ASSERT_TRUE(fullScreenScene->song()->onAir());
+    QQuickItem* title = find(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    const QString station = radio->lineup().focusedStation().name;
+    const QString songLine = QStringLiteral("Copper Coast \u2013 Ada");
+
+    const double step = FullScreenCoverSwap::automaticSeconds / 4;
+    time.advance(3);  // the first swap begins
+    for (const QString& arriving : {songLine, station}) {
+        SCOPED_TRACE(arriving.toStdString());
+        ASSERT_EQ(title->property("text").toString(), arriving);
+        for (const double share : {0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(std::to_string(share));
+            time.advance(step);
+            render();
+            const QList<QQuickItem*> dots = shownNamed(find(QStringLiteral("titleRow")), QStringLiteral("fullScreenOnAirDot"));
+            QList<QQuickItem*> texts;
+            for (const char* name : {"fadingTextGhost", "fadingTextCurrent"}) {
+                QQuickItem* text = findIn(title, QString::fromLatin1(name));
+                if (text->isVisible() && drawnOpacity(text) > 0)
+                    texts << text;
+            }
+            ASSERT_EQ(texts.size(), 2) << "both texts show halfway";
+            EXPECT_EQ(dots.size(), texts.size()) << "one dot for each text drawn";
+            for (QQuickItem* text : texts) {
+                const QRectF drawn = sceneRect(text);
+                const auto beside = std::find_if(dots.begin(), dots.end(), [&](QQuickItem* dot) {
+                    const QRectF place = sceneRect(dot);
+                    return std::abs(place.left() - (drawn.right() + 18 * k())) <= 1
+                        && std::abs(place.center().y() - drawn.center().y()) <= 1;
+                });
+                ASSERT_NE(beside, dots.end()) << "no dot 18k right of " << text->property("text").toString().toStdString()
+                                              << " " << describe(drawn);
+                EXPECT_NEAR(drawnOpacity(*beside), drawnOpacity(text), 1e-9);
+                QQuickItem* shadow = findIn(text, QStringLiteral("lineShadow"));
+                ASSERT_TRUE(shadow && shadow->isVisible());
+                EXPECT_EQ(shadow->property("text").toString(), text->property("text").toString());
+            }
+        }
+        time.advance(3 - 3 * step);  // the next swap begins
+    }
+}
+
+// A station name too long for the row is cut with "…"; its shadow is of the cut text,
+// so nothing dark shows past the ellipsis.
+TEST_P(FullScreenLayoutTest, ACutTitlesShadowIsOfTheCutText)
+{
+    longSongsUnderTheNeedle();
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    QQuickItem* title = find(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    QQuickItem* drawn = findIn(title, QStringLiteral("fadingTextCurrent"));
+    ASSERT_NE(drawn, nullptr);
+    const QString cut = drawn->property("text").toString();
+    ASSERT_TRUE(cut.endsWith(u'\u2026')) << cut.toStdString();
+    EXPECT_TRUE(longText(QStringLiteral("Station")).startsWith(cut.chopped(1)));
+    EXPECT_LE(drawn->implicitWidth(), title->property("maxWidth").toDouble() + 0.5) << "drawn whole, not cut again";
+    const QRectF row = sceneRect(find(QStringLiteral("titleRow")));
+    EXPECT_GE(sceneRect(drawn).left(), row.left() + 80 * k() - 1) << "within the row's margins";
+    EXPECT_LE(sceneRect(drawn).right(), row.right() - 80 * k() + 1);
+    QQuickItem* shadow = findIn(drawn, QStringLiteral("lineShadow"));
+    ASSERT_TRUE(shadow && shadow->isVisible());
+    EXPECT_EQ(shadow->property("text").toString(), cut);
 }
 
 TEST_P(FullScreenLayoutTest, TheEditorGrowsInAndOutWithTheDimmingAndOnlyFadesUnderReduceMotion)

@@ -4,7 +4,8 @@ import Mivaro.Presenters
 // One line of plain text whose identity is its content: the presenter's cross-fade
 // says which text goes, which comes and how far the fade has gone. Each text keeps
 // its own width during the fade (cut at `maxWidth`), aligned to the box's leading
-// edge or, `centred`, to its centre, so neither jumps when the fade ends.
+// edge or, `centred`, to its centre, so neither jumps when the fade ends. A text's
+// shadow, and what the caller puts on its line, go and come with it.
 Item {
     id: box
     required property TextCrossFade fade
@@ -14,37 +15,49 @@ Item {
     property bool centred: false
     // The widest either text may be; the box itself is as wide as the new one.
     property real maxWidth: box.width
+    property color shadowColor: "transparent"
+    property real shadowBlur: 0
+    property real shadowDrop: 0
+    // The lines, the going one and the coming one.
+    readonly property Item ghostLine: ghost
+    readonly property Item currentLine: current
 
-    implicitWidth: current.implicitWidth
+    // The new text's natural width, uncut.
+    implicitWidth: whole.advanceWidth
     implicitHeight: current.implicitHeight
 
-    Text {
+    TextMetrics {
+        id: whole
+        font: box.font
+        text: box.fade.text
+    }
+    FadingLine {
         id: ghost
         objectName: "fadingTextGhost"
-        visible: box.fade.progress < 1 && text !== ""
-        width: Math.min(implicitWidth, box.maxWidth)
+        visible: box.fade.progress < 1 && fullText !== ""
+        fullText: box.fade.previous
+        opacity: 1 - box.fade.progress
         x: box.centred ? (box.width - width) / 2 : 0
         anchors.verticalCenter: parent.verticalCenter
-        text: box.fade.previous
+        maxWidth: box.maxWidth
         font: box.font
         color: box.color
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
-        opacity: 1 - box.fade.progress
+        shadowColor: box.shadowColor
+        shadowBlur: box.shadowBlur
+        shadowDrop: box.shadowDrop
     }
-    Text {
+    FadingLine {
         id: current
         objectName: "fadingTextCurrent"
-        width: Math.min(implicitWidth, box.maxWidth)
+        fullText: box.fade.text
+        opacity: box.fade.progress
         x: box.centred ? (box.width - width) / 2 : 0
         anchors.verticalCenter: parent.verticalCenter
-        text: box.fade.text
+        maxWidth: box.maxWidth
         font: box.font
         color: box.color
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
-        opacity: box.fade.progress
+        shadowColor: box.shadowColor
+        shadowBlur: box.shadowBlur
+        shadowDrop: box.shadowDrop
     }
 }

@@ -3,7 +3,8 @@ import Mivaro
 import Mivaro.Presenters
 
 // The big title under the covers: the station's name, or the song line while the
-// covers are swapped (scrolling only when wider than 900k), and the on-air dot.
+// covers are swapped (scrolling only when wider than 900k), and the on-air dot
+// 18k right of the text it follows.
 Item {
     id: row
     required property FullScreenSongPresenter song
@@ -14,18 +15,6 @@ Item {
     onKChanged: row.song.k = row.k
     Component.onCompleted: row.song.k = row.k
 
-    // The title's shadow: black at 0.25, blurred 12k, 2k down.
-    SoftShadow {
-        visible: title.visible
-        x: title.parent.x + title.x - 24 * row.k
-        y: title.parent.y + title.y - 24 * row.k + 2 * row.k
-        width: title.width + 48 * row.k
-        height: title.height + 48 * row.k
-        text: title.text
-        font: title.font
-        color: Qt.rgba(0, 0, 0, 0.25)
-        blur: 12 * row.k
-    }
     Row {
         anchors.centerIn: parent
         spacing: 18 * row.k
@@ -40,6 +29,10 @@ Item {
             centred: true
             fade: row.song.titleFade
             font: Fonts.system(56 * row.k, SystemFont.Black)
+            // Black at 0.25, blurred 12k, 2k down: each text's own, cut as it is.
+            shadowColor: Qt.rgba(0, 0, 0, 0.25)
+            shadowBlur: 12 * row.k
+            shadowDrop: 2 * row.k
         }
         Marquee {
             objectName: "titleMarquee"
@@ -55,11 +48,38 @@ Item {
             speed: 70 * row.k
             color: "white"
         }
-        FullScreenOnAirDot {
+        // The dot's room: the text and its dot are centred as one.
+        Item {
             visible: row.song.onAir
             anchors.verticalCenter: parent.verticalCenter
-            song: row.song
-            k: row.k
+            width: 24 * row.k
+            height: 24 * row.k
+            FullScreenOnAirDot {
+                visible: row.song.titleScrolls
+                song: row.song
+                k: row.k
+            }
         }
+    }
+    // Each text of the cross-fade has its dot, on its line, so the dot goes and comes
+    // with its text.
+    component LineDot: FullScreenOnAirDot {
+        id: lineDot
+        required property Item line
+        parent: lineDot.line
+        x: lineDot.line.width + 18 * lineDot.k
+        y: (lineDot.line.height - lineDot.height) / 2
+    }
+    LineDot {
+        line: title.ghostLine
+        visible: row.song.onAir
+        song: row.song
+        k: row.k
+    }
+    LineDot {
+        line: title.currentLine
+        visible: row.song.onAir
+        song: row.song
+        k: row.k
     }
 }
