@@ -66,7 +66,11 @@ Item {
                         weight: SystemFont.Bold
                         color: Qt.rgba(1, 1, 1, 0.92)
                         rotation: bottomBar.bar.switcher.open ? 180 : 0
-                        Behavior on rotation { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                        // Under Reduce Motion it turns at once, as the list only fades.
+                        Behavior on rotation {
+                            enabled: !bottomBar.reduceMotion
+                            NumberAnimation { duration: 200; easing.type: Easing.OutQuad }
+                        }
                     }
                 }
                 MouseArea {

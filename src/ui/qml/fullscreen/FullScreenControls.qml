@@ -26,6 +26,7 @@ Item {
     }
     FullScreenExitDot {
         bar: controls.bar
+        reduceMotion: controls.scene.reduceMotion
         k: controls.k
         onClicked: controls.scene.close()
     }

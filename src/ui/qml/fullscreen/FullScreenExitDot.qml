@@ -3,10 +3,12 @@ import Mivaro
 import Mivaro.Presenters
 
 // The green dot in the top-left corner that leaves full screen; hovered, it grows
-// and the "ESC" hint fades in beside it. The whole 70k square takes the click.
+// (not under Reduce Motion) and the "ESC" hint fades in beside it. The whole 70k
+// square takes the click.
 Item {
     id: exit
     required property FullScreenBarPresenter bar
+    required property bool reduceMotion
     required property real k
     signal clicked()
 
@@ -19,7 +21,7 @@ Item {
         y: 20 * exit.k
         width: 24 * exit.k
         height: 24 * exit.k
-        scale: mouse.containsMouse ? 1.12 : 1
+        scale: mouse.containsMouse && !exit.reduceMotion ? 1.12 : 1
         Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
         SoftShadow {
             x: -8 * exit.k
