@@ -50,6 +50,9 @@ constexpr double verifyAfterPlay = 4.0;
 // The handoff fires this long before the song's end and starts the next song then.
 constexpr double handoffLead = 0.3;
 constexpr double shortestHandoffWait = 0.2;
+// A song started from its beginning lags the clock by its join's second and the time
+// Music took to start it, at most this much more.
+constexpr double lateStartSlack = 0.5;
 // A handoff that fired late joins the next song at its second from this far in.
 constexpr double lateHandoff = 2;
 // Changes in Music this soon after the radio's own command are taken as its echo.
@@ -393,6 +396,11 @@ MusicResult<std::optional<PlayerSnapshot>> Tuner::startOnAir(const MusicBridge& 
     if (fades)
         (void)music.prepareFadeIn();  // on failure the fade-in finds no volume to bring up
 
+    Clock& clock = Clock::shared();
+    // A failed catch-up leaves the song behind the clock: the play goes on regardless.
+    if (play.catchUp)
+        (void)music.setPosition(*play.catchUp + (clock.now() - play.queuedAt));
+
     const MusicResult<bool> played = music.playTrack(play.source, play.track + 1, play.trackID, stillWanted);
     if (!played) {
         music.restoreFadeVolume();
@@ -402,7 +410,6 @@ MusicResult<std::optional<PlayerSnapshot>> Tuner::startOnAir(const MusicBridge& 
     if (!*played)
         return snapshot;
 
-    Clock& clock = Clock::shared();
     const EpochSeconds started = clock.now();
     std::optional<MusicBridge::PositionCheck> check;
     if (play.offset > smallestJump) {
@@ -441,7 +448,7 @@ void Tuner::playScheduled(const Station& station, const std::optional<QString>& 
 }
 
 void Tuner::queuePlay(const QString& id, int track, double offset, double fade,
-                      const std::optional<QString>& leaving)
+                      const std::optional<QString>& leaving, std::optional<double> catchUp)
 {
     const std::optional<Station> station = m_lineup.stationWithID(id);
     debugLog([&]() -> QString {
@@ -467,7 +474,7 @@ void Tuner::queuePlay(const QString& id, int track, double offset, double fade,
     if (left == id)
         left.reset();  // back to the station Music still plays: its play re-anchors it
     PlayRequest request{id,     left, *source, track, trackID, offset, fade, Clock::shared().now(),
-                        m_turns.stillWanted()};
+                        catchUp, m_turns.stillWanted()};
     m_lastPlay = request.start;
     MusicBridge* music = &m_music;
     m_music.run(
@@ -510,6 +517,11 @@ void Tuner::didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& re
         });
     }
     m_lastTrack.insert(request.stationID, request.track);
+    // Music started the song from its beginning, not at the clock's second.
+    if (request.offset > 0 && request.offset <= smallestJump)
+        m_lateStart = LateStart{request.stationID, request.track};
+    else
+        m_lateStart.reset();
     armHandoff(request.stationID);
     const QString id = request.stationID;
     Scheduler::shared().after(verifyAfterPlay, this, [this, id] { verifySoon(id); });
@@ -586,7 +598,15 @@ void Tuner::fireHandoff(const QString& id)
     const std::optional<Station::Join> join = station->songToJoin(at, handoffLead);
     if (!join)
         return;
-    queuePlay(id, join->track, join->offset < lateHandoff ? 0.0 : join->offset, 0, std::nullopt);
+    // Music still plays the song it started behind the clock: it is sent to the clock's
+    // second first, so its end, and the next song's start, come on the clock's boundary.
+    std::optional<double> catchUp;
+    if (m_lateStart && m_lateStart->id == id) {
+        const std::optional<Station::Position> p = station->clockPosition(station->stationTime(Clock::shared().now()));
+        if (p && station->playOrder(p->cycle).at(p->slot) == m_lateStart->track)
+            catchUp = p->offset;
+    }
+    queuePlay(id, join->track, join->offset < lateHandoff ? 0.0 : join->offset, 0, std::nullopt, catchUp);
 }
 
 void Tuner::verifySoon(const QString& id)
@@ -623,8 +643,10 @@ void Tuner::verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& res
             replaySchedule(id);
             return;
         }
-        // Small differences: the clock follows Music, and the handoff Music's real position.
-        realignToMusic(snapshot, id);
+        // Small differences: the clock follows Music, and the handoff Music's real position;
+        // not the lag of a song started behind the clock, which the handoff drops.
+        if (!startedBehindClock(snapshot, *station))
+            realignToMusic(snapshot, id);
         armHandoff(id);
         return;
     }
@@ -662,6 +684,21 @@ bool Tuner::movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station
     if (scheduled >= station.trackNames.size())
         return true;
     return station.trackNames[scheduled] != snapshot.name;
+}
+
+bool Tuner::startedBehindClock(const PlayerSnapshot& snapshot, const Station& station)
+{
+    if (!m_lateStart || m_lateStart->id != station.id)
+        return false;
+    const std::optional<Station::Position> p = station.clockPosition(station.stationTime(snapshot.date));
+    const bool behind = p && station.playOrder(p->cycle).at(p->slot) == m_lateStart->track
+        && (snapshot.trackID.isEmpty() ? station.trackNames.value(m_lateStart->track) == snapshot.name
+                                       : station.trackIDs.value(m_lateStart->track) == snapshot.trackID)
+        && p->offset - snapshot.position >= 0
+        && p->offset - snapshot.position <= smallestJump + lateStartSlack;
+    if (!behind)
+        m_lateStart.reset();
+    return behind;
 }
 
 bool Tuner::changeIsOurs() const

@@ -176,6 +176,9 @@ private:
         double offset = 0;
         double fade = 0;
         EpochSeconds queuedAt = 0;
+        // The song Music plays is sent to this second of the clock (as at queuedAt)
+        // before the play: it was started behind the clock (lateStart).
+        std::optional<double> catchUp;
         StillWanted stillWanted;
         std::shared_ptr<PlayStart> start = std::make_shared<PlayStart>();
     };
@@ -186,7 +189,8 @@ private:
     // with the position checked amid it.
     static MusicResult<std::optional<PlayerSnapshot>> startOnAir(const MusicBridge& music, const PlayRequest& play);
     void playScheduled(const Station& station, const std::optional<QString>& leaving);
-    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving);
+    void queuePlay(const QString& id, int track, double offset, double fade, const std::optional<QString>& leaving,
+                   std::optional<double> catchUp = std::nullopt);
     void didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request);
     void realignToMusic(const PlayerSnapshot& snapshot, const QString& id);
 
@@ -197,6 +201,9 @@ private:
     void verifySoon(const QString& id);
     void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
     bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
+    // Whether Music plays the song a tune started from its beginning, as far behind
+    // the clock as that start put it; forgets that song otherwise.
+    bool startedBehindClock(const PlayerSnapshot& snapshot, const Station& station);
     bool changeIsOurs() const;
     void replaySchedule(const QString& id);
     void stepAside(const QString& id);
@@ -240,6 +247,15 @@ private:
     QList<EpochSeconds> m_corrections;
     qint64 m_musicEvents = 0;
     QHash<QString, int> m_lastTrack;
+    // A tune that joined a song in its first moments started it from its beginning:
+    // Music plays it that far behind the clock. The clock keeps the schedule, and the
+    // handoff to the next song sends Music to the clock's second first, so that the
+    // next song starts on the clock's boundary.
+    struct LateStart {
+        QString id;
+        int track = 0;
+    };
+    std::optional<LateStart> m_lateStart;
     std::optional<WaitingForSongs> m_waitingForSongs;
     bool m_playHeld = false;
     // The last play queued, and the station Music stays on should it never begin.

@@ -36,9 +36,12 @@ constexpr double heardLatency = 0.06;
 // machine leaves it empty. (The volume is applied after it, as the server mixes.)
 constexpr gint64 bufferMicroseconds = 80'000;
 constexpr gint64 writeMicroseconds = 10'000;
-// A song that follows another lets the one before play out until its end has been
-// heard, and at most this long.
-constexpr int drainMilliseconds = 400;
+// A song that follows another lets the one before play out what it still has on its
+// way to the speakers, until the new one is heard: one or the other, never both. One
+// that has more left than the new one's way to the speakers and this (behind its time,
+// after a stall or a start from its beginning) stops as the next starts.
+constexpr double drainSeconds = heardLatency + 0.02;
+constexpr double onTimeSlack = 0.1;
 // A jump this close to where the file stands is not made: a seek flushes what is
 // buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
@@ -258,6 +261,17 @@ public:
 
     QString file() const { return current().file; }
 
+    QStringList sounding() const
+    {
+        QStringList files;
+        for (const Deck& deck : m_decks) {
+            const bool plays = &deck == &current() ? isPlaying() : deck.draining && !deck.ended && !deck.failed;
+            if (plays)
+                files.append(deck.file);
+        }
+        return files;
+    }
+
 private:
     enum class SinkChoice { Pulse, Automatic, Silent };
 
@@ -454,9 +468,10 @@ private:
         if (!readyAt(spare(), file))
             loadInto(spare(), file);
         m_current = 1 - m_current;
-        if (following && wasPlaying && !old.ended && !old.failed && !old.file.isEmpty()) {
+        if (following && wasPlaying && !old.ended && !old.failed && !old.file.isEmpty()
+            && endsWithin(old, heardLatency + onTimeSlack)) {
             old.draining = true;
-            QTimer::singleShot(drainMilliseconds, this, [this, index = 1 - m_current, load = m_loads[1 - m_current].load()] {
+            QTimer::singleShot(int(drainSeconds * 1000), this, [this, index = 1 - m_current, load = m_loads[1 - m_current].load()] {
                 if (m_loads[index].load() == load && m_decks[index].draining) {
                     unload(m_decks[index]);
                     loadPreparedIntoSpare();
@@ -569,6 +584,16 @@ private:
     {
         m_startTimer->stop();
         m_startedAhead = false;
+    }
+
+    // Whether what the deck still has to be heard is no more than `seconds`: where it
+    // stands is what the sink has played.
+    bool endsWithin(const Deck& deck, double seconds) const
+    {
+        gint64 at = 0;
+        const double end = length(deck);
+        return end > 0 && gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at)
+            && end - toSeconds(at) <= seconds;
     }
 
     double length(const Deck& deck) const
@@ -787,4 +812,9 @@ bool GStreamerOutput::isPlaying() const
 QString GStreamerOutput::file() const
 {
     return read<QString>([](const Decks& decks) { return decks.file(); });
+}
+
+QStringList GStreamerOutput::sounding() const
+{
+    return read<QStringList>([](const Decks& decks) { return decks.sounding(); });
 }

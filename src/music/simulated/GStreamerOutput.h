@@ -15,7 +15,8 @@ class QThread;
 // not a buffer later. One deck plays; the other takes the file due next (prepare),
 // loaded and standing paused at its first sound, and starts it on its own timer when
 // it is due, so that a song following another starts on time without waiting for
-// word of the change, while the one before plays out what it still has. Once it has
+// word of the change, while the one before plays out what it still has, until the new
+// one is heard (one behind its time stops at once: never both at a time). Once it has
 // started (warmUp, once the windows made ahead at launch are made), the decoders of
 // the library's formats are loaded (warmDecoders), one at a time, on a pipeline of
 // their own without a sound device and never while a file of its own still loads,
@@ -60,6 +61,8 @@ public:
     double position() const;
     bool isPlaying() const;
     QString file() const;
+    // The files heard now: the one that plays, and the one before while it plays out.
+    QStringList sounding() const;
 
     // Lets the pipelines go and ends the thread; the output is silent from then on.
     // False when the thread did not end in time: it is left to the process's end.

@@ -327,6 +327,34 @@ TEST_F(RadioOnAMusicFolder, SongAfterSongTheSoundStaysOnTheStationsClock)
     EXPECT_NEAR(clockNow(jazz).offset, now.offset, 0.01);
 }
 
+// A tune that lands in a song's first half second plays it from its start, a moment
+// behind the clock; the next song change starts the next song on the clock's boundary,
+// and the sound stays there.
+TEST_F(RadioOnAMusicFolder, ALateStartAtASongsBeginningIsDroppedAtTheNextSongChange)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(20, 5));
+    for (const double landed : {0.38, 0.15}) {
+        SCOPED_TRACE(landed);
+        radio->turnOff();
+        time.advance(1);
+        setClock(jazz, 1, landed);
+        const Station schedule = station(jazz);
+        radio->switchOn();
+        time.advance(1);
+        ASSERT_NEAR(output.heardPosition(), 1.0, 0.05) << "joined from the song's start";
+        time.advance(untilSongEnds(jazz) + 2.013);  // samples fall between the song changes
+        for (int sample = 0; sample < 400; ++sample) {  // 40 s: one more song change at least
+            const std::optional<Station::Position> due
+                = schedule.clockPosition(schedule.stationTime(Clock::shared().now()));
+            ASSERT_TRUE(due);
+            ASSERT_TRUE(output.playing);
+            ASSERT_NEAR(output.heardPosition(), due->offset, 0.1) << "at " << sample / 10.0 << " s";
+            time.advance(0.1);
+        }
+        EXPECT_TRUE(musicFollowsClock(jazz, 0.1));
+    }
+}
+
 // Waits generously for the real output's thread and GStreamer, serving events meanwhile.
 bool waitFor(const std::function<bool()>& done)
 {
@@ -429,6 +457,9 @@ TEST(GStreamerOutputTest, APreparedFileStartsFromItsBeginningWhenDue)
     output.play();
     EXPECT_EQ(output.file(), next);
     EXPECT_TRUE(output.isPlaying());
+
+    EXPECT_EQ(output.sounding().join(QLatin1String(", ")).toStdString(), next.toStdString())
+        << "a song that still had seconds to play as the next one started stops: never both at a time";
 
     // Paused before it is due, it is not started.
     output.load(first);
