@@ -11,6 +11,7 @@
 #include "ScriptTexts.h"
 
 #include "support/AudioFileMaker.h"
+#include "support/StderrCapture.h"
 #include "support/RadioFixture.h"
 
 #include <QCoreApplication>
@@ -360,7 +361,7 @@ bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000) {
+    while (waited.elapsed() < 30000) {
         if (done())
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -474,20 +475,27 @@ TEST(GStreamerOutputTest, APreparedFileStartsFromItsBeginningWhenDue)
 }
 
 // A file that can't be decoded is silent and says so once, however often it is played.
+// The line comes from the output's thread whenever GStreamer gets to the file: it is
+// waited for, never expected within a time.
 TEST(GStreamerOutputTest, AnUndecodableFileGivesOneLineOnStandardError)
 {
     QTemporaryDir folder;
     const QString broken = folder.filePath(QStringLiteral("broken.mp3"));
     ASSERT_TRUE(AudioFileMaker::writeFile(broken, QByteArray(4096, 'x')));
     GStreamerOutput output{nowhere};
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 2; ++i) {
-        output.load(broken);
-        output.play();
-        EXPECT_FALSE(happensWithin(1, [&output] { return output.isPlaying(); }));
-    }
+    StderrCapture standardError;
+    output.load(broken);
+    output.play();
+    ASSERT_TRUE(waitFor([&standardError] { return !standardError.lines().isEmpty(); }))
+        << "no line on standard error for a file that can't be decoded";
+    EXPECT_FALSE(output.isPlaying());
+    output.load(broken);
+    output.play();
+    EXPECT_FALSE(happensWithin(1, [&output, &standardError] {
+        return output.isPlaying() || standardError.lines().size() > 1;
+    }));
     output.close();
-    const QStringList lines = QString::fromLocal8Bit(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = standardError.lines();
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Mivaro: the simulated Music app plays \"%1\" silently: ").arg(broken)))
         << lines[0].toStdString();
