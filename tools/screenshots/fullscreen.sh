@@ -6,7 +6,8 @@
 #                        clicked), radio-off (the needle on "Radio Off"), tuning, live,
 #                        editing, dials (two dials, the list open), crossfade (halfway
 #                        through the title's fade as the covers swap by themselves every
-#                        3 s) and crossfaded (after it)
+#                        3 s, on the air: each text with its dot), crossfaded (after it)
+#                        and long-name (a station's 200-character name cut, on the air)
 #   <state>-<size>.txt   beside each: the rectangle of every named item on show, read
 #                        from the item tree, against the design numbers × k that size it
 #                        ("!!" where they differ by over 2 px; tools/screenshots/fullscreen_rects.py)
@@ -99,13 +100,13 @@ sleep 0.8
 grab dials \$1
 INNER
 # The covers swap by themselves every 3 s and the title fades over 1.4 s, when the
-# previewed song has art: the item tree names the title's old text only while it
+# song on the air has art: the item tree names the title's old text only while it
 # fades, so the shot comes soon after it appears; a station whose song has
 # no art gives way to the next one.
 cat > "$world/crossfade.sh" <<INNER
 source "$world/common.sh"
 launch crossfade \$1 '{ "fsCoverSwap": 3 }'
-send fullScreen
+send fullScreen; send play
 fading() { grep -q "/title/fadingTextGhost " "\$MIVARO_ITEM_TREE" 2> /dev/null; }
 for _ in 1 2 3 4 5; do
   for _ in \$(seq 80); do fading && break; sleep 0.1; done
@@ -118,8 +119,26 @@ shoot crossfade \$1
 sleep 1.5
 grab crossfaded \$1
 INNER
+# A library of one station whose name is 200 characters long, played.
+python3 - > "$world/long-name.json" <<'PY'
+import json
+tracks = [{"id": "0A1B2C3D4E5F60%02d" % i, "name": "Song %d" % i, "artist": "Miles", "album": "Late Hours",
+           "albumArtist": "", "compilation": False, "duration": 240, "enabled": True,
+           "cloudStatus": "matched", "disc": 1, "number": i} for i in range(1, 13)]
+name = ("Harbour Radio Station " * 10)[:200]
+print(json.dumps({"tracks": tracks, "playlists": [{"id": "1122334455667788", "name": name, "tracks": [t["id"] for t in tracks]}],
+                  "airplay": [{"name": "Computer", "kind": "computer", "selected": True}], "volume": 60}))
+PY
+cat > "$world/long-name.sh" <<INNER
+source "$world/common.sh"
+export MIVARO_MUSIC_LIBRARY="$world/long-name.json"
+launch long-name \$1
+send fullScreen; sleep 1.5
+"$build/src/mivaroctl" next; sleep 2.5
+grab long-name \$1
+INNER
 for size in 1440x900 1920x1080 1024x600; do
-  for session in session dials crossfade; do
+  for session in session dials crossfade long-name; do
     xvfb-run -a -s "-screen 0 ${size}x24" dbus-run-session -- bash "$world/$session.sh" "$size"
   done
 done

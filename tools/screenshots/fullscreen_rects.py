@@ -64,6 +64,12 @@ def checks(item, items, W, H, k):
         if box:
             rows.append(("the title's old and new text centred in its row", "centre x",
                          x + w / 2, box["x"] + box["w"] / 2))
+    elif n == "fullScreenOnAirDot":
+        # Each text of the title has its own dot, beside it.
+        text = next((o for o in items if o["path"] == item["path"].rsplit("/", 1)[0]), None)
+        if text and text["name"].startswith("fadingText"):
+            rows.append(("18 right of its text", "x", x, text["x"] + text["w"] + 18 * k))
+            rows.append(("centred on its text", "centre y", y + h / 2, text["y"] + text["h"] / 2))
     elif n == "fullScreenDial":
         size("the dial", eh=360)
     elif n.startswith("tile_") and w > 300 * k:
