@@ -21,17 +21,19 @@ TEST(UnixSignalsTest, TerminationSignalsArriveThroughTheEventLoop)
     ASSERT_TRUE(unixSignals.isInstalled());
     QSignalSpy spy(&unixSignals, &UnixSignals::terminationRequested);
 
-    // Had either signal kept its default action, the test process would be gone.
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_EQ(::raise(SIGINT), 0);
+    // Had any of them kept its default action, the test process would be gone.
+    const QList<int> sent = {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2};
+    for (const int signalNumber : sent)
+        ASSERT_EQ(::raise(signalNumber), 0);
     // Nothing is emitted from inside the handler: only the event loop delivers.
     EXPECT_EQ(spy.size(), 0);
 
-    while (spy.size() < 2 && spy.wait())
+    while (spy.size() < sent.size() && spy.wait())
         ;
-    ASSERT_EQ(spy.size(), 2);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
-    EXPECT_EQ(spy.at(1).at(0).toInt(), SIGINT);
+    QList<int> arrived;
+    for (const QList<QVariant>& emitted : spy)
+        arrived.append(emitted.at(0).toInt());
+    EXPECT_EQ(arrived, sent);
 }
 
 TEST(UnixSignalsTest, PuttingBackThePreviousHandlers)

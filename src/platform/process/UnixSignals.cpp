@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+// SIGHUP comes when the terminal that started Mivaro closes; SIGUSR1 and SIGUSR2 mean
+// nothing to Mivaro, and their default action would end it without its quit path.
+// Every one of them is a request to end, taken as SIGTERM is.
+constexpr std::array<int, 5> kSignals = {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2};
 
 // The write end of the self-pipe, read by the handler; -1 when none is installed.
 std::atomic<int> g_writeFd{-1};
@@ -35,7 +38,7 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
-// Blocks or unblocks both signals in the calling thread.
+// Blocks or unblocks the signals in the calling thread.
 void setTerminationSignalsBlocked(bool blocked)
 {
     sigset_t set;

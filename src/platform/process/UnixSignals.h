@@ -4,16 +4,17 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal on this object's thread, delivered
-// through its event loop, so the application can quit in an orderly way (and
-// save what it must) instead of dying in the middle of its work.
+// Turns SIGTERM, SIGINT, SIGHUP (the terminal closed), SIGUSR1 and SIGUSR2 into a
+// Qt signal on this object's thread, delivered through its event loop, so the
+// application can quit in an orderly way (and save what it must) instead of dying
+// in the middle of its work.
 //
-// While an instance lives it owns the process's handlers for both signals; the
+// While an instance lives it owns the process's handlers for these signals; the
 // previous handlers come back when it goes. One instance at a time.
 class UnixSignals : public QObject {
     Q_OBJECT
 public:
-    // Blocks SIGTERM and SIGINT in the calling thread (and the threads it starts
+    // Blocks those signals in the calling thread (and the threads it starts
     // later) until an instance has installed its handlers: a signal that arrives
     // during start-up waits for them instead of killing the process. Call it
     // first thing in main.
@@ -30,7 +31,7 @@ public:
     bool isInstalled() const { return m_installed; }
 
 Q_SIGNALS:
-    // SIGTERM or SIGINT arrived; once per delivery, in arrival order.
+    // One of them arrived; once per delivery, in arrival order.
     void terminationRequested(int signalNumber);
 
 private:
