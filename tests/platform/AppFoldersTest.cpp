@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,68 @@ TEST(AppFoldersTest, EnsureMakesTheFolderOrSaysItCannot)
     blocker.close();
     EXPECT_FALSE(AppFolders::ensureFolder(AppFolders::applicationPath("Blocked")));
     EXPECT_FALSE(AppFolders::ensureFolderFor(AppFolders::applicationPath("Blocked/a.png")));
+}
+
+// Puts the variables back as they were when it goes.
+class SavedVariables {
+public:
+    explicit SavedVariables(QList<const char*> names) : m_names(std::move(names))
+    {
+        for (const char* name : m_names)
+            m_values.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    ~SavedVariables()
+    {
+        for (qsizetype i = 0; i < m_names.size(); ++i) {
+            if (m_values[i])
+                qputenv(m_names[i], *m_values[i]);
+            else
+                qunsetenv(m_names[i]);
+        }
+    }
+
+private:
+    QList<const char*> m_names;
+    QList<std::optional<QByteArray>> m_values;
+};
+
+// A relative base folder is no base folder: it is dropped and the default stands,
+// while an absolute one is kept.
+TEST(AppFoldersTest, RelativeXdgFoldersAreIgnored)
+{
+    const SavedVariables saved({"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"});
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    struct Case {
+        const char* variable;
+        QStandardPaths::StandardLocation location;
+        QString fallback;  // empty: anything absolute (the runtime folder's is the system's)
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", QStandardPaths::GenericConfigLocation, home.filePath(QStringLiteral(".config"))},
+        {"XDG_DATA_HOME", QStandardPaths::GenericDataLocation, home.filePath(QStringLiteral(".local/share"))},
+        {"XDG_CACHE_HOME", QStandardPaths::GenericCacheLocation, home.filePath(QStringLiteral(".cache"))},
+        {"XDG_RUNTIME_DIR", QStandardPaths::RuntimeLocation, QString()},
+    };
+    for (const Case& c : cases) {
+        for (const char* relative : {"c", "./c", "../c", "c/d"}) {
+            SCOPED_TRACE(testing::Message() << c.variable << "=" << relative);
+            qputenv(c.variable, relative);
+            EXPECT_EQ(AppFolders::ignoreRelativeXdgFolders(), QStringList{QString::fromLatin1(c.variable)});
+            EXPECT_FALSE(qEnvironmentVariableIsSet(c.variable));
+            const QString folder = QStandardPaths::writableLocation(c.location);
+            if (c.fallback.isEmpty())
+                EXPECT_TRUE(folder.startsWith(u'/')) << folder.toStdString();
+            else
+                EXPECT_EQ(folder, c.fallback);
+        }
+        SCOPED_TRACE(c.variable);
+        const QByteArray absolute = QFile::encodeName(home.filePath(QStringLiteral("set")));
+        qputenv(c.variable, absolute);
+        EXPECT_EQ(AppFolders::ignoreRelativeXdgFolders(), QStringList());
+        EXPECT_EQ(qgetenv(c.variable), absolute);
+        qunsetenv(c.variable);
+    }
 }
 
 } // namespace app_folders_test

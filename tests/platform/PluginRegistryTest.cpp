@@ -45,6 +45,7 @@ TEST(PluginRegistryPlaces, AreReadFromTheEnvironmentAsGStreamerReadsIt)
          QStringLiteral("/c/gstreamer-1.0/registry.") + machine() + QStringLiteral(".bin"),
          {QStringLiteral("/d/gstreamer-1.0/plugins"), system}},
         {"empty xdg folders are not set", {{"XDG_CACHE_HOME", ""}, {"XDG_DATA_HOME", ""}}, homeCache, {homePlugins, system}},
+        {"relative xdg folders are not set", {{"XDG_CACHE_HOME", "c"}, {"XDG_DATA_HOME", "./d"}}, homeCache, {homePlugins, system}},
         {"older registry name", {{"GST_REGISTRY", "/old.bin"}}, QStringLiteral("/old.bin"), {homePlugins, system}},
         {"newer registry name first",
          {{"GST_REGISTRY", "/old.bin"}, {"GST_REGISTRY_1_0", "/new.bin"}},

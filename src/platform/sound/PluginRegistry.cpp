@@ -50,11 +50,12 @@ std::optional<QString> firstSet(const QProcessEnvironment& environment, const ch
     return std::nullopt;
 }
 
-// glib's user folders: the XDG variable when it is set and not empty, else under home.
+// glib's user folders: the XDG variable when it is set to an absolute path, else under
+// home. (glib takes a relative one too; the program removes such variables at its start.)
 QString userFolder(const QProcessEnvironment& environment, const char* variable, const char* underHome)
 {
     const QString set = environment.value(QString::fromLatin1(variable));
-    if (!set.isEmpty())
+    if (set.startsWith(QLatin1Char('/')))
         return set;
     const QString home = environment.value(QStringLiteral("HOME"));
     return (home.isEmpty() ? QDir::homePath() : home) + QLatin1Char('/') + QLatin1String(underHome);

@@ -1,3 +1,4 @@
+#include "platform/files/AppFolders.h"
 #include "platform/process/FreedMemory.h"
 #include "platform/process/PagesAhead.h"
 #include "platform/process/UnixSignals.h"
@@ -14,6 +15,9 @@ Q_IMPORT_QML_PLUGIN(Mivaro_PresentersPlugin)
 
 int main(int argc, char** argv)
 {
+    // Before anything reads them, the child below too: relative XDG folders would put
+    // files under the working folder.
+    AppFolders::ignoreRelativeXdgFolders();
     // Started as the child that brings GStreamer's plugin registry up to date: that
     // only, before anything of the program.
     if (const auto status = PluginRegistry::answerChild(argc, argv))
