@@ -98,11 +98,14 @@ void SleepAlarm::setSleepState(std::optional<EpochSeconds> end, EpochSeconds now
 
 void SleepAlarm::startSleep(qint64 minutes)
 {
-    const EpochSeconds now = Clock::shared().now();
+    const Clock& clock = Clock::shared();
+    const EpochSeconds now = clock.now();
     // In doubles: any count of minutes gives an end in the right direction, never a
     // wrapped one.
+    const double seconds = double(minutes) * 60.0;
     abortFadeOut();
-    setSleepState(now + double(minutes) * 60.0, now);
+    m_sleepEndMonotonic = clock.monotonic() + seconds;
+    setSleepState(now + seconds, now);
     Scheduler& scheduler = Scheduler::shared();
     if (m_tick)
         scheduler.cancel(m_tick);
@@ -128,15 +131,21 @@ void SleepAlarm::stopSleepTimer()
 
 void SleepAlarm::sleepTick()
 {
-    setSleepState(m_sleepEnd, Clock::shared().now());
     if (!m_sleepEnd)
         return;
+    // What is left counts on the monotonic clock; the date of the end follows the wall
+    // clock when that was set, not the two clocks' drift of a few milliseconds a tick.
+    const Clock& clock = Clock::shared();
+    const EpochSeconds now = clock.now();
+    const double left = m_sleepEndMonotonic - clock.monotonic();
+    const EpochSeconds end = now + left;
+    setSleepState(std::abs(end - *m_sleepEnd) < 1.0 ? *m_sleepEnd : end, now);
     // The user turned the radio off: the timer has nothing left to do.
     if (!m_radio.tuner().isOn()) {
         stopSleepTimer();
         return;
     }
-    if (m_now >= *m_sleepEnd - sleepFadeSeconds) {
+    if (left <= sleepFadeSeconds) {
         stopSleepTimer();
         fadeOutAndStop();
     }

@@ -75,6 +75,9 @@ public:
     bool isSleeping() const { return m_sleepEnd.has_value(); }
     // 0 when idle, else the minutes left rounded up, at least 1.
     int minutesLeft() const;
+    // When the timer ends on the wall clock, as of the last sleep tick. The timer
+    // itself counts time that passes (the monotonic clock): a wall clock set forward
+    // or back moves this date with it, never the time left.
     const std::optional<EpochSeconds>& sleepEnd() const { return m_sleepEnd; }
     // The time of the last sleep tick, which the remaining time is counted against.
     EpochSeconds now() const { return m_now; }
@@ -126,6 +129,8 @@ private:
 
     std::optional<EpochSeconds> m_sleepEnd;
     EpochSeconds m_now = 0;
+    // Where the timer ends on the monotonic clock, while it runs.
+    double m_sleepEndMonotonic = 0;
 
     TimerId m_tick = 0;
     TimerId m_alarmTimer = 0;

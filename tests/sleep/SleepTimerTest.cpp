@@ -1,6 +1,7 @@
 #include "SleepAlarmFixture.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
+#include "support/SkewedClock.h"
 
 #include <climits>
 #include <limits>
@@ -210,6 +211,34 @@ TEST_F(SleepTimer, IsNotKeptAcrossLaunches)
     makeAlarm();
     EXPECT_FALSE(alarm->isSleeping());
     EXPECT_EQ(alarm->minutesLeft(), 0);
+}
+
+// The timer counts time that passes: a wall clock set forward or back moves the
+// date of its end, never what is left.
+TEST_F(SleepTimer, RunsOnTheTimeThatPassesWhateverTheWallClockDoes)
+{
+    for (const double jump : {2.0 * 60 * 60, -24.0 * 60 * 60}) {
+        SCOPED_TRACE(testing::Message() << "the wall clock moved by " << jump << " s");
+        SkewedClock clock{time};
+        const SharedInstance<Clock>::Scope clockInstalled(clock);
+        start();
+        turnOn();
+        alarm->startSleep(3);
+        time.advance(10);
+        clock.skew = jump;
+        time.advance(5);  // the tick after the jump: 165 s left
+        EXPECT_TRUE(alarm->isSleeping());
+        EXPECT_EQ(alarm->minutesLeft(), 3);
+        ASSERT_TRUE(alarm->sleepEnd());
+        EXPECT_NEAR(*alarm->sleepEnd() - clock.now(), 165, 1e-6);
+        time.advance(140);  // 25 s left
+        EXPECT_TRUE(alarm->isSleeping());
+        EXPECT_EQ(alarm->minutesLeft(), 1);
+        EXPECT_TRUE(radio->tuner().isOn());
+        time.advance(26);  // the fade began 20 s before the end, and is over
+        EXPECT_FALSE(alarm->isSleeping());
+        EXPECT_FALSE(radio->tuner().isOn());
+    }
 }
 
 } // namespace sleep_timer_test
