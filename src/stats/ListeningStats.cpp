@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdio>
 
 QString ListeningStats::periodText(Period period)
 {
@@ -38,6 +39,16 @@ std::optional<ListeningStats::Period> ListeningStats::periodFromText(const QStri
     return std::nullopt;
 }
 
+namespace {
+
+void report(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
 QString ListeningStats::defaultFolder() { return AppFolders::applicationPath(QStringLiteral("Stats")); }
 
 ListeningStats::ListeningStats(Radio& radio, const QString& folder, const QTimeZone& zone, QObject* parent)
@@ -54,6 +65,10 @@ ListeningStats::~ListeningStats()
 {
     Scheduler::shared().cancel(m_timer);
     flush();
+    if (!m_unwritten.isEmpty())
+        report(QStringLiteral("Mivaro: %1 listens could not be written to the listening record in %2 and are lost: %3")
+                   .arg(m_unwritten.size())
+                   .arg(QDir::toNativeSeparators(m_folder), m_toldWriteFault));
 }
 
 void ListeningStats::onWriter(std::function<void()> work)
@@ -72,7 +87,10 @@ void ListeningStats::startLoad()
     // be read back as a stored listen too.
     Scheduler& scheduler = Scheduler::shared();
     onWriter([&scheduler, self = QPointer<ListeningStats>(this), folder = m_folder] {
-        QList<ListenEntry> stored = StatsFile::loadFolder(folder);
+        StatsFile::LoadedFolder loaded = StatsFile::loadFolder(folder);
+        for (const QString& refusal : std::as_const(loaded.refusals))
+            report(refusal);
+        QList<ListenEntry> stored = std::move(loaded.entries);
         scheduler.post(nullptr, [self, stored = std::move(stored)]() mutable {
             if (self)
                 self->takeLoaded(std::move(stored));
@@ -105,6 +123,9 @@ void ListeningStats::finishAndFlush()
 
 void ListeningStats::tick()
 {
+    // Listens a failed write kept are tried again, once a tick.
+    if (m_hasUnwritten)
+        onWriter([this] { writeUnwritten(); });
     const EpochSeconds now = Clock::shared().now();
     // A clock set back must not take listening time away, nor may a long gap add much.
     const double dt = std::clamp(now - m_lastTick, 0.0, maxTickSeconds);
@@ -152,7 +173,11 @@ void ListeningStats::clear()
     // After the writes in hand, so that none of them makes the folder again. An empty
     // path would be the working folder.
     if (!m_folder.isEmpty())
-        onWriter([folder = m_folder] { QDir(folder).removeRecursively(); });
+        onWriter([this] {
+            m_unwritten.clear();
+            m_hasUnwritten = false;
+            QDir(m_folder).removeRecursively();
+        });
     if (hadCurrent)
         Q_EMIT currentChanged();
     if (hadEntries)
@@ -178,11 +203,34 @@ std::optional<ListeningStats::PlayingSong> ListeningStats::playingSong() const
     return PlayingSong{*tuned, station->name, song.liveTitle(), song.liveArtist()};
 }
 
-QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadFolder(m_folder); }
+QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadFolder(m_folder).entries; }
 
 void ListeningStats::appendEntry(const ListenEntry& entry)
 {
-    onWriter([folder = m_folder, entry, zone = m_zone] { StatsFile::append(folder, entry, zone); });
+    onWriter([this, entry] {
+        m_unwritten.append(entry);
+        writeUnwritten();
+    });
+}
+
+void ListeningStats::writeUnwritten()
+{
+    while (!m_unwritten.isEmpty()) {
+        const std::optional<QString> fault = StatsFile::append(m_folder, m_unwritten.first(), m_zone);
+        if (fault) {
+            // Once for each new cause, not once a tick.
+            if (*fault != m_toldWriteFault)
+                report(QStringLiteral("Mivaro: the listening record in %1 could not be written: %2 The listens "
+                                      "are kept and written once it can be.")
+                           .arg(QDir::toNativeSeparators(m_folder), *fault));
+            m_toldWriteFault = *fault;
+            m_hasUnwritten = true;
+            return;
+        }
+        m_unwritten.removeFirst();
+    }
+    m_toldWriteFault.clear();
+    m_hasUnwritten = false;
 }
 
 QList<ListenEntry> ListeningStats::allEntries() const

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QTimeZone>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -94,8 +95,9 @@ public:
     // Every listen in the folder's year files, oldest year first. Reads now, on the
     // calling thread.
     QList<ListenEntry> loadEntries() const;
-    // Appends one listen to its year's file on the writer; failures leave it in
-    // memory only.
+    // Appends one listen to its year's file on the writer. A listen that can't be
+    // written (a full disk, a folder that may not be written) is said once on standard
+    // error, kept, and written with those after it at a later tick, once it can be.
     void appendEntry(const ListenEntry& entry);
 
     // The kept listens and the one in progress that started at or after `since`
@@ -132,6 +134,8 @@ private:
     void takeLoaded(QList<ListenEntry> stored);
     // The kept listens and the one in progress, in that order.
     QList<ListenEntry> allEntries() const;
+    // On the writer: writes the listens not written yet, oldest first, until one fails.
+    void writeUnwritten();
 
     Radio& m_radio;
     const QString m_folder;
@@ -143,6 +147,11 @@ private:
     bool m_loaded = false;
     // A clear before the load arrived: what it brings is already gone from disk.
     bool m_clearedBeforeLoad = false;
+    // The listens whose write failed, in order, and the failure last said; only the
+    // writer touches them. The flag tells the tick that some wait.
+    QList<ListenEntry> m_unwritten;
+    QString m_toldWriteFault;
+    std::atomic<bool> m_hasUnwritten = false;
     // One thread, so that the load, the appends and the clears run one at a time and
     // in order. Last, so that it is destroyed (and waited for) first.
     QThreadPool m_writer;

@@ -1,6 +1,9 @@
 #include "StatsFile.h"
 
 #include "platform/files/AppFolders.h"
+#include "platform/files/BrokenFile.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SaveFile.h"
 #include "platform/time/LocalTime.h"
 
 #include <QDir>
@@ -11,7 +14,9 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <variant>
 
 namespace StatsFile {
 
@@ -98,14 +103,15 @@ QString fileName(EpochSeconds start, const QTimeZone& zone)
     return QString::number(LocalTime(zone).readingOf(start).date.year()) + QStringLiteral(".jsonl");
 }
 
-QList<ListenEntry> loadFolder(const QString& folder)
+LoadedFolder loadFolder(const QString& folder)
 {
     // An empty path would list the working folder.
     if (folder.isEmpty())
         return {};
     const QDir dir(folder);
-    // Hidden files count like any other; a folder that is not there lists nothing.
-    const QFileInfoList infos = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // Hidden files count like any other, and so do FIFOs, devices and folders by the
+    // name, to be told and moved aside; a folder that is not there lists nothing.
+    const QFileInfoList infos = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QStringList paths;
     for (const QFileInfo& info : infos) {
         if (info.suffix() == QLatin1String("jsonl"))
@@ -113,37 +119,57 @@ QList<ListenEntry> loadFolder(const QString& folder)
     }
     std::sort(paths.begin(), paths.end());
 
-    QList<ListenEntry> entries;
+    LoadedFolder loaded;
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestYearFile);
+        if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read)) {
+            using Kind = RegularFile::Refusal::Kind;
+            if (refusal->kind == Kind::Missing)
+                continue;  // gone since the listing, or a link to nothing
+            const QString shown = QDir::toNativeSeparators(path);
+            const QString aside = refusal->kind == Kind::NoRegularFile || refusal->kind == Kind::TooLarge
+                ? BrokenFile::keepAside(path)
+                : QString();
+            loaded.refusals.append(
+                aside.isEmpty()
+                    ? QStringLiteral("Mivaro: the listening record %1 %2; its listens are left out").arg(shown, refusal->reason)
+                    : QStringLiteral("Mivaro: the listening record %1 %2; it was kept as %3 and its listens are left out")
+                          .arg(shown, refusal->reason, QDir::toNativeSeparators(aside)));
             continue;
-        QList<ListenEntry> read = decodeAll(file.readAll());
-        if (entries.isEmpty())
-            entries = std::move(read);
+        }
+        QList<ListenEntry> entries = decodeAll(std::get<QByteArray>(read));
+        if (loaded.entries.isEmpty())
+            loaded.entries = std::move(entries);
         else
-            entries.append(std::move(read));
+            loaded.entries.append(std::move(entries));
     }
-    return entries;
+    return loaded;
 }
 
-bool append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone)
+std::optional<QString> append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone)
 {
     QByteArray bytes = encode(entry);
-    if (bytes.isEmpty() || folder.isEmpty())
-        return false;
-    AppFolders::ensureFolder(folder);
+    if (bytes.isEmpty())
+        return QStringLiteral("The listen has no time that can be written.");
+    if (folder.isEmpty())
+        return QStringLiteral("There is no folder for it.");
+    if (!AppFolders::ensureFolder(folder))
+        return QStringLiteral("The folder could not be made.");
     // Appending, never rewriting: an open that fails leaves the year's listens alone.
-    QFile file(folder + QLatin1Char('/') + fileName(entry.start, zone));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
+    const QString path = folder + QLatin1Char('/') + fileName(entry.start, zone);
+    QFile file;
+    if (std::optional<QString> fault = RegularFile::openToAppend(file, path))
+        return fault;
     const qint64 size = file.size();
     if (size > 0) {
         char last = '\n';
         if (file.seek(size - 1) && file.getChar(&last) && last != '\n')
             bytes.prepend('\n');
     }
-    return file.write(bytes) == bytes.size();
+    errno = 0;
+    if (file.write(bytes) != bytes.size())
+        return writeFailureText(errno, path, bytes.size(), file.errorString());
+    return std::nullopt;
 }
 
 } // namespace StatsFile

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <optional>
@@ -36,14 +37,27 @@ QList<ListenEntry> decodeAll(QByteArrayView contents);
 // "2025.jsonl": the year in which the listen started, on the calendar of `zone`.
 QString fileName(EpochSeconds start, const QTimeZone& zone);
 
+// A year's file larger than this is not read: a listen a minute all year long is
+// some 80 MB.
+inline constexpr qint64 largestYearFile = 256 * 1024 * 1024;
+
+struct LoadedFolder {
+    QList<ListenEntry> entries;
+    // One line for each file that was not read, naming it and why.
+    QStringList refusals;
+};
 // Every listen of the files named "<anything>.jsonl" in `folder`, files in path
 // order (so years oldest first), lines in file order. A folder that cannot be listed
-// or a file that cannot be read gives fewer listens, never an error.
-QList<ListenEntry> loadFolder(const QString& folder);
+// gives no listens. A file that cannot be read gives none of its listens and a line
+// in refusals; one that is no regular file (a FIFO, a device, a folder) or is larger
+// than largestYearFile is also moved aside ("2025.jsonl.broken-<time>"), so that the
+// year's new listens go to a file again.
+LoadedFolder loadFolder(const QString& folder);
 
 // Appends the listen's line to its year's file, making the folder and the file when
 // missing. A file whose last line was torn (no LF at its end) first gets an LF, so
-// the torn line stays the only loss. False when nothing was written.
-bool append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone);
+// the torn line stays the only loss. Returns why nothing (or only a torn part) was
+// written, in the user's words ("The disk is full."), or nothing when it was.
+std::optional<QString> append(const QString& folder, const ListenEntry& entry, const QTimeZone& zone);
 
 } // namespace StatsFile

@@ -1,4 +1,5 @@
 #include "platform/files/Defaults.h"
+#include "support/HostileFile.h"
 #include "support/StderrCapture.h"
 #include "support/TestEnvironment.h"
 #include "support/ValueDescription.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -317,6 +319,34 @@ TEST_F(DefaultsTest, AnUnreadableFileIsKeptAsideAndTheDomainStartsEmpty)
         store->setInteger("k", 1);
         store->flush();
         EXPECT_EQ(readFile(copy), bytes);
+        EXPECT_EQ(freshStore()->integerValue("k"), 1);
+    }
+}
+
+// A FIFO, a device, a folder or a huge file in the settings file's place is never
+// read: one line names it and why, it is moved aside, and the store starts empty and
+// writes a settings file in its place.
+TEST_F(DefaultsTest, WhatIsNoSettingsFileIsRefusedAtOnceAndMovedAside)
+{
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        SCOPED_TRACE(c.name);
+        QDir(env.defaultsFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(env.defaultsFolder()));
+        ASSERT_TRUE(HostileFile::make(c.kind, fileOf(app)));
+
+        StderrCapture capture;
+        auto store = freshStore();
+        EXPECT_EQ(store->domain(app), QVariantMap());
+        const QString error = capture.text();
+        EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(fileOf(app) + " " + c.reason)) << error.toStdString();
+
+        const QStringList copies = QDir(env.defaultsFolder()).entryList({app + ".json.broken-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(error.contains(copies.first())) << error.toStdString();
+        store->setInteger("k", 1);
+        store->flush();
+        EXPECT_TRUE(QFileInfo(fileOf(app)).isFile());
         EXPECT_EQ(freshStore()->integerValue("k"), 1);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/files/RegularFile.h"
 
 #include "support/FifoFile.h"
+#include "support/HostileFile.h"
 #include "support/PictureBytes.h"
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <variant>
 
 namespace image_file_test {
 
@@ -65,6 +67,32 @@ TEST_F(OutsideFileTest, OnlyRegularFilesWithinTheLimitAreRead)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RegularFile::read(c.path, c.maxBytes), c.read);
     }
+}
+
+// Whatever stands in a file's place, the read returns at once and says why it read
+// nothing; an append refuses all but the regular file too.
+TEST_F(OutsideFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedWithItsReason)
+{
+    using Kind = RegularFile::Refusal::Kind;
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("hostile-%1").arg(int(c.kind)));
+        ASSERT_TRUE(HostileFile::make(c.kind, path));
+        const std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, 64 << 20);
+        const auto* refusal = std::get_if<RegularFile::Refusal>(&read);
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->kind, c.kind == HostileFile::Kind::OverEveryCap ? Kind::TooLarge : Kind::NoRegularFile);
+        EXPECT_TRUE(refusal->reason.startsWith(QString::fromLatin1(c.reason))) << refusal->reason.toStdString();
+        if (c.kind != HostileFile::Kind::OverEveryCap) {
+            QFile file;
+            EXPECT_TRUE(RegularFile::openToAppend(file, path).has_value());
+            EXPECT_FALSE(file.isOpen());
+        }
+    }
+    const std::variant<QByteArray, RegularFile::Refusal> missing =
+        RegularFile::contents(folder.filePath(QStringLiteral("missing")), 1);
+    ASSERT_TRUE(std::holds_alternative<RegularFile::Refusal>(missing));
+    EXPECT_EQ(std::get<RegularFile::Refusal>(missing).kind, Kind::Missing);
 }
 
 TEST_F(OutsideFileTest, AFifoIsRefusedWithoutWaitingForAWriter)

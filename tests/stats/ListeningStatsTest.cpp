@@ -3,8 +3,10 @@
 #include "stats/StatsFile.h"
 #include "stats/StatsSummary.h"
 
+#include "support/HostileFile.h"
 #include "support/RadioFixture.h"
 #include "support/SkewedClock.h"
+#include "support/StderrCapture.h"
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
@@ -217,6 +219,56 @@ TEST_F(ListeningStatsTest, AListenIsKeptAndWrittenFrom5Seconds)
             EXPECT_FALSE(QFileInfo::exists(folder()));
         }
         stats.reset();
+    }
+}
+
+// A folder that can't be written costs one line, not the listens: they stay in
+// memory and reach the file, once each, at the first tick after it can be written.
+TEST_F(ListeningStatsTest, ListensThatCannotBeWrittenAreSaidOnceKeptAndWrittenLater)
+{
+    makeStats();
+    writeFile(folder(), "a file where the folder should be");
+    StderrCapture capture;
+    play("P1", "Blue");
+    listenFor(2);
+    const ListenEntry blue = *stats->current();
+    play("P1", "Green");
+    listenFor(2);  // Blue ends and is not written; Green is heard for 5 s
+    const ListenEntry green = *stats->current();
+    stats->finish();
+    listenFor(2);  // the ticks try again, in vain
+    stats->flush();
+    const QString said = capture.text();
+    EXPECT_EQ(said.count(QStringLiteral("could not be written")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(folder())) << said.toStdString();
+    EXPECT_EQ(stats->entries(), (QList<ListenEntry>{blue, green}));
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    listenFor(3);
+    stats->flush();
+    const int year = QDateTime::fromSecsSinceEpoch(qint64(blue.start), zone).date().year();
+    EXPECT_EQ(readAll(yearFile(year)), lineOf(blue) + lineOf(green));
+    EXPECT_EQ(stats->loadEntries(), stats->entries());
+}
+
+// A FIFO, a device, a folder or a huge file named as a year's file is refused at once
+// with a line naming it and moved aside; the other years load, and the year's new
+// listens are written again.
+TEST_F(ListeningStatsTest, WhatIsNoYearFileIsRefusedAtOnceAndMovedAside)
+{
+    const ListenEntry earlier = listen("Blue", newYear2026 - 86400, 60);
+    const ListenEntry later = listen("Green", newYear2026 + 86400, 60);
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        writeFile(yearFile(2025), lineOf(earlier));
+        ASSERT_TRUE(HostileFile::make(c.kind, yearFile(2026)));
+        const StatsFile::LoadedFolder loaded = StatsFile::loadFolder(folder());
+        EXPECT_EQ(loaded.entries, QList<ListenEntry>{earlier});
+        ASSERT_EQ(loaded.refusals.size(), 1);
+        EXPECT_TRUE(loaded.refusals.first().contains(yearFile(2026) + " " + c.reason)) << loaded.refusals.first().toStdString();
+        EXPECT_EQ(StatsFile::append(folder(), later, QTimeZone::utc()), std::nullopt);
+        EXPECT_EQ(StatsFile::loadFolder(folder()).entries, (QList<ListenEntry>{earlier, later}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MusicFolder.h"
 
 #include "platform/files/AppFolders.h"
+#include "platform/files/BrokenFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SaveFile.h"
 
@@ -14,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <variant>
 
 #include <cerrno>
 #include <climits>
@@ -259,10 +261,21 @@ struct MusicFolder::Private {
     void readCache()
     {
         cacheRead = true;
-        if (!QFileInfo::exists(cacheFile))
+        std::variant<QByteArray, RegularFile::Refusal> contents = RegularFile::contents(cacheFile, largestCacheFile);
+        if (const auto* refusal = std::get_if<RegularFile::Refusal>(&contents)) {
+            using Kind = RegularFile::Refusal::Kind;
+            if (refusal->kind == Kind::Missing)
+                return;
+            // Moved aside, a FIFO or a folder in its place leaves the place to the next cache.
+            const QString aside = refusal->kind == Kind::NoRegularFile || refusal->kind == Kind::TooLarge
+                ? BrokenFile::keepAside(cacheFile)
+                : QString();
+            report(QStringLiteral("Mivaro: the music tag cache %1 %2%3; the music folder is read afresh")
+                       .arg(quotedForReport(cacheFile), refusal->reason,
+                            aside.isEmpty() ? QString() : QStringLiteral("; it was kept as ") + quotedForReport(aside)));
             return;
-        const std::optional<QByteArray> bytes = RegularFile::read(cacheFile, largestCacheFile);
-        QDataStream in(bytes.value_or(QByteArray()));
+        }
+        QDataStream in(std::get<QByteArray>(contents));
         in.setVersion(QDataStream::Qt_6_4);
         QByteArray magic;
         qint32 version = 0;

@@ -2,8 +2,10 @@
 
 #include "JsonListSlices.h"
 
+#include "music/CoverImage.h"
 #include "music/Descriptor.h"
 #include "platform/files/Defaults.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +18,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <variant>
 
 namespace {
+
+// Far beyond a real library: one of 100,000 tracks and their playlists is some
+// 100 MB.
+constexpr qint64 largestLibraryFile = 1024 * 1024 * 1024;
 
 struct CloudStatusEntry {
     MusicCloudStatus status;
@@ -242,9 +249,7 @@ private:
             into = *read;
             return std::nullopt;
         }
-        QFile file(absolute);
-        if (file.open(QIODevice::ReadOnly))
-            into = file.readAll();
+        into = RegularFile::read(absolute, CoverImage::maxBytes).value_or(QByteArray());
         m_artworks.insert(absolute, into);
         return std::nullopt;  // a missing picture only means no artwork
     }
@@ -419,15 +424,12 @@ QString MusicLibraryFileError::describe() const
 
 MusicLibraryFileResult readMusicLibraryFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return MusicLibraryFileError{path, QStringLiteral("cannot be read (%1)").arg(file.errorString())};
-    // Read to its size: readAll's last try past the end grows its buffer by half
-    // again (16 MB for a file of 11).
-    QByteArray bytes = file.read(file.size());
-    if (!file.atEnd())
-        bytes += file.readAll();  // it grew meanwhile
-    file.close();
+    // A regular file of a bounded size: a FIFO or a device named here would hold the
+    // library's load for ever.
+    std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestLibraryFile);
+    if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read))
+        return MusicLibraryFileError{path, refusal->reason};
+    const QByteArray bytes = std::get<QByteArray>(std::move(read));
     if (std::optional<MusicLibrary> library = readTrackByTrack(path, bytes))
         return std::move(*library);
 

@@ -1,7 +1,9 @@
 #include "platform/files/Defaults.h"
 
 #include "platform/files/AppFolders.h"
+#include "platform/files/BrokenFile.h"
 #include "platform/files/DefaultsCodec.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/SaveFile.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // How values are spelled in the files is DefaultsCodec's business; this is the store:
@@ -33,61 +36,13 @@ using DefaultsCodec::Values;
 using Parsed = DefaultsCodec::DomainFile;
 using DefaultsCodec::valueAs;
 
+// Far beyond any settings file: a dial of thousands of stations is a few megabytes.
+constexpr qint64 largestSettingsFile = 64 * 1024 * 1024;
+
 void report(const QString& line)
 {
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
-}
-
-// How many copies of unreadable files are kept per domain: another program writing
-// garbage in a loop must not fill the folder.
-constexpr qsizetype keptCopiesAside = 10;
-
-// The copies kept aside for the file at path, oldest first: by the time in their
-// names, then by their numbers (a name without one is the first of its second).
-QFileInfoList copiesAside(const QString& path)
-{
-    const QFileInfo file(path);
-    const QString prefix = file.fileName() + QStringLiteral(".broken-");
-    QFileInfoList copies = QDir(file.absolutePath()).entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden);
-    const auto order = [&prefix](const QFileInfo& info) {
-        const QString rest = info.fileName().mid(prefix.size());  // yyyyMMdd-HHmmss[-n]
-        const QString stamp = rest.left(15);
-        const int number = rest.size() > 16 ? rest.mid(16).toInt() : 1;
-        return std::pair(stamp, number);
-    };
-    std::sort(copies.begin(), copies.end(), [&](const QFileInfo& a, const QFileInfo& b) { return order(a) < order(b); });
-    return copies;
-}
-
-void dropOldCopiesAside(const QString& path)
-{
-    const QFileInfoList copies = copiesAside(path);
-    for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i)
-        QFile::remove(copies[i].absoluteFilePath());
-}
-
-// Moves an unreadable file aside under a name that says when; never replaces an earlier
-// copy, and keeps only the newest few.
-// Returns where the bytes now are, or an empty string when they could not be kept.
-QString keepAside(const QString& path, const QByteArray& bytes)
-{
-    // The real clock on purpose: this stamps a real file for a person to find.
-    const QString stem = path + QStringLiteral(".broken-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + QLatin1Char('-') + QString::number(n);
-    bool kept = QFile::rename(path, aside);  // rename never replaces an existing file
-    if (!kept) {
-        QFile copy(aside);
-        kept = copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) && copy.write(bytes) == bytes.size()
-            && copy.flush();
-    }
-    if (!kept)
-        return {};
-    dropOldCopiesAside(path);
-    return aside;
 }
 
 } // namespace
@@ -154,36 +109,48 @@ Defaults::Private::Domain& Defaults::Private::loadedLocked(const QString& name)
 
     Domain domain;
     const QString path = pathOf(name);
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
+    std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestSettingsFile);
+    if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read)) {
+        using Kind = RegularFile::Refusal::Kind;
+        // A FIFO, a device or a folder in the file's place, or a file far beyond any
+        // settings: read, it would hold the launch for ever or fill the memory.
+        // Moved aside, it leaves the place to a settings file again.
+        const QString aside = refusal->kind == Kind::NoRegularFile || refusal->kind == Kind::TooLarge
+            ? BrokenFile::keepAside(path)
+            : QString();
+        if (refusal->kind == Kind::Missing) {
+            // No settings yet.
+        } else if (aside.isEmpty()) {
             domain.writable = false;
-            report(QStringLiteral("Mivaro: the settings file %1 could not be read (%2); Mivaro starts "
-                                  "with empty settings for it and leaves the file alone")
-                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+            report(QStringLiteral("Mivaro: the settings file %1 %2; Mivaro starts with empty settings for it "
+                                  "and leaves the file alone")
+                       .arg(QDir::toNativeSeparators(path), refusal->reason));
         } else {
-            const QByteArray bytes = file.readAll();
-            file.close();
-            Parsed parsed = DefaultsCodec::parseDomain(bytes);
-            if (parsed.broken) {
-                const QString aside = keepAside(path, bytes);
-                if (aside.isEmpty()) {
-                    domain.writable = false;
-                    domain.onDisk = bytes;
-                    report(QStringLiteral("Mivaro: the settings file %1 could not be read and could not "
-                                          "be kept aside; Mivaro starts with empty settings for it and "
-                                          "leaves the file alone")
-                               .arg(QDir::toNativeSeparators(path)));
-                } else {
-                    report(QStringLiteral("Mivaro: the settings file %1 could not be read; it was kept as "
-                                          "%2 and Mivaro starts with empty settings for it")
-                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)));
-                }
-            } else {
-                domain.values = std::move(parsed.values);
-                domain.unknown = std::move(parsed.unknown);
+            report(QStringLiteral("Mivaro: the settings file %1 %2; it was kept as %3 and Mivaro starts with "
+                                  "empty settings for it")
+                       .arg(QDir::toNativeSeparators(path), refusal->reason, QDir::toNativeSeparators(aside)));
+        }
+    } else {
+        const QByteArray bytes = std::get<QByteArray>(std::move(read));
+        Parsed parsed = DefaultsCodec::parseDomain(bytes);
+        if (parsed.broken) {
+            const QString aside = BrokenFile::keepAside(path, bytes);
+            if (aside.isEmpty()) {
+                domain.writable = false;
                 domain.onDisk = bytes;
+                report(QStringLiteral("Mivaro: the settings file %1 could not be read and could not "
+                                      "be kept aside; Mivaro starts with empty settings for it and "
+                                      "leaves the file alone")
+                           .arg(QDir::toNativeSeparators(path)));
+            } else {
+                report(QStringLiteral("Mivaro: the settings file %1 could not be read; it was kept as "
+                                      "%2 and Mivaro starts with empty settings for it")
+                           .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside)));
             }
+        } else {
+            domain.values = std::move(parsed.values);
+            domain.unknown = std::move(parsed.unknown);
+            domain.onDisk = bytes;
         }
     }
     queueSyncLocked();  // watch the new domain's file
@@ -337,13 +304,13 @@ void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
     for (auto it = batch.begin(); it != batch.end(); ++it) {
         const QString path = pathOf(it.key());
         QByteArray bytes;  // null: no file
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            if (bytes.isNull())
-                bytes = QByteArray("");
-        } else if (file.exists()) {
-            continue;  // there but unreadable for now: keep what we have
+        std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestSettingsFile);
+        if (QByteArray* contents = std::get_if<QByteArray>(&read)) {
+            bytes = contents->isNull() ? QByteArray("") : std::move(*contents);
+        } else if (std::get<RegularFile::Refusal>(read).kind != RegularFile::Refusal::Kind::Missing) {
+            // There but unreadable for now, or no file to read (a FIFO would hold this
+            // thread for ever): keep what we have; our next write takes the place back.
+            continue;
         }
         bool hadSettings = false;
         bool seenBefore = false;  // one change often wakes the watch twice
@@ -372,7 +339,7 @@ void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
                            .arg(QDir::toNativeSeparators(path)));
         } else if (parsed.broken && !seenBefore) {
             // Kept aside at once, before any write of ours could replace it.
-            const QString aside = keepAside(path, bytes);
+            const QString aside = BrokenFile::keepAside(path, bytes);
             if (aside.isEmpty())
                 report(QStringLiteral("Mivaro: the settings file %1 was changed and could not be read; "
                                       "Mivaro keeps its settings")
@@ -569,7 +536,7 @@ QString Defaults::keepValueAside(const QString& domain, const QString& key, cons
 {
     if (!AppFolders::ensureFolderFor(d->pathOf(domain)))
         return {};
-    return keepAside(d->folder + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
+    return BrokenFile::keepAside(d->folder + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
 }
 
 QVariant Defaults::valueIn(const QString& domain, const QString& key) const

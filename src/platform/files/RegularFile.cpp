@@ -1,12 +1,91 @@
 #include "platform/files/RegularFile.h"
 
+#include "platform/files/SaveFile.h"
+
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace RegularFile {
+
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// "a FIFO": what a file of this mode is, when it is no regular file.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("something else");
+}
+
+QString tooLarge(qint64 maxBytes)
+{
+    constexpr qint64 megabyte = 1024 * 1024;
+    const QString size = maxBytes >= megabyte ? QStringLiteral("%1 MB").arg(maxBytes / megabyte)
+                                              : QStringLiteral("%1 bytes").arg(maxBytes);
+    return QStringLiteral("is larger than the %1 Mivaro reads").arg(size);
+}
+
+// Opens file on the path as open() does, or says why not.
+std::optional<Refusal> openChecked(QFile& file, const QByteArray& nativePath, qint64 maxBytes)
+{
+    if (nativePath.isEmpty() || maxBytes < 0)
+        return Refusal{Refusal::Kind::Missing, QStringLiteral("has no name")};
+    // Non-blocking, so that opening a FIFO returns at once; the type is then read
+    // from what was opened, not from the name, which may change in between.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        // ENOTDIR: a file where a folder of the path should be; nothing is there either.
+        return Refusal{error == ENOENT || error == ENOTDIR ? Refusal::Kind::Missing : Refusal::Kind::Unreadable,
+                       QStringLiteral("can't be read (%1)").arg(systemError(error))};
+    }
+    std::optional<Refusal> refusal;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        refusal = Refusal{Refusal::Kind::Unreadable, QStringLiteral("can't be read (%1)").arg(systemError(errno))};
+    else if (!S_ISREG(status.st_mode))
+        refusal = Refusal{Refusal::Kind::NoRegularFile, QStringLiteral("is %1, not a regular file").arg(kindOf(status.st_mode))};
+    else if (status.st_size > maxBytes)
+        refusal = Refusal{Refusal::Kind::TooLarge, tooLarge(maxBytes)};
+    const int flags = refusal ? -1 : ::fcntl(fd, F_GETFL);
+    if (!refusal && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        refusal = Refusal{Refusal::Kind::Unreadable, QStringLiteral("can't be read (%1)").arg(systemError(errno))};
+    if (!refusal && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        refusal = Refusal{Refusal::Kind::Unreadable, QStringLiteral("can't be read (%1)").arg(file.errorString())};
+    if (refusal)
+        ::close(fd);
+    return refusal;
+}
+
+std::variant<QByteArray, Refusal> contentsNative(const QByteArray& nativePath, qint64 maxBytes)
+{
+    QFile file;
+    if (std::optional<Refusal> refusal = openChecked(file, nativePath, maxBytes))
+        return *refusal;
+    // One byte past the limit tells a file that grew since it was opened.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return Refusal{Refusal::Kind::TooLarge, tooLarge(maxBytes)};
+    if (file.error() != QFileDevice::NoError)
+        return Refusal{Refusal::Kind::Unreadable, QStringLiteral("can't be read (%1)").arg(file.errorString())};
+    return bytes;
+}
+
+} // namespace
 
 bool open(QFile& file, const QString& path, qint64 maxBytes)
 {
@@ -15,22 +94,7 @@ bool open(QFile& file, const QString& path, qint64 maxBytes)
 
 bool openNative(QFile& file, const QByteArray& nativePath, qint64 maxBytes)
 {
-    if (nativePath.isEmpty() || maxBytes < 0)
-        return false;
-    // Non-blocking, so that opening a FIFO returns at once; the type is then read
-    // from what was opened, not from the name, which may change in between.
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    const bool fits = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxBytes;
-    const int flags = fits ? ::fcntl(fd, F_GETFL) : -1;
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return !openChecked(file, nativePath, maxBytes);
 }
 
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
@@ -40,14 +104,39 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
 
 std::optional<QByteArray> readNative(const QByteArray& nativePath, qint64 maxBytes)
 {
-    QFile file;
-    if (!openNative(file, nativePath, maxBytes))
-        return std::nullopt;
-    // One byte past the limit tells a file that grew since it was opened.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    std::variant<QByteArray, Refusal> read = contentsNative(nativePath, maxBytes);
+    if (QByteArray* bytes = std::get_if<QByteArray>(&read))
+        return std::move(*bytes);
+    return std::nullopt;
+}
+
+std::variant<QByteArray, Refusal> contents(const QString& path, qint64 maxBytes)
+{
+    return contentsNative(QFile::encodeName(path), maxBytes);
+}
+
+std::optional<QString> openToAppend(QFile& file, const QString& path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        return writeFailureText(error, path, 0, systemError(error));
+    }
+    struct stat status {};
+    std::optional<QString> fault;
+    if (::fstat(fd, &status) != 0)
+        fault = systemError(errno);
+    else if (!S_ISREG(status.st_mode))
+        fault = QStringLiteral("It is %1, not a regular file.").arg(kindOf(status.st_mode));
+    const int flags = fault ? -1 : ::fcntl(fd, F_GETFL);
+    if (!fault && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        fault = systemError(errno);
+    if (!fault && !file.open(fd, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        fault = file.errorString();
+    if (fault)
+        ::close(fd);
+    return fault;
 }
 
 } // namespace RegularFile

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class QFile;
 
@@ -25,5 +26,21 @@ bool openNative(QFile& file, const QByteArray& nativePath, qint64 maxBytes);
 // maxBytes, or can't be read.
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes);
 std::optional<QByteArray> readNative(const QByteArray& nativePath, qint64 maxBytes);
+
+// Why a path gave no contents, for a line that names the file.
+struct Refusal {
+    enum class Kind { Missing, Unreadable, NoRegularFile, TooLarge };
+    Kind kind = Kind::Unreadable;
+    // What follows the file's name: "is a FIFO, not a regular file", "is larger than
+    // the 64 MB Mivaro reads", "can't be read (Permission denied)".
+    QString reason;
+};
+// The whole file, as read() reads it, or why not.
+std::variant<QByteArray, Refusal> contents(const QString& path, qint64 maxBytes);
+
+// Opens path to append to, making it when it is missing; a FIFO, a device or a folder
+// in its place is refused, and the open never waits. Why not, in the user's words
+// (as saveFile words it), or nothing when file is open.
+std::optional<QString> openToAppend(QFile& file, const QString& path);
 
 } // namespace RegularFile

@@ -8,12 +8,10 @@
 
 #include <cerrno>
 
-namespace {
-
 // The cause in words the user can act on, for the errors a person can do something
 // about; Qt's own text otherwise. Qt often loses errno on a buffered write (a full
 // disk reads "Unknown error"), so the free space is asked too.
-QString failureText(int error, const QString& path, qint64 size, const QString& qtText)
+QString writeFailureText(int error, const QString& path, qint64 size, const QString& qtText)
 {
     if (error == ENOSPC || error == EDQUOT)
         return QStringLiteral("The disk is full.");
@@ -26,8 +24,6 @@ QString failureText(int error, const QString& path, qint64 size, const QString& 
         return QStringLiteral("The disk is full.");
     return qtText;
 }
-
-} // namespace
 
 std::optional<QString> saveFile(const QString& path, const QByteArray& bytes)
 {
@@ -49,6 +45,6 @@ std::optional<QString> saveFile(const QString& path, const QByteArray& bytes)
         error = errno;
     }
     if (!written)
-        return failureText(error, path, bytes.size(), file.errorString());
+        return writeFailureText(error, path, bytes.size(), file.errorString());
     return std::nullopt;
 }

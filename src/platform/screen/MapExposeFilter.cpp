@@ -1,5 +1,7 @@
 #include "platform/screen/MapExposeFilter.h"
 
+#include <QByteArray>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "platform/files/AppFolders.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -111,9 +112,9 @@ bool SingleInstance::takeLock()
 
 QString SingleInstance::lockHolder() const
 {
-    QFile file(lockPath());
+    // A regular file of a line: a FIFO in its place would hold this launch on its read.
     bool read = false;
-    const qint64 pid = file.open(QIODevice::ReadOnly) ? file.read(32).trimmed().toLongLong(&read) : 0;
+    const qint64 pid = RegularFile::read(lockPath(), 64).value_or(QByteArray()).trimmed().toLongLong(&read);
     if (!read || pid <= 0)
         return QStringLiteral("a process that holds ") + lockPath();
     const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));

@@ -6,6 +6,7 @@
 #include "RecordingOutput.h"
 
 #include "support/AudioFileMaker.h"
+#include "support/HostileFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -297,6 +298,26 @@ TEST_F(MusicFolderTest, TheCacheSparesTagLibAllButNewAndChangedFiles)
     EXPECT_EQ(reader->reads, 6);
     EXPECT_EQ(afresh.tracks.size(), cold.tracks.size());
     EXPECT_EQ(lines.filter(QStringLiteral("tag cache")).size(), 1);
+}
+
+// A FIFO, a device, a folder or a huge file where the cache should be is refused
+// at once with a line naming it: the folder is read afresh and a cache written again.
+TEST_F(MusicFolderTest, WhatIsNoCacheFileIsRefusedAtOnceAndReplaced)
+{
+    auto reader = std::make_shared<CountingReader>();
+    const qsizetype tracks = scan(reader).tracks.size();
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(cacheFile()));
+        ASSERT_TRUE(HostileFile::make(c.kind, cacheFile()));
+        reader->reads = 0;
+        EXPECT_EQ(scan(reader).tracks.size(), tracks);
+        EXPECT_EQ(reader->reads, 6);
+        const QStringList said = lines.filter(QStringLiteral("tag cache"));
+        ASSERT_EQ(said.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(said.first().contains(QString::fromLatin1(c.reason))) << said.first().toStdString();
+        EXPECT_TRUE(QFileInfo(cacheFile()).isFile() && !QFileInfo(cacheFile()).isSymLink());
+    }
 }
 
 // While Mivaro runs, its folder is read again and again: a cause of trouble is told

@@ -1,5 +1,6 @@
 #include "music/Descriptor.h"
 #include "music/simulated/MusicLibrary.h"
+#include "support/HostileFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -201,7 +202,22 @@ TEST_F(MusicLibraryFileTest, AFileThatCannotBeUsedNamesItsFault)
     }
     const MusicLibraryFileResult missing = readMusicLibraryFile(dir.filePath(QStringLiteral("nowhere.json")));
     ASSERT_TRUE(std::holds_alternative<MusicLibraryFileError>(missing));
-    EXPECT_TRUE(std::get<MusicLibraryFileError>(missing).fault.contains(QStringLiteral("cannot be read")));
+    EXPECT_TRUE(std::get<MusicLibraryFileError>(missing).fault.contains(QStringLiteral("can't be read")));
+}
+
+// What is no library file is refused at once, with its name and why.
+TEST_F(MusicLibraryFileTest, WhatIsNoLibraryFileIsRefusedAtOnce)
+{
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("hostile-%1").arg(int(c.kind)));
+        ASSERT_TRUE(HostileFile::make(c.kind, path));
+        const MusicLibraryFileResult result = readMusicLibraryFile(path);
+        const auto* error = std::get_if<MusicLibraryFileError>(&result);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->file, path);
+        EXPECT_TRUE(error->fault.startsWith(QString::fromLatin1(c.reason))) << error->fault.toStdString();
+    }
 }
 
 TEST_F(MusicLibraryFileTest, ReadsTheSameLibraryHoweverTheFileIsLaidOut)

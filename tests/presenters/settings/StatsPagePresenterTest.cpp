@@ -59,7 +59,7 @@ protected:
     void write(const QString& station, const QString& name, const QString& title, const QString& artist,
                EpochSeconds start, double seconds)
     {
-        ASSERT_TRUE(StatsFile::append(folder(), {station, name, title, artist, start, seconds}, QTimeZone::utc()));
+        ASSERT_EQ(StatsFile::append(folder(), {station, name, title, artist, start, seconds}, QTimeZone::utc()), std::nullopt);
     }
     StatsPagePresenter& make()
     {

@@ -10,6 +10,7 @@
 #include "presenters/player/SwipeDemo.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
+#include "support/HostileFile.h"
 #include "support/RadioFixture.h"
 #include "support/TestEnvironment.h"
 #include "SessionBus.h"
@@ -444,16 +445,17 @@ TEST_F(AppDelegateTest, TheProgramStartedAsThePluginRegistrysChildWritesItAndEnd
     EXPECT_FALSE(PluginRegistry::needsRefresh(PluginRegistry::places(environment)));
 }
 
-// SIGTERM and SIGINT at any moment of start-up, from the first line of main on,
-// even before the handlers are in place, end the program through its event loop
-// with status 0, never by the signal.
+// SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGUSR1/2 at any moment of
+// start-up, from the first line of main on, even before the handlers are in place,
+// end the program through its event loop with status 0, never by the signal.
 TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
 {
     struct Case {
         int signalNumber;
         int delayMs;
     };
-    const Case cases[] = {{SIGTERM, 0}, {SIGINT, 0}, {SIGTERM, 40}, {SIGTERM, 150}};
+    const Case cases[] = {{SIGTERM, 0}, {SIGINT, 0},   {SIGHUP, 0},    {SIGUSR1, 0},
+                          {SIGUSR2, 0}, {SIGTERM, 40}, {SIGTERM, 150}, {SIGHUP, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signalNumber << " after " << c.delayMs << " ms");
         QTemporaryDir world;
@@ -481,6 +483,44 @@ TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
         ASSERT_TRUE(program.waitForFinished(20'000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+// A settings file that is a FIFO or a device never holds the launch: the program
+// says which file it refused, goes on, and ends cleanly at SIGTERM.
+TEST_F(AppDelegateTest, ASettingsFileThatIsNoFileIsRefusedAndTheProgramStarts)
+{
+    for (const HostileFile::Case& c : HostileFile::cases) {
+        if (c.kind != HostileFile::Kind::Fifo && c.kind != HostileFile::Kind::LinkToRandom)
+            continue;  // the others take the same path; the unit tests have them all
+        SCOPED_TRACE(c.name);
+        QTemporaryDir world;
+        const QString settings = world.filePath(QStringLiteral("config/Mivaro/") + Defaults::applicationDomain + ".json");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
+        ASSERT_TRUE(HostileFile::make(c.kind, settings));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(BuiltProgram::mivaro(), {});
+        ASSERT_TRUE(program.waitForStarted());
+        const QString line = settings + " " + c.reason;
+        QString said;
+        const QDeadlineTimer limit(60'000);
+        while (!said.contains(line) && program.state() == QProcess::Running && !limit.hasExpired()) {
+            program.waitForReadyRead(100);
+            said += QString::fromLocal8Bit(program.readAllStandardError());
+        }
+        EXPECT_TRUE(said.contains(line)) << "no line refused the settings file within 60 s:\n" << said.toStdString();
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(20'000)) << "SIGTERM did not end it";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(QFileInfo(settings).isFile()) << "the settings were written in the file's place";
     }
 }
 

@@ -41,9 +41,10 @@ protected:
         makeAlarm();
         // An hour of listening today: the Stats page shows its lists.
         const QString folder = environment.dataHome() + QStringLiteral("/Mivaro/Stats");
-        StatsFile::append(folder, {QStringLiteral("T0"), QStringLiteral("A"), QStringLiteral("Blue"),
-                                   QStringLiteral("Ann"), time.now() - 3600, 3600},
-                          QTimeZone::systemTimeZone());
+        EXPECT_EQ(StatsFile::append(folder, {QStringLiteral("T0"), QStringLiteral("A"), QStringLiteral("Blue"),
+                                             QStringLiteral("Ann"), time.now() - 3600, 3600},
+                                    QTimeZone::systemTimeZone()),
+                  std::nullopt);
         stats = std::make_unique<ListeningStats>(*radio, folder);
         time.advance(0);
     }
