@@ -189,6 +189,74 @@ QList<QQuickItem*> cardsOf(QQuickItem* root, const QString& row, int which)
     return cards;
 }
 
+// The alarm's station picker at its natural width, up to what its row leaves beside
+// the whole title: with a 200-character station, at the window's usual width and at
+// its least, the title and the picker lie inside the card and apart, the arrow within
+// the picker, the name cut with "…" in the field and in the open list.
+TEST_F(SettingsPagesViewTest, TheAlarmsStationPickerStaysBesideItsTitleInsideTheCard)
+{
+    const QString name = QStringLiteral("Rock & Roll <b>Radio</b> ") + QString(175, u'm');
+    ASSERT_EQ(name.size(), 200);
+    radio->stationList().library().setAllPlaylists({PlaylistInfo{"p1", name, 3}});
+    radio->stationList().setSelectedIDs({QStringLiteral("p1")});
+    alarm->settings().setAlarmStation(QStringLiteral("p1"));
+    open(SettingsPage::Sleep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("alarmStation")) != nullptr; }, 10000))
+        << "the Sleep & Alarm page is made within 10 s";
+    QQuickItem* picker = find(QStringLiteral("alarmStation"));
+    // Up the tree: the row (it has a symbol) and the card (it has a footnote).
+    QQuickItem* row = picker->parentItem();
+    while (row && !row->property("symbol").isValid())
+        row = row->parentItem();
+    QQuickItem* card = row;
+    while (card && !card->property("footnote").isValid())
+        card = card->parentItem();
+    ASSERT_TRUE(row && card);
+    QQuickItem* title = descendant(row, QStringLiteral("rowTitle"));
+    QQuickItem* field = descendant(picker, QStringLiteral("pickerText"));
+    ASSERT_NE(title, nullptr);
+    const auto inWindow = [](const QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+    for (const int width : {SettingsWindow::size.width(), SettingsWindow::minimumSize.width()}) {
+        SCOPED_TRACE(width);
+        window->resize(width, SettingsWindow::size.height());
+        QTest::qWaitFor([&] { return window->view()->width() > 0 && qAbs(window->width() - width) < 1; }, 5000);
+        window->view()->grabFramebuffer();
+        const QRectF cardArea = inWindow(card);
+        const QRectF titleArea = inWindow(title);
+        const QRectF pickerArea = inWindow(picker);
+        EXPECT_GE(title->width(), title->implicitWidth()) << "the whole title";
+        EXPECT_TRUE(cardArea.contains(titleArea));
+        EXPECT_TRUE(cardArea.contains(pickerArea)) << pickerArea.right() << " past the card's " << cardArea.right();
+        EXPECT_LE(titleArea.right(), pickerArea.left()) << "title and picker apart";
+        QQuickItem* arrow = picker->property("indicator").value<QQuickItem*>();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(pickerArea.contains(inWindow(arrow)));
+        ASSERT_NE(field, nullptr) << "the field's text";
+        EXPECT_EQ(field->property("text").toString(), name);
+        EXPECT_TRUE(field->property("truncated").toBool()) << "cut with an ellipsis";
+        EXPECT_EQ(field->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+    // The open list is as wide as the picker, its long entry cut the same way.
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "open");
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QList<QQuickItem*> items{window->view()->quickWindow()->contentItem()};
+        while (!items.isEmpty() && !entry) {
+            QQuickItem* item = items.takeFirst();
+            if (item->inherits("QQuickText") && item->property("text").toString() == name && item != field)
+                entry = item;
+            items += item->childItems();
+        }
+        return entry != nullptr;
+    }, 10000)) << "the list shows the station within 10 s";
+    window->view()->grabFramebuffer();
+    EXPECT_TRUE(entry->property("truncated").toBool());
+    EXPECT_EQ(entry->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_LE(entry->mapRectToScene(entry->boundingRect()).right(), inWindow(picker).right() + 1);
+}
+
 TEST_F(SettingsPagesViewTest, ThemeAndIconCardsByDayAndNight)
 {
     Appearance& look = environment.appearance();

@@ -45,6 +45,7 @@ FocusScope {
                 objectName: "title"
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.picker.title
+                textFormat: Text.PlainText
                 color: view.picker.style.dim
                 font: Fonts.system(11, SystemFont.Semibold)
             }
@@ -220,6 +221,7 @@ FocusScope {
                                 width: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: channelRow.modelData
+                                textFormat: Text.PlainText
                                 color: view.picker.style.dim
                                 font: Fonts.system(10.5, SystemFont.Semibold)
                             }

@@ -24,6 +24,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: key.text
+        textFormat: Text.PlainText
         color: "white"
         font: Fonts.system(11, SystemFont.Semibold)
     }

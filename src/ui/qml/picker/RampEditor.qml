@@ -88,6 +88,7 @@ Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: editor.picker.ramp.positionText
+            textFormat: Text.PlainText
             color: editor.picker.style.dim
             font: Fonts.system(10, SystemFont.Medium)
         }

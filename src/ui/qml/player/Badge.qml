@@ -21,6 +21,7 @@ Item {
         id: label
         anchors.centerIn: parent
         text: badge.text
+        textFormat: Text.PlainText
         font: Fonts.system(7.5, SystemFont.Heavy)
         color: badge.ink
     }

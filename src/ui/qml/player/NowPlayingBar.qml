@@ -169,6 +169,7 @@ Item {
                         id: word
                         anchors.verticalCenter: parent.verticalCenter
                         text: display.bar.texts.tuningWord
+                        textFormat: Text.PlainText
                         font: Fonts.system(11, SystemFont.Semibold)
                         color: display.bar.colors.text
                     }

@@ -28,12 +28,14 @@ SettingsPageView {
         }
         SettingDivider { scene: root.scene }
         SettingRow {
+            id: screenRow
             scene: root.scene
             symbol: "display"
             title: "Screen"
             detail: "A TV or a second display works too."
             SettingsPicker {
                 objectName: "screenPicker"
+                maximumWidth: screenRow.trailingRoom
                 model: root.fullScreen.screenOptions
                 currentIndex: root.fullScreen.screenIndex
                 onActivated: (index) => root.fullScreen.chooseScreen(index)

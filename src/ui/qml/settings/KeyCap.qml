@@ -17,6 +17,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: cap.text
+        textFormat: Text.PlainText
         font: Fonts.system(12, SystemFont.Semibold)
         color: cap.scene.textColor
     }

@@ -39,6 +39,7 @@ SettingsPageView {
                         Text {
                             Layout.fillWidth: true
                             text: key.modelData.description
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: Fonts.system(13)
                             color: root.scene.textColor

@@ -66,6 +66,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: card.name
+                textFormat: Text.PlainText
                 font: Fonts.system(12.5, card.selected ? SystemFont.Semibold : SystemFont.Regular)
                 color: card.selected ? card.accent : card.scene.textColor
             }
@@ -75,6 +76,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: card.caption
+                textFormat: Text.PlainText
                 font: Fonts.system(11)
                 color: card.scene.secondaryTextColor
             }

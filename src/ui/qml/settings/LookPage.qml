@@ -43,6 +43,7 @@ SettingsPageView {
                         Text {
                             objectName: "slotLabel"
                             text: block.modelData.label
+                            textFormat: Text.PlainText
                             font: Fonts.system(11.5, SystemFont.Semibold)
                             color: root.scene.secondaryTextColor
                         }

@@ -31,6 +31,7 @@ Item {
             visible: !row.station
             Layout.preferredWidth: 16
             text: row.rank
+            textFormat: Text.PlainText
             font: Fonts.system(13, SystemFont.Bold)
             color: row.scene.secondaryTextColor
         }
@@ -70,6 +71,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Fonts.system(13, SystemFont.Medium)
@@ -79,6 +81,7 @@ Item {
                 visible: !row.station && row.detail !== ""
                 Layout.fillWidth: true
                 text: row.detail
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Fonts.system(11.5)
@@ -100,6 +103,7 @@ Item {
         Text {
             Layout.leftMargin: 8
             text: row.value
+            textFormat: Text.PlainText
             font: Fonts.system(12.5, SystemFont.Medium)
             color: row.scene.secondaryTextColor
         }

@@ -58,6 +58,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     text: segment.text
+                    textFormat: Text.PlainText
                     font: segment.font
                     color: picker.scene.textColor
                     horizontalAlignment: Text.AlignHCenter

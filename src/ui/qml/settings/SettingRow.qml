@@ -14,6 +14,10 @@ Item {
     property string anchor
     readonly property string anchorId: SettingsAnchor.anchorId(row.anchor, row.title)
     default property alias trailing: end.data
+    // What the row leaves its control beside the symbol and the whole title: a
+    // control of outside text (a station's name) is kept within it.
+    readonly property real trailingRoom: Math.max(0, Math.floor(line.width - (row.symbol !== "" ? 30 + line.spacing : 0)
+        - Math.ceil(titleText.implicitWidth) - line.spacing - end.Layout.leftMargin))
 
     width: parent ? parent.width : 0
     implicitHeight: line.implicitHeight + 24
@@ -49,9 +53,11 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
             Text {
+                id: titleText
                 objectName: "rowTitle"
                 Layout.fillWidth: true
                 text: row.title
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Fonts.system(13.5, SystemFont.Medium)
                 color: row.scene.textColor
@@ -61,6 +67,7 @@ Item {
                 visible: row.detail !== ""
                 Layout.fillWidth: true
                 text: row.detail
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Fonts.system(12)
                 color: row.scene.secondaryTextColor

@@ -38,6 +38,7 @@ Item {
             width: parent.width
             leftPadding: 16; rightPadding: 16; topPadding: 14
             text: card.title
+            textFormat: Text.PlainText
             font: Fonts.system(14, SystemFont.Semibold)
             color: card.scene.textColor
         }
@@ -50,6 +51,7 @@ Item {
             width: parent.width
             leftPadding: 16; rightPadding: 16; bottomPadding: 14
             text: card.footnote
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fonts.system(12)
             color: card.scene.secondaryTextColor

@@ -26,6 +26,7 @@ Flickable {
             objectName: "pageTitle"
             bottomPadding: 4
             text: page.title
+            textFormat: Text.PlainText
             font: Fonts.system(24, SystemFont.Bold)
             color: page.scene.textColor
         }

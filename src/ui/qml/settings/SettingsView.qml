@@ -72,6 +72,7 @@ Pane {
                     visible: pageRow.modelData.heading !== ""
                     leftPadding: 16; topPadding: 10; bottomPadding: 4
                     text: pageRow.modelData.heading
+                    textFormat: Text.PlainText
                     font: Fonts.system(11, SystemFont.Semibold)
                     color: root.scene.secondaryTextColor
                 }
@@ -129,6 +130,7 @@ Pane {
             elide: Text.ElideRight
             text: visible ? root.model.noResultsTextFitting(root.model.query, font, width - leftPadding - rightPadding)
                           : ""
+            textFormat: Text.PlainText
             font: Fonts.system(14, SystemFont.Semibold)
             color: root.scene.secondaryTextColor
         }

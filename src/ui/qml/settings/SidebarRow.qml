@@ -38,6 +38,7 @@ Rectangle {
         Text {
             width: parent.width
             text: row.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Fonts.system(13)
             color: row.selected ? "white" : row.scene.textColor
@@ -46,6 +47,7 @@ Rectangle {
             visible: row.subtitle !== ""
             width: parent.width
             text: row.subtitle
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Fonts.system(11)
             color: row.selected ? "white" : row.scene.secondaryTextColor

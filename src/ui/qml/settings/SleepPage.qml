@@ -120,6 +120,7 @@ SettingsPageView {
                         }
                         contentItem: Text {
                             text: day.modelData.letter
+                            textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font: Fonts.system(11.5, SystemFont.Semibold)
@@ -131,11 +132,13 @@ SettingsPageView {
         }
         SettingDivider { scene: root.scene }
         SettingRow {
+            id: stationRow
             scene: root.scene
             symbol: "radio"
             title: "Station"
             SettingsPicker {
                 objectName: "alarmStation"
+                maximumWidth: stationRow.trailingRoom
                 model: root.sleep.stationOptions
                 currentIndex: root.sleep.stationIndex
                 onActivated: (index) => root.sleep.chooseStation(index)

@@ -95,6 +95,7 @@ SettingsPageView {
                     width: 42
                     horizontalAlignment: Text.AlignRight
                     text: root.sound.volumeText
+                    textFormat: Text.PlainText
                     font: Fonts.system(12)
                     color: root.scene.secondaryTextColor
                 }

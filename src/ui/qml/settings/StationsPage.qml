@@ -378,6 +378,7 @@ SettingsPageView {
             width: parent ? parent.width : 0
             leftPadding: 16; rightPadding: 16; bottomPadding: 12
             text: root.stations.addList.emptyText
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Fonts.system(13)
             color: root.scene.secondaryTextColor
@@ -413,6 +414,7 @@ SettingsPageView {
                     visible: item.type === "label"
                     x: 16; topPadding: 4
                     text: item.name.toUpperCase()
+                    textFormat: Text.PlainText
                     font: Fonts.system(10, SystemFont.Semibold)
                     color: root.scene.secondaryTextColor
                 }
@@ -463,6 +465,7 @@ SettingsPageView {
                     Text {
                         Layout.leftMargin: 8
                         text: item.count
+                        textFormat: Text.PlainText
                         font: Fonts.system(11)
                         color: root.scene.secondaryTextColor
                     }

@@ -38,6 +38,7 @@ Column {
                             objectName: "tileValue"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tile.modelData.value
+                            textFormat: Text.PlainText
                             font: Fonts.system(24, SystemFont.Bold)
                             color: body.scene.textColor
                         }
@@ -45,6 +46,7 @@ Column {
                             objectName: "tileLabel"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tile.modelData.label
+                            textFormat: Text.PlainText
                             font: Fonts.system(12)
                             color: body.scene.secondaryTextColor
                         }
