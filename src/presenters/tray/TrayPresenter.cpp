@@ -208,6 +208,14 @@ std::optional<QRect> TrayPresenter::pillPlace() const
     return LivePill::besideIcon(m_iconPlace ? m_iconPlace() : QRect(), LivePill::screenGeometries());
 }
 
+void TrayPresenter::setMenuOpen(bool open)
+{
+    if (open == m_menuOpen)
+        return;
+    m_menuOpen = open;
+    Q_EMIT pillChanged();
+}
+
 void TrayPresenter::cancelRollUpWait()
 {
     if (m_rollUpWait == 0)

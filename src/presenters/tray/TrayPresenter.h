@@ -107,6 +107,10 @@ public:
     const PillMotion& pillMotion() const { return m_pillMotion; }
     // Where the pill's window stands now; none when the tray tells no usable place.
     std::optional<QRect> pillPlace() const;
+    // Where its window shows: none while a menu of the application is open, as the
+    // pill stands above every window and would cover it.
+    std::optional<QRect> pillWindowPlace() const { return m_menuOpen ? std::nullopt : pillPlace(); }
+    void setMenuOpen(bool open);
     // Whether the redesigned system face applies (the pill grows from its left end,
     // with a slower spring); the system's answer unless a test sets it.
     void setLiquidGlass(bool liquidGlass) { m_liquidGlass = liquidGlass; }
@@ -155,6 +159,7 @@ private:
     int m_refreshes = 0;
 
     bool m_pillOut = false;
+    bool m_menuOpen = false;
     bool m_pillRollingUp = false;
     TimerId m_rollUpWait = 0;
     int m_pillTurn = 0;

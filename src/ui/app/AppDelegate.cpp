@@ -10,6 +10,7 @@
 #include "ui/windows/FullScreenWindow.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MainMenuKeys.h"
+#include "ui/menus/MenuPalette.h"
 #include "ui/tray/MenuBar.h"
 #include "Presence.h"
 #include "PresenceController.h"
@@ -401,6 +402,7 @@ void AppDelegate::observeAppearance()
     };
     connect(m_systemAppearance.get(), &SystemAppearance::darkChanged, this, report);
     report(m_systemAppearance->isDark());
+    m_menuPalette = std::make_unique<MenuPalette>(Appearance::shared());
 }
 
 MainMenuActions AppDelegate::mainMenuActions()

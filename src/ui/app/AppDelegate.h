@@ -33,6 +33,7 @@ class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
 class MenuBar;
+class MenuPalette;
 class PanelController;
 class PresenceController;
 class PlayerScene;
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<ControlNotifications> m_controlNotifications;
     std::unique_ptr<SystemAppearance> m_systemAppearance;
+    std::unique_ptr<MenuPalette> m_menuPalette;
     std::unique_ptr<AppIconWatcher> m_appIconWatcher;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<MenuBar> m_menuBar;

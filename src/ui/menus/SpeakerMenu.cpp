@@ -91,6 +91,8 @@ void addFootnote(QMenu* menu)
     QFont font = menu->font();
     font.setPointSizeF(11);
     label->setFont(font);
+    // Polished first: the menu then has the palette it shows with (light or dark).
+    menu->ensurePolished();
     QPalette palette = menu->palette();
     QColor secondary = palette.color(QPalette::Active, QPalette::WindowText);
     secondary.setAlphaF(0.5);

@@ -18,6 +18,7 @@
 #include "TrayInk.h"
 
 #include <QBuffer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -66,6 +67,8 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     };
     connect(m_presenter.get(), &TrayPresenter::refreshed, this, &MenuBar::showRefresh);
     connect(m_presenter.get(), &TrayPresenter::pillChanged, this, &MenuBar::placePill);
+    // Every menu of the application, as it opens and closes: the pill keeps off them.
+    qApp->installEventFilter(this);
     // The presenter's first refresh ran as it was made.
     showRefresh();
     placePill();
@@ -77,6 +80,7 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
 
 MenuBar::~MenuBar()
 {
+    qApp->removeEventFilter(this);
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
     if (m_twinAhead != 0)
@@ -125,6 +129,21 @@ void MenuBar::drawTwinAhead()
 
 // --- The live pill --------------------------------------------------------------------
 
+bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
+            m_openMenus.removeAll(nullptr);
+            m_openMenus.removeAll(menu);
+            // A menu made ahead opens once unseen: that one covers nothing.
+            if (event->type() == QEvent::Show && !menu->testAttribute(Qt::WA_DontShowOnScreen))
+                m_openMenus.append(menu);
+            m_presenter->setMenuOpen(!m_openMenus.isEmpty());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void MenuBar::placePill()
 {
     // Qt tells no move of the icon: while the pill is out, it looks for it.
@@ -135,7 +154,7 @@ void MenuBar::placePill()
         Scheduler::shared().cancel(m_pillPoll);
         m_pillPoll = 0;
     }
-    const std::optional<QRect> place = out ? m_presenter->pillPlace() : std::nullopt;
+    const std::optional<QRect> place = out ? m_presenter->pillWindowPlace() : std::nullopt;
     if (!place) {
         if (m_pill)
             m_pill->hide();

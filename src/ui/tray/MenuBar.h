@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -82,6 +84,9 @@ public:
     static constexpr double pillPollSeconds = 1;
     static constexpr double snapshotSeconds = 3;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The icon's picture and the tooltip, after each refresh of the presenter.
     void showRefresh();
@@ -107,4 +112,6 @@ private:
     TimerId m_twinAhead = 0;
     std::unique_ptr<LivePillWindow> m_pill;
     TimerId m_pillPoll = 0;
+    // The application's menus open now.
+    QList<QPointer<QMenu>> m_openMenus;
 };

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -20,6 +21,23 @@ constexpr int artworkSide = 34;
 constexpr double artworkRadius = 5;
 constexpr int coverSide = 18;
 constexpr double coverRadius = 3;
+
+// A text of the now-playing line. The line's item is disabled, as there is nothing
+// to choose, which would draw its text in the palette's disabled colours: this
+// draws it in its role's enabled colour (the label's, or the secondary text's).
+class NowPlayingText : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Active, foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, text());
+    }
+};
 
 // The now-playing line: the title over the artist, and the artwork before them.
 QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QImage& artwork)
@@ -36,7 +54,7 @@ QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QIm
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* titleLabel = new QLabel;
+    auto* titleLabel = new NowPlayingText;
     titleLabel->setTextFormat(Qt::PlainText);
     QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(13);
@@ -45,7 +63,7 @@ QWidget* nowPlayingWidget(const QString& title, const QString& artist, const QIm
     titleLabel->setText(MenuParts::shownText(title, titleFont));
     texts->addWidget(titleLabel);
     if (!artist.isEmpty()) {
-        auto* artistLabel = new QLabel;
+        auto* artistLabel = new NowPlayingText;
         artistLabel->setTextFormat(Qt::PlainText);
         QFont artistFont = artistLabel->font();
         artistFont.setPointSizeF(11);

@@ -10,6 +10,8 @@
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/OutlineMenu.h"
 #include "ui/tray/MenuBar.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuPalette.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
 
@@ -38,6 +40,8 @@
 #include <QScopeGuard>
 #include <QStyleFactory>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -330,6 +334,116 @@ TEST_F(MenuBarTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
     EXPECT_TRUE(texts.first().startsWith(S("Tom & <i>Jerry</i> m"))) << texts.first().toStdString();
     // The whole menu stays well inside a 1440-pixel screen.
     EXPECT_LT(menu->sizeHint().width(), MenuParts::textWidth + 200);
+}
+
+// The colour of a text's strokes: of the pixels of `area` in a picture of the menu,
+// the farthest from the background.
+QColor inkIn(const QImage& picture, const QRect& area, const QColor& background)
+{
+    QColor ink = background;
+    int farthest = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+                + std::abs(pixel.blue() - background.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+QColor over(const QColor& ink, const QColor& background)
+{
+    const double a = ink.alphaF();
+    return QColor::fromRgbF(float(ink.redF() * a + background.redF() * (1 - a)),
+                            float(ink.greenF() * a + background.greenF() * (1 - a)),
+                            float(ink.blueF() * a + background.blueF() * (1 - a)));
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16
+        && std::abs(a.blue() - b.blue()) <= 16;
+}
+
+std::string described(const QColor& colour)
+{
+    return colour.name().toStdString();
+}
+
+// The line is no item to choose, yet reads as the menu's text does: the title in
+// the label colour, the artist in the secondary one, by day and by night.
+TEST_F(MenuBarTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
+{
+    const MenuPalette menuPalette(look());
+    tuneNow(1);
+    time.advance(5);
+    radio->tuner().musicState().setLiveTitle(S("Blue in Green"));
+    radio->tuner().musicState().setLiveArtist(S("Miles Away"));
+    settle();
+    for (const bool dark : {false, true}) {
+        look().setSystemDark(dark);
+        QMenu* menu = statusMenu();
+        menu->popup(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        const auto* line = qobject_cast<QWidgetAction*>(menu->actions().first());
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(line->isEnabled()) << "nothing to choose";
+        QLabel* title = nullptr;
+        QLabel* artist = nullptr;
+        for (QLabel* label : line->defaultWidget()->findChildren<QLabel*>()) {
+            if (label->text() == S("Blue in Green"))
+                title = label;
+            else if (label->text() == S("Miles Away"))
+                artist = label;
+        }
+        ASSERT_TRUE(title && artist);
+        const QPalette colours = line->defaultWidget()->palette();
+        const QImage picture = menu->grab().toImage();
+        const QColor background = picture.pixelColor(line->defaultWidget()->mapTo(menu, QPoint(2, 2)));
+        EXPECT_EQ(background.lightnessF() < 0.5, dark) << described(background);
+        const struct {
+            const char* name;
+            QLabel* label;
+            QColor ink;
+        } rows[] = {
+            {"title in the label colour", title, colours.color(QPalette::Active, QPalette::WindowText)},
+            {"artist in the secondary colour", artist,
+             over(colours.color(QPalette::Active, QPalette::PlaceholderText), background)},
+        };
+        for (const auto& row : rows) {
+            const QRect area(row.label->mapTo(menu, QPoint()), row.label->size());
+            const QColor ink = inkIn(picture, area, background);
+            EXPECT_TRUE(near(ink, row.ink)) << row.name << (dark ? " at night: " : " by day: ") << described(ink)
+                                            << " for " << described(row.ink);
+        }
+        menu->hide();
+    }
+}
+
+// Menus take the windows' light or dark, live: the status menu made before the
+// switch, a drop-down of the main menu, a menu made after it.
+TEST_F(MenuBarTest, MenusFollowTheWindowsLightOrDarkLive)
+{
+    const MenuPalette menuPalette(look());
+    const std::unique_ptr<QMenuBar> mainMenu(MainMenu::makeMainMenu({}));
+    QMenu* dropDown = mainMenu->actions().first()->menu();
+    ASSERT_NE(dropDown, nullptr);
+    QMenu* tray = statusMenu();
+    for (const bool dark : {true, false, true}) {
+        look().setSystemDark(dark);
+        QMenu later;
+        for (QMenu* menu : {tray, dropDown, &later}) {
+            menu->ensurePolished();  // as its opening does
+            const QPalette colours = menu->palette();
+            EXPECT_EQ(colours.color(QPalette::Window).lightnessF() < 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
+            EXPECT_EQ(colours.color(QPalette::WindowText).lightnessF() > 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
+        }
+    }
 }
 
 // Styles draw a checked item with a picture as the picture in a sunken frame, no
@@ -743,6 +857,36 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     EXPECT_FALSE(bar->presenter().pillOut());
     EXPECT_FALSE(pill->isVisible());
     EXPECT_FALSE(pill->redrawing());
+}
+
+// The pill stands above every window: while any menu of the application is open
+// it is down, and it comes back as the menu closes.
+TEST_F(PillWindowTest, NoOpenMenuIsUnderThePill)
+{
+    tray.place = QRect(screen().right() - 40, 0, 24, 24);
+    onAir();
+    LivePillWindow* pill = bar->pillWindow();
+    ASSERT_NE(pill, nullptr);
+    ASSERT_TRUE(pill->isVisible());
+    QMenu other;
+    other.addAction(S("Another"));
+    const struct {
+        const char* name;
+        QMenu* menu;
+    } cases[] = {
+        {"the tray's", bar->trayMenu()},
+        {"the player's", &bar->statusMenu(true, false)},
+        {"any other", &other},
+    };
+    for (const auto& c : cases) {
+        c.menu->popup(pill->geometry().bottomLeft());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.menu->isVisible(); })) << c.name;
+        EXPECT_FALSE(pill->isVisible()) << c.name;
+        time.advance(MenuBar::pillPollSeconds);
+        EXPECT_FALSE(pill->isVisible()) << c.name << ", when the pill looks for the icon";
+        c.menu->hide();
+        EXPECT_TRUE(pill->isVisible()) << c.name << " closed";
+    }
 }
 
 TEST_F(PillWindowTest, ScrollingSongRepaintsOnlyItsBoxAPixelAtATimeAndNothingStillIsRedrawn)

@@ -1,0 +1,72 @@
+#include "MenuPalette.h"
+
+#include "look/Appearance.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+
+MenuPalette::MenuPalette(const Appearance& look, QObject* parent)
+    : QObject(parent)
+    , m_look(look)
+{
+    connect(&look, &Appearance::systemDarkChanged, this, &MenuPalette::applyAll);
+    // A menu takes it as it is polished: before its first measuring or showing.
+    qApp->installEventFilter(this);
+    applyAll();
+}
+
+MenuPalette::~MenuPalette()
+{
+    qApp->removeEventFilter(this);
+}
+
+QPalette MenuPalette::dark()
+{
+    // The settings window's dark colours (SettingsScene): text, secondary text, base, disabled text.
+    const QColor text(0xf2, 0xf2, 0xf4);
+    const QColor secondary(0x9d, 0x9d, 0xa4);
+    const QColor panel(0x2c, 0x2c, 0x30);
+    const QColor disabled(0x63, 0x63, 0x69);
+    QPalette palette(QApplication::palette("QMenu"));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor ink = group == QPalette::Disabled ? disabled : text;
+        palette.setColor(group, QPalette::Window, panel);
+        palette.setColor(group, QPalette::Base, panel);
+        palette.setColor(group, QPalette::Button, panel);
+        palette.setColor(group, QPalette::WindowText, ink);
+        palette.setColor(group, QPalette::Text, ink);
+        palette.setColor(group, QPalette::ButtonText, ink);
+        palette.setColor(group, QPalette::PlaceholderText, secondary);
+        // The frame and the separators, which the style shades from these.
+        palette.setColor(group, QPalette::Light, panel.lighter(150));
+        palette.setColor(group, QPalette::Midlight, panel.lighter(125));
+        palette.setColor(group, QPalette::Mid, panel.lighter(140));
+        palette.setColor(group, QPalette::Dark, QColor(0x1a, 0x1a, 0x1c));
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    return palette;
+}
+
+bool MenuPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            apply(*menu);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuPalette::apply(QMenu& menu) const
+{
+    // A palette of no roles of its own hands the menu back to the application's.
+    menu.setPalette(m_look.systemDark() ? dark() : QPalette());
+}
+
+void MenuPalette::applyAll() const
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            apply(*menu);
+    }
+}
