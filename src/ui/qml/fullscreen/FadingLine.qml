@@ -28,13 +28,15 @@ Text {
         elideWidth: line.maxWidth
     }
     SoftShadow {
+        // Empty without a shadow to show: a window made ahead makes every one it finds.
+        readonly property bool wanted: line.shadowBlur > 0 && line.text !== ""
         objectName: "lineShadow"
-        visible: line.shadowBlur > 0 && line.text !== ""
+        visible: wanted
         z: -1
         x: -2 * line.shadowBlur
         y: -2 * line.shadowBlur + line.shadowDrop
-        width: line.width + 4 * line.shadowBlur
-        height: line.height + 4 * line.shadowBlur
+        width: wanted ? line.width + 4 * line.shadowBlur : 0
+        height: wanted ? line.height + 4 * line.shadowBlur : 0
         text: line.text
         font: line.font
         color: line.shadowColor
