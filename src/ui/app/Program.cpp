@@ -336,8 +336,9 @@ int runProgram(int argc, char** argv)
     // blurred tile shadow is twice the main thread's instructions to the frame) and
     // handing icons to the window system would hold it back.
     ApplicationIcon::hold();
-    // SIGTERM (logout, shutdown, kill) and SIGINT (Ctrl+C) end the event loop
-    // normally, so aboutToQuit and the destructors still run.
+    // SIGTERM (logout, shutdown, kill), SIGINT (Ctrl+C), SIGHUP (the terminal closed),
+    // SIGUSR1 and SIGUSR2 end the event loop normally, so aboutToQuit and the
+    // destructors still run.
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, &QCoreApplication::quit);
     FileDialogOpenPanel openPanel;
