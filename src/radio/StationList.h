@@ -113,6 +113,9 @@ public:
     // Stations' songs are still to come in: their loads wait or are out (a library's
     // arrival is followed by a few seconds of them).
     bool loadingStations() const { return m_loadsOut > 0 || !m_waitingLoads.empty(); }
+    // Reads a station's songs from Music again (their lengths may have changed);
+    // `songsArrived` follows.
+    void reloadSongs(const QString& id) { queueStationLoad(id, MusicBridge::Priority::Normal); }
 
     // --- The stations ----------------------------------------------------------------------
 

@@ -304,6 +304,14 @@ void Tuner::tuneIfChanged(bool silent)
 
 void Tuner::songsArrived(const QString& id)
 {
+    if (m_lengthCheck && m_lengthCheck->id == id) {
+        const QList<double> before = std::exchange(m_lengthCheck, std::nullopt)->durations;
+        const std::optional<Station> station = m_lineup.stationWithID(id);
+        if (station && m_isOn && m_tunedID == id && station->durations != before) {
+            debugLog([]() -> QString { return QStringLiteral("songs' lengths changed: the station joined anew"); });
+            replaySchedule(id);
+        }
+    }
     if (!m_waitingForSongs || m_waitingForSongs->id != id)
         return;
     const std::optional<QString> leaving = m_waitingForSongs->leaving;
@@ -643,6 +651,10 @@ void Tuner::verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& res
             replaySchedule(id);
             return;
         }
+        if (m_hooks.reloadSongs && !m_lengthCheck && movedOnEarly(snapshot, *station)) {
+            m_lengthCheck = LengthCheck{id, station->durations};
+            m_hooks.reloadSongs(id);
+        }
         // Small differences: the clock follows Music, and the handoff Music's real position;
         // not the lag of a song started behind the clock, which the handoff drops.
         if (!startedBehindClock(snapshot, *station))
@@ -699,6 +711,19 @@ bool Tuner::startedBehindClock(const PlayerSnapshot& snapshot, const Station& st
     if (!behind)
         m_lateStart.reset();
     return behind;
+}
+
+bool Tuner::movedOnEarly(const PlayerSnapshot& snapshot, const Station& station) const
+{
+    const EpochSeconds now = Clock::shared().now();
+    if (!m_expectedEnd || now >= *m_expectedEnd - endOfSongWindow)
+        return false;
+    const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now));
+    if (!p)
+        return false;
+    const int scheduled = station.playOrder(p->cycle).at(p->slot);
+    return snapshot.trackID.isEmpty() ? station.trackNames.value(scheduled) != snapshot.name
+                                      : station.trackIDs.value(scheduled) != snapshot.trackID;
 }
 
 bool Tuner::changeIsOurs() const

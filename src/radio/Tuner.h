@@ -43,6 +43,8 @@ public:
         std::function<void(const QString& title, const QString& artist, bool force)> refreshNowArtwork;
         // The music library has arrived at least once in this run; unset counts as arrived.
         std::function<bool()> libraryArrived;
+        // Reads a station's songs from Music again; songsArrived follows.
+        std::function<void(const QString& id)> reloadSongs;
     };
 
     Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);
@@ -201,6 +203,9 @@ private:
     void verifySoon(const QString& id);
     void verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& result, const QString& id);
     bool movedOnInPlaylistOrder(const PlayerSnapshot& snapshot, const Station& station) const;
+    // Music plays another song of the station long before the clock's song ends: that
+    // song may have ended early, shorter than the length Music gave it before.
+    bool movedOnEarly(const PlayerSnapshot& snapshot, const Station& station) const;
     // Whether Music plays the song a tune started from its beginning, as far behind
     // the clock as that start put it; forgets that song otherwise.
     bool startedBehindClock(const PlayerSnapshot& snapshot, const Station& station);
@@ -256,6 +261,13 @@ private:
         int track = 0;
     };
     std::optional<LateStart> m_lateStart;
+    // A station whose songs are read again as Music moved on early, with the lengths it
+    // had: changed, the station is planned anew and joined at the clock's second.
+    struct LengthCheck {
+        QString id;
+        QList<double> durations;
+    };
+    std::optional<LengthCheck> m_lengthCheck;
     std::optional<WaitingForSongs> m_waitingForSongs;
     bool m_playHeld = false;
     // The last play queued, and the station Music stays on should it never begin.

@@ -110,7 +110,11 @@ RadioFixture::~RadioFixture()
 
 void RadioFixture::setLibrary(const MusicLibrary& library)
 {
-    auto app = std::make_unique<SimulatedMusicApp>(library);
+    setApp(std::make_unique<SimulatedMusicApp>(library));
+}
+
+void RadioFixture::setApp(std::unique_ptr<SimulatedMusicApp> app)
+{
     host.setApp(app.get());
     m_app = std::move(app);
 }

@@ -72,6 +72,8 @@ protected:
     // Replaces Music with a fresh app on this library. Only while the queue is idle.
     void setLibrary(const MusicLibrary& library);
     void setLibrary(const LibraryBuilder& builder) { setLibrary(builder.library); }
+    // Replaces Music with this app. Only while the queue is idle.
+    void setApp(std::unique_ptr<SimulatedMusicApp> app);
     SimulatedMusicApp& music() { return *m_app; }
 
     // Made from the defaults as they stand now, so set those first.

@@ -58,6 +58,7 @@ void AudioFollower::apply(const SimulatedPlayer::Sound& sound)
     } else if (sound.file != m_file || sound.starts != m_starts) {
         const bool fresh = sound.file != m_file;
         if (fresh) {
+            output.expectLength(sound.file, sound.length);
             if (sound.file == m_next && sound.state == State::Playing)
                 output.loadFollowing(sound.file);
             else

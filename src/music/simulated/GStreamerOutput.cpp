@@ -51,6 +51,12 @@ constexpr double smallestSeek = 0.25;
 constexpr unsigned long quitWaitMilliseconds = 30'000;
 // A file whose format's decoders are being loaded is passed over after this long.
 constexpr int warmWaitMilliseconds = 2000;
+// A sound that ends this much before the length the library gives ends early: the
+// file's header lies about its length (a broken or cut-off file).
+constexpr double earlyEnd = 5;
+// How long a file that ended early may take to be decoded to its end, to learn its
+// true length (a few seconds of sound take milliseconds).
+constexpr int lengthWaitMilliseconds = 10'000;
 // playbin's flags: audio, with its volume on the sink's stream volume where the sink
 // has one, else on a volume element. No video, no subtitles.
 constexpr guint audioOnly = 0x2 | 0x10;
@@ -90,8 +96,9 @@ TrackOutput& SharedInstance<TrackOutput>::fallback()
 // earlier load is dropped.
 class GStreamerOutput::Decks final : public QObject {
 public:
-    explicit Decks(Sink sink)
+    Decks(Sink sink, const GStreamerOutput& owner)
         : m_sink(sink)
+        , m_owner(owner)
     {
     }
 
@@ -100,6 +107,7 @@ public:
         for (Deck& deck : m_decks)
             drop(deck.pipeline);
         drop(m_warm.pipeline);
+        drop(m_measure.pipeline);
     }
 
     // GStreamer starts here, on this thread, at the first call.
@@ -233,6 +241,15 @@ public:
         unload(spare());
     }
 
+    // Only the last file's: a file is measured when it ends, and the one playing then
+    // was told last or just before (the one it follows).
+    void expectLength(const QString& file, double seconds)
+    {
+        m_expected.remove(m_expectedOrder.value(0));
+        m_expectedOrder = {m_expectedOrder.value(1), file};
+        m_expected.insert(file, seconds);
+    }
+
     void setVolume(double volume)
     {
         m_volume = std::clamp(volume, 0.0, 1.0);
@@ -288,7 +305,8 @@ private:
     // The load each pipeline stands for (the two decks, then the decoders' warm-up),
     // read where GStreamer posts a message, on its threads.
     static constexpr int warmIndex = 2;
-    std::array<std::atomic<quint64>, 3> m_loads{};
+    static constexpr int measureIndex = 3;
+    std::array<std::atomic<quint64>, 4> m_loads{};
 
     struct Watch {
         Decks* decks;
@@ -409,6 +427,11 @@ private:
                 warmed();
             return;
         }
+        if (index == measureIndex) {
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+                measured(GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS);
+            return;
+        }
         Deck& deck = m_decks[index];
         const bool isCurrent = index == m_current;
         switch (GST_MESSAGE_TYPE(message)) {
@@ -429,6 +452,7 @@ private:
                 loadPreparedIntoSpare();
             } else if (isCurrent) {
                 traceEnd(deck);
+                measureIfEarly(deck);
             }
             break;
         case GST_MESSAGE_ASYNC_DONE:
@@ -525,6 +549,56 @@ private:
         drop(m_warm.pipeline);
         delete std::exchange(m_warm.patience, nullptr);
         warmNextDecoder();
+    }
+
+    // A file whose sound ended long before the library's length (where it ended is not
+    // its length after a jump past its true end) is decoded to its end, as fast as it
+    // goes and into no device, on a pipeline of its own: where it ends is its true length.
+    void measureIfEarly(const Deck& deck)
+    {
+        const double claimed = m_expected.value(deck.file);
+        gint64 at = 0;
+        const bool known = gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at);
+        if (claimed <= earlyEnd || (known && claimed - toSeconds(at) <= earlyEnd) || m_measure.pipeline
+            || m_measured.contains(deck.file))
+            return;
+        m_measured.insert(deck.file);
+        m_measure.file = deck.file;
+        m_measure.claimed = claimed;
+        ++m_loads[measureIndex];
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        if (sink)
+            g_object_set(sink, "sync", FALSE, nullptr);
+        m_measure.pipeline = makePipeline(measureIndex, sink);
+        if (!m_measure.pipeline)
+            return;
+        setUri(m_measure.pipeline, m_measure.file);
+        gst_element_set_state(m_measure.pipeline, GST_STATE_PLAYING);
+        m_measure.patience = new QTimer(this);
+        m_measure.patience->setSingleShot(true);
+        connect(m_measure.patience, &QTimer::timeout, this, [this] { measured(false); });
+        m_measure.patience->start(lengthWaitMilliseconds);
+    }
+
+    void measured(bool ended)
+    {
+        if (!m_measure.pipeline)
+            return;
+        gint64 at = 0;
+        const bool known = ended && gst_element_query_position(m_measure.pipeline, GST_FORMAT_TIME, &at);
+        const double heard = toSeconds(at);
+        ++m_loads[measureIndex];
+        drop(m_measure.pipeline);
+        delete std::exchange(m_measure.patience, nullptr);
+        if (!known) {
+            reportMusicLibraryLine(QStringLiteral("Mivaro: the sound of %1 ended long before its length of %2 s; how "
+                                                  "long it really is could not be told")
+                                       .arg(quotedForReport(m_measure.file))
+                                       .arg(m_measure.claimed, 0, 'f', 1));
+            return;
+        }
+        if (m_measure.claimed - heard > earlyEnd)
+            m_owner.tellShortFile(m_measure.file, heard);
     }
 
     // A step of the sound's start, in the debug log, since the load.
@@ -668,6 +742,7 @@ private:
     }
 
     const Sink m_sink;
+    const GStreamerOutput& m_owner;
     SinkChoice m_sinkChoice = SinkChoice::Pulse;
     std::array<Deck, 2> m_decks;
     int m_current = 0;
@@ -690,12 +765,21 @@ private:
         double since = 0;
         QTimer* patience = nullptr;
     } m_warm;
+    struct {
+        GstElement* pipeline = nullptr;
+        QString file;
+        double claimed = 0;  // the length its header gives
+        QTimer* patience = nullptr;
+    } m_measure;
+    QSet<QString> m_measured;  // each file is measured once
+    QHash<QString, double> m_expected;  // the library's lengths of the last two files loaded
+    QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds
 };
 
 GStreamerOutput::GStreamerOutput(Sink sink)
     : m_thread(new QThread)
-    , m_decks(new Decks(sink))
+    , m_decks(new Decks(sink, *this))
 {
     m_thread->setObjectName(QStringLiteral("Mivaro sound output"));
     m_decks->moveToThread(m_thread);
@@ -792,6 +876,11 @@ void GStreamerOutput::pause()
 void GStreamerOutput::stop()
 {
     post([](Decks& decks) { decks.stop(); });
+}
+
+void GStreamerOutput::expectLength(const QString& file, double seconds)
+{
+    post([file, seconds](Decks& decks) { decks.expectLength(file, seconds); });
 }
 
 void GStreamerOutput::setVolume(double volume)

@@ -55,6 +55,7 @@ public:
     void pause() override;
     void stop() override;
     void setVolume(double volume) override;
+    void expectLength(const QString& file, double seconds) override;
 
     // Where the output stands in its file, in seconds; whether it plays; its file. They
     // wait for the output's thread: for tests and measurements.

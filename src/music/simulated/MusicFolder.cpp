@@ -660,6 +660,18 @@ MusicLibrary MusicFolder::scan()
     return d->scan();
 }
 
+bool MusicFolder::keepLength(const QString& file, double seconds)
+{
+    if (!d->cacheRead)
+        d->readCache();
+    const auto known = d->cache.find(QFileInfo(file).absoluteFilePath());
+    if (known == d->cache.end() || !known->tags)
+        return false;
+    known->tags->duration = seconds;
+    d->writeCache();
+    return true;
+}
+
 QString MusicFolder::persistentID(const char* kind, const QString& relativePath)
 {
     return idFromBytes(kind, relativePath.toUtf8());

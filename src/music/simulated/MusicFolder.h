@@ -39,6 +39,10 @@ public:
     // Reads the folder as it is now. The first scan reads the cache file; a scan
     // that changed what is known writes it back.
     MusicLibrary scan();
+    // Keeps `seconds` as the length of a file the cache knows (its sound ends long
+    // before the length its header gives), for as long as the file is unchanged:
+    // scans report it from then on. False for a file the cache does not know.
+    bool keepLength(const QString& file, double seconds);
 
     // The id of a track ("track") or playlist ("playlist", "folder") at this path
     // relative to the folder: 16 upper-case hexadecimal digits.

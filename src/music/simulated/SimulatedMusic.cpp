@@ -27,7 +27,8 @@ void SimulatedMusic::install()
         auto folder = std::make_shared<MusicFolder>(source.folder, MusicFolder::defaultCacheFile(),
                                                     std::make_shared<TagLibReader>());
         const auto scan = [folder] { return folder->scan(); };
-        return new SimulatedMusicApp(scan, scan, SimulatedMusicApp::Load::WhenStarted);
+        return new SimulatedMusicApp(scan, scan, SimulatedMusicApp::Load::WhenStarted,
+                                     [folder](const QString& file, double seconds) { return folder->keepLength(file, seconds); });
     }();
     app = simulated;
     // Its playlists' artwork, read from the app installed here.

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -78,15 +79,24 @@ public:
         started = true;
     }
 
-    Private(LibraryLoader load, LibraryLoader rescan, Load when)
+    Private(LibraryLoader load, LibraryLoader rescan, Load when, LengthKeeper keepLength)
         : load(std::move(load))
         , rescan(std::move(rescan))
+        , keepLength(std::move(keepLength))
         , lastScan(Clock::shared().monotonic())
     {
         rescanPool.setMaxThreadCount(1);
         BackgroundWork::keepThreads(rescanPool);
+        if (this->keepLength)
+            soundContext->app = this;
         if (when == Load::AtOnce)
             startLoading();
+    }
+
+    ~Private()
+    {
+        const std::lock_guard lock(soundContext->mutex);
+        soundContext->app = nullptr;
     }
 
     // The last owner of an async result waits for the thread: destroying the app
@@ -124,6 +134,13 @@ public:
                 context->follower.setFormatSamples(samples);
             });
             loaded->parts->player.setSoundListener(soundListener());
+            if (keepLength) {
+                TrackOutput::shared().setShortFileListener([context = soundContext](const QString& file, double length) {
+                    const std::lock_guard lock(context->mutex);
+                    if (context->app)
+                        context->app->soundEndedEarly(file, length);
+                });
+            }
         });
         std::lock_guard lock(mutex);
         return current ? current : loaded->parts;
@@ -175,6 +192,40 @@ public:
         });
     }
 
+    // On the output's thread: the file's true length is kept and the library read
+    // again; once it is there, the player stops, as nothing more is heard of it.
+    void soundEndedEarly(const QString& file, double length)
+    {
+        double given = 0;
+        for (const MusicTrack& track : ready()->library.library().tracks) {
+            if (track.file == file)
+                given = std::max(given, track.duration);
+        }
+        if (given <= length)
+            return;
+        reportMusicLibraryLine(QStringLiteral("Mivaro: the sound of %1 ends at %2 s, long before the %3 s the library "
+                                              "gives; it is %2 s long from now on")
+                                   .arg(quotedForReport(file))
+                                   .arg(length, 0, 'f', 1)
+                                   .arg(given, 0, 'f', 1));
+        {
+            std::lock_guard lock(mutex);
+            rescanning = true;
+            lastScan = Clock::shared().monotonic();
+        }
+        BackgroundWork::runOn(
+            rescanPool, &rescanContext,
+            [keep = keepLength, scan = rescan, file, length] {
+                return keep(file, length) && scan ? std::optional<MusicLibrary>(scan()) : std::nullopt;
+            },
+            [this](std::optional<MusicLibrary> library) {
+                std::lock_guard lock(mutex);
+                rescanning = false;
+                if (library)
+                    rescanned = std::move(library);
+            });
+    }
+
     // Starts Music when a script needs it, and lets the script through when allowed.
     std::optional<ScriptErrorInfo> admitScript()
     {
@@ -214,8 +265,9 @@ public:
 
     // Lives on the main thread, whichever thread made the app.
     struct SoundContext : QObject {
-        std::mutex mutex;  // the follower, one caller at a time
+        std::mutex mutex;  // the follower, one caller at a time; `app`
         AudioFollower follower;
+        Private* app = nullptr;  // told of a file that ends early while it lives
     };
 
     // Shared with the players' listeners: a script still running on the Music queue
@@ -245,6 +297,7 @@ public:
     mutable std::shared_future<std::shared_ptr<Loaded>> parts;
     mutable std::atomic<bool> started = false;
     const LibraryLoader rescan;
+    const LengthKeeper keepLength;
     QObject rescanContext;    // the rescans' results are for this app only
     QThreadPool rescanPool;   // destroyed first: waits for a rescan under way
 
@@ -264,8 +317,8 @@ SimulatedMusicApp::SimulatedMusicApp(MusicLibrary library)
 {
 }
 
-SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan, Load when)
-    : d(std::make_unique<Private>(std::move(load), std::move(rescan), when))
+SimulatedMusicApp::SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan, Load when, LengthKeeper keepLength)
+    : d(std::make_unique<Private>(std::move(load), std::move(rescan), when, std::move(keepLength)))
 {
 }
 

@@ -46,6 +46,9 @@ public:
     };
 
     using LibraryLoader = std::function<MusicLibrary()>;
+    // Keeps a file's true length where the library is read from (a music folder's
+    // tag cache), so that the rescan that follows reports it; false when it can't.
+    using LengthKeeper = std::function<bool(const QString& file, double seconds)>;
     // When a loader's library is read: at once, or from startLoading() (or the first
     // call that needs the library, whichever comes first).
     enum class Load { AtOnce, WhenStarted };
@@ -56,7 +59,14 @@ public:
     // a rescan in the background when the last one began a minute ago or more (on
     // the application clock), and the first script after it finished finds the new
     // library, the player carrying on where it stood (SimulatedPlayer::takeOver).
-    explicit SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan = {}, Load when = Load::AtOnce);
+    // With `keepLength` too, a file whose sound ends long before the library's length
+    // (the output tells) gives one line on standard error with both lengths; its true
+    // length is kept and the library read again at once; the next script finds it,
+    // and the player, past that end, moves on (as a song ends): the radio, finding
+    // Music on another song so early, reads the station's lengths again, plans it anew
+    // and joins it at the clock's second.
+    explicit SimulatedMusicApp(LibraryLoader load, LibraryLoader rescan = {}, Load when = Load::AtOnce,
+                               LengthKeeper keepLength = {});
     ~SimulatedMusicApp() override;
     SimulatedMusicApp(const SimulatedMusicApp&) = delete;
     SimulatedMusicApp& operator=(const SimulatedMusicApp&) = delete;

@@ -192,7 +192,8 @@ public:
         if (state == State::Playing && !currentLocked()->file.isEmpty()) {
             const double endsAt = nextEventLocked();
             if (endsAt > now && endsAt - now <= handoverWindow)
-                outgoing = Outgoing{currentLocked()->file, anchorTime, anchorPosition, endsAt, starts};
+                outgoing = Outgoing{currentLocked()->file, anchorTime, anchorPosition, endsAt, starts,
+                                    currentLocked()->duration};
         }
         container = place.container;
         at = place.at;
@@ -296,6 +297,7 @@ public:
         sound.clock = now;
         if (const MusicTrack* track = currentLocked()) {
             sound.file = track->file;
+            sound.length = track->duration;
             sound.position = positionLocked(now);
         }
         if (outgoing) {
@@ -303,6 +305,7 @@ public:
             sound.nextAt = startsAt;
             sound.state = State::Playing;
             sound.file = outgoing->file;
+            sound.length = outgoing->duration;
             sound.position = outgoing->anchorPosition + (now - outgoing->anchorTime);
             sound.starts = outgoing->starts;
         }
@@ -417,6 +420,7 @@ public:
         double anchorPosition = 0;
         double endsAt = 0;
         quint64 starts = 0;
+        double duration = 0;
     };
     std::optional<Outgoing> outgoing;
     const Clock* clockSeen = nullptr;

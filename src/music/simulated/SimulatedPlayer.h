@@ -48,6 +48,7 @@ public:
     struct Sound {
         State state = State::Stopped;  // a slow start sounds as paused
         QString file;                  // the current track's audio file; empty: silence
+        double length = 0;             // its length in the library
         double position = 0;           // seconds into the track …
         double clock = 0;              // … at this monotonic clock reading
         int volume = 50;

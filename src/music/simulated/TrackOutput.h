@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 // Where the simulated Music app's player is heard: one audio file at a time,
 // loaded, sought, played, paused, stopped, at a volume, and the next one made
@@ -40,10 +41,42 @@ public:
     // Stops and lets the file go.
     virtual void stop() = 0;
     virtual void setVolume(double volume) = 0;  // 0 … 1
+    // The length the library gives the file: a sound that ends long before it is
+    // measured, and told (setShortFileListener).
+    virtual void expectLength(const QString& file, double seconds)
+    {
+        Q_UNUSED(file);
+        Q_UNUSED(seconds);
+    }
+
+    // Told, on the output's own thread, of a file whose sound ended long before the
+    // length its header gives: the file and how long its sound really is.
+    using ShortFileListener = std::function<void(const QString& file, double length)>;
+    void setShortFileListener(ShortFileListener listener)
+    {
+        const std::lock_guard lock(m_listening);
+        m_shortFile = std::move(listener);
+    }
 
     // The installed output, else the computer's sound output (GStreamerOutput),
     // made on first use.
     static TrackOutput& shared() { return SharedInstance<TrackOutput>::current(); }
+
+protected:
+    void tellShortFile(const QString& file, double length) const
+    {
+        ShortFileListener listener;
+        {
+            const std::lock_guard lock(m_listening);
+            listener = m_shortFile;
+        }
+        if (listener)
+            listener(file, length);
+    }
+
+private:
+    mutable std::mutex m_listening;
+    ShortFileListener m_shortFile;
 };
 
 template <>

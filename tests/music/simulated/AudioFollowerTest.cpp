@@ -19,8 +19,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
+#include <mutex>
 
 namespace audio_follower_test {
 
@@ -32,6 +34,33 @@ MusicTrack track(const char* id, const char* file, double duration)
     t.duration = duration;
     t.file = *file ? QStringLiteral("/music/") + QLatin1String(file) : QString();
     return t;
+}
+
+// A file of `seconds` of sound whose header gives ten hours: a WAV whose data chunk
+// claims them, a FLAC whose stream info counts their samples.
+QString lyingFile(const QTemporaryDir& folder, const QString& name, double seconds)
+{
+    constexpr quint32 claimedFrames = 10 * 3600 * 8000;
+    QTemporaryDir encoding;
+    const QString wav = encoding.filePath(QStringLiteral("sound.wav"));
+    QByteArray bytes = AudioFileMaker::wavBytes(seconds);
+    if (name.endsWith(QLatin1String(".flac"))) {
+        const QString flac = folder.filePath(name);
+        if (!AudioFileMaker::writeFile(wav, bytes) || !AudioFileMaker::encode(wav, flac))
+            return {};
+        QFile file(flac);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        bytes = file.readAll();
+        // The stream info's 36-bit sample count: the low nibble of byte 21, then bytes 22 to 25.
+        bytes[21] = char(bytes[21] & 0xF0);
+        qToBigEndian(claimedFrames, bytes.data() + 22);
+        file.close();
+        return AudioFileMaker::writeFile(flac, bytes) ? flac : QString();
+    }
+    qToLittleEndian(claimedFrames * 2, bytes.data() + 40);
+    const QString file = folder.filePath(name);
+    return AudioFileMaker::writeFile(file, bytes) ? file : QString();
 }
 
 class AudioFollowerTest : public ::testing::Test {
@@ -249,19 +278,32 @@ protected:
     // The radio 1000 s after its start on a music folder whose folder "Jazz FM" holds
     // four WAV songs, the first `seconds` long and each next one `step` longer; the
     // station alone on the dial, without a fade.
-    void startOnJazzFM(int seconds, int step)
+    // With `secondLies`, the second song is a FLAC of 3 s whose header gives ten hours,
+    // and Music reads the folder as the program's does: again, and keeping lengths.
+    void startOnJazzFM(int seconds, int step, bool secondLies = false)
     {
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Jazz FM")));
         for (int i = 0; i < 4; ++i) {
+            if (i == 1 && secondLies) {
+                ASSERT_FALSE(lyingFile(folder, QStringLiteral("Jazz FM/1.flac"), 3).isEmpty());
+                continue;
+            }
             const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.wav").arg(i));
             ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(seconds + step * i, 1000)));
         }
-        library = MusicFolder(folder.path(), folder.filePath(QStringLiteral("tags.cache")),
-                              std::make_shared<TagLibReader>())
-                      .scan();
+        auto read = std::make_shared<MusicFolder>(folder.path(), folder.filePath(QStringLiteral("tags.cache")),
+                                                  std::make_shared<TagLibReader>());
+        library = read->scan();
         ASSERT_EQ(library.playlists.size(), 1);
         jazz = library.playlists[0].id;
-        setLibrary(library);
+        if (secondLies) {
+            const auto scan = [read] { return read->scan(); };
+            setApp(std::make_unique<SimulatedMusicApp>(
+                scan, scan, SimulatedMusicApp::Load::AtOnce,
+                [read](const QString& file, double length) { return read->keepLength(file, length); }));
+        } else {
+            setLibrary(library);
+        }
         RadioDefaults::setTexts(RadioDefaults::stations, {jazz});
         environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 0);
         startRadio();
@@ -354,6 +396,45 @@ TEST_F(RadioOnAMusicFolder, ALateStartAtASongsBeginningIsDroppedAtTheNextSongCha
         }
         EXPECT_TRUE(musicFollowsClock(jazz, 0.1));
     }
+}
+
+// A song whose sound ends long before the length Music gives it (its header lies):
+// one line, its true length kept for good, and the station planned anew with it and
+// joined at the clock's second, not silent for the rest of the false length.
+TEST_F(RadioOnAMusicFolder, ASongThatEndsLongBeforeItsLengthIsPlannedAnewWithItsTrueLength)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(20, 5, true));
+    const QString liar = folder.filePath(QStringLiteral("Jazz FM/1.flac"));
+    ASSERT_GT(station(jazz).durations.value(1), 30000) << "the library takes the header's length";
+    setClock(jazz, 1, 1800);
+    radio->switchOn();
+    time.advance(1);
+    ASSERT_EQ(output.loaded, liar);
+
+    testing::internal::CaptureStderr();
+    output.endsEarly(liar, 3);
+    for (int i = 0; i < 200 && station(jazz).durations.value(1) > 3; ++i)
+        time.advance(0.1);  // Music rereads its folder on a thread of its own
+    const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("1.flac")) && said.contains(QLatin1String(" 3.0 s"))
+                && said.contains(QLatin1String(" 36000.0 s")))
+        << said.toStdString();
+    EXPECT_EQ(station(jazz).durations.value(1), 3) << "the station is planned with the true length";
+
+    time.advance(2);
+    EXPECT_TRUE(musicFollowsClock(jazz, 0.1)) << "joined at the clock's second";
+    EXPECT_TRUE(output.playing);
+    EXPECT_NEAR(output.heardPosition(), clockNow(jazz).offset, 0.1);
+
+    // The next reading of the folder keeps the true length.
+    const MusicLibrary again = MusicFolder(folder.path(), folder.filePath(QStringLiteral("tags.cache")),
+                                           std::make_shared<TagLibReader>())
+                                   .scan();
+    const auto kept = std::find_if(again.tracks.cbegin(), again.tracks.cend(),
+                                   [&liar](const MusicTrack& track) { return track.file == liar; });
+    ASSERT_NE(kept, again.tracks.cend());
+    EXPECT_EQ(kept->duration, 3);
 }
 
 // Waits generously for the real output's thread and GStreamer, serving events meanwhile.
@@ -540,6 +621,49 @@ TEST(GStreamerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondItIs
 }
 
 // At quit the output's thread ends, used or not, and the pipelines go with it.
+// A file whose sound ends long before the length the library gives (from its header),
+// joined past its true end or played through, is told with its true length; an honest
+// one is not.
+TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWithItsTrueLength)
+{
+    struct Case {
+        const char* name;
+        double joinAt;
+        bool lies;
+    };
+    for (const Case c : {Case{"lies.wav", 1800, true}, Case{"lies.flac", 1800, true}, Case{"lies.flac", 0, true},
+                         Case{"honest.wav", 1800, false}}) {
+        SCOPED_TRACE(std::string(c.name) + " joined at " + std::to_string(c.joinAt));
+        QTemporaryDir folder;
+        const QString file = c.lies ? lyingFile(folder, QString::fromLatin1(c.name), 2)
+                                    : toneFile(folder, QString::fromLatin1(c.name), 2);
+        ASSERT_FALSE(file.isEmpty());
+        GStreamerOutput output{nowhere};
+        std::mutex mutex;
+        QStringList told;
+        output.setShortFileListener([&](const QString& shortFile, double length) {
+            const std::lock_guard lock(mutex);
+            told.append(QStringLiteral("%1 %2").arg(QFileInfo(shortFile).fileName()).arg(length, 0, 'f', 1));
+        });
+        const auto toldNow = [&] {
+            const std::lock_guard lock(mutex);
+            return told;
+        };
+        output.expectLength(file, c.lies ? 36000 : 2);
+        output.load(file);
+        output.seek(c.joinAt);
+        output.play();
+        if (c.lies) {
+            ASSERT_TRUE(waitFor([&] { return !toldNow().isEmpty(); })) << "the short file was never told";
+            EXPECT_EQ(toldNow(), QStringList{QStringLiteral("%1 2.0").arg(QString::fromLatin1(c.name))});
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !output.isPlaying() && output.position() > 1.5; }));
+            EXPECT_FALSE(happensWithin(1, [&] { return !toldNow().isEmpty(); }));
+        }
+        output.close();
+    }
+}
+
 TEST(GStreamerOutputTest, ClosingEndsItsThread)
 {
     QTemporaryDir folder;

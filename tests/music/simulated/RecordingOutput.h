@@ -57,6 +57,9 @@ public:
     }
     void setVolume(double volume) override { calls.append(QStringLiteral("volume %1").arg(volume, 0, 'f', 2)); }
 
+    // As the output does when the sound of a file ends long before the library's length.
+    void endsEarly(const QString& file, double length) const { tellShortFile(file, length); }
+
     // The calls since the last time they were taken.
     QStringList take() { return std::exchange(calls, {}); }
 
