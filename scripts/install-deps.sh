@@ -52,6 +52,8 @@ if [ "${1:-run}" = test ]; then
     flac lame
     # Scans GStreamer's plugins once before the tests, not in every test at once.
     gstreamer1.0-tools
+    # The sound output's test starts, kills and restarts a sound server of its own.
+    pulseaudio
     # The install test validates the launcher's entry and the software centres' description,
     # and reads the icons' sizes.
     desktop-file-utils appstream file

@@ -54,6 +54,8 @@ constexpr int warmWaitMilliseconds = 2000;
 // A sound that ends this much before the length the library gives ends early: the
 // file's header lies about its length (a broken or cut-off file).
 constexpr double earlyEnd = 5;
+// While the sound server is away, whether it is back is asked this often.
+constexpr int reconnectMilliseconds = 1000;
 // How long a file that ended early may take to be decoded to its end, to learn its
 // true length (a few seconds of sound take milliseconds).
 constexpr int lengthWaitMilliseconds = 10'000;
@@ -172,8 +174,11 @@ public:
     void load(const QString& file, bool following, double at)
     {
         makeDecks();
-        if (!m_ready || (following && m_startedAhead && current().file == file))
+        if (following && m_startedAhead && current().file == file)
             return;  // under way on time already
+        m_wanted = Wanted{file, 0, at, false};
+        if (!m_ready)
+            return;
         const bool ready = readyAt(spare(), file) && spare().prerolled;
         switchTo(file, following);
         m_traceSince = Clock::shared().monotonic();
@@ -187,6 +192,8 @@ public:
 
     void seek(double to, double at)
     {
+        m_wanted.position = to;
+        m_wanted.since = at;
         if (!m_ready || current().file.isEmpty())
             return;
         m_pendingSeek = to;
@@ -196,6 +203,9 @@ public:
 
     void play(double at)
     {
+        if (!m_wanted.playing)
+            m_wanted.since = at;
+        m_wanted.playing = true;
         if (!m_ready)
             return;
         debugLog([&]() -> QString {
@@ -213,6 +223,9 @@ public:
 
     void pause(double at)
     {
+        m_wanted.position = m_wanted.at(at);
+        m_wanted.since = at;
+        m_wanted.playing = false;
         if (!m_ready)
             return;
         // The start of the file prepared is called off; it stays loaded, for the song
@@ -230,6 +243,7 @@ public:
 
     void stop()
     {
+        m_wanted = Wanted{};
         if (!m_ready)
             return;
         callOffStart();
@@ -438,6 +452,11 @@ private:
         case GST_MESSAGE_ERROR: {
             GError* error = nullptr;
             gst_message_parse_error(message, &error, nullptr);
+            if (m_sink == Sink::Speakers && m_sinkChoice == SinkChoice::Pulse && fromSink(deck, message)) {
+                serverLost(QString::fromUtf8(error ? error->message : "unknown error"));
+                g_clear_error(&error);
+                break;
+            }
             deck.failed = true;
             report(deck, QString::fromUtf8(error ? error->message : "unknown error"));
             g_clear_error(&error);
@@ -551,6 +570,73 @@ private:
         warmNextDecoder();
     }
 
+    bool fromSink(const Deck& deck, GstMessage* message) const
+    {
+        GstElement* sink = nullptr;
+        g_object_get(deck.pipeline, "audio-sink", &sink, nullptr);
+        const bool from = sink && gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(sink));
+        const bool itself = sink && GST_MESSAGE_SRC(message) == GST_OBJECT(sink);
+        if (sink)
+            gst_object_unref(sink);
+        return from || itself;
+    }
+
+    // The sound server went away (it restarted, or quit): the decks, whose sinks hold
+    // a dead connection, go; new ones are made once it is back, and play what was asked
+    // for meanwhile from where it stands by then.
+    void serverLost(const QString& why)
+    {
+        if (!m_ready)
+            return;
+        reportMusicLibraryLine(
+            QStringLiteral("Mivaro: the sound server went away (%1); the music is heard again once it is back").arg(why));
+        m_ready = false;
+        m_pendingSeek.reset();
+        m_playing = m_held = m_startedAhead = false;
+        for (Deck& deck : m_decks) {
+            ++m_loads[&deck - m_decks.data()];
+            drop(deck.pipeline);
+            deck = Deck{};
+        }
+        if (!m_reconnect) {
+            m_reconnect = new QTimer(this);
+            connect(m_reconnect, &QTimer::timeout, this, [this] { reconnect(); });
+        }
+        m_reconnect->start(reconnectMilliseconds);
+    }
+
+    void reconnect()
+    {
+        GstElement* probe = makeSink();
+        const bool back = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+        if (probe) {
+            gst_element_set_state(probe, GST_STATE_NULL);
+            gst_object_unref(gst_object_ref_sink(probe));
+        }
+        if (!back)
+            return;
+        m_reconnect->stop();
+        for (int i = 0; i < 2; ++i) {
+            m_decks[i].pipeline = makePipeline(i, makeSink());
+            if (m_decks[i].pipeline)
+                gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
+        }
+        m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
+        if (!m_ready)
+            return;
+        reportMusicLibraryLine(QStringLiteral("Mivaro: the sound server is back"));
+        if (m_wanted.file.isEmpty())
+            return;
+        // Loaded paused, sent where it stands by now, and played once loaded (startHeld).
+        const double now = Clock::shared().monotonic();
+        loadInto(current(), m_wanted.file);
+        m_traceSince = now;
+        m_pendingSeek = m_wanted.at(now);
+        m_pendingSince = now;
+        m_playing = m_held = m_wanted.playing;
+        loadPreparedIntoSpare();
+    }
+
     // A file whose sound ended long before the library's length (where it ended is not
     // its length after a jump past its true end) is decoded to its end, as fast as it
     // goes and into no device, on a pipeline of its own: where it ends is its true length.
@@ -627,8 +713,11 @@ private:
     void startPrepared()
     {
         const QString file = std::exchange(m_preparedFile, QString());
-        if (!m_playing || file.isEmpty())
+        if (!m_ready && m_wanted.playing && !file.isEmpty())
+            m_wanted = Wanted{file, 0, Clock::shared().monotonic() + heardLatency, true};
+        if (!m_playing || file.isEmpty() || !m_ready)
             return;
+        m_wanted = Wanted{file, 0, Clock::shared().monotonic() + heardLatency, true};
         debugLog([&]() -> QString {
             return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for")
                 .arg(stamp())
@@ -772,6 +861,15 @@ private:
         QTimer* patience = nullptr;
     } m_measure;
     QSet<QString> m_measured;  // each file is measured once
+    // What the output is asked to sound like, kept through a loss of the sound server.
+    struct Wanted {
+        QString file;
+        double position = 0;  // seconds into the file …
+        double since = 0;     // … at this monotonic reading, moving on while playing
+        bool playing = false;
+        double at(double when) const { return playing ? position + std::max(0.0, when - since) : position; }
+    } m_wanted;
+    QTimer* m_reconnect = nullptr;  // asks whether the sound server is back
     QHash<QString, double> m_expected;  // the library's lengths of the last two files loaded
     QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds

@@ -28,7 +28,9 @@ class QThread;
 // where it was sent to, not from its start until the seek flushes it. A seek to
 // within a quarter second of where the file stands is not made: it flushes what is
 // buffered, a gap that costs more than it corrects. A seek past the end of a file
-// shorter than its song goes to its end; a jump back into it plays on. A pause stops
+// shorter than its song goes to its end; a jump back into it plays on. When the sound
+// server goes away, the decks go; made anew once it is back, they play what was last
+// asked for from where it stands by then. A pause stops
 // the sound at once (the stream is corked), and so does a stop or a load: what
 // played is not heard out. A file that can't be decoded or played gives one line on
 // standard error, once per file, and silence.

@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QThread>
 #include <QtEndian>
 
@@ -662,6 +664,98 @@ TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWit
         }
         output.close();
     }
+}
+
+// A PulseAudio of the test's own, into a null sink: started, killed and started again
+// on the same socket, as a user's sound server restarts.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer()
+        : m_socket(m_folder.filePath(QStringLiteral("native")))
+    {
+    }
+    ~PrivateSoundServer() { kill(); }
+
+    bool start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty())
+            return false;
+        m_server.setProgram(program);
+        m_server.setArguments({QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"), QStringLiteral("-n"),
+                               QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                               QStringLiteral("-L"),
+                               QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(m_socket),
+                               QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=heard")});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_folder.path());
+        environment.insert(QStringLiteral("HOME"), m_folder.path());
+        m_server.setProcessEnvironment(environment);
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        QFile::remove(m_socket);  // a server killed leaves its socket behind
+        m_server.start();
+        // Up once it listens on its socket.
+        return m_server.waitForStarted(10000)
+            && waitFor([this] { return m_server.state() == QProcess::Running && QFileInfo::exists(m_socket); });
+    }
+
+    void kill()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.kill();
+        m_server.waitForFinished(10000);
+    }
+
+    QString address() const { return QStringLiteral("unix:") + m_socket; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_socket;
+    QProcess m_server;
+};
+
+// The sound server restarts while a file plays: the output makes its sinks anew once
+// the server is back and plays on from where the file stands by then.
+TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItStandsByThen)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const QByteArray before = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("long.wav"), 60);
+    ASSERT_FALSE(file.isEmpty());
+    {
+        GStreamerOutput output;
+        output.load(file);
+        output.seek(0);
+        output.play();
+        const double started = Clock::shared().monotonic();
+        ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.2; }));
+
+        testing::internal::CaptureStderr();
+        server.kill();
+        const bool stopped = waitFor([&output] { return !output.isPlaying(); });
+        ASSERT_TRUE(server.start());
+        const bool heardAgain = waitFor([&output] { return output.isPlaying() && output.position() > 0.2; });
+        const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(stopped) << "the output never noticed the server's loss";
+        ASSERT_TRUE(heardAgain) << said.toStdString();
+        // Where the file stands now is where it would have stood had it played all along.
+        const double due = Clock::shared().monotonic() - started;
+        EXPECT_GT(output.position(), due - 1.5);
+        EXPECT_LT(output.position(), due + 0.5);
+        EXPECT_TRUE(said.contains(QLatin1String("the sound server went away"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String("the sound server is back"))) << said.toStdString();
+        output.close();
+    }
+    if (before.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", before);
 }
 
 TEST(GStreamerOutputTest, ClosingEndsItsThread)
