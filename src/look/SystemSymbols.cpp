@@ -957,9 +957,15 @@ void paintSymbol(QPainter& painter, Draw draw, const QRectF& rect, const QColor&
     painter.restore();
 }
 
+std::optional<QPalette>& symbolPalette()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
 QColor paletteColour(QIcon::Mode mode)
 {
-    const QPalette palette = QGuiApplication::palette();
+    const QPalette palette = symbolPalette() ? *symbolPalette() : QGuiApplication::palette();
     switch (mode) {
     case QIcon::Disabled:
         return palette.color(QPalette::Disabled, QPalette::WindowText);
@@ -1005,6 +1011,11 @@ private:
 };
 
 } // namespace
+
+void setSymbolPalette(const std::optional<QPalette>& palette)
+{
+    symbolPalette() = palette;
+}
 
 bool hasSystemSymbol(const QString& name)
 {

@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The symbols the views name ("homepod", "tv", "play.fill", …), drawn here as
 // line drawings on a 24 × 24 grid, so they look the same on every desktop and
@@ -29,10 +32,14 @@ QStringList systemSymbolNames();
 double systemSymbolSide(double points);
 
 // A scalable icon of the symbol, or a null icon for an unknown name. Without a
-// colour it takes the application palette's text colour for the icon's mode
-// when painted (dimmed when disabled, the highlight's text colour when selected).
+// colour it takes the symbols' palette's text colour for the icon's mode when
+// painted (dimmed when disabled, the highlight's text colour when selected).
 QIcon systemSymbol(const QString& name, const QColor& colour = QColor(),
                    SymbolWeight weight = SymbolWeight::Regular);
+// The palette such icons are painted in: the application's, unless the menus that
+// show them take another (dark ones over the desktop's light palette); none goes
+// back to the application's. Main thread.
+void setSymbolPalette(const std::optional<QPalette>& palette);
 
 // The symbol drawn in colour, centred in a transparent image of size (logical
 // pixels; the image holds size × ratio device pixels); a null image for an

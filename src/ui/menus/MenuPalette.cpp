@@ -1,6 +1,7 @@
 #include "MenuPalette.h"
 
 #include "look/Appearance.h"
+#include "look/SystemSymbols.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@ MenuPalette::MenuPalette(const Appearance& look, QObject* parent)
 MenuPalette::~MenuPalette()
 {
     qApp->removeEventFilter(this);
+    setSymbolPalette(std::nullopt);
 }
 
 QPalette MenuPalette::dark()
@@ -65,6 +67,8 @@ void MenuPalette::apply(QMenu& menu) const
 
 void MenuPalette::applyAll() const
 {
+    // The menus' symbols are drawn in their palette's ink.
+    setSymbolPalette(m_look.systemDark() ? std::optional<QPalette>(dark()) : std::nullopt);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* menu = qobject_cast<QMenu*>(widget))
             apply(*menu);

@@ -16,6 +16,7 @@
 #include "ui/menus/MenuStyle.h"
 
 #include "look/Appearance.h"
+#include "look/SystemSymbols.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
@@ -426,7 +427,7 @@ TEST_F(MenuBarTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
 }
 
 // Menus take the windows' light or dark, live: the status menu made before the
-// switch, a drop-down of the main menu, a menu made after it.
+// switch, a drop-down of the main menu, a menu made after it, and their symbols.
 TEST_F(MenuBarTest, MenusFollowTheWindowsLightOrDarkLive)
 {
     const MenuPalette menuPalette(look());
@@ -443,6 +444,14 @@ TEST_F(MenuBarTest, MenusFollowTheWindowsLightOrDarkLive)
             EXPECT_EQ(colours.color(QPalette::Window).lightnessF() < 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
             EXPECT_EQ(colours.color(QPalette::WindowText).lightnessF() > 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
         }
+        // A menu's symbol in the menu's ink: its strongest pixel light at night.
+        const QImage symbol = systemSymbol(S("moon.zzz")).pixmap(QSize(32, 32)).toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (symbol.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = symbol.pixelColor(x, y);
+        EXPECT_EQ(strongest.lightnessF() > 0.5, dark) << described(strongest);
     }
 }
 
