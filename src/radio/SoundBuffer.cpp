@@ -1,10 +1,13 @@
 #include "SoundBuffer.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/process/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -112,6 +115,34 @@ std::optional<FileFormat> probeAiff(FileReader& file)
         position += 8 + size + (size & 1);
     }
     return std::nullopt;
+}
+
+// How linear PCM samples lie in a file's bytes.
+struct SampleLayout {
+    int width = 2;  // bytes per sample
+    bool isFloat = false;
+    bool little = false;  // byte order
+};
+
+// The whole samples in `bytes` as float, integers scaled to -1 … 1.
+PcmBuffer pcmBuffer(const QByteArray& bytes, int sampleRate, int channelCount, const SampleLayout& layout)
+{
+    PcmBuffer buffer{sampleRate, channelCount, {}};
+    const int width = layout.width;
+    buffer.samples.reserve(size_t(bytes.size() / width));
+    for (qsizetype at = 0; at + width <= bytes.size(); at += width) {
+        const quint64 raw = layout.little ? littleEndian(bytes, at, width) : bigEndian(bytes, at, width);
+        float value;
+        if (layout.isFloat) {
+            value = width == 4 ? std::bit_cast<float>(quint32(raw)) : float(std::bit_cast<double>(raw));
+        } else {
+            const int bits = width * 8;
+            const qint64 signedValue = qint64(raw << (64 - bits)) >> (64 - bits);
+            value = float(double(signedValue) / double(quint64(1) << (bits - 1)));
+        }
+        buffer.samples.push_back(value);
+    }
+    return buffer;
 }
 
 // CAF's description chunk comes first, right after the file header.
@@ -381,22 +412,103 @@ std::optional<PcmBuffer> cafSamples(FileReader& file, const CafDescription& d, q
     if (frames <= 0 || bytes.isEmpty())
         return std::nullopt;
 
-    PcmBuffer buffer{int(d.sampleRate), int(channels), {}};
-    buffer.samples.reserve(size_t(frames * channels));
-    const int width = int(bytesPerSample);
-    for (qsizetype at = 0; at + width <= bytes.size(); at += width) {
-        const quint64 raw = little ? littleEndian(bytes, at, width) : bigEndian(bytes, at, width);
-        float value;
-        if (isFloat) {
-            value = width == 4 ? std::bit_cast<float>(quint32(raw)) : float(std::bit_cast<double>(raw));
-        } else {
-            const int bits = width * 8;
-            const qint64 signedValue = qint64(raw << (64 - bits)) >> (64 - bits);
-            value = float(double(signedValue) / double(quint64(1) << (bits - 1)));
+    return pcmBuffer(bytes, int(d.sampleRate), int(channels), SampleLayout{int(bytesPerSample), isFloat, little});
+}
+
+// AIFF and AIFF-C: a COMM chunk names the layout, an SSND chunk holds the samples
+// (big-endian unless AIFF-C says otherwise). Samples narrower than their bytes are
+// left-aligned, so they read as the full width.
+struct AiffContent {
+    int sampleRate = 0;
+    int channelCount = 0;
+    SampleLayout layout;
+    bool compressed = false;  // AIFF-C with a codec that is no linear PCM
+    qint64 dataBegin = -1;
+    qint64 dataEnd = -1;
+};
+
+std::optional<AiffContent> aiffContent(FileReader& file)
+{
+    const QByteArray head = file.read(0, 12);
+    if (head.isEmpty() || !head.startsWith("FORM") || (head.mid(8, 4) != "AIFF" && head.mid(8, 4) != "AIFC"))
+        return std::nullopt;
+    const bool isAifc = head.mid(8, 4) == "AIFC";
+    AiffContent content;
+    bool gotComm = false;
+    qint64 position = 12;
+    while (position + 8 <= file.size() && (!gotComm || content.dataBegin < 0)) {
+        const QByteArray header = file.read(position, 8);
+        if (header.isEmpty())
+            return std::nullopt;
+        const qint64 size = qint64(bigEndian(header, 4, 4));
+        const qint64 body = position + 8;
+        if (header.startsWith("COMM")) {
+            const QByteArray comm = file.read(body, isAifc ? 22 : 18);
+            if (comm.isEmpty())
+                return std::nullopt;
+            const double rate = extended80(comm, 8);
+            const int channels = int(bigEndian(comm, 0, 2));
+            const int bits = int(bigEndian(comm, 6, 2));
+            if (!(rate >= 1.0 && rate <= 1'000'000.0) || channels <= 0 || channels > 64 || bits < 1 || bits > 64)
+                return std::nullopt;
+            content.sampleRate = int(rate);
+            content.channelCount = channels;
+            content.layout = SampleLayout{(bits + 7) / 8, false, false};
+            const QByteArray codec = isAifc ? comm.mid(18, 4) : QByteArrayLiteral("NONE");
+            if (codec == "sowt") {
+                content.layout.little = true;
+            } else if (codec == "fl32" || codec == "FL32") {
+                content.layout = SampleLayout{4, true, false};
+            } else if (codec == "fl64" || codec == "FL64") {
+                content.layout = SampleLayout{8, true, false};
+            } else if (codec != "NONE" && codec != "twos") {
+                content.compressed = true;
+            }
+            if (!content.layout.isFloat && content.layout.width > 4)
+                return std::nullopt;
+            gotComm = true;
+        } else if (header.startsWith("SSND")) {
+            const QByteArray ssnd = file.read(body, 8);
+            if (ssnd.isEmpty())
+                return std::nullopt;
+            content.dataBegin = body + 8 + qint64(bigEndian(ssnd, 0, 4));
+            content.dataEnd = std::min(file.size(), body + size);
         }
-        buffer.samples.push_back(value);
+        position = body + size + (size & 1);
     }
-    return buffer;
+    if (!gotComm)
+        return std::nullopt;
+    return content;
+}
+
+std::optional<PcmBuffer> aiffSamples(FileReader& file, const AiffContent& content, qsizetype maxFrames)
+{
+    const qint64 frameBytes = qint64(content.layout.width) * content.channelCount;
+    if (content.compressed || content.dataBegin < 0 || content.dataEnd <= content.dataBegin || maxFrames <= 0)
+        return std::nullopt;
+    const qint64 frames = std::min<qint64>((content.dataEnd - content.dataBegin) / frameBytes, maxFrames);
+    const QByteArray bytes = frames > 0 ? file.read(content.dataBegin, frames * frameBytes) : QByteArray();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return pcmBuffer(bytes, content.sampleRate, content.channelCount, content.layout);
+}
+
+std::optional<PcmBuffer> readSamples(const QString& path, const FileFormat& format, qsizetype maxFrames)
+{
+    if (format.container == Container::Caf)
+        return readCafFile(path, maxFrames);
+    if (format.container == Container::Aiff) {
+        // Only a codec of AIFF-C's other than linear PCM is left to the decoder.
+        FileReader file(path);
+        const std::optional<AiffContent> content = file.isOpen() ? aiffContent(file) : std::nullopt;
+        if (!content || !content->compressed)
+            return content ? aiffSamples(file, *content, maxFrames) : std::nullopt;
+    }
+    // The decoder opens the file by its name and would wait on a FIFO for ever.
+    QFile file;
+    if (!RegularFile::open(file, path, maxFileBytes))
+        return std::nullopt;
+    return AudioOutput::decodeFile(path, format.channelCount, format.sampleRate, maxFrames);
 }
 
 } // namespace
@@ -443,13 +555,15 @@ std::optional<PcmBuffer> readCafFile(const QString& path, qsizetype maxFrames)
 
 std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format, qsizetype maxFrames)
 {
-    if (format.container == Container::Caf)
-        return readCafFile(path, maxFrames);
-    // The decoder opens the file by its name and would wait on a FIFO for ever.
-    QFile file;
-    if (!RegularFile::open(file, path, maxFileBytes))
-        return std::nullopt;
-    return AudioOutput::decodeFile(path, format.channelCount, format.sampleRate, maxFrames);
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<PcmBuffer> read = readSamples(path, format, maxFrames);
+    debugLog([&]() -> QString {
+        return QStringLiteral("sound: %1 %2 in %3 ms")
+            .arg(read ? QStringLiteral("read") : QStringLiteral("could not read"), QFileInfo(path).fileName(),
+                 logText::integer(timer.elapsed()));
+    });
+    return read;
 }
 
 } // namespace SoundBuffer

@@ -49,7 +49,9 @@ std::optional<FileFormat> probeFile(const QString& path);
 std::optional<PcmBuffer> readCafFile(const QString& path, qsizetype maxFrames);
 
 // Reads at most maxFrames frames of the file at the format's rate and channel
-// count (a CAF file at its own). None when nothing can be read or the file is no
+// count (a CAF or AIFF file at its own). Linear PCM in CAF, AIFF and AIFF-C is
+// read here, not by GStreamer: its AIFF reader may push its first samples before
+// the decoder has linked it, and the decode then stops without a word. None when nothing can be read or the file is no
 // regular file of at most maxFileBytes.
 std::optional<PcmBuffer> readFile(const QString& path, const FileFormat& format, qsizetype maxFrames);
 

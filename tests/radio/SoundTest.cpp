@@ -380,6 +380,71 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"tone.aac", 44100, 2}, DecodeCase{"tone.flac", 11025, 1}),
     [](const auto& info) { return QFileInfo(info.param.file).suffix().toStdString(); });
 
+// AIFF and AIFF-C in the layouts read without the decoder: a named chunk of odd
+// size (padded) before COMM, and an SSND whose samples start past an offset.
+struct AiffCase {
+    const char* name;
+    const char* codec;  // none: plain AIFF
+    int bits;
+    int channels;
+    QByteArray samples;
+    std::vector<float> expected;
+};
+
+void PrintTo(const AiffCase& c, std::ostream* out) { *out << c.name; }
+
+QByteArray aiffFile(const AiffCase& c)
+{
+    QByteArray comm;
+    QDataStream commOut(&comm, QIODevice::WriteOnly);
+    const int frameBytes = (c.bits + 7) / 8 * c.channels;
+    commOut << quint16(c.channels) << quint32(c.samples.size() / frameBytes) << quint16(c.bits);
+    commOut.writeRawData("\x40\x0d\xac\x44\0\0\0\0\0\0", 10);  // 22 050
+    if (c.codec) {
+        commOut.writeRawData(c.codec, 4);
+        commOut << quint16(0);  // an empty name, padded
+    }
+    QByteArray body(c.codec ? "AIFC" : "AIFF");
+    QDataStream out(&body, QIODevice::Append);
+    out.writeRawData("NAME", 4);
+    out << quint32(3);
+    out.writeRawData("abc\0", 4);
+    out.writeRawData("COMM", 4);
+    out << quint32(comm.size());
+    out.writeRawData(comm.constData(), int(comm.size()));
+    out.writeRawData("SSND", 4);
+    out << quint32(8 + 2 + c.samples.size()) << quint32(2) << quint32(0);
+    out.writeRawData("\x7f\x7f", 2);
+    out.writeRawData(c.samples.constData(), int(c.samples.size()));
+    QByteArray file("FORM");
+    QDataStream(&file, QIODevice::Append) << quint32(body.size());
+    return file + body;
+}
+
+class SoundAiff : public SoundTest, public ::testing::WithParamInterface<AiffCase> {};
+
+TEST_P(SoundAiff, SamplesAreReadInTheirLayout)
+{
+    const QString path = outside(QStringLiteral("layout.aiff"));
+    ASSERT_TRUE(writeBytes(path, aiffFile(GetParam())));
+    const std::optional<PcmBuffer> buffer = SwitchSound::loadFile(path);
+    ASSERT_TRUE(buffer.has_value());
+    EXPECT_EQ(buffer->sampleRate, 22050);
+    EXPECT_EQ(buffer->channelCount, GetParam().channels);
+    EXPECT_EQ(buffer->samples, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SoundAiff,
+    ::testing::Values(AiffCase{"aiff_8", nullptr, 8, 1, QByteArray("\x40\xc0", 2), {0.5f, -0.5f}},
+                      AiffCase{"aiff_12_in_16", nullptr, 12, 1, QByteArray("\x40\x00\xff\xf0", 4), {0.5f, -1.0f / 2048}},
+                      AiffCase{"aiff_24_stereo", nullptr, 24, 2, QByteArray("\x40\0\0\xc0\0\0", 6), {0.5f, -0.5f}},
+                      AiffCase{"aifc_none", "NONE", 16, 1, QByteArray("\x40\x00\x80\x00", 4), {0.5f, -1.0f}},
+                      AiffCase{"aifc_sowt", "sowt", 16, 1, QByteArray("\x00\x40\x00\x80", 4), {0.5f, -1.0f}},
+                      AiffCase{"aifc_fl32", "fl32", 32, 1, QByteArray("\x3f\0\0\0\xbe\x80\0\0", 8), {0.5f, -0.25f}},
+                      AiffCase{"aifc_fl64", "fl64", 64, 1, QByteArray("\x3f\xe0\0\0\0\0\0\0", 8), {0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoundTest, LongSoundIsCutToThreeSecondsAndFadesOut)
 {
     // 5 s at a steady 0.5: the first 3 s stay, their last 0.15 s fall to a silent last sample.

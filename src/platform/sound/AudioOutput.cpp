@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -16,11 +18,6 @@ namespace AudioOutput {
 
 namespace {
 
-// A decoder that delivers nothing for this long is taken to be stuck. The first
-// buffer may wait for GStreamer to scan its plugins (seconds on a busy machine,
-// the first time), so it gets longer.
-constexpr auto stallTime = std::chrono::seconds(10);
-constexpr auto startTime = std::chrono::seconds(45);
 constexpr GstClockTime pullWait = 100 * GST_MSECOND;
 
 QByteArray rawCaps(int sampleRate, int channelCount)
@@ -41,6 +38,81 @@ GstElement* child(GstElement* pipeline, const char* name)
     return gst_bin_get_by_name(GST_BIN(pipeline), name);  // a reference of the caller's
 }
 
+// What each element of a pipeline said last on its bus; an error or a warning
+// with its text, a change of state with both states.
+class LastMessages {
+public:
+    void note(GstMessage* message)
+    {
+        if (!message->src)
+            return;
+        QString text = QString::fromUtf8(GST_MESSAGE_TYPE_NAME(message));
+        GError* error = nullptr;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+            gst_message_parse_error(message, &error, nullptr);
+        else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING)
+            gst_message_parse_warning(message, &error, nullptr);
+        else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STATE_CHANGED) {
+            GstState from = GST_STATE_VOID_PENDING, to = GST_STATE_VOID_PENDING;
+            gst_message_parse_state_changed(message, &from, &to, nullptr);
+            text += QStringLiteral(" %1→%2").arg(stateName(from), stateName(to));
+        }
+        if (error) {
+            text += QStringLiteral(" \"%1\"").arg(QString::fromUtf8(error->message));
+            g_error_free(error);
+        }
+        m_last.insert(message->src, text);
+    }
+
+    QString of(GstElement* element) const
+    {
+        return m_last.value(GST_OBJECT_CAST(element), QStringLiteral("none"));
+    }
+
+    static QString stateName(GstState state) { return QString::fromUtf8(gst_element_state_get_name(state)); }
+
+private:
+    // Elements live as long as the pipeline, which outlives this.
+    QHash<const GstObject*, QString> m_last;
+};
+
+// One line: every element of the pipeline, inner ones too, with its name, type,
+// state, the state it is on its way to and what it said last.
+QString describe(GstElement* pipeline, const LastMessages& messages)
+{
+    QStringList parts;
+    const auto add = [&](GstElement* element) {
+        GstState state = GST_STATE_VOID_PENDING, pending = GST_STATE_VOID_PENDING;
+        gst_element_get_state(element, &state, &pending, 0);
+        parts << QStringLiteral("%1 (%2) %3%4, last %5")
+                     .arg(QString::fromUtf8(GST_OBJECT_NAME(element)), QString::fromUtf8(G_OBJECT_TYPE_NAME(element)),
+                          LastMessages::stateName(state),
+                          pending == GST_STATE_VOID_PENDING ? QString() : QStringLiteral(" pending ") + LastMessages::stateName(pending),
+                          messages.of(element));
+    };
+    add(pipeline);
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    bool more = true;
+    while (more) {
+        switch (gst_iterator_next(elements, &item)) {
+        case GST_ITERATOR_OK:
+            add(GST_ELEMENT(g_value_get_object(&item)));
+            g_value_reset(&item);
+            break;
+        case GST_ITERATOR_RESYNC:
+            parts.resize(1);
+            gst_iterator_resync(elements);
+            break;
+        default:
+            more = false;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 bool start()
@@ -56,25 +128,24 @@ bool start()
     return started;
 }
 
-std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int sampleRate, qsizetype maxFrames)
+namespace {
+
+// Reads what the pipeline's appsink "sink" gets, and lets the pipeline go.
+std::optional<PcmBuffer> decode(GstElement* pipeline, const QString& what, int channelCount, int sampleRate,
+                                qsizetype maxFrames, const DecodeLimits& limits)
 {
-    // GStreamer complains on standard error about a file it can't open; spare it the attempt.
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || channelCount <= 0 || sampleRate <= 0 || maxFrames <= 0 || !start())
-        return std::nullopt;
-    GstElement* pipeline = gst_parse_launch(
-        "uridecodebin name=source caps=audio/x-raw ! audioconvert ! audioresample ! appsink name=sink sync=false", nullptr);
-    if (!pipeline)
-        return std::nullopt;
-    GstElement* source = child(pipeline, "source");
     GstElement* sink = child(pipeline, "sink");
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(info.absoluteFilePath()).constData(), nullptr);
-    g_object_set(source, "uri", uri, nullptr);
-    g_free(uri);
+    if (!sink || !GST_IS_APP_SINK(sink)) {
+        if (sink)
+            gst_object_unref(sink);
+        gst_object_unref(pipeline);
+        return std::nullopt;
+    }
     setCaps(sink, "caps", rawCaps(sampleRate, channelCount));
     GstBus* bus = gst_element_get_bus(pipeline);
 
     PcmBuffer result{sampleRate, channelCount, {}};
+    LastMessages messages;
     bool failed = gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE;
     auto lastSound = std::chrono::steady_clock::now();
     bool first = true;
@@ -96,20 +167,57 @@ std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int s
         }
         if (gst_app_sink_is_eos(GST_APP_SINK(sink)))
             break;
-        if (GstMessage* error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-            gst_message_unref(error);
+        while (GstMessage* message = gst_bus_pop(bus)) {
+            messages.note(message);
+            failed = failed || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+            gst_message_unref(message);
+        }
+        const auto waited = std::chrono::steady_clock::now() - lastSound;
+        const auto limit = first ? limits.start : limits.stall;
+        if (!failed && waited > limit) {
+            // A decoder that stops says where: the line names every element's state.
+            qWarning("sound: decoding %s gave up after %lld ms without %s: %s", qPrintable(what),
+                     qlonglong(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count()),
+                     first ? "a first sample" : "more samples", qPrintable(describe(pipeline, messages)));
             failed = true;
         }
-        failed = failed || std::chrono::steady_clock::now() - lastSound > (first ? startTime : stallTime);
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(bus);
     gst_object_unref(sink);
-    gst_object_unref(source);
     gst_object_unref(pipeline);
     if (failed || result.frameCount() == 0)
         return std::nullopt;
     return result;
+}
+
+} // namespace
+
+std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int sampleRate, qsizetype maxFrames)
+{
+    // GStreamer complains on standard error about a file it can't open; spare it the attempt.
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || channelCount <= 0 || sampleRate <= 0 || maxFrames <= 0 || !start())
+        return std::nullopt;
+    GstElement* pipeline = gst_parse_launch(
+        "uridecodebin name=source caps=audio/x-raw ! audioconvert ! audioresample ! appsink name=sink sync=false", nullptr);
+    if (!pipeline)
+        return std::nullopt;
+    GstElement* source = child(pipeline, "source");
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(info.absoluteFilePath()).constData(), nullptr);
+    g_object_set(source, "uri", uri, nullptr);
+    g_free(uri);
+    gst_object_unref(source);
+    return decode(pipeline, info.fileName(), channelCount, sampleRate, maxFrames, DecodeLimits{});
+}
+
+std::optional<PcmBuffer> decodePipeline(const QByteArray& description, const QString& what, int channelCount,
+                                        int sampleRate, qsizetype maxFrames, const DecodeLimits& limits)
+{
+    if (channelCount <= 0 || sampleRate <= 0 || maxFrames <= 0 || !start())
+        return std::nullopt;
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    return pipeline ? decode(pipeline, what, channelCount, sampleRate, maxFrames, limits) : std::nullopt;
 }
 
 } // namespace AudioOutput

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,20 @@ bool start();
 // soon as that many are in. The caller waits; a stalled decoder is given up after
 // a while. None when the file can't be read or decoded, or gives no frames.
 std::optional<PcmBuffer> decodeFile(const QString& path, int channelCount, int sampleRate, qsizetype maxFrames);
+
+// How long a decode waits: for its first samples (which may wait for GStreamer to
+// load a plugin, seconds on a busy machine), then between samples.
+struct DecodeLimits {
+    std::chrono::milliseconds start = std::chrono::seconds(45);
+    std::chrono::milliseconds stall = std::chrono::seconds(10);
+};
+
+// What decodeFile runs: the pipeline `description` (gst-launch syntax) with an
+// appsink named "sink", read as decodeFile reads it. A decode that gets nothing
+// within its limit gives up with one warning that names `what` and, for each
+// element, its state, the state it is on its way to and its last message.
+std::optional<PcmBuffer> decodePipeline(const QByteArray& description, const QString& what, int channelCount,
+                                        int sampleRate, qsizetype maxFrames, const DecodeLimits& limits);
 
 } // namespace AudioOutput
 
