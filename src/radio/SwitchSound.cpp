@@ -4,11 +4,13 @@
 #include "platform/files/Defaults.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SaveFile.h"
+#include "platform/time/BackgroundWork.h"
 #include "radio/TickSound.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -160,7 +162,11 @@ std::shared_ptr<const PcmBuffer> SwitchSound::chooseBuffer()
 bool SwitchSound::importCustom(const QString& path)
 {
     const std::optional<ImportedFile> file = importFile(path, hasImported());
-    return file && finishImport(*file);
+    if (!file)
+        return false;
+    const bool complete = finishImport(*file);
+    shared().reload();
+    return complete;
 }
 
 std::optional<SwitchSound::ImportedFile> SwitchSound::importFile(const QString& path, bool earlierImport)
@@ -206,14 +212,12 @@ bool SwitchSound::finishImport(const ImportedFile& file)
     Defaults& defaults = Defaults::standard();
     if (file.alreadyInPlace) {
         defaults.setBool(customKey, true);
-        shared().reload();
         return true;
     }
     // The stored file is from an import now, even when an old one stayed behind.
     defaults.setString(nameKey, file.fileName);
     if (file.removedAll)
         defaults.setBool(customKey, true);
-    shared().reload();
     return file.removedAll;
 }
 
@@ -221,6 +225,22 @@ void SwitchSound::reload()
 {
     m_output.stop();
     m_buffer = chooseBuffer();
+}
+
+void SwitchSound::reloadInBackground(QObject* context, std::function<void()> ready)
+{
+    const quint64 reload = ++m_lastReload;
+    // The sound outlives every reload: it is swapped in whether or not the context is still there.
+    BackgroundWork::runOn(*QThreadPool::globalInstance(), nullptr, [] { return chooseBuffer(); },
+                          [this, reload, guard = QPointer<QObject>(context), bound = context != nullptr,
+                           ready = std::move(ready)](std::shared_ptr<const PcmBuffer> buffer) {
+                              if (reload == m_lastReload) {
+                                  m_output.stop();
+                                  m_buffer = std::move(buffer);
+                              }
+                              if (ready && (!bound || guard))
+                                  ready();
+                          });
 }
 
 bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }

@@ -3,9 +3,11 @@
 #include "platform/sound/AudioOutput.h"
 #include "radio/SoundBuffer.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,12 +67,17 @@ public:
     // Whether the custom file in place came from an import ("switchSoundName" is
     // stored): the file half's `earlierImport`. Main thread.
     static bool hasImported();
-    // The main-thread half: "switchSoundName" and "switchSoundCustom" and the
-    // reload. True when the import is complete.
+    // The main-thread half: "switchSoundName" and "switchSoundCustom"; the caller
+    // then reloads. True when the import is complete.
     static bool finishImport(const ImportedFile& file);
 
-    // Builds the buffer again from the settings and files as they are now.
+    // Builds the buffer again from the settings and files as they are now, on the
+    // calling thread: decoding a file takes as long as its first seconds take.
     void reload();
+    // The same with the buffer made on a worker, and swapped in on the main thread
+    // (cutting the sound that plays); then `ready` runs there, unless `context` is
+    // gone. When reloads overlap, the last one started gives the buffer. Main thread.
+    void reloadInBackground(QObject* context, std::function<void()> ready);
     // Plays the sound once from its start, cutting itself. True only when it started.
     bool play();
 
@@ -85,6 +92,7 @@ private:
 
     std::shared_ptr<const PcmBuffer> m_buffer;
     SoundOutput m_output;
+    quint64 m_lastReload = 0;
 };
 
 // Called once at launch before anything else: names the media backend, then

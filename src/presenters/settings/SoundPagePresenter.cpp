@@ -161,11 +161,11 @@ void SoundPagePresenter::chooseFade(int index)
 void SoundPagePresenter::chooseOwnSound(bool on)
 {
     m_defaults.setBool(SwitchSound::customKey, on);
-    SwitchSound::shared().reload();
+    // Heard once it is decoded, off the main thread.
+    SwitchSound::shared().reloadInBackground(this, [this] { play(); });
     // Stays off when the own file is gone.
     m_ownSound = SwitchSound::usesCustom();
     Q_EMIT changed();
-    play();
 }
 
 void SoundPagePresenter::play()
@@ -207,18 +207,25 @@ void SoundPagePresenter::importFile(const QString& path)
         *QThreadPool::globalInstance(), this,
         [path, earlierImport] { return SwitchSound::importFile(path, earlierImport); },
         [this, path](const std::optional<SwitchSound::ImportedFile>& file) {
-            m_importing = false;
             const bool ok = file && SwitchSound::finishImport(*file);
-            // What is on disk now, whatever happened.
-            readSound();
-            Q_EMIT changed();
-            if (ok) {
-                play();
-            } else if (alert) {
-                alert(QStringLiteral("Mivaro can't use “%1”").arg(QFileInfo(path).fileName()),
-                      QStringLiteral("Try another file, for example a WAV, AIFF, M4A or MP3. Your switch sound "
-                                     "stays as it was."));
-            }
-            Q_EMIT imported(ok);
+            const auto end = [this, path, ok] {
+                m_importing = false;
+                // What is on disk now, whatever happened.
+                readSound();
+                Q_EMIT changed();
+                if (ok) {
+                    play();
+                } else if (alert) {
+                    alert(QStringLiteral("Mivaro can't use “%1”").arg(QFileInfo(path).fileName()),
+                          QStringLiteral("Try another file, for example a WAV, AIFF, M4A or MP3. Your switch sound "
+                                         "stays as it was."));
+                }
+                Q_EMIT imported(ok);
+            };
+            // A file taken is decoded again for the sound, off the main thread, and heard once it is in place.
+            if (file)
+                SwitchSound::shared().reloadInBackground(this, end);
+            else
+                end();
         });
 }

@@ -67,15 +67,17 @@ public:
     Q_INVOKABLE void volumeReleased();
     // Picks the fade at this index of the choices; writes "stationFadeSeconds" when it changed.
     Q_INVOKABLE void chooseFade(int index);
-    // The menu's picker: the clunk (false) or the own sound (true).
+    // The menu's picker: the clunk (false) or the own sound (true), heard once
+    // it is decoded on a worker.
     Q_INVOKABLE void chooseOwnSound(bool on);
     Q_INVOKABLE void play();
     Q_INVOKABLE void setPlayerVolume(bool on);
     Q_INVOKABLE void setSplitTransport(bool on);
     // "Choose File…": the open panel, then the import of the chosen file.
     Q_INVOKABLE void chooseFile();
-    // Imports a file: its file half on a worker, the rest back on the main thread;
-    // a refused file is told through `alert`.
+    // Imports a file: its file half on a worker, the rest back on the main thread,
+    // the new sound decoded on a worker again; `imported` comes once it is in
+    // place. A refused file is told through `alert`.
     void importFile(const QString& path);
 
     static inline const QString chooserMessage = QStringLiteral("Choose a short sound for changing stations");

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,7 @@ TEST_F(SoundPagePresenterTest, AnImportedSoundIsChosenAndNamedWhileABadOneLeaves
     EXPECT_EQ(page().menuLabel(), QStringLiteral("A Door Cl…ght.AIFF"));
     EXPECT_EQ(page().switchDetail(), QStringLiteral("Your own sound, up to 3 seconds of it."));
     EXPECT_EQ(plays, 1);
+    EXPECT_EQ(SwitchSound::shared().buffer()->sampleRate, 22050);  // in place before it is heard
     EXPECT_TRUE(alerts.isEmpty());
     const QByteArray kept = bytesOf(AppFolders::applicationPath(QStringLiteral("switch.aiff")));
     ASSERT_FALSE(kept.isEmpty());
@@ -202,15 +204,21 @@ TEST_F(SoundPagePresenterTest, AnImportedSoundIsChosenAndNamedWhileABadOneLeaves
     EXPECT_EQ(plays, 1);
 
     // Back to the clunk and again to the own sound; once its file is gone the choice stays off.
+    // Each choice is heard once its sound is decoded.
+    const auto heard = [this](int times) { return QTest::qWaitFor([&] { return plays == times; }, 20000); };
     page().chooseOwnSound(false);
     EXPECT_FALSE(page().ownSound());
     EXPECT_EQ(environment.defaults().boolValue(SwitchSound::customKey), false);
+    EXPECT_TRUE(heard(2)) << "no play after choosing the clunk";
+    EXPECT_EQ(SwitchSound::shared().buffer()->sampleRate, SoundBuffer::synthesisRate);
     page().chooseOwnSound(true);
     EXPECT_TRUE(page().ownSound());
+    EXPECT_TRUE(heard(3)) << "no play after choosing the own sound";
+    EXPECT_EQ(SwitchSound::shared().buffer()->sampleRate, 22050);
     QFile::remove(AppFolders::applicationPath(QStringLiteral("switch.aiff")));
     page().chooseOwnSound(true);
     EXPECT_FALSE(page().ownSound());
-    EXPECT_EQ(plays, 4);
+    EXPECT_TRUE(heard(4)) << "no play after the own file went";
     page().appeared();
     EXPECT_FALSE(page().hasOwnName());
 }
