@@ -13,8 +13,8 @@ runtime=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates
   # The music folder's songs and the user's switch sound are decoded and played
   # through GStreamer: playbin, conversion and the app source and sink (base); WAV,
-  # M4A, FLAC and MP3, and PulseAudio's sink (good); AAC and AIFF (libav). CAF, which
-  # GStreamer can't read, is read by Mivaro itself.
+  # M4A, FLAC and MP3, and PulseAudio's sink (good); AAC and compressed AIFF-C (libav).
+  # CAF, which GStreamer can't read, and AIFF's linear PCM are read by Mivaro itself.
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # The system font with its Black weight and Condensed width, and the logo's script.
   fonts-roboto-unhinted fonts-dancingscript
