@@ -7,6 +7,7 @@
 #   menu-<screen>-<mode>.png    the same with the status menu open from the icon
 #   sleep-<screen>-<mode>.png   Sleep & Alarm, the alarm set to a station of 200 characters
 #   picker-<screen>-<mode>.png  the same with the station picker's list open
+#   main-menu-<screen>-<mode>.png  the whole screen with the settings window's Mivaro menu open
 # <screen> is 1440 (1440×900) or 1024 (1024×600), <mode> light or dark (Mivaro's own
 # setting). MIVARO_BUILD_DIR: the build to run (default build/). Needs a build, xvfb,
 # trayer, xdotool and ImageMagick's import (apt-get).
@@ -79,6 +80,9 @@ import -window "$window" "$out/sleep-$screen-$mode.png"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - 200)) $((Y + ${MIVARO_PICKER_Y:-470})) click 1; sleep 1
 import -window "$window" "$out/picker-$screen-$mode.png"
+xdotool key Escape; sleep 0.5
+xdotool mousemove $((X + 30)) $((Y + 8)) click 1; sleep 1
+import -window root "$out/main-menu-$screen-$mode.png"
 INNER
 for screen in 1440 1024; do
   if [ $screen = 1440 ]; then size=1440x900; else size=1024x600; fi
