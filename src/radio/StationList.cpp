@@ -77,6 +77,21 @@ QStringList idsOf(const QList<Station>& stations)
     return ids;
 }
 
+// The dials with the current one's copy of the selected stations made equal to
+// them; none when it is equal already or no dial is current.
+std::optional<QList<Dial>> dialsListing(QList<Dial> dials, const QString& dialID, const QStringList& selected)
+{
+    for (Dial& dial : dials) {
+        if (dial.id == dialID) {
+            if (dial.stations == selected)
+                return std::nullopt;
+            dial.stations = selected;
+            return dials;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 StationList::StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent)
@@ -406,6 +421,10 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
                 loadStations(shownBefore);
             for (const QString& id : recount)
                 queueStationLoad(id, MusicBridge::Priority::Low);
+            // The dial lists the pick before anyone is told the library is in: a
+            // query answered before the save must find the stations on it.
+            if (std::optional<QList<Dial>> dials = dialsListing(m_dials, m_dialID, m_selectedIDs))
+                setDials(*dials);
             m_hasLibrary = true;
             if (m_hooks.libraryArrived)
                 m_hooks.libraryArrived();
@@ -470,16 +489,8 @@ void StationList::saveStations()
 {
     m_saveDue = false;
     RadioDefaults::setTexts(RadioDefaults::stations, m_selectedIDs);
-    for (qsizetype i = 0; i < m_dials.size(); ++i) {
-        if (m_dials[i].id == m_dialID) {
-            if (m_dials[i].stations != m_selectedIDs) {
-                QList<Dial> dials = m_dials;
-                dials[i].stations = m_selectedIDs;
-                setDials(dials);
-            }
-            break;
-        }
-    }
+    if (std::optional<QList<Dial>> dials = dialsListing(m_dials, m_dialID, m_selectedIDs))
+        setDials(*dials);
     saveDials();
 
     // Names outlive their playlists while some dial lists them, so that a playlist

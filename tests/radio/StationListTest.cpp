@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <tuple>
 
@@ -123,7 +124,14 @@ TEST_F(RadioFirstRun, AFrameComesBetweenReadingTheLibraryShowingTheDialAndLoadin
     };
     QObject::connect(&r.stationList().library(), &MusicCatalog::allPlaylistsChanged, &r, askForFrame);
     QObject::connect(&r.lineup(), &Lineup::stationsChanged, &r, askForFrame);
+    // A query answered between the arrival and the save looks for the stations on the dial.
+    std::optional<bool> arrivedWhenDialListedPick;
+    QObject::connect(&r.stationList(), &StationList::dialsChanged, &r, [&] {
+        if (r.stationList().dials()[0].stations == QStringList{P2, P3, P4})
+            arrivedWhenDialListedPick = r.stationList().hasLibrary();
+    });
     startRadio();
+    EXPECT_EQ(arrivedWhenDialListedPick, false) << "the library is told arrived before the dial lists its stations";
 
     ASSERT_GE(frames.size(), 2);
     EXPECT_EQ(frames[0], Seen(4, 1, false, false)) << "the library read, the dial not shown yet";
