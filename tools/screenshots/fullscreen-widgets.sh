@@ -7,6 +7,9 @@
 #   editor-corner-selected-SIZE.png  the empty bottom right corner picked: PICK A WIDGET
 #   editor-move-pending-SIZE.png     the clock top left picked: MOVE HERE everywhere free
 #   editor-full-SIZE.png             four widgets placed: 4 of 4
+#   editor-placeholders-N-SIZE.png   N = 1 to 4: no timer and the alarm off, so Sleep
+#                                    Timer and Next Alarm show their placeholders; over
+#                                    the four runs each stands in each corner
 #   widgets-A-up-SIZE.png, widgets-A-hidden-SIZE.png, and B, C: the six widgets, each
 #                                    in a leading and a trailing corner, with the
 #                                    controls up and once they hid; a sleep timer
@@ -104,6 +107,11 @@ A='"topLeading": "upNext", "topTrailing": "clock", "bottomLeading": "sleepTimer"
 B='"topLeading": "stats", "topTrailing": "playingOn", "bottomLeading": "clock", "bottomTrailing": "upNext"'
 C='"topLeading": "alarm", "topTrailing": "sleepTimer", "bottomLeading": "playingOn", "bottomTrailing": "stats"'
 quiet='"topLeading": "sleepTimer", "bottomTrailing": "alarm"'
+# The two placeholders, each in every corner over four runs.
+P1='"topLeading": "sleepTimer", "topTrailing": "alarm", "bottomLeading": "clock", "bottomTrailing": "stats"'
+P2='"topLeading": "clock", "topTrailing": "sleepTimer", "bottomLeading": "alarm", "bottomTrailing": "upNext"'
+P3='"topLeading": "playingOn", "topTrailing": "upNext", "bottomLeading": "sleepTimer", "bottomTrailing": "alarm"'
+P4='"topLeading": "alarm", "topTrailing": "stats", "bottomLeading": "upNext", "bottomTrailing": "sleepTimer"'
 cat > "$world/all.sh" <<INNER
 set -euo pipefail
 size=\$1
@@ -112,6 +120,10 @@ run editor-empty \$size '' fullScreenWidgets "shot editor-empty"
 run editor-corner-selected \$size '' fullScreenWidgets "click bottomTrailing" "shot editor-corner-selected"
 run editor-move-pending \$size '"topLeading": "clock"' fullScreenWidgets "click topLeading" "shot editor-move-pending"
 run editor-full \$size '$full' fullScreenWidgets "shot editor-full"
+for n in 1 2 3 4; do
+  case \$n in 1) map='$P1' ;; 2) map='$P2' ;; 3) map='$P3' ;; 4) map='$P4' ;; esac
+  run editor-placeholders-\$n \$size "\$map" fullScreenWidgets "shot editor-placeholders-\$n"
+done
 run quiet \$size '$quiet' fullScreen move "shot quiet-up" "press alarmPill" "shot alarm-menu"
 # An alarm and a year of listens seeded, a sleep timer started.
 export SEED='"alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmDays": [1, 2, 3, 4, 5, 6, 7]' LISTENS=1

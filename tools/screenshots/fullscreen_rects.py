@@ -9,7 +9,9 @@ show).
 OUT.txt gets one line per item: its rectangle, the design rule that sizes it
 (where one does), the design number times k, and "!!" where they differ by more
 than 2 px; the last line counts the marks. k is full screen's one scale:
-min(W / 1440, H / 900).
+min(W / 1440, H / 900). A corner widget is measured by what it draws: the union
+of its own rectangle and its shown descendants' (a widget whose item is empty
+may still draw outside it).
 """
 import re
 import sys
@@ -30,6 +32,23 @@ def read(path):
                 items.append({"path": parts[0], "name": parts[0].split("/")[-1], "x": x, "y": y, "w": w, "h": h, "o": o,
                               "s": s})
     return size, items
+
+
+def drawn(item, items):
+    """The union (x0, y0, x1, y1) of the item's and its shown descendants' non-empty
+    rectangles; None when nothing is drawn."""
+    rects = [o for o in items if (o is item or o["path"].startswith(item["path"] + "/"))
+             and o["w"] > 0 and o["h"] > 0 and o["o"] > 0]
+    if not rects:
+        return None
+    return (min(o["x"] for o in rects), min(o["y"] for o in rects),
+            max(o["x"] + o["w"] for o in rects), max(o["y"] + o["h"] for o in rects))
+
+
+def meets(a, b):
+    """How far two rectangles (x0, y0, x1, y1) overlap: the smaller side of their
+    common part, 0 when they are apart."""
+    return max(0, min(min(a[2], b[2]) - max(a[0], b[0]), min(a[3], b[3]) - max(a[1], b[1])))
 
 
 def checks(item, items, W, H, k):
@@ -89,6 +108,12 @@ def checks(item, items, W, H, k):
     elif n == "dialList":
         rows.append(("64 above the switcher's bottom", "bottom", y + h, H - (44 + 18 + 64) * k))
         rows.append(("kept within a corner's box, 400 wide", "width past 400", max(0, w - 400 * k), 0))
+        if item["o"] > 0:
+            for other in items:
+                shown = drawn(other, items) if other["name"] == "placedWidget" else None
+                if shown:
+                    rows.append(("apart from " + other["path"].split("/")[-3], "overlap",
+                                 meets((x, y, x + w, y + h), shown), 0))
     elif n.startswith("dialRow_"):
         rows.append(("a dial row, 46 high at least", "height", max(h, 46 * k), 46 * k))
     elif re.fullmatch(r"corner-\w+", n):
@@ -108,13 +133,25 @@ def checks(item, items, W, H, k):
             rows.append(("12 above the cell", "y", y, cell["y"] - 12 * k))
     elif n == "placedWidget":
         cell = ancestor(r"corner-\w+")
+        shown = drawn(item, items)
         if cell:
             edited = "/editCell/" in item["path"]
             inset_x, inset_y = (22 * k, 18 * k) if edited else (0, 0)
             box = (cell["x"] + inset_x, cell["y"] + inset_y, cell["x"] + cell["w"] - inset_x, cell["y"] + cell["h"] - inset_y)
-            spill = max(box[0] - x, box[1] - y, x + w - box[2], y + h - box[3], 0)
-            rows.append(("inside its box" + (", edited" if edited else ""),
-                         "spill", spill, 0))
+            where = ", edited" if edited else ""
+            # In the editor every widget draws something: its content or its placeholder.
+            if edited:
+                rows.append(("something drawn" + where, "drawn", 1 if shown else 0, 1))
+            if shown:
+                x0, y0, x1, y1 = shown
+                rows.append(("what it draws inside its box" + where, "spill",
+                             max(box[0] - x0, box[1] - y0, x1 - box[2], y1 - box[3], 0), 0))
+                trailing = cell["name"].endswith("Trailing")
+                top = cell["name"].startswith("corner-top")
+                rows.append(("aligned to its corner's side" + where, "gap",
+                             box[2] - x1 if trailing else x0 - box[0], 0))
+                rows.append(("aligned to its corner's edge" + where, "gap",
+                             y0 - box[1] if top else box[3] - y1, 0))
     elif n in ("sleepPill", "alarmPill"):
         text = next((o for o in items if o["path"] == item["path"] + "/pillText"), None)
         size("the pill's height", eh=52)
@@ -150,7 +187,7 @@ def main():
         for rule, label, actual, expected in rows:
             off = abs(actual - expected) > TOLERANCE
             marks += off
-            out.append(f"{head}  |  Part {rule}: {label} {actual:.1f} / {expected:.1f}" + ("  !!" if off else ""))
+            out.append(f"{head}  |  {rule}: {label} {actual:.1f} / {expected:.1f}" + ("  !!" if off else ""))
     out.append(f"marks: {marks}")
     with open(sys.argv[2], "w", encoding="utf-8") as file:
         file.write("\n".join(out) + "\n")

@@ -372,6 +372,53 @@ TEST_P(FullScreenLayoutTest, TheEditorGrowsInAndOutWithTheDimmingAndOnlyFadesUnd
     }
 }
 
+// The widget editor as the program opens it on a corner widget placed earlier: the
+// view made in slices with the widget in it (what the widget makes later then comes
+// a turn after its model asks for it), then edited; at a size and a corner of the
+// parameter's, no timer running and the alarm off, so the sleep timer and the alarm
+// draw their placeholders. Each kind of widget draws something there, inside the
+// cell's margins and against the cell's corner.
+class FullScreenEditedCornerTest : public FullScreenViewFixture,
+                                   public ::testing::WithParamInterface<std::tuple<QSize, FullScreenCorner>> {};
+
+TEST_P(FullScreenEditedCornerTest, EveryKindOfWidgetDrawsInsideItsCellAgainstTheCellsCorner)
+{
+    const auto [size, corner] = GetParam();
+    const bool trailing = cornerIsTrailing(corner);
+    const bool top = cornerIsTop(corner);
+    for (const FullScreenWidget widget : allWidgets) {
+        SCOPED_TRACE(widgetText(widget).toStdString());
+        controller->state().setEditing(false);
+        settings.setWidgets({{corner, widget}});
+        ASSERT_NO_FATAL_FAILURE(loadIncubatedFullScreenView(size));
+        controller->state().setEditing(true);
+        ASSERT_NO_FATAL_FAILURE(settleIncubation());
+        QQuickItem* cell = find(QStringLiteral("corner-") + cornerText(corner));
+        QQuickItem* placed = findIn(findIn(cell, QStringLiteral("editedWidget")), QStringLiteral("placedWidget"));
+        ASSERT_NE(placed, nullptr);
+        const QRectF drawn = drawnRect(placed);
+        // Within the cell's margins, 22 at the sides and 18 at the top and bottom.
+        const QRectF box = sceneRect(cell).adjusted(22 * k(), 18 * k(), -22 * k(), -18 * k());
+        ASSERT_FALSE(drawn.isEmpty()) << describe(drawn);
+        EXPECT_TRUE(inside(drawn, box)) << describe(drawn) << " in " << describe(box);
+        EXPECT_NEAR(trailing ? drawn.right() : drawn.left(), trailing ? box.right() : box.left(), 1.0)
+            << describe(drawn) << " in " << describe(box);
+        EXPECT_NEAR(top ? drawn.top() : drawn.bottom(), top ? box.top() : box.bottom(), 1.0)
+            << describe(drawn) << " in " << describe(box);
+        incubation.reset();
+        closePlayer();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndCorners, FullScreenEditedCornerTest,
+                         ::testing::Combine(::testing::Values(QSize(1440, 900), QSize(1920, 1080), QSize(1024, 600)),
+                                            ::testing::ValuesIn(allCorners)),
+                         [](const auto& info) {
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) + "_"
+                                    + cornerText(std::get<1>(info.param)).toStdString();
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FullScreenLayoutTest,
                          ::testing::Values(QSize(1440, 900), QSize(1920, 1080), QSize(1024, 600)),
                          [](const auto& info) {

@@ -9,11 +9,15 @@
 #include "stats/ListeningStats.h"
 #include "ui/windows/FullScreenWindow.h"
 #include "ui/views/QmlModules.h"
+#include "ui/views/ViewIncubation.h"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A keep-awake that only remembers whether it is held.
@@ -46,10 +50,16 @@ protected:
     }
     ~FullScreenViewFixture() override
     {
+        incubation.reset();
         closePlayer();
         controller.reset();
         stats.reset();
         sleepAlarm.reset();
+    }
+    void TearDown() override
+    {
+        incubation.reset();
+        PlayerViewFixture::TearDown();
     }
 
     // The full-screen view alone in a window of `size`, drawn once.
@@ -68,6 +78,46 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         render();
     }
+    // The same made as the program makes it: incubated in slices on the virtual clock,
+    // so the items the view makes later (a Repeater's, a Loader's) may come a turn
+    // after the model that asks for them.
+    void loadIncubatedFullScreenView(QSize size)
+    {
+        view = std::make_unique<QQuickView>();
+        QmlModules::addImportPath(*view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        incubation = std::make_unique<ViewIncubation>(
+            *view->engine(), QmlModules::view(QStringLiteral("FullScreenView")),
+            QVariantMap{{QStringLiteral("scene"), QVariant::fromValue(fullScreenScene.get())}}, view.get());
+        incubation->onReady = [this](QObject* root) {
+            view->setContent(incubation->url(), incubation->component(), root);
+        };
+        incubation->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runSlicesUntil([&] { return incubation->ready(); }); }, 60000))
+            << "the view was not made in a minute";
+        fullScreenScene->dial()->setShown(true);
+        view->resize(size);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_NO_FATAL_FAILURE(settleIncubation());
+    }
+    // Runs the incubation's slices until nothing is in the making, then draws.
+    void settleIncubation()
+    {
+        QQmlIncubationController* slices = view->engine()->incubationController();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runSlicesUntil([&] { return slices->incubatingObjectCount() == 0; }); },
+                                    60000))
+            << slices->incubatingObjectCount() << " objects still in the making after a minute";
+        render();
+    }
+    // Up to a hundred of the incubation's slices, until `done`: a wait's turn runs
+    // many, while the compiling on the engine's thread is waited for in real time.
+    bool runSlicesUntil(const std::function<bool()>& done)
+    {
+        for (int slice = 0; slice < 100 && !done(); ++slice)
+            time.advance(ViewIncubation::pauseSeconds);
+        return done();
+    }
     double k() const { return view->rootObject()->property("k").toDouble(); }
 
     FakeIdleDesktop desktop;
@@ -79,4 +129,6 @@ protected:
     std::unique_ptr<FullScreenScene> fullScreenScene;
     // Its view reads the scene: it goes first.
     FullScreenWindows windows;
+    // Goes before the view's engine.
+    std::unique_ptr<ViewIncubation> incubation;
 };

@@ -17,9 +17,9 @@ Item {
 
     objectName: "alarmWidget"
     implicitWidth: card.visible ? card.implicitWidth : pill.visible ? pill.implicitWidth
-                   : (shown.count > 0 ? shown.itemAt(0).width : 0)
+                   : (shown.item ? shown.item.width : 0)
     implicitHeight: card.visible ? card.implicitHeight : pill.visible ? pill.implicitHeight
-                    : (shown.count > 0 ? shown.itemAt(0).implicitHeight : 0)
+                    : (shown.item ? shown.item.implicitHeight : 0)
 
     Binding {
         target: root.presenter
@@ -92,9 +92,12 @@ Item {
         Help { text: root.presenter.help }
     }
 
-    Repeater {
+    // The widget takes the placeholder's size (as wide as the corner), so its corner
+    // places the placeholder inside it. A Loader's item says when it is made: in a
+    // view made in slices that may be a turn after it is asked for.
+    Loader {
         id: shown
-        model: root.presenter.showsPlaceholder && root.placeholder ? 1 : 0
-        delegate: root.placeholder
+        active: root.presenter.showsPlaceholder && root.placeholder !== null
+        sourceComponent: root.placeholder
     }
 }

@@ -17,8 +17,8 @@ Item {
     property real maxWidth: 400 * k
 
     objectName: "sleepWidget"
-    implicitWidth: pill.visible ? pill.implicitWidth : (shown.count > 0 ? shown.itemAt(0).width : 0)
-    implicitHeight: pill.visible ? pill.implicitHeight : (shown.count > 0 ? shown.itemAt(0).implicitHeight : 0)
+    implicitWidth: pill.visible ? pill.implicitWidth : (shown.item ? shown.item.width : 0)
+    implicitHeight: pill.visible ? pill.implicitHeight : (shown.item ? shown.item.implicitHeight : 0)
 
     Binding {
         target: root.presenter
@@ -48,9 +48,12 @@ Item {
         Help { text: root.presenter.help }
     }
 
-    Repeater {
+    // The widget takes the placeholder's size (as wide as the corner), so its corner
+    // places the placeholder inside it. A Loader's item says when it is made: in a
+    // view made in slices that may be a turn after it is asked for.
+    Loader {
         id: shown
-        model: root.presenter.showsPlaceholder && root.placeholder ? 1 : 0
-        delegate: root.placeholder
+        active: root.presenter.showsPlaceholder && root.placeholder !== null
+        sourceComponent: root.placeholder
     }
 }
