@@ -1,7 +1,7 @@
 #pragma once
 
 // The sleep timer and the alarm on a radio with stations, virtual time, a fixed
-// zone (Berlin) and locale (British English), a hand-driven wake-up source and a
+// zone (Berlin) and locale (British English unless given), a hand-driven wake-up source and a
 // keep-awake hold that counts what it is asked.
 
 #include "support/RadioFixture.h"
@@ -54,7 +54,8 @@ protected:
     // virtual time walks through every timer on the way.
     void jumpTo(const QDateTime& moment) { time.advance(double(moment.toSecsSinceEpoch()) - time.now()); }
 
-    SleepAlarm& makeAlarm()
+    // Its texts in `locale`.
+    SleepAlarm& makeAlarm(const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedKingdom))
     {
         if (!radio)
             makeRadio();
@@ -67,7 +68,7 @@ protected:
         inhibitor = hold.get();
         services.inhibitor = std::move(hold);
         services.localTime = LocalTime(zone());
-        services.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+        services.locale = locale;
         alarm = std::make_unique<SleepAlarm>(*radio, std::move(services));
         alarm->onRing = [this] { rings.append(time.now()); };
         return *alarm;

@@ -2,6 +2,7 @@
 
 #include "ActionItem.h"
 #include "MenuParts.h"
+#include "MenuStyle.h"
 #include "SpeakerMenu.h"
 #include "WidgetMenu.h"
 
@@ -17,6 +18,7 @@
 QMenu* makeSleepMenu(SleepWidgetPresenter& widget, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
     MenuParts::addHeader(*menu, widget.menuHeader());
     // The widget may go (full screen closes) while the menu is open.
     const QPointer<SleepWidgetPresenter> target(&widget);
@@ -39,6 +41,7 @@ QMenu* makeSleepMenu(SleepWidgetPresenter& widget, QWidget* parent)
 QMenu* makeAlarmMenu(AlarmWidgetPresenter& widget, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
     MenuParts::addHeader(*menu, widget.menuHeader());
     const QPointer<AlarmWidgetPresenter> target(&widget);
     auto* toggle = new ActionItem(widget.toggleTitle(), [target] {

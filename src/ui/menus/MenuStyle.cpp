@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
 namespace {
 
 // A menu item in a menu that shows pictures: the one kind this style changes.
@@ -19,6 +21,13 @@ const QStyleOptionMenuItem* itemBesidePictures(const QStyleOption* option)
         && item->menuItemType != QStyleOptionMenuItem::DefaultItem)
         return nullptr;
     return item;
+}
+
+// A section header with a title.
+const QStyleOptionMenuItem* sectionWithTitle(QStyle::ContentsType type, const QStyleOption* option)
+{
+    const auto* item = type == QStyle::CT_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+    return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty() ? item : nullptr;
 }
 
 // Submenus made after the style was set take it too.
@@ -104,6 +113,15 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     QSize fitted = QProxyStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_MenuItem && itemBesidePictures(option))
         fitted.rwidth() += markColumn;
+    // Many styles draw a section's title but size the section as a bare line, so a
+    // title wider than the items is cut at the menu's edge: it gets the width an
+    // item of the same title would have.
+    if (const QStyleOptionMenuItem* section = sectionWithTitle(type, option)) {
+        QStyleOptionMenuItem asItem = *section;
+        asItem.menuItemType = QStyleOptionMenuItem::Normal;
+        const QSize title(section->fontMetrics.horizontalAdvance(section->text), section->fontMetrics.height());
+        fitted.setWidth(std::max(fitted.width(), QProxyStyle::sizeFromContents(type, &asItem, title, widget).width()));
+    }
     return fitted;
 }
 

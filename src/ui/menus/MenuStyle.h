@@ -10,7 +10,8 @@ class QMenu;
 // such a menu gets a column of its own for the "✓" before the pictures, so a
 // checked item shows both. Menus without pictures are drawn as the style draws them.
 // A menu taller than the screen scrolls in one column (a thousand stations would
-// otherwise fill the screen with columns).
+// otherwise fill the screen with columns). A section's title widens its menu as an
+// item's does.
 class MenuStyle : public QProxyStyle {
     Q_OBJECT
 

@@ -11,8 +11,10 @@
 #include "radio/Radio.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 
+#include <array>
 #include <memory>
 
 namespace corner_widget_menus_test {
@@ -89,6 +91,43 @@ TEST_F(CornerWidgetMenusTest, TheAlarmMenuSwitchesTheAlarmAndOpensItsSettings)
     state.openSettings = [&opened](std::optional<SettingsPage> page) { opened = page; };
     itemTitled(*off, QStringLiteral("Alarm Settings…"))->trigger();
     EXPECT_EQ(opened, SettingsPage::Sleep);
+}
+
+// The alarm's summary heads its menu, in a clock of 12 hours and of 24, for a ring
+// tomorrow and one on a named day: the menu is wide enough to show it whole.
+TEST_F(CornerWidgetMenusTest, TheAlarmMenuIsAsWideAsItsHeaderInEveryLocale)
+{
+    struct Ring {
+        QTime time;
+        QList<int> days;  // 1 = Sunday; the clock stands on a Wednesday morning
+    };
+    const std::array rings{Ring{QTime(7, 30), {1, 2, 3, 4, 5, 6, 7}}, Ring{QTime(19, 5), {7}}};
+    const std::array locales{QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German, QLocale::Germany)};
+    alarmWidget.reset();
+    sleepWidget.reset();
+    for (const QLocale& locale : locales) {
+        alarm.reset();
+        makeAlarm(locale);
+        alarmWidget = std::make_unique<AlarmWidgetPresenter>(radio->lineup(), radio->stationList(), *alarm, state,
+                                                             nullptr, locale, zone());
+        for (const Ring& ring : rings) {
+            alarm->settings().setAlarmTime(local(QDate(2026, 7, 15), ring.time));
+            alarm->settings().setAlarmDays(ring.days);
+            alarm->settings().setAlarmOn(true);
+            std::unique_ptr<QMenu> menu(makeAlarmMenu(*alarmWidget));
+            QAction* header = menu->actions().value(0);
+            ASSERT_NE(header, nullptr);
+            SCOPED_TRACE(qPrintable(locale.name() + u' ' + header->text()));
+            EXPECT_TRUE(header->text().startsWith(QStringLiteral("Rings ")));
+            // The style draws a section's title 5 px in from either side.
+            const int needed = QFontMetrics(menu->font()).horizontalAdvance(header->text()) + 2 * 5;
+            const QRect shown = menu->actionGeometry(header);
+            EXPECT_GE(shown.width(), needed);
+            EXPECT_LE(shown.right(), menu->sizeHint().width());
+        }
+        alarmWidget.reset();
+    }
 }
 
 } // namespace corner_widget_menus_test
