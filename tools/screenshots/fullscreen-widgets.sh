@@ -88,8 +88,11 @@ for step in "\$@"; do
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
     shot\ *)
-      # At rest (the item tree unwritten for 0.3 s, 3 s at most), the shot and the
-      # tree as it stood then: a later one may show the next motion.
+      # At rest (the item tree written, 10 s at most, then unwritten for 0.3 s, 3 s
+      # at most), the shot and the tree as it stood then: a later one may show the
+      # next motion.
+      for _ in \$(seq 100); do [ -s "\$MIVARO_ITEM_TREE" ] && break; sleep 0.1; done
+      [ -s "\$MIVARO_ITEM_TREE" ] || { echo "\$name \$size: no item tree after 10 s" >&2; exit 1; }
       for _ in \$(seq 30); do
         awk -v m="\$(stat -c %.3Y "\$MIVARO_ITEM_TREE")" -v n="\$(date +%s.%N)" 'BEGIN { exit !(n - m >= 0.3) }' && break
         sleep 0.1

@@ -4,7 +4,9 @@
 #   <state>-<size>.png   open (the radio off, previewing the first station), exit-hovered,
 #                        hidden (the controls timed out), swapped (the small cover
 #                        clicked), radio-off (the needle on "Radio Off"), tuning, live,
-#                        editing, dials (two dials, the list open), crossfade (halfway
+#                        editing, dials-closed (two dials, the controls up, Stats
+#                        bottom left lifted over them), dials (the list open over the
+#                        place of Stats, which hides meanwhile), crossfade (halfway
 #                        through the title's fade as the covers swap by themselves every
 #                        3 s, on the air: each text with its dot), crossfaded (after it)
 #                        and long-name (a station's 200-character name cut, on the air)
@@ -88,14 +90,17 @@ if [ "\$size" = 1440x900 ]; then
   "$build/tools/grab_screen" "$out/closed-\$size.png"
 fi
 INNER
-# Two dials of the built-in library's stations, "Evening" current; the list opened by
-# a click on the switcher.
+# Two dials of the built-in library's stations, "Evening" current, Stats bottom left;
+# the list opened by a click on the switcher.
 dials=$(printf '[{"id":"d1","name":"Morning","stations":["F96B11700CB72969","3D4995E52E680F64"]},{"id":"d2","name":"Evening","stations":["980D7D0659B86922","9B74A13BB462C3CD","C0DD157EE603C742"]}]' | base64 -w0)
 cat > "$world/dials.sh" <<INNER
 source "$world/common.sh"
-launch dials \$1 '{ "dials": {"data": "$dials"}, "dial": "d2" }'
+launch dials \$1 '{ "dials": {"data": "$dials"}, "dial": "d2", "fsWidgets": {"dictionary": {"bottomLeading": "stats"}} }'
 send fullScreen; sleep 1.5
-xdotool mousemove \$(centre dialSwitcher) click 1
+xdotool mousemove \$(centre dialSwitcher)
+sleep 0.6
+grab dials-closed \$1
+xdotool click 1
 sleep 0.8
 grab dials \$1
 INNER

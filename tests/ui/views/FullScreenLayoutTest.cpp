@@ -12,6 +12,7 @@
 #include "radio/DialMotion.h"
 #include "radio/StationArt.h"
 #include "radio/StationList.h"
+#include "presenters/fullscreen/widgets/CornerCellPresenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,56 @@ TEST_P(FullScreenLayoutTest, EveryWidgetStaysInsideItsBoxInEveryCornerLiveHidden
             }
         }
     }
+}
+
+// Two dials, a widget in every corner, the controls up: the list of dials, open,
+// meets no widget that shows. The lifted bottom-left one under it hides while the
+// list is open and comes back once it closes.
+TEST_P(FullScreenLayoutTest, TheOpenDialListMeetsNoWidgetThatShows)
+{
+    radio->stationList().setDials({{QStringLiteral("a"), QStringLiteral("Morning"), {}, std::nullopt},
+                                   {QStringLiteral("b"), QStringLiteral("Evening"), {}, std::nullopt}});
+    radio->stationList().setDialID(QStringLiteral("a"));
+    alarmOn(true);
+    settings.setWidgets({{FullScreenCorner::TopLeading, FullScreenWidget::Clock},
+                         {FullScreenCorner::TopTrailing, FullScreenWidget::PlayingOn},
+                         {FullScreenCorner::BottomLeading, FullScreenWidget::Stats},
+                         {FullScreenCorner::BottomTrailing, FullScreenWidget::Alarm}});
+    state().showControls();
+    ASSERT_NO_FATAL_FAILURE(showFullScreen());
+    QQuickItem* list = find(QStringLiteral("dialList"));
+    ASSERT_NE(list, nullptr);
+    // The fades run in real time: wait until the list and every corner rest where
+    // they go, however busy the machine.
+    const auto atRest = [&] {
+        render();
+        if (list->opacity() != (state().dialsOpen() ? 1.0 : 0.0))
+            return false;
+        for (const FullScreenCorner corner : corners) {
+            const auto* presenter = cell(corner)->property("cell").value<CornerCellPresenter*>();
+            if (cell(corner)->opacity() != presenter->opacity())
+                return false;
+        }
+        return true;
+    };
+
+    state().setDialsOpen(true);
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 20000)) << "the list and the corners never came to rest";
+    const QRectF open = sceneRect(list);
+    ASSERT_FALSE(open.isEmpty());
+    for (const FullScreenCorner corner : corners) {
+        SCOPED_TRACE(cornerText(corner).toStdString());
+        if (cell(corner)->opacity() == 0)
+            continue;
+        const QRectF drawn = drawnRect(findIn(cell(corner), QStringLiteral("placedWidget")));
+        EXPECT_FALSE(drawn.intersects(open)) << describe(drawn) << " under the list " << describe(open);
+    }
+    EXPECT_EQ(cell(FullScreenCorner::BottomLeading)->opacity(), 0.0) << "the widget under the list hides";
+    EXPECT_EQ(cell(FullScreenCorner::BottomTrailing)->opacity(), 1.0);
+
+    state().setDialsOpen(false);
+    ASSERT_TRUE(QTest::qWaitFor(atRest, 20000)) << "the list and the corners never came to rest";
+    EXPECT_EQ(cell(FullScreenCorner::BottomLeading)->opacity(), 1.0) << "back once the list closed";
 }
 
 TEST_P(FullScreenLayoutTest, HalfwayThroughTheTitlesCrossFadeBothTextsAreCentred)

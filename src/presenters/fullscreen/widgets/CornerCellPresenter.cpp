@@ -19,7 +19,7 @@ CornerCellPresenter::CornerCellPresenter(FullScreenCorner corner, FullScreenSett
     : QObject(parent), m_corner(corner), m_settings(settings), m_state(state), m_look(look)
 {
     for (const auto signal : {&FullScreenState::controlsShownChanged, &FullScreenState::editingChanged,
-                              &FullScreenState::selectedChanged})
+                              &FullScreenState::selectedChanged, &FullScreenState::dialsOpenChanged})
         connect(&state, signal, this, &CornerCellPresenter::changed);
     connect(&settings, &FullScreenSettings::widgetsChanged, this, &CornerCellPresenter::changed);
     connect(&look, &Appearance::changed, this, &CornerCellPresenter::changed);
@@ -49,7 +49,13 @@ bool CornerCellPresenter::overControls() const
 
 double CornerCellPresenter::opacity() const
 {
-    return overControls() && !widgetIsClickable(*placed()) ? 0 : 1;
+    if (!overControls())
+        return 1;
+    // The list of dials opens above the switcher, over the lifted bottom-left widget:
+    // the widget steps aside while the list is open, so the two never overlap.
+    if (m_corner == FullScreenCorner::BottomLeading && m_state.dialsOpen())
+        return 0;
+    return widgetIsClickable(*placed()) ? 1 : 0;
 }
 
 double CornerCellPresenter::lift() const

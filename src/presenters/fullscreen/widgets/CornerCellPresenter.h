@@ -13,7 +13,7 @@ class FullScreenSettings;
 class FullScreenState;
 
 // One corner of full screen: the widget it shows and where (lifted or hidden over
-// the controls bar), or, while widgets are edited, its edit cell: the caption of an
+// the controls bar and the list of dials), or, while widgets are edited, its edit cell: the caption of an
 // empty corner, the fill and border that say whether it is selected or a move
 // target, and the remove button of a placed widget. Lengths in points.
 class CornerCellPresenter : public QObject {
@@ -62,7 +62,8 @@ public:
     bool editing() const;
     // The widgets invite interaction: the controls show and the editor is closed.
     bool live() const;
-    // Over the controls bar, Up Next and the clock hide and the others rise.
+    // Over the controls bar, Up Next and the clock hide and the others rise; the
+    // bottom-left widget hides while the list of dials is open over it.
     double opacity() const;
     double lift() const;
 

@@ -30,6 +30,8 @@ Item {
         objectName: "widget"
         anchors.fill: parent
         visible: !root.cell.editing && root.cell.widget !== ""
+        // Hidden, it takes no clicks from what shows in its place.
+        enabled: root.cell.opacity > 0
         kind: root.cell.widget
         corner: root.cell.corner
         k: root.k
