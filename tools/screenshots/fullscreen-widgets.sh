@@ -16,6 +16,8 @@
 #                                    running, the alarm on, a year of listens seeded
 #   quiet-up-SIZE.png                no timer and the alarm off: the idle pills
 #   alarm-menu-SIZE.png              the "Alarm off" pill clicked: its menu open
+#   alarm-menu-on-SIZE.png           the alarm set and its card clicked: its menu open
+#                                    under "Rings tomorrow at …" (or today)
 #   *-SIZE.txt                       beside each: the rectangle of every named item on
 #                                    show, read from the item tree, against the design
 #                                    numbers × k ("!!" over 2 px; fullscreen_rects.py)
@@ -83,7 +85,7 @@ item() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \
 for step in "\$@"; do
   case "\$step" in
     click\ *) xdotool mousemove \$(centre "\${step#click }") click 1; sleep 0.6 ;;
-    press\ *) xdotool mousemove \$(item "\${step#press }") click 1; sleep 0.8 ;;
+    press\ *) xdotool mousemove \$(item "\${step#press }"); sleep 0.3; xdotool click 1; sleep 0.8 ;;
     move) xdotool mousemove 300 300 mousemove 320 310; sleep 0.6 ;;
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
@@ -130,6 +132,7 @@ done
 run quiet \$size '$quiet' fullScreen move "shot quiet-up" "press alarmPill" "shot alarm-menu"
 # An alarm and a year of listens seeded, a sleep timer started.
 export SEED='"alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmDays": [1, 2, 3, 4, 5, 6, 7]' LISTENS=1
+run alarm-menu-on \$size '"bottomTrailing": "alarm"' fullScreen move "press alarmCard" "shot alarm-menu-on"
 for set in A B C; do
   case \$set in A) map='$A' ;; B) map='$B' ;; C) map='$C' ;; esac
   run widgets-\$set \$size "\$map" fullScreen "sleep 45" move "shot widgets-\$set-up" "wait 4.5" "shot widgets-\$set-hidden"

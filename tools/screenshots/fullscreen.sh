@@ -62,6 +62,11 @@ grab() {
   shoot "\$1" "\$2"
 }
 centre() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE"; }
+# Waits until the named item stands in the item tree (10 s at most).
+await() {
+  for _ in \$(seq 100); do [ -n "\$(centre "\$1" 2> /dev/null)" ] && return; sleep 0.1; done
+  echo "no \$1 in the item tree after 10 s" >&2; return 1
+}
 INNER
 cat > "$world/session.sh" <<INNER
 source "$world/common.sh"
@@ -97,7 +102,9 @@ cat > "$world/dials.sh" <<INNER
 source "$world/common.sh"
 launch dials \$1 '{ "dials": {"data": "$dials"}, "dial": "d2", "fsWidgets": {"dictionary": {"bottomLeading": "stats"}} }'
 send fullScreen; sleep 1.5
-xdotool mousemove \$(centre dialSwitcher)
+await dialSwitcher
+# Two moves: the controls show (and stay 3 s) on a move of the pointer.
+xdotool mousemove 300 300 mousemove \$(centre dialSwitcher)
 sleep 0.6
 grab dials-closed \$1
 xdotool click 1
