@@ -4,9 +4,9 @@
 #   <state>-<size>.png   open (the radio off, previewing the first station), exit-hovered,
 #                        hidden (the controls timed out), swapped (the small cover
 #                        clicked), radio-off (the needle on "Radio Off"), tuning, live,
-#                        editing, dials-closed (two dials, the controls up, Stats
-#                        bottom left lifted over them), dials (the list open over the
-#                        place of Stats, which hides meanwhile), crossfade (halfway
+#                        editing, dials (two dials, the list open over the place of
+#                        Stats, bottom left, which hides meanwhile), dials-closed (the
+#                        list closed again: Stats back, lifted), crossfade (halfway
 #                        through the title's fade as the covers swap by themselves every
 #                        3 s, on the air: each text with its dot), crossfaded (after it)
 #                        and long-name (a station's 200-character name cut, on the air)
@@ -103,13 +103,13 @@ source "$world/common.sh"
 launch dials \$1 '{ "dials": {"data": "$dials"}, "dial": "d2", "fsWidgets": {"dictionary": {"bottomLeading": "stats"}} }'
 send fullScreen; sleep 1.5
 await dialSwitcher
-# Two moves: the controls show (and stay 3 s) on a move of the pointer.
-xdotool mousemove 300 300 mousemove \$(centre dialSwitcher)
-sleep 0.6
-grab dials-closed \$1
-xdotool click 1
+xdotool mousemove \$(centre dialSwitcher) click 1
 sleep 0.8
 grab dials \$1
+# Closed again (the controls stay up a while after the list): Stats is back.
+xdotool click 1
+sleep 0.8
+grab dials-closed \$1
 INNER
 # The covers swap by themselves every 3 s and the title fades over 1.4 s, when the
 # song on the air has art: the item tree names the title's old text only while it
