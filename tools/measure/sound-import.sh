@@ -7,7 +7,7 @@
 # places the page has for a new user. Prints each step's stalls of 16 ms or more
 # (with how long the main thread ran in each: the rest it waited for a core or a
 # late wake-up) and the decodes the trace tells ("sound: read …"). MIVARO_BIN runs
-# another build.
+# another build; KEEP_TRACE=file keeps the run's trace there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 app=${MIVARO_BIN:-$root/build/src/mivaro}
@@ -15,6 +15,7 @@ app=${MIVARO_BIN:-$root/build/src/mivaro}
 command -v xdotool > /dev/null || { echo "needs xdotool (scripts/install-deps.sh measure)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP_TRACE:-}" ]; then trap 'cp "$work/trace" "$KEEP_TRACE"; rm -rf "$work"' EXIT; fi
 
 python3 - "$work/thirty.wav" <<'PY'
 import math, struct, sys, wave
@@ -45,7 +46,7 @@ click 683 168; sleep 1.5
 click 626 223
 dialog=\$(timeout 20 xdotool search --sync --name '^Choose a short sound' | head -1)
 sleep 1
-xdotool windowfocus --sync "\$dialog"; xdotool type --delay 20 "$work/thirty.wav"
+xdotool windowfocus --sync "\$dialog"; xdotool type --delay 20 "$work/thirty.wav"; sleep 2
 step import; xdotool key Return; sleep 5
 click 695 160; sleep 1.5
 step clunk; click 654 186; sleep 4
