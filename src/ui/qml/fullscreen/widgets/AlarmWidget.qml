@@ -17,9 +17,9 @@ Item {
 
     objectName: "alarmWidget"
     implicitWidth: card.visible ? card.implicitWidth : pill.visible ? pill.implicitWidth
-                   : (shown.item ? shown.item.width : 0)
+                   : (shown.item ? shown.width : 0)
     implicitHeight: card.visible ? card.implicitHeight : pill.visible ? pill.implicitHeight
-                    : (shown.item ? shown.item.implicitHeight : 0)
+                    : (shown.item ? shown.implicitHeight : 0)
 
     Binding {
         target: root.presenter
@@ -92,9 +92,10 @@ Item {
         Help { text: root.presenter.help }
     }
 
-    // The widget takes the placeholder's size (as wide as the corner), so its corner
-    // places the placeholder inside it. A Loader's item says when it is made: in a
-    // view made in slices that may be a turn after it is asked for.
+    // The widget takes the placeholder's size (as wide as the corner; the loader
+    // takes it from its item), so its corner places the placeholder inside it. A
+    // Loader's item says when it is made: in a view made in slices that may be a
+    // turn after it is asked for.
     Loader {
         id: shown
         active: root.presenter.showsPlaceholder && root.placeholder !== null

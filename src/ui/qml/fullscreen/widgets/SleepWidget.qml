@@ -17,8 +17,8 @@ Item {
     property real maxWidth: 400 * k
 
     objectName: "sleepWidget"
-    implicitWidth: pill.visible ? pill.implicitWidth : (shown.item ? shown.item.width : 0)
-    implicitHeight: pill.visible ? pill.implicitHeight : (shown.item ? shown.item.implicitHeight : 0)
+    implicitWidth: pill.visible ? pill.implicitWidth : (shown.item ? shown.width : 0)
+    implicitHeight: pill.visible ? pill.implicitHeight : (shown.item ? shown.implicitHeight : 0)
 
     Binding {
         target: root.presenter
@@ -48,9 +48,10 @@ Item {
         Help { text: root.presenter.help }
     }
 
-    // The widget takes the placeholder's size (as wide as the corner), so its corner
-    // places the placeholder inside it. A Loader's item says when it is made: in a
-    // view made in slices that may be a turn after it is asked for.
+    // The widget takes the placeholder's size (as wide as the corner; the loader
+    // takes it from its item), so its corner places the placeholder inside it. A
+    // Loader's item says when it is made: in a view made in slices that may be a
+    // turn after it is asked for.
     Loader {
         id: shown
         active: root.presenter.showsPlaceholder && root.placeholder !== null
