@@ -353,7 +353,7 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     // Asked at every load, not only at start: a first load that fails (Music not
     // allowed, not running) must not cost the user the first-run pick for good. A load
     // whose save is still to come made its pick already.
-    const bool firstRun = !m_saveDue && !RadioDefaults::texts(RadioDefaults::stations).has_value();
+    bool firstRun = !m_saveDue && !RadioDefaults::texts(RadioDefaults::stations).has_value();
     // The counts the selected stations have now, one look-up each: a station whose
     // count moves with this load is read again.
     QHash<QString, int> oldCounts;
@@ -375,11 +375,18 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
     }
 
     restoreStations(load.playlists);
+    // A library with nothing in it (a music folder that is empty, or can't be read,
+    // or a drive not mounted yet) is no library to pick from: the pick, and the save
+    // that would stand in for it, wait for the first load that brings music.
+    const bool waitsForMusic = firstRun && m_library.allPlaylists().isEmpty() && m_library.allAlbums().isEmpty();
+    if (waitsForMusic)
+        firstRun = false;
     if (firstRun)
         setSelectedIDs(load.stationLike);
     // Saved once, with a first run's pick, in the last turn: with a thousand
     // playlists a save is long.
-    m_saveDue = true;
+    if (!waitsForMusic)
+        m_saveDue = true;
     if (firstRun && m_selectedIDs.isEmpty() && onOpenStations)
         onOpenStations();
 

@@ -225,6 +225,34 @@ TEST_F(RadioFirstRun, WaitsForALoadThatSucceeds)
     EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P3, P4}));
 }
 
+// A music folder with nothing in it yet (empty, not readable, a drive not mounted):
+// nothing picked, nothing saved, until a load brings music.
+TEST_F(RadioFirstRun, WaitsForALoadThatBringsMusic)
+{
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    startRadio();
+
+    EXPECT_TRUE(r.stationList().hasLibrary()) << "an empty library still arrives";
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
+    EXPECT_EQ(opened, 0) << "no editor for a library with nothing to choose";
+    time.advance(60);
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::stations));
+
+    setLibrary(firstRunLibrary());
+    time.advance(60);
+    EXPECT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P2, P3, P4}));
+    EXPECT_EQ(opened, 0);
+
+    // The music gone again (the drive taken out): the pick stays.
+    setLibrary(MusicLibrary());
+    time.advance(60);
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
+}
+
 // ---- Later loads ----
 
 // An earlier run left a list of stations; its library is given per test.

@@ -15,11 +15,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -222,6 +224,9 @@ struct MusicFolder::Private {
     QString cacheFile;
     std::shared_ptr<TagReader> reader;
     Report report;
+    Report stateReport;
+    // The folder's own trouble as last told: why it gives no music, or none.
+    std::optional<QString> toldState;
     QSet<QString> extensions;  // the reader's, from the first scan on
     bool extensionsRead = false;
 
@@ -615,8 +620,14 @@ struct MusicFolder::Private {
         rawLinks.clear();
         visitedRawFolders.clear();
 
-        walk(folder, 0);
         MusicLibrary library;
+        // A folder that can't be read (no rights, a mount that failed) gives nothing,
+        // and the tags known are kept for when it can.
+        if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0) {
+            tellState(QStringLiteral("can't be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return library;
+        }
+        walk(folder, 0);
         QHash<QString, QString> idByPath;
         QSet<QString> ids;
         library.tracks.reserve(audioFiles.size());
@@ -631,14 +642,38 @@ struct MusicFolder::Private {
 
         if (!rawFiles.isEmpty() || QFileInfo::exists(aliasFolder))
             removeStaleLinks();
-        // What was not met this time is gone: the cache keeps only what the folder holds.
-        if (cacheChanged || seen.size() != cache.size()) {
+        // An empty folder is most often a drive not mounted yet: its tags are kept
+        // for when it is. Otherwise what was not met this time is gone: the cache
+        // keeps only what the folder holds.
+        const bool empty = audioFiles.isEmpty() && playlistFiles.isEmpty();
+        if (!empty && (cacheChanged || seen.size() != cache.size())) {
             cache.swap(seen);
             writeCache();
         }
         seen.clear();
         troubles.report(folder, report, told);
+        tellState(library.tracks.isEmpty() && library.playlists.isEmpty()
+                      ? QStringLiteral("holds no song and no playlist")
+                      : QString());
         return library;
+    }
+
+    // Says why the folder gives no music (fault) once per state, through report and
+    // stateReport; a folder that gives music again only clears the state.
+    void tellState(const QString& fault)
+    {
+        if (toldState == fault)
+            return;
+        toldState = fault;
+        const QString line = fault.isEmpty()
+            ? QString()
+            : QStringLiteral("Mivaro: the music folder %1 %2; the simulated Music app runs with an empty "
+                             "library until music is there")
+                  .arg(quotedForReport(folder), fault);
+        if (!line.isEmpty())
+            report(line);
+        if (stateReport)
+            stateReport(line);
     }
 };
 
@@ -654,6 +689,11 @@ MusicFolder::MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagR
 }
 
 MusicFolder::~MusicFolder() = default;
+
+void MusicFolder::setStateReport(Report report)
+{
+    d->stateReport = std::move(report);
+}
 
 MusicLibrary MusicFolder::scan()
 {

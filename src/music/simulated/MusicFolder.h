@@ -36,6 +36,12 @@ public:
     MusicFolder(const MusicFolder&) = delete;
     MusicFolder& operator=(const MusicFolder&) = delete;
 
+    // Where the folder's own state goes, besides its line through `report`: why it
+    // gives no music (it is empty, or can't be read, and why), in the words of that
+    // line; empty once it gives music. Told at the first scan, then at each change.
+    // Set before the first scan; called on the scanning thread.
+    void setStateReport(Report report);
+
     // Reads the folder as it is now. The first scan reads the cache file; a scan
     // that changed what is known writes it back.
     MusicLibrary scan();

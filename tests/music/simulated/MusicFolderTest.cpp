@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include <cstdio>
 
@@ -354,6 +355,64 @@ TEST_F(MusicFolderTest, AFolderThatVanishesOrCantBeReadGivesWhatWasThere)
     const MusicLibrary gone = folder.scan();
     EXPECT_TRUE(gone.tracks.isEmpty());
     EXPECT_TRUE(gone.playlists.isEmpty());
+}
+
+// A folder that gives no music (a drive's mount point before the drive is mounted,
+// a folder gone or not readable) says why once per state, and clears it when music is back.
+TEST_F(MusicFolderTest, AFolderThatGivesNoMusicSaysWhyOncePerState)
+{
+    QStringList states;
+    MusicFolder folder(music(), cacheFile(), std::make_shared<TagLibReader>(), [this](const QString& line) { lines.append(line); });
+    folder.setStateReport([&states](const QString& line) { states.append(line); });
+    const QString parked = root.filePath(QStringLiteral("parked"));
+    const auto lineSaying = [this](const QString& fault) {
+        return QStringLiteral("Mivaro: the music folder %1 %2; the simulated Music app runs with an empty library "
+                              "until music is there")
+            .arg(quotedForReport(music()), fault);
+    };
+    const QString empty = lineSaying(QStringLiteral("holds no song and no playlist"));
+    const QString gone = lineSaying(QStringLiteral("can't be read (No such file or directory)"));
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        QStringList statesAfter;  // told so far
+    };
+    const Step steps[] = {
+        {"music there", [] { return true; }, {QString()}},
+        {"the drive taken out", [&] { return QDir().rename(music(), parked) && QDir().mkdir(music()); },
+         {QString(), empty}},
+        {"rescanned, still empty", [] { return true; }, {QString(), empty}},
+        {"the mount point gone", [&] { return QDir().rmdir(music()); }, {QString(), empty, gone}},
+        {"mounted again", [&] { return QDir().rename(parked, music()); }, {QString(), empty, gone, QString()}},
+        {"rescanned with music", [] { return true; }, {QString(), empty, gone, QString()}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.change());
+        const MusicLibrary library = folder.scan();
+        EXPECT_EQ(library.tracks.isEmpty(), !step.statesAfter.last().isEmpty());
+        EXPECT_EQ(states, step.statesAfter);
+    }
+    EXPECT_EQ(lines.filter(QStringLiteral("; the simulated Music app runs with an empty library until")),
+              (QStringList{empty, gone}))
+        << "one line per state, none when music is back";
+}
+
+// Rights taken from the folder itself: the line says so, and the tags known are kept.
+TEST_F(MusicFolderTest, AFolderThatCantBeReadKeepsItsTagsForLater)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    MusicFolder folder(music(), cacheFile(), std::make_shared<TagLibReader>(), [this](const QString& line) { lines.append(line); });
+    folder.scan();
+    const qint64 cached = QFileInfo(cacheFile()).size();
+    ASSERT_TRUE(QFile::setPermissions(music(), QFileDevice::WriteOwner));
+    const MusicLibrary locked = folder.scan();
+    QFile::setPermissions(music(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(locked.tracks.isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("can't be read (Permission denied)")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(cacheFile()).size(), cached);
 }
 
 TEST_F(MusicFolderTest, AFolderThatVanishesMidScanEndsTheScanWithWhatCouldBeRead)
