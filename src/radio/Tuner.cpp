@@ -130,6 +130,12 @@ void Tuner::setStatusIsError(bool isError)
     }
 }
 
+void Tuner::setLibraryStatus(const QString& status)
+{
+    if (assignChanged(m_libraryStatus, status))
+        Q_EMIT libraryStatusChanged();
+}
+
 void Tuner::refreshDerived()
 {
     const bool previewing = isPreviewing();

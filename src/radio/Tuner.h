@@ -60,6 +60,12 @@ public:
     void setStatus(const QString& status);
     bool statusIsError() const { return m_statusIsError; }
     void setStatusIsError(bool isError);
+    // Why the library is not the one asked for (a music folder not there, empty or
+    // unreadable), in the words said on standard error; empty while it is. Shown
+    // for as long as it holds, where the status line is looked for: a tune's
+    // status does not replace it.
+    const QString& libraryStatus() const { return m_libraryStatus; }
+    void setLibraryStatus(const QString& status);
     // What Music plays as last heard, and a station stepped aside from.
     MusicState& musicState() { return m_musicState; }
     const MusicState& musicState() const { return m_musicState; }
@@ -125,6 +131,7 @@ Q_SIGNALS:
     void isOnChanged();
     void statusChanged();
     void statusIsErrorChanged();
+    void libraryStatusChanged();
     void isPreviewingChanged();
     void isLiveChanged();
     void statusLabelChanged();
@@ -228,6 +235,7 @@ private:
     bool m_isOn = false;
     QString m_status = QStringLiteral("Off");
     bool m_statusIsError = false;
+    QString m_libraryStatus;
     MusicState m_musicState{[this] { refreshDerived(); }};
 
     // What the derived signals last told.

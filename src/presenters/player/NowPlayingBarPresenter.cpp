@@ -15,7 +15,8 @@ namespace NowPlayingDisplay {
 
 bool swipeHintShown(const Situation& s)
 {
-    return s.swipeWanted && s.stationCount >= 2 && !s.isRolling && !s.statusIsError && !s.isTuning;
+    return s.swipeWanted && s.stationCount >= 2 && !s.isRolling && !s.statusIsError && !s.hasLibraryStatus
+        && !s.isTuning;
 }
 
 Text text(const Situation& s)
@@ -24,6 +25,9 @@ Text text(const Situation& s)
     // and the needle stays on it.
     if (s.steppedAside && *s.steppedAside == s.focusedID && !s.isOn)
         return Text::SteppedAside;
+    // The library not being the one asked for outlasts every tune: it stays until it is.
+    if (s.hasLibraryStatus)
+        return Text::Error;
     if (swipeHintShown(s))
         return Text::SwipeHint;
     if (s.isPreviewing)
@@ -126,7 +130,7 @@ NowPlayingBarPresenter::NowPlayingBarPresenter(const Lineup& lineup, Tuner& tune
     // its own signal).
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged, &Lineup::focusedStationChanged})
         connect(&m_lineup, signal, this, &NowPlayingBarPresenter::radioChanged);
-    for (auto signal : {&Tuner::tunedIDChanged, &Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::statusIsErrorChanged,
+    for (auto signal : {&Tuner::tunedIDChanged, &Tuner::isOnChanged, &Tuner::statusChanged, &Tuner::statusIsErrorChanged, &Tuner::libraryStatusChanged,
                         &Tuner::isPreviewingChanged, &Tuner::isLiveChanged, &Tuner::statusLabelChanged})
         connect(&m_tuner, signal, this, &NowPlayingBarPresenter::radioChanged);
     for (auto signal : {&MusicState::liveTitleChanged, &MusicState::liveArtistChanged, &MusicState::musicPlayingChanged,
@@ -158,6 +162,7 @@ NowPlayingDisplay::Situation NowPlayingBarPresenter::situation() const
     s.isRolling = m_dial.isRolling();
     s.isOn = m_tuner.isOn();
     s.statusIsError = m_tuner.statusIsError();
+    s.hasLibraryStatus = !m_tuner.libraryStatus().isEmpty();
     s.isTuning = m_tuner.isTuning();
     s.isPreviewing = m_tuner.isPreviewing();
     s.steppedAside = m_tuner.musicState().steppedAside();
@@ -178,6 +183,9 @@ NowPlayingBarPresenter::ArtState NowPlayingBarPresenter::artState() const
 
 QString NowPlayingBarPresenter::helpText() const
 {
+    // The library's status is long: cut short in the bar, whole in its tooltip.
+    if (textState() == TextState::Error && !m_tuner.libraryStatus().isEmpty())
+        return m_tuner.libraryStatus();
     return NowPlayingDisplay::helpText(m_tuner.musicState().liveTitle(), m_tuner.musicState().liveArtist());
 }
 
@@ -204,7 +212,8 @@ QString NowPlayingBarPresenter::artistSuffix() const
 QString NowPlayingBarPresenter::plainText() const
 {
     switch (textState()) {
-    case TextState::Error: return m_tuner.statusLabel();
+    case TextState::Error:
+        return m_tuner.libraryStatus().isEmpty() ? m_tuner.statusLabel() : m_tuner.libraryStatus();
     case TextState::Status: return NowPlayingDisplay::quietText(m_tuner.isOn(), m_tuner.statusLabel());
     default: return {};
     }

@@ -40,6 +40,7 @@ struct Situation {
     bool isRolling = false;
     bool isOn = false;
     bool statusIsError = false;
+    bool hasLibraryStatus = false;  // shown as the error, above all but a step aside
     bool isTuning = false;
     bool isPreviewing = false;
     std::optional<QString> steppedAside;

@@ -91,7 +91,7 @@ std::function<void()> TrayPresenter::withSelf(std::function<void(TrayPresenter&)
 TrayPresenter::Tracked TrayPresenter::trackedSignals(const Tuner& tuner)
 {
     Tracked tracked;
-    tracked.tuner = {&Tuner::isOnChanged};
+    tracked.tuner = {&Tuner::isOnChanged, &Tuner::libraryStatusChanged};
     // Only an icon that is on shows what plays and where, and only then can the pill be wanted.
     if (tuner.isOn()) {
         tracked.tuner.insert(tracked.tuner.end(), {&Tuner::tunedIDChanged, &Tuner::statusChanged});
@@ -178,14 +178,17 @@ void TrayPresenter::setTrayInk(std::optional<QColor> ink)
 
 QString TrayPresenter::toolTipText() const
 {
+    // The library's trouble comes last, under what plays: it holds until mended.
+    const QString& library = m_radio.tuner().libraryStatus();
+    const QString below = library.isEmpty() ? QString() : QLatin1Char('\n') + library;
     if (!m_radio.tuner().isOn())
-        return QStringLiteral("Mivaro");
+        return QStringLiteral("Mivaro") + below;
     QString text = m_radio.lineup().focusedStation().name;
     if (pillWanted() && !pillPlace())
         text += QLatin1Char('\n') + livePillText(m_radio.lineup(), m_radio.tuner());
     else if (const MusicState& song = m_radio.tuner().musicState(); !song.liveTitle().isEmpty())
         text += QLatin1Char('\n') + song.liveTitle() + QStringLiteral(" – ") + song.liveArtist();
-    return text;
+    return text + below;
 }
 
 void TrayPresenter::togglePanel()

@@ -81,9 +81,9 @@ void preferSoftwareRendering()
 class LaunchLibrary {
 public:
     LaunchLibrary()
-        : m_source(MusicLibrarySource::fromEnvironment([this](const QString&) { m_standsIn = true; }))
+        : m_source(MusicLibrarySource::fromEnvironment([this](const QString& line) { m_standInLine = line; }))
     {
-        if (!m_standsIn)
+        if (m_standInLine.isEmpty())
             return;
         m_folder = std::make_unique<QTemporaryDir>();
         if (!m_folder->isValid())
@@ -95,13 +95,14 @@ public:
         m_installed = std::make_unique<SharedInstance<Defaults>::Scope>(*m_defaults);
     }
 
-    // The demo library stands in for a folder that is not there.
-    bool demoStandsIn() const { return m_standsIn; }
+    // Why the demo library stands in for the folder asked for, as said on standard
+    // error; empty when it does not.
+    const QString& standInLine() const { return m_standInLine; }
     // Its songs have audio files, to be heard.
     bool isHeard() const { return !m_source.folder.isEmpty() || !m_source.file.isEmpty(); }
 
 private:
-    bool m_standsIn = false;
+    QString m_standInLine;
     const MusicLibrarySource m_source;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Defaults> m_defaults;
@@ -265,6 +266,28 @@ void afterFirstFrame(AppDelegate& delegate)
     installStallProbe(&delegate);
 }
 
+// A line said on standard error about the library, as the status line shows it.
+QString statusOfLine(const QString& line)
+{
+    static const QString prefix = QStringLiteral("Mivaro: ");
+    QString status = line.startsWith(prefix) ? line.mid(prefix.size()) : line;
+    if (!status.isEmpty())
+        status[0] = status[0].toUpper();
+    return status;
+}
+
+// The library's trouble stays in the status line and the tray's tooltip for as long
+// as it holds: a folder not there for the whole run (the demo stands in), an empty
+// or unreadable one until a rescan finds music in it.
+void showLibraryStatus(Tuner& tuner, const LaunchLibrary& launchLibrary)
+{
+    if (!launchLibrary.standInLine().isEmpty()) {
+        tuner.setLibraryStatus(statusOfLine(launchLibrary.standInLine()));
+        return;
+    }
+    SimulatedMusic::watchFolderState(&tuner, [&tuner](const QString& line) { tuner.setLibraryStatus(statusOfLine(line)); });
+}
+
 // The launch runs once the event loop does, as it would when launching finished.
 // The name is claimed once the panel is made, just before it shows.
 void launchWhenTheLoopRuns(AppDelegate& delegate, const LaunchLibrary& launchLibrary, InstanceClaim& instance)
@@ -277,10 +300,7 @@ void launchWhenTheLoopRuns(AppDelegate& delegate, const LaunchLibrary& launchLib
             return !status;
         });
         debugLaunchStep("launched");
-        if (launchLibrary.demoStandsIn()) {
-            delegate.radio().tuner().setStatusIsError(true);
-            delegate.radio().tuner().setStatus(QStringLiteral("No music folder there: the demo library, kept for this run only"));
-        }
+        showLibraryStatus(delegate.radio().tuner(), launchLibrary);
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate, [&delegate] { afterFirstFrame(delegate); },

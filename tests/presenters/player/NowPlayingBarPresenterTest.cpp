@@ -90,6 +90,15 @@ TEST(NowPlayingDisplayTest, OneStateShowsInOrderOfPrecedence)
          with(Situation{}, [](Situation& s) { s.stationCount = 3; s.liveTitle = "Song"; }), Text::Song,
          Art::NowArtwork},
         {"quiet status", with(Situation{}, [](Situation& s) { s.stationCount = 3; }), Text::Status, Art::NowArtwork},
+        {"the library's status beats the preview and the swipe hint",
+         with(offOnStation(), [](Situation& s) { s.hasLibraryStatus = true; s.swipeWanted = true; }), Text::Error,
+         Art::Preview},
+        {"the library's status beats the song",
+         with(Situation{}, [](Situation& s) { s.hasLibraryStatus = true; s.isOn = true; s.liveTitle = "Song"; }),
+         Text::Error, Art::NowArtwork},
+        {"a step aside beats the library's status",
+         with(offOnStation(), [](Situation& s) { s.steppedAside = here; s.hasLibraryStatus = true; }),
+         Text::SteppedAside, Art::Preview},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +181,28 @@ TEST_F(NowPlayingBarTest, PreviewFollowsTheStationsClockAndTurningAwayDropsTheSt
     const std::optional<Station::Song> next = r.lineup().focusedStation().nowPlaying(Clock::shared().now());
     ASSERT_TRUE(next);
     EXPECT_EQ(bar.title(), next->title);
+}
+
+// The library's status stays in the bar through the preview and a tune, until it is mended.
+TEST_F(NowPlayingBarTest, TheLibrarysStatusHoldsUntilItIsCleared)
+{
+    Radio& r = startDial(3);
+    SwipeDemo swipe;
+    NowPlayingBarPresenter bar(r.lineup(), r.tuner(), r.dialMotion(), r.stationArt(), window, swipe,
+                               environment.appearance());
+    const QString status = QStringLiteral("The music folder \"/media/x\" is empty");
+    r.tuner().setLibraryStatus(status);
+    EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Error);
+    EXPECT_EQ(bar.plainText(), status);
+    EXPECT_EQ(bar.helpText(), status) << "whole in the tooltip, where the bar cuts it short";
+
+    tuneNow(1);
+    time.advance(5);
+    r.tuner().musicState().setLiveTitle(QStringLiteral("A song"));
+    EXPECT_EQ(bar.plainText(), status) << "a tune does not replace it";
+
+    r.tuner().setLibraryStatus(QString());
+    EXPECT_EQ(bar.textState(), NowPlayingBarPresenter::TextState::Song);
 }
 
 TEST_F(NowPlayingBarTest, TheNeedleMovingWithinAStationChangesNothingButTheNextStationDoes)

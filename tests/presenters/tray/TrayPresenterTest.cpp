@@ -322,6 +322,37 @@ TEST_F(TrayPresenterTest, TooltipShowsOutsideNamesAsWritten)
     EXPECT_EQ(TrayMenu::find(tray->statusMenu(false, false), S("Rock & <b>Roll</b>"))->title, S("Rock & <b>Roll</b>"));
 }
 
+TEST_F(TrayPresenterTest, TheLibrarysStatusEndsTheTooltipForAsLongAsItHolds)
+{
+    const QString status = S("The music folder \"/media/x\" can't be read (Permission denied)");
+    struct Case {
+        const char* name;
+        bool on;
+        QString library;
+        QString toolTip;
+    };
+    const Case cases[] = {
+        {"off", false, status, S("Mivaro\n") + status},
+        {"on, under the song", true, status, S("Jazz FM\nBlue – Miles\n") + status},
+        {"mended, on", true, QString(), S("Jazz FM\nBlue – Miles")},
+        {"mended, off", false, QString(), S("Mivaro")},
+    };
+    radio->tuner().setTunedID(playlistID(1));
+    radio->tuner().musicState().setLiveTitle(S("Blue"));
+    radio->tuner().musicState().setLiveArtist(S("Miles"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio->tuner().setIsOn(c.on);
+        settle();
+        const int before = tray->refreshes();
+        const bool moves = radio->tuner().libraryStatus() != c.library;
+        radio->tuner().setLibraryStatus(c.library);
+        settle();
+        EXPECT_EQ(tray->toolTipText(), c.toolTip);
+        EXPECT_EQ(tray->refreshes(), before + (moves ? 1 : 0)) << "its change refreshes the tooltip";
+    }
+}
+
 TEST_F(TrayPresenterTest, ClicksOnTheIconToggleThePanel)
 {
     tray->togglePanel();
