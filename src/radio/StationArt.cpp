@@ -31,6 +31,22 @@ QImage imageOf(const QMimeData& data)
     return data.hasImage() ? qvariant_cast<QImage>(data.imageData()) : QImage();
 }
 
+// A picture dropped as data: its encoded bytes (image/png, image/jpeg, …), copied
+// as they are, to be decoded scaled on the pictures' worker; imageData() would decode
+// it whole, here. None when it comes in no image format.
+std::optional<QByteArray> encodedImageOf(const QMimeData& data)
+{
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QLatin1String("image/")))
+            return data.data(format);
+    }
+    return std::nullopt;
+}
+
+// Said when a picture given as a cover can't become one.
+const QString tooLarge = QStringLiteral("This picture is too large to use as a cover (at most 16 MB).");
+const QString noPicture = QStringLiteral("This is no picture Mivaro can read.");
+
 // Images compare as objects: the same image, or both absent.
 bool sameImage(const QImage& a, const QImage& b)
 {
@@ -179,23 +195,42 @@ bool StationArt::dropCover(const QMimeData& data)
     // The drop's data is gone once this returns: take what is needed now.
     const QList<QUrl> urls = data.hasUrls() ? data.urls() : QList<QUrl>();
     const bool fromFile = !urls.isEmpty() && urls.first().isLocalFile();
-    const QImage image = fromFile ? QImage() : imageOf(data);
-    if (!fromFile && image.isNull())
+    const std::optional<QByteArray> bytes = fromFile ? std::nullopt : encodedImageOf(data);
+    // An image made in this process comes decoded already; it is only scaled.
+    const QImage image = fromFile || bytes ? QImage() : imageOf(data);
+    if (!fromFile && !bytes && image.isNull())
         return false;
 
     QPointer<StationArt> self(this);
     auto apply = [self, id](const QImage& image) {
-        if (self && !image.isNull())
+        if (!self)
+            return;
+        if (image.isNull())
+            Q_EMIT self->coverRefused(noPicture);
+        else
             self->setCustomCover(image, id);
     };
-    if (!fromFile) {
-        Scheduler::shared().post(nullptr, [apply, image] { apply(image); });
+    if (bytes && bytes->size() > CoverImage::maxBytes) {
+        Q_EMIT coverRefused(tooLarge);
         return true;
     }
-    // Only the first file counts; when it is no image there is no second try.
-    m_pictures.run(
-        this, [path = urls.first().toLocalFile()] { return CoverImage::readFile(path); },
-        apply);
+    // Decoded, or only scaled, on the pictures' worker, as a file is read: at the size
+    // it is drawn at, never whole on the main thread.
+    if (bytes) {
+        m_pictures.run(this, [bytes = *bytes] { return CoverImage::decode(bytes); }, apply);
+    } else if (!fromFile) {
+        m_pictures.run(
+            this,
+            [image] {
+                return image.scaled(ImageFile::decodedSize(image.size(), CoverImage::largestCoverSide),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            },
+            apply);
+    } else {
+        // Only the first file counts; when it is no image there is no second try.
+        m_pictures.run(
+            this, [path = urls.first().toLocalFile()] { return CoverImage::readFile(path); }, apply);
+    }
     return true;
 }
 

@@ -65,7 +65,9 @@ public:
     // needle. False when there was none, or the needle is on the placeholder.
     bool pasteCover();
     // Takes the first dropped file or image for the station under the needle; it is
-    // read off the main thread. True as soon as a load began.
+    // read, decoded (an image given as data: its encoded bytes, copied) and scaled on
+    // the pictures' worker. True as soon as a load began; one that gives no picture,
+    // or bytes beyond CoverImage::maxBytes, is told by coverRefused.
     bool dropCover(const QMimeData& data);
     // Asks the music library for the playlists' own art, for the stations that show
     // it and lack it; each name is asked once per run.
@@ -93,6 +95,8 @@ Q_SIGNALS:
     void previewKeyChanged();
     void musicCoversAskedChanged();
     void fetchingMusicCoversChanged();
+    // A picture dropped as a cover can't become one: why, in the user's words.
+    void coverRefused(const QString& why);
 
 private:
     // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.

@@ -9,6 +9,7 @@
 
 #include "look/Appearance.h"
 #include "music/ArtworkSearch.h"
+#include "music/CoverImage.h"
 #include "music/MusicPlayerInfo.h"
 #include "music/simulated/SimulatedMusicKitLibrary.h"
 #include "platform/screen/OpenFilePanel.h"
@@ -18,6 +19,7 @@
 #include "support/HeldSearch.h"
 #include "support/RadioFixture.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -397,6 +399,60 @@ TEST_F(RadioCovers, DropUsesOnlyTheFirstItem)
         settle();
         const QImage after = c.needle.isEmpty() ? QImage() : station(c.needle).customCover;
         EXPECT_EQ(after, c.cover ? expectedCover(*c.cover) : before);
+    }
+}
+
+// A picture dropped as data (PNG bytes from another program, not a file) is decoded
+// scaled off the main thread, as a file is; one that can't be used is refused in words.
+TEST_F(RadioCovers, APictureDroppedAsDataIsDecodedOnTheWorkerOrRefusedInWords)
+{
+    Radio& r = startRadio();
+    const QImage big = solid(qRgb(250, 120, 10), 2400, 1200);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && big.save(&buffer, "PNG"));
+    }
+    const QString textPath = writeFile(QStringLiteral("notes.txt"), "just text");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> png;
+        QList<QUrl> urls;
+        bool changes;
+        QString said;
+    };
+    const QList<Case> cases{
+        {"PNG bytes", png, {}, true, {}},
+        {"more bytes than a cover may take", QByteArray(CoverImage::maxBytes + 1, 'x'), {}, false,
+         QStringLiteral("This picture is too large to use as a cover (at most 16 MB).")},
+        {"bytes that are no picture", QByteArray("just text"), {}, false,
+         QStringLiteral("This is no picture Mivaro can read.")},
+        {"a file that is no picture", std::nullopt, {QUrl::fromLocalFile(textPath)}, false,
+         QStringLiteral("This is no picture Mivaro can read.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        needleOn(P2);
+        const QImage before = station(P2).customCover;
+        QSignalSpy refused(&r.stationArt(), &StationArt::coverRefused);
+        {
+            QMimeData data;
+            if (c.png)
+                data.setData(QStringLiteral("image/png"), *c.png);
+            if (!c.urls.isEmpty())
+                data.setUrls(c.urls);
+            EXPECT_TRUE(r.stationArt().dropCover(data));
+        }
+        settle();
+        if (c.changes) {
+            // Decoded at the size it is drawn at: the centred square of the picture.
+            EXPECT_EQ(station(P2).customCover, expectedCover(big));
+        } else {
+            EXPECT_EQ(station(P2).customCover, before);
+        }
+        ASSERT_EQ(refused.size(), c.said.isEmpty() ? 0 : 1);
+        if (!c.said.isEmpty())
+            EXPECT_EQ(refused.first().first().toString(), c.said);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "radio/StationArt.h"
 #include "radio/Tuner.h"
 #include "radio/Station.h"
+#include "platform/time/Scheduler.h"
 
 #include <QVariantMap>
 
@@ -158,7 +159,23 @@ StationStripPresenter::StationStripPresenter(const Lineup& lineup, const Tuner& 
     connect(&tuner, &Tuner::isLiveChanged, this, &StationStripPresenter::refresh);
     connect(&look.player(), &PlayerOptions::coverStyleChanged, this, &StationStripPresenter::relayout);
     connect(&look, &Appearance::changed, this, &StationStripPresenter::colorsChanged);
+    connect(&art, &StationArt::coverRefused, this, &StationStripPresenter::setRefusal);
     refresh();
+}
+
+void StationStripPresenter::setRefusal(const QString& why)
+{
+    const quint64 shown = ++m_refusals;
+    if (!why.isEmpty()) {
+        Scheduler::shared().after(refusalSeconds, this, [this, shown] {
+            if (shown == m_refusals)
+                setRefusal(QString());
+        });
+    }
+    if (why != m_refusal) {
+        m_refusal = why;
+        Q_EMIT refusalChanged();
+    }
 }
 
 void StationStripPresenter::refresh()
@@ -331,7 +348,11 @@ void StationStripPresenter::tapCover(int index)
     m_dial.moveDial(index);
 }
 
-bool StationStripPresenter::dropCover(const QMimeData& data) { return m_art.dropCover(data); }
+bool StationStripPresenter::dropCover(const QMimeData& data)
+{
+    setRefusal(QString());
+    return m_art.dropCover(data);
+}
 
 bool StationStripPresenter::acceptsDrop(int index) const
 {

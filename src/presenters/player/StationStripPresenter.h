@@ -111,6 +111,9 @@ class StationStripPresenter : public QObject {
     Q_PROPERTY(QColor keyShadowColor READ keyShadowColor NOTIFY colorsChanged)
     Q_PROPERTY(QColor offCoverColor READ offCoverColor NOTIFY colorsChanged)
     Q_PROPERTY(QString dropHelp READ dropHelp CONSTANT)
+    // Why the last picture dropped could not become the cover; empty once a few
+    // seconds have passed, or at the next drop.
+    Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
     Q_PROPERTY(StationStripSizes* sizes READ sizes CONSTANT)
     Q_PROPERTY(OnAirDotPresenter* onAirDot READ onAirDot CONSTANT)
 
@@ -175,8 +178,12 @@ public:
     // A picture dropped on the centre cover: the radio makes it the station's cover.
     // Whether it took it.
     bool dropCover(const QMimeData& data);
+    const QString& refusal() const { return m_refusal; }
+    // How long a refusal stays shown.
+    static constexpr double refusalSeconds = 5;
 
 Q_SIGNALS:
+    void refusalChanged();
     void coversChanged();
     void widthChanged();
     void focusedNameChanged();
@@ -207,6 +214,9 @@ private:
     double m_lean = 0;
     QString m_focusedName;
     bool m_showsOnAirDot = false;
+    void setRefusal(const QString& why);
+    QString m_refusal;
+    quint64 m_refusals = 0;  // the last refusal shown; an older one's timer clears nothing
     QList<StripCovers::CoverLayout> m_covers;
     std::array<StripCoverSlot*, slotCount> m_slots;
     StationStripSizes* m_sizes;

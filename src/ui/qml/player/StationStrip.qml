@@ -73,6 +73,29 @@ Item {
                     strip: row.strip
                     enabled: slot.cover.isCentre
                 }
+                // Why a picture dropped here did not become the cover, for a few seconds.
+                Rectangle {
+                    objectName: "coverRefusal"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: refusalText.implicitHeight + 12
+                    visible: slot.cover.isCentre && row.strip.refusal !== ""
+                    color: "#cc000000"
+                    Text {
+                        id: refusalText
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.margins: 6
+                        text: row.strip.refusal
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        font: Fonts.system(11)
+                        color: "white"
+                    }
+                }
             }
         }
 
