@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build-release}")
 quick=${1:-}
-cpu_seconds=20 memory_seconds=120 memory_runs=5 pill_runs=3 heard_seconds=240 spread_runs=9 wakeup_seconds=60
+cpu_seconds=15 memory_seconds=120 memory_runs=5 pill_runs=3 heard_seconds=240 spread_runs=9 wakeup_seconds=60
 [ "$quick" = quick ] && cpu_seconds=8 memory_seconds=60 memory_runs=3 pill_runs=1 heard_seconds=60 spread_runs=3 wakeup_seconds=30
 
 # Paths below the checkout reach the compiler cache relative to it, as in scripts/build.sh.
@@ -49,10 +49,14 @@ row "the machine: late wake-ups, worst; of 12 ms or more" \
 
 at=$(load)
 bash "$root/tools/measure/startup.sh" 7 > "$work/startup-demo" || failed $LINENO $?
-row "first frame, demo library (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-demo")" "<= 150 ms" "$at"
+row "first frame, demo library (median of 7)" "$(sed -n 's/^first frame: median of [0-9]*: //p' "$work/startup-demo")" "<= 150 ms" "$at"
+row "stations on screen, demo library (median of 7)" \
+  "$(sed -n 's/^stations on screen: median of [0-9]*: //p' "$work/startup-demo")" "<= 250 ms" "$at"
 at=$(load)
 MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/startup.sh" 7 > "$work/startup-big" || failed $LINENO $?
-row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
+row "first frame, 50,000 tracks (median of 7)" "$(sed -n 's/^first frame: median of [0-9]*: //p' "$work/startup-big")" "<= 150 ms" "$at"
+row "stations on screen, 50,000 tracks (median of 7)" \
+  "$(sed -n 's/^stations on screen: median of [0-9]*: //p' "$work/startup-big")" "<= 400 ms" "$at"
 row "first frame: runs whose library began to load before it (demo, 50,000)" \
   "$(value "library's load begun before the first frame" "$work/startup-demo"), $(value "library's load begun before the first frame" "$work/startup-big")" \
   "none" "$at"
@@ -154,7 +158,7 @@ bash "$root/tools/measure/opens.sh" "$cpu_seconds" > "$work/opens" || failed $LI
 for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longest stall while opening|<= 16 ms" \
               "full screen: busiest stretch while opening|<= 16 ms" \
               "full screen: longest stall while closing|<= 16 ms" "full screen: busiest stretch while closing|<= 16 ms" \
-              "full screen, radio on, four widgets: CPU|<= 2 % of a core" "full screen, radio off: CPU|<= 0.5 % of a core" \
+              "full screen, radio off: CPU|<= 0.5 % of a core" \
               "settings on Stats: signal to first frame|<= 250 ms" "settings on Stats: longest stall while opening|<= 16 ms" \
               "settings on Stats: busiest stretch while opening|<= 16 ms" \
               "settings on General: signal to first frame|<= 250 ms" \
@@ -166,6 +170,11 @@ for figure in "full screen: signal to first frame|<= 100 ms" "full screen: longe
   name=${figure%%|*} own=""
   [[ $name != *"longest stall"* ]] || own=" (own: $(value "${name/longest stall/longest own stall}" "$work/opens"))"
   row "$name" "$(value "$name" "$work/opens")$own" "${figure##*|}" "$at"
+done
+for windows in "with a song change" "without"; do
+  row "full screen, radio on, four widgets: CPU of $cpu_seconds-s windows $windows (median, worst)" \
+    "$(sed -n "s/^full screen, radio on, four widgets, windows $windows: median \([0-9.]* %\), worst \([0-9.]* %\) of \([0-9]*\)/\1, \2 (of \3)/p" "$work/opens")" \
+    "<= 2 % of a core" "$at"
 done
 
 # What the X server copies as the windows open and close: counts, not times.

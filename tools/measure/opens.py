@@ -17,9 +17,15 @@ waiting, over the 5 s report that follows the signal; each
 signal is sent just after a report. Beside each stall, the busiest stretch of that
 report: the most the main thread itself ran between two ticks, which a loaded
 machine does not lengthen (a stall is also the time the thread waited for a core). The fourth run, without the probe
-(its ticks cost CPU of their own): full screen open for SECONDS with the radio
-on, then with the radio off (Mivaro's CPU in per cent of a core, from
-/proc/<pid>/stat). Prints one line per figure.
+(its ticks cost CPU of their own) nor the item tree (its writes too): full screen open
+for MIVARO_CPU_WINDOWS (default 5) windows of SECONDS with the radio on, each with the
+song changes in it (the trace's "handoff fired"), then the median and the worst of the
+windows with a song change and of those without; then one with the radio off (Mivaro's
+CPU in per cent of a core, from /proc/<pid>/stat). Prints one line per figure.
+
+The four widgets are seeded in the settings file; each run with the item tree
+(MIVARO_ITEM_TREE) reads there that full screen shows all four, and ends with no
+figure when it does not: a figure of full screen without them measures another state.
 
 opens.py APP SECONDS RUNS measures the full-screen opening alone, as the first run
 does, in RUNS runs of Mivaro (a new user each): each run's figures, whether the
@@ -44,13 +50,18 @@ import time
 app, seconds = sys.argv[1], float(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 counts_work = len(sys.argv) > 4 and sys.argv[4] == "work"
+windows = int(os.environ.get("MIVARO_CPU_WINDOWS", "5"))  # full screen's CPU windows with the radio on
 home = os.environ["XDG_CONFIG_HOME"]
 os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
 with open(os.path.join(home, "Mivaro", "com.tolvanhurst.mivaro.json"), "w") as f:
-    # The settings file's format: src/platform/files/Defaults.cpp; the corners:
+    # The settings file's format: src/platform/files/Defaults.cpp (a dictionary is
+    # {"dictionary": {...}}: a plain object reads as no widgets); the corners:
     # src/presenters/fullscreen/widgets/CornerWidgets.cpp.
-    json.dump({"swipeLearned": True, "fsWidgets": {"topLeading": "clock", "topTrailing": "upNext",
-                                                    "bottomLeading": "playingOn", "bottomTrailing": "stats"}}, f)
+    json.dump({"swipeLearned": True, "fsWidgets": {"dictionary": {
+        "topLeading": "clock", "topTrailing": "upNext", "bottomLeading": "playingOn", "bottomTrailing": "stats"}}}, f)
+# Full screen's item tree (MIVARO_ITEM_TREE), written shortly after its frames: where the
+# script reads that the four widgets are on show. Not in the CPU run: writing it costs CPU.
+item_tree = os.path.join(home, "items.txt")
 
 proc = None
 lines = queue.Queue()
@@ -66,20 +77,49 @@ def read(stream, kind):
         lines.put((time.monotonic(), kind, line.rstrip("\n")))
 
 
-def start(probed):
-    """Starts Mivaro (the trace always; the stall probe when probed) and waits for its first frame."""
+def start(probed, tree=True):
+    """Starts Mivaro (the trace always; the stall probe when probed; full screen's item tree when tree)
+    and waits for its first frame."""
     global proc, lines
     lines = queue.Queue()
     made_ahead.clear()
     env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
     if probed:
         env["MIVARO_STALL_PROBE"] = "1"
+    if os.path.exists(item_tree):
+        os.remove(item_tree)
+    if tree:
+        env["MIVARO_ITEM_TREE"] = item_tree
     proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
     for stream, kind in ((proc.stdout, "out"), (proc.stderr, "err")):
         threading.Thread(target=read, args=(stream, kind), daemon=True).start()
     if wait_for("panel: first frame") is None:
         sys.exit("no first frame")
     time.sleep(3)  # the library's arrival settles
+
+
+def widgets_on_show():
+    """The corners whose widget full screen's item tree shows (drawn, not faded out)."""
+    try:
+        with open(item_tree) as f:
+            rows = [line.split() for line in f]
+    except OSError:
+        return set()
+    return {row[0].split("/")[-2] for row in rows
+            if len(row) == 7 and row[0].endswith("/widget") and "/corner-" in "/" + row[0]
+            and float(row[3]) > 0 and float(row[4]) > 0 and float(row[5]) > 0}
+
+
+def require_widgets(what, limit=10.0):
+    """Ends the script, with no figure, unless full screen shows the four seeded widgets within limit s:
+    a figure of full screen with fewer measures another state."""
+    end = time.monotonic() + limit
+    while len(shown := widgets_on_show()) < 4 and time.monotonic() < end:
+        time.sleep(0.2)
+    if len(shown) < 4:
+        stop()
+        sys.exit(f"{what}: full screen shows {len(shown)} of the four widgets "
+                 f"({', '.join(sorted(shown)) or 'none'} in its item tree): no figure")
 
 
 def stop():
@@ -132,6 +172,16 @@ def cpu(window):
     return 100.0 * (ticks() - before) / hz / (time.monotonic() - start)
 
 
+def fresh_lines():
+    """The lines that came since the last call, taken off the queue."""
+    taken = []
+    while True:
+        try:
+            taken.append(lines.get_nowait())
+        except queue.Empty:
+            return taken
+
+
 def fresh_stall_report():
     """Waits for a stall report that comes after the call. A report already queued came
     while the script slept: a signal sent on it lands anywhere in the report's cycle, and
@@ -177,6 +227,7 @@ def spread():
         time.sleep(3)
         ahead = made_ahead.is_set()
         ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
+        require_widgets(f"run {run}")
         stop()
         for name, value in zip(figures, (ms, stall, busiest, own)):
             if value is not None:
@@ -221,6 +272,7 @@ def work():
         signal("fullScreen")
         time.sleep(0.6)
         after = threads_work()
+        require_widgets(f"run {run}")
         stop()
         main, other, waits = ((a - b) for a, b in zip(after, before))
         for name, value in zip(figures, (main / 1e6, other / 1e6, waits)):
@@ -244,6 +296,7 @@ try:
     signal("play")
     time.sleep(3)
     ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
+    require_widgets("full screen")
     show("full screen: signal to first frame", ms, "ms")
     show("full screen: longest stall while opening", stall, "ms")
     show("full screen: busiest stretch while opening", busiest, "ms")
@@ -274,18 +327,33 @@ try:
     signal("play")
     time.sleep(10)  # the windows made ahead are made
     ms, stall, busiest, own = opened("fullScreen", "full screen: first frame")
+    require_widgets("full screen made ahead")
     show("full screen made ahead: signal to first frame", ms, "ms")
     show("full screen made ahead: longest stall while opening", stall, "ms")
     show("full screen made ahead: busiest stretch while opening", busiest, "ms")
     show("full screen made ahead: longest own stall while opening", own, "ms")
     stop()
 
-    start(probed=False)
+    start(probed=False, tree=False)
     signal("play")
     time.sleep(3)
+    fresh_lines()
     signal("fullScreen")
+    if wait_for("full screen: first frame", 30) is None:
+        sys.exit("full screen, radio on: full screen drew no frame: no figure")
     time.sleep(4)
-    show("full screen, radio on, four widgets: CPU", cpu(seconds), "% of a core")
+    on = []
+    for window in range(1, windows + 1):
+        fresh_lines()
+        percent = cpu(seconds)
+        changes = sum(1 for _, _, line in fresh_lines() if "handoff fired" in line)
+        on.append((percent, changes))
+        show(f"full screen, radio on, four widgets: window {window} of {seconds:.0f} s"
+             f"{f', {changes} song change(s)' if changes else ''}: CPU", percent, "% of a core")
+    for label, chosen in (("with a song change", [p for p, c in on if c]), ("without", [p for p, c in on if not c])):
+        if chosen:
+            print(f"full screen, radio on, four widgets, windows {label}: median {median(chosen):.2f} %, "
+                  f"worst {max(chosen):.2f} % of {len(chosen)}", flush=True)
     signal("stop")
     time.sleep(4)
     show("full screen, radio off: CPU", cpu(seconds), "% of a core")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Full screen and the settings window as they open, and what full screen costs
-# while it shows: tools/measure/opens.sh [seconds] (default 20 s per CPU window).
+# while it shows: tools/measure/opens.sh [seconds] (default 15 s per CPU window).
 # One new user (fresh XDG folders) under its own Xvfb and private session bus; the
 # steps and what each figure means: tools/measure/opens.py.
 # tools/measure/opens.sh 0 RUNS: full screen's opening alone, in RUNS runs of Mivaro,
@@ -13,7 +13,7 @@
 # MIVARO_MUSIC_LIBRARY is passed on; MIVARO_BIN runs another build (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=${1:-20}
+seconds=${1:-15}
 runs=${2:-}
 mode=${3:-}
 app=${MIVARO_BIN:-$root/build/src/mivaro}

@@ -45,6 +45,13 @@ dbus-send --session --type=signal / com.tolvanhurst.mivaro.play
 sleep 4  # on air, the pill out
 shown=$(xdotool search --onlyvisible --class '^mivaro$' 2> /dev/null | while read -r window; do
   eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x$HEIGHT"; done | tr '\n' ' ')
+# With the tray, the pill must be on screen (a mapped window of Mivaro's no taller
+# than a tray's row, wider than tall): a figure without it measures another state.
+if [ "$state" = tray ] && ! awk '{ split($0, s, "x"); if (s[2] + 0 <= 40 && s[1] + 0 > s[2] + 0) found = 1 }
+    END { exit !found }' RS=' ' <<< "$shown"; then
+  echo "$state no live pill on screen (windows shown: $shown): no figure"
+  exit 1
+fi
 ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 before=$(ticks) start=$(date +%s.%N)
 sleep "$seconds"
@@ -63,7 +70,8 @@ for run in $(seq "$runs"); do
     for state in tray none; do
       n=$((n + 1))
       line=$(PILL_WORLD="$root/tools/measure/pill-world.sh" xvfb-run -a -s "-screen 0 1280x720x24" dbus-run-session -- \
-        bash "$world/one.sh" "$state" "$seconds" "$binary" "$world/$n" "$world/library.json" | tail -1)
+        bash "$world/one.sh" "$state" "$seconds" "$binary" "$world/$n" "$world/library.json" | tail -1 || true)
+      [[ $line != *"no figure"* && -n $line ]] || { echo "pill.sh: run $run $label: ${line:-no line}" >&2; exit 1; }
       echo "run $run $label $line"
       echo "$label $state $(awk '{ print $2 }' <<< "$line")" >> "$world/figures"
     done

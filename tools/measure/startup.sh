@@ -2,7 +2,9 @@
 # Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs]
 # Each run is a new user (fresh XDG folders) under its own Xvfb and private session
 # bus; the time runs from starting build/src/mivaro to its "panel: first frame"
-# trace line (MIVARO_DEBUG). Prints each run and the median, in milliseconds, and in
+# trace line (MIVARO_DEBUG), and on to "stations: first frame", the panel's frame that
+# first draws the library's stations on the dial (a run whose dial shows none ends the
+# script with no figure). Prints each run and the medians, in milliseconds, and in
 # how many runs the Music app's library began to load before the frame; then
 # where the time went: for each launch step up to the first frame ("launch: <step>
 # at <ms> ms (+<ms>), cpu <ms> ms (+<ms>)"), the median wall time since the step
@@ -33,16 +35,22 @@ faults = open(sys.argv[4], "w")
 env = dict(os.environ, MIVARO_DEBUG="1", QT_QPA_PLATFORM="xcb")
 start = time.monotonic()
 proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
-elapsed = None
+elapsed = stations = None
+dial = 0
 for line in proc.stdout:
     if "launch: " in line or "library's load begun" in line:
         steps.write(line)
-    if "panel: first frame" in line:
+    if "panel: first frame" in line and elapsed is None:
         elapsed = (time.monotonic() - start) * 1000
         # minflt, the 10th field of the main thread's stat; the name before it is in
         # parentheses and may hold spaces.
         with open(f"/proc/{proc.pid}/task/{proc.pid}/stat") as stat:
             faults.write(stat.read().rsplit(")", 1)[1].split()[7] + "\n")
+    if "stations shown" in line and "library: dial of " in line:
+        dial = int(line.split("library: dial of ")[1].split()[0].replace(",", ""))
+    # The panel's frame that first draws stations on the dial, after the library arrived.
+    if "stations: first frame" in line:
+        stations = (time.monotonic() - start) * 1000
         break
     if time.monotonic() - start > timeout:
         break
@@ -53,24 +61,32 @@ except subprocess.TimeoutExpired:
     proc.kill()
 if elapsed is None:
     sys.exit("no first frame")
-print(f"{elapsed:.0f}")
+# The placeholder counts as one: a dial of one drew no station.
+if stations is None or dial < 2:
+    sys.exit(f"no stations drawn on the dial (dial of {dial}): no figure")
+print(f"{elapsed:.0f} {stations:.0f}")
 INNER
 
-times=()
+times=() stations=()
 for ((i = 1; i <= runs; i++)); do
     home="$work/run$i"
     mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
     chmod 700 "$home/runtime"
-    ms=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+    both=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
         xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" "$work/faults$i" \
         2> >(grep -v "Failed to set fd limit" >&2))
-    echo "run $i: $ms ms"
+    read -r ms shown <<< "$both"
+    echo "run $i: first frame $ms ms, stations on screen $shown ms"
     times+=("$ms")
+    stations+=("$shown")
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
+    printf "first frame: median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
+printf '%s\n' "${stations[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "stations on screen: median of %d: %s ms (min %s, max %s)\n", NR, m, v[1], v[NR] }'
 
 cat "$work"/faults* | sort -n | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2

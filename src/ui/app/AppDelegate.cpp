@@ -16,6 +16,7 @@
 #include "PresenceController.h"
 #include "WindowController.h"
 #include "WindowWarmUp.h"
+#include "ui/views/FirstFrameTrace.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "presenters/panel/PlayerWindowState.h"
@@ -240,6 +241,17 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     m_sequence->start();
     connect(m_panel.get(), &QQuickWindow::frameSwapped, m_sequence.get(), &LaunchSequence::firstFrameShown,
             Qt::SingleShotConnection);
+    // tools/measure/startup.sh times the launch to the frame that first draws stations on the dial.
+    if (debugLogEnabled()) {
+        const Lineup& lineup = m_radio->lineup();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(&lineup, &Lineup::stationsChanged, m_panel.get(), [this, &lineup, once] {
+            if (lineup.stations().size() < 2)
+                return;
+            disconnect(*once);
+            FirstFrameTrace::nextFrame(m_panel.get(), QStringLiteral("stations"));
+        });
+    }
 }
 
 void AppDelegate::finishLaunch()
