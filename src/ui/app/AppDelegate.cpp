@@ -244,13 +244,18 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // tools/measure/startup.sh times the launch to the frame that first draws stations on the dial.
     if (debugLogEnabled()) {
         const Lineup& lineup = m_radio->lineup();
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(&lineup, &Lineup::stationsChanged, m_panel.get(), [this, &lineup, once] {
-            if (lineup.stations().size() < 2)
-                return;
-            disconnect(*once);
+        // More than the placeholder: stations on the dial.
+        if (lineup.stations().size() > 1) {
             FirstFrameTrace::nextFrame(m_panel.get(), QStringLiteral("stations"));
-        });
+        } else {
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(&lineup, &Lineup::stationsChanged, m_panel.get(), [this, &lineup, once] {
+                if (lineup.stations().size() < 2)
+                    return;
+                disconnect(*once);
+                FirstFrameTrace::nextFrame(m_panel.get(), QStringLiteral("stations"));
+            });
+        }
     }
 }
 
