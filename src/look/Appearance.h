@@ -3,7 +3,7 @@
 #include "look/AppearanceKeys.h"
 #include "look/PlayerOptions.h"
 #include "look/ThemeColors.h"
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "music/CoverImage.h"
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QByteArray>
 #include <QImage>

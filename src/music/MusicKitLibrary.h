@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QList>
 #include <QString>

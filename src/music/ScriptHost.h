@@ -2,7 +2,7 @@
 
 #include "Descriptor.h"
 
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // on the test's session bus, and the X11 still over a window of a known colour
 // (under Xvfb: ColorSampler.xvfb; elsewhere those tests skip).
 
-#include "platform/desktop/PortalColorSampler.h"
+#include "platform/screen/PortalColorSampler.h"
 #include "platform/screen/ScreenStillSampler.h"
 #include "ui/app/SessionBus.h"
 

@@ -1,4 +1,4 @@
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <gtest/gtest.h>
 

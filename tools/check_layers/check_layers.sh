@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a file includes a folder of a layer above its own: the layers are
-# libraries, and each may use only those below it (docs/architecture.md).
+# Fails when a file includes a folder of a layer above its own (the layers are
+# libraries, and each may use only those below it: docs/architecture.md), and when
+# two folders include each other.
 # Usage: check_layers.sh <src folder>
 set -euo pipefail
 src=${1:?usage: check_layers.sh <src folder>}
@@ -42,6 +43,30 @@ while IFS= read -r line; do
     *) echo "$file includes music/simulated/, which only ui/ installs" >&2; status=1 ;;
   esac
 done < <(grep -rn '#include "music/simulated/' "$src" --include='*.h' --include='*.cpp' || true)
+# Two folders never include each other both ways: a folder is a layer's own files
+# or one of its folders with what lies below it (presenters/fullscreen/widgets/ is
+# part of presenters/fullscreen/). One file of each way is named.
+folderOf() {
+  # "presenters/fullscreen/widgets/X.h" -> "presenters/fullscreen"; "radio/X.h" -> "radio"
+  local path=$1
+  if [[ $path =~ ^([^/]+/[^/]+)/ ]]; then folder=${BASH_REMATCH[1]}; else folder=${path%%/*}; fi
+}
+declare -A includer=()
+while IFS= read -r line; do
+  file=${line%%:*}
+  [[ $line =~ \#include\ \"([^\"]*/[^\"]*)\" ]] || continue
+  folderOf "${BASH_REMATCH[1]}"
+  target=$folder
+  folderOf "${file#"$src"/}"
+  [ "$folder" = "$target" ] || includer["$folder>$target"]=${includer["$folder>$target"]:-$file}
+done < <(grep -rn '#include "[^"]*/' "$src" --include='*.h' --include='*.cpp' || true)
+for edge in "${!includer[@]}"; do
+  from=${edge%>*} to=${edge#*>}
+  if [[ $from < $to && -n ${includer["$to>$from"]+set} ]]; then
+    echo "$from/ and $to/ include each other: ${includer[$edge]} includes $to/, ${includer["$to>$from"]} includes $from/" >&2
+    status=1
+  fi
+done
 for folder in "$src"/*/; do
   name=$(basename "$folder")
   [ -n "${allowed[$name]+set}" ] || { echo "$name/ is a folder of no known layer" >&2; status=1; }

@@ -2,7 +2,7 @@
 
 #include "SimulatedPlayer.h"
 
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "platform/screen/ColorSampler.h"
 
-#include "platform/desktop/PortalColorSampler.h"
+#include "platform/screen/PortalColorSampler.h"
 #include "platform/screen/ScreenStillSampler.h"
 
 #include <QDBusConnection>

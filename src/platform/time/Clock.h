@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 // A moment on the wall clock: seconds since 1970-01-01 00:00:00 UTC, with fractions.
 using EpochSeconds = double;

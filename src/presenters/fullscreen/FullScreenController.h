@@ -7,7 +7,7 @@
 #include "platform/desktop/IdleDesktop.h"
 #include "platform/time/Scheduler.h"
 #include "platform/desktop/SleepInhibitor.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "presenters/fullscreen/widgets/CornerWidgets.h"
 
 #include "platform/desktop/IdleDesktop.h"
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "presenters/fullscreen/widgets/CornerWidgets.h"
 
 #include "platform/time/Scheduler.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "music/AlbumInfo.h"
-#include "platform/process/SharedInstance.h"
+#include "platform/SharedInstance.h"
 
 #include <QHash>
 #include <QImage>

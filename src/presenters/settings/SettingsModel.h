@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PresenceMirror.h"
-#include "SettingsPage.h"
+#include "presenters/SettingsPage.h"
 #include "SettingsSearch.h"
 
 #include <QFont>

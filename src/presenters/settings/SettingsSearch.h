@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QList>
 #include <QString>

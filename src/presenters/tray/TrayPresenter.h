@@ -5,7 +5,7 @@
 
 #include "platform/time/Scheduler.h"
 #include "platform/process/SystemVersion.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QColor>
 #include <QList>

@@ -4,6 +4,7 @@
 #include "ControlNotifications.h"
 #include "ui/menus/DialMenu.h"
 #include "EventMonitors.h"
+#include "Feedback.h"
 #include "LaunchSequence.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/tray/HiddenTip.h"
@@ -12,8 +13,9 @@
 #include "ui/menus/MainMenuKeys.h"
 #include "ui/menus/MenuPalette.h"
 #include "ui/tray/MenuBar.h"
-#include "Presence.h"
+#include "presenters/panel/Presence.h"
 #include "PresenceController.h"
+#include "ScriptInterpreter.h"
 #include "WindowController.h"
 #include "WindowWarmUp.h"
 #include "ui/views/FirstFrameTrace.h"
@@ -38,7 +40,9 @@
 #include "presenters/fullscreen/FullScreenController.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "presenters/player/PlayerScene.h"
+#include "presenters/settings/GeneralPagePresenter.h"
 #include "presenters/settings/SettingsModel.h"
+#include "presenters/settings/SettingsScene.h"
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 #include "radio/SwitchSound.h"
@@ -195,9 +199,16 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     m_sequence->add("listeningStats", Phase::AfterFirstFrame, [this] {
         m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
         m_windows->makeSettingsWindow = [this] {
-            return std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel, settingsActions(),
-                                                    Defaults::standard(), *m_sleepAlarm, *m_listeningStats,
-                                                    makeMainMenu());
+            auto window = std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel,
+                                                           settingsActions(), Defaults::standard(), *m_sleepAlarm,
+                                                           *m_listeningStats, makeMainMenu());
+            GeneralPagePresenter& general = *window->scene().general();
+            general.openFeedbackForm = [] { Feedback::openFeedbackForm(); };
+            general.writeFeedbackEmail = [] {
+                if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
+                    ScriptInterpreter::openUrl(*mail);
+            };
+            return window;
         };
     });
     m_sequence->add("fullScreen", Phase::AfterFirstFrame, [this] { buildFullScreen(); });

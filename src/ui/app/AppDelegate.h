@@ -2,7 +2,7 @@
 
 #include "presenters/picker/PickerModel.h"
 #include "presenters/settings/SettingsActions.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include "WindowWarmUp.h"
 #include "music/MusicQueue.h"

@@ -1,6 +1,6 @@
 #include "PresenceController.h"
 
-#include "Presence.h"
+#include "presenters/panel/Presence.h"
 #include "WindowController.h"
 #include "ui/tray/TrayIcon.h"
 #include "ui/windows/FloatingPanel.h"

@@ -25,7 +25,7 @@
 #include "platform/desktop/SessionBusAhead.h"
 #include "platform/process/StallProbe.h"
 #include "platform/process/UnixSignals.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 #include "radio/Radio.h"
 #include "radio/Tuner.h"
 

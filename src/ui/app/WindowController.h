@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presenters/picker/PickerModel.h"
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QObject>
 #include <QPoint>

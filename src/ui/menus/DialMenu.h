@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <QPoint>
 

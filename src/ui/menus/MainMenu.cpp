@@ -1,8 +1,8 @@
 #include "MainMenu.h"
 
 #include "ActionItem.h"
-#include "ui/app/Feedback.h"
 #include "MenuParts.h"
+#include "platform/process/AppVersion.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ std::function<void()> orNothing(const std::function<void()>& action)
 void showAbout()
 {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Mivaro"),
-                                QStringLiteral("Mivaro ") + Feedback::versionString());
+                                QStringLiteral("Mivaro ") + AppVersion::text());
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

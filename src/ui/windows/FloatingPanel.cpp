@@ -1,6 +1,6 @@
 #include "FloatingPanel.h"
 
-#include "ui/app/Presence.h"
+#include "presenters/panel/Presence.h"
 #include "TaskbarHint.h"
 #include "presenters/panel/PanelGeometry.h"
 

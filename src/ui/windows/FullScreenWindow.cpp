@@ -1,6 +1,6 @@
 #include "FullScreenWindow.h"
 
-#include "ui/app/Presence.h"
+#include "presenters/panel/Presence.h"
 
 #include "look/AppIcon.h"
 #include "platform/process/DebugLog.h"

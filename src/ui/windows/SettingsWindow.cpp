@@ -1,7 +1,5 @@
 #include "SettingsWindow.h"
 
-#include "ui/app/Feedback.h"
-
 #include "look/Appearance.h"
 #include "platform/files/Defaults.h"
 #include "platform/time/Scheduler.h"
@@ -10,7 +8,6 @@
 #include "ui/views/QmlModules.h"
 #include "ui/views/ViewIncubation.h"
 
-#include "ui/app/ScriptInterpreter.h"
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -39,11 +36,6 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
     // The controls' one style on every desktop; the palette is the scene's.
     QmlModules::chooseControlsStyle();
 
-    m_scene->general()->openFeedbackForm = [] { Feedback::openFeedbackForm(); };
-    m_scene->general()->writeFeedbackEmail = [] {
-        if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
-            ScriptInterpreter::openUrl(*mail);
-    };
     m_scene->stats()->confirm = [this](const QString& message, const QString& reason, const QString& action,
                                        std::function<void()> confirmed) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::NoButton, this);

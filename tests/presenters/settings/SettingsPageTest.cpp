@@ -1,4 +1,4 @@
-#include "presenters/settings/SettingsPage.h"
+#include "presenters/SettingsPage.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "presenters/fullscreen/FakeIdleDesktop.h"
 #include "presenters/fullscreen/FullScreenController.h"
 #include "music/MusicVolume.h"
-#include "ui/app/Presence.h"
+#include "presenters/panel/Presence.h"
 #include "ui/app/PresenceController.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/app/SingleInstance.h"

@@ -1,6 +1,6 @@
 #include "FullScreenViewFixture.h"
 
-#include "ui/app/Presence.h"
+#include "presenters/panel/Presence.h"
 #include "ui/views/SoftShadowItem.h"
 #include "look/AppIcon.h"
 #include "platform/files/Defaults.h"

@@ -7,6 +7,7 @@
 
 // The pages of the settings window. Stored and passed around by their texts,
 // so the texts never change. The enumerators are in the order of all pages.
+// Above settings/: full screen and the tray open the settings at a page too.
 enum class SettingsPage {
     General,
     Stations,

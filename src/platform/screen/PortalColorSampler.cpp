@@ -1,4 +1,4 @@
-#include "platform/desktop/PortalColorSampler.h"
+#include "platform/screen/PortalColorSampler.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
