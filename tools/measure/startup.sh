@@ -38,7 +38,8 @@ proc = subprocess.Popen([app], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL
 elapsed = stations = None
 dial = 0
 for line in proc.stdout:
-    if "launch: " in line or "library's load begun" in line:
+    # The steps up to the frame: a load begun after it is none of its work.
+    if elapsed is None and ("launch: " in line or "library's load begun" in line):
         steps.write(line)
     if "panel: first frame" in line and elapsed is None:
         elapsed = (time.monotonic() - start) * 1000
