@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace IntentsBus {
 
@@ -25,6 +26,15 @@ inline const QString noStationText = QStringLiteral("That station isn't on any o
 inline const QString minutesText = QStringLiteral("Choose between 1 and 240 minutes.");
 inline const QString longTextText = QStringLiteral("A station's name or id is at most 4096 characters long.");
 inline const QString longIdListText = QStringLiteral("Ask for at most as many ids as there are stations.");
+
+// The settings pages that OpenSettings and `mivaroctl settings` name, in the
+// sidebar's order (the settings window's own names for them).
+inline const QStringList settingsPages{
+    QStringLiteral("general"),  QStringLiteral("stations"),  QStringLiteral("dials"),
+    QStringLiteral("stats"),    QStringLiteral("sleep"),     QStringLiteral("sound"),
+    QStringLiteral("keyboard"), QStringLiteral("shortcuts"), QStringLiteral("look"),
+    QStringLiteral("menuBar"),  QStringLiteral("fullScreen"),
+};
 
 // The longest station text or id taken from outside: far beyond any real name, and
 // short enough that matching it against every station stays quick.

@@ -160,6 +160,9 @@ const QStringList usageErrors[] = {
     {QStringLiteral("sleep"), QStringLiteral("2147483648")},
     {QStringLiteral("sleep"), QStringLiteral(" 30")},
     {QStringLiteral("sleep"), QStringLiteral("30"), QStringLiteral("40")},
+    {QStringLiteral("settings"), QStringLiteral("nosuchpage")},
+    {QStringLiteral("settings"), QStringLiteral("General")},
+    {QStringLiteral("settings"), QStringLiteral("sound"), QStringLiteral("look")},
 };
 
 TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
@@ -185,6 +188,45 @@ TEST_F(MivaroCtlTest, WithoutMivaroEveryCommandSaysSoAndBadLinesAreRefused)
     const Outcome version = ctl({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("mivaroctl ") + AppVersion::text() + u'\n');
+}
+
+// Output that cannot be written is an error of its own, never a success: to a full
+// device or a closed standard output. A command that prints nothing keeps its status.
+TEST_F(MivaroCtlTest, OutputThatCannotBeWrittenIsSaidAndEndsIn74)
+{
+    const struct {
+        QStringList arguments;
+        const char* output;  // "full": /dev/full; "closed": no standard output
+        int exitCode;
+        QString err;  // what standard error starts with
+    } cases[] = {
+        {{QStringLiteral("--help")}, "full", 74, QStringLiteral("mivaroctl: couldn't write the output: ")},
+        {{QStringLiteral("--version")}, "full", 74, QStringLiteral("mivaroctl: couldn't write the output: ")},
+        {{QStringLiteral("--help")}, "closed", 74,
+         QStringLiteral("mivaroctl: couldn't write the output: standard output is closed\n")},
+        {{QStringLiteral("play")}, "closed", 4, notRunning},
+        {{QStringLiteral("settings"), QStringLiteral("nosuchpage")}, "full", 64,
+         QStringLiteral("mivaroctl: unknown settings page \"nosuchpage\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " to " + c.output);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        if (QByteArray(c.output) == "full") {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+            process.start(BuiltProgram::mivaroctl(), c.arguments);
+        } else {
+            process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
+                                                                 QStringLiteral("exec \"$0\" \"$@\" >&-"),
+                                                                 BuiltProgram::mivaroctl()}
+                                                         + c.arguments);
+        }
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+    }
 }
 
 TEST_F(MivaroCtlTest, ACommandStartsAnInstalledMivaroOnDemandAndItStaysOne)

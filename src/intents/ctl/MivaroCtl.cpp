@@ -13,8 +13,14 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace MivaroCtl {
 
@@ -162,6 +168,9 @@ std::variant<Command, UsageProblem> parse(const QStringList& arguments)
     if (word == u"settings") {
         if (arguments.size() > 2)
             return wrongWords(word);
+        if (arguments.size() == 2 && !IntentsBus::settingsPages.contains(arguments[1]))
+            return UsageProblem{QStringLiteral("unknown settings page \"%1\" (the pages: %2)")
+                                    .arg(printable(arguments[1]), IntentsBus::settingsPages.join(QStringLiteral(", ")))};
         return Command{Kind::Settings, arguments.value(1), 0};
     }
     if (word == u"sleep") {
@@ -206,7 +215,7 @@ QString usage()
         "Exit status: 0 done, 1 no such station, 2 several stations match (their ids\n"
         "and names follow), 3 Mivaro isn't answering, or is still not ready after a\n"
         "wait, 4 Mivaro isn't running and couldn't be started, 64 a bad command line or\n"
-        "argument, 70 any other bus failure.\n");
+        "argument, 70 any other bus failure, 74 the output couldn't be written.\n");
 }
 
 int run(const Command& command, const QDBusConnection& connection, QTextStream& out, QTextStream& err,
@@ -294,6 +303,41 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
         }
     }
     return Success;
+}
+
+bool holdClosedOutput()
+{
+    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
+        return false;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0 && null != STDOUT_FILENO) {
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    return true;
+}
+
+int writeOutput(const QString& printed, int code, bool outputClosed, QTextStream& err)
+{
+    if (printed.isEmpty())
+        return code;
+    const QByteArray bytes = printed.toUtf8();
+    QString failure;
+    if (outputClosed) {
+        failure = QStringLiteral("standard output is closed");
+    } else {
+        errno = 0;
+        const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
+                                 == std::size_t(bytes.size())
+                             && std::fflush(stdout) == 0;
+        if (!written)
+            failure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+    }
+    if (failure.isEmpty())
+        return code;
+    err << "mivaroctl: couldn't write the output: " << failure << "\n";
+    err.flush();
+    return OutputError;
 }
 
 } // namespace MivaroCtl

@@ -20,6 +20,7 @@ enum ExitCode {
     NotRunning = 4,      // Mivaro isn't running and can't be started, or starting it failed
     UsageError = 64,     // a bad command line, or an argument Mivaro refuses
     BusError = 70,       // any other failure on the bus
+    OutputError = 74,    // what was to be printed could not be written
 };
 
 // What each way of not reaching Mivaro prints.
@@ -64,5 +65,14 @@ QString printable(QString text);
 // errors to err. Returns the exit code.
 int run(const Command& command, const QDBusConnection& connection, QTextStream& out, QTextStream& err,
         const Limits& limits = {});
+
+// Whether standard output was closed when mivaroctl started. If so, /dev/null takes
+// its number, so that no file or socket opened later (the bus's) gets it and with it
+// what is printed. Once, before anything is opened.
+bool holdClosedOutput();
+// Writes what the command printed to standard output and returns the exit code:
+// `code`, or OutputError when the output could not be written (closed, a full
+// disk), said on err. Nothing to print is no failure.
+int writeOutput(const QString& printed, int code, bool outputClosed, QTextStream& err);
 
 } // namespace MivaroCtl

@@ -10,8 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    const bool outputClosed = MivaroCtl::holdClosedOutput();
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    // Printed at the end, where a failure to write it is told and ends in its own status.
+    QString printed;
+    QTextStream out(&printed);
     QTextStream err(stderr);
     const auto parsed = MivaroCtl::parse(QCoreApplication::arguments().mid(1));
     if (const auto* problem = std::get_if<MivaroCtl::UsageProblem>(&parsed)) {
@@ -22,5 +25,8 @@ int main(int argc, char** argv)
     // the main thread there (reading a message as a type not yet made): made here
     // first, before any connection exists.
     QDBusMetaType::typeToSignature(QMetaType::fromType<QDBusVariant>());
-    return MivaroCtl::run(std::get<MivaroCtl::Command>(parsed), QDBusConnection::sessionBus(), out, err);
+    const int code = MivaroCtl::run(std::get<MivaroCtl::Command>(parsed), QDBusConnection::sessionBus(), out, err);
+    out.flush();
+    err.flush();
+    return MivaroCtl::writeOutput(printed, code, outputClosed, err);
 }

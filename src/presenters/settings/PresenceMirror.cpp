@@ -33,9 +33,14 @@ bool PresenceMirror::refresh()
           &PresenceMirror::openAtLoginChanged);
     store(this, m_showInDock, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
           &PresenceMirror::showInDockChanged);
+    refreshTray();
+    return m_menuBarIcon;
+}
+
+void PresenceMirror::refreshTray()
+{
     store(this, m_menuBarIcon, m_menuBarIconShown ? m_menuBarIconShown() : false, &PresenceMirror::menuBarIconChanged);
     store(this, m_trayRunning, m_isTrayRunning ? m_isTrayRunning() : true, &PresenceMirror::trayRunningChanged);
-    return m_menuBarIcon;
 }
 
 void PresenceMirror::setOpenAtLogin(bool on)

@@ -37,6 +37,8 @@ public:
     bool trayRunning() const { return m_trayRunning; }
     // Re-reads the mirrors; returns whether the tray icon is wanted.
     bool refresh();
+    // Re-reads what hangs on the tray alone (a tray started or ended).
+    void refreshTray();
     // Registers or unregisters the login item, tells of a failure through the
     // alert, then shows the real status.
     Q_INVOKABLE void setOpenAtLogin(bool on);

@@ -497,6 +497,11 @@ void AppDelegate::buildMenuBar()
     m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
                                           std::move(actions));
     m_presence->setTray(m_trayIcon.get());
+    // The General page says whether a tray runs: it follows one that starts or ends.
+    m_trayIcon->onAvailabilityChanged = [self] {
+        if (self)
+            self->m_settingsModel->presence()->refreshTray();
+    };
 
     // The hidden-icon tip points at the icon while a tray shows it.
     HiddenTipIcon icon;

@@ -64,6 +64,7 @@ void WindowController::setFullScreen(FullScreenController* fullScreen)
 
 void WindowController::showPanel()
 {
+    m_playerHiddenWithApp = false;
     if (m_panelController)
         m_panelController->showPanel();
 }
@@ -110,6 +111,7 @@ void WindowController::hideWindow(QWindow& window)
 
 void WindowController::hideAll()
 {
+    m_playerHiddenWithApp = m_playerHiddenWithApp || panelShown();
     hidePanel();
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         const Qt::WindowType type = window->type();
@@ -140,6 +142,8 @@ void WindowController::openSettings(std::optional<SettingsPage> page)
     if (page)
         m_settingsModel.setPage(page);
     m_settingsModel.presence()->refresh();
+    if (m_playerHiddenWithApp)
+        showPanel();
     if (!m_settingsWindow)
         return;
     // A window made ahead holds the page it was made on: another page is made in

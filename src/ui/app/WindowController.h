@@ -49,6 +49,8 @@ public:
     // A second launch of the program: shows a hidden (or hiding) panel, else hides it.
     void reopen();
     // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
+    // The next activation (opening the settings or the colour picker) brings the
+    // player back if it showed then, as a hidden application's windows come back.
     void hideAll();
     // Hides one of Mivaro's windows the way its next showing expects: a widget's
     // window through its widget. Every hiding but the panel's goes through here.
@@ -58,7 +60,8 @@ public:
     void bringPlayerBack(bool settingsInFront);
 
     // Builds the settings window at first, switches to the page when one is
-    // named (else keeps the last), refreshes the mirrors and brings it to the front:
+    // named (else keeps the last), refreshes the mirrors and brings it to the front
+    // (with the player, when Ctrl+H hid it):
     // a hidden window made ahead on another page once that page is made, with its
     // later items, and drawn unseen (SettingsWindow::showInFrontWhenDrawn).
     void openSettings(std::optional<SettingsPage> page = std::nullopt);
@@ -96,6 +99,8 @@ private:
     FullScreenController* m_fullScreen = nullptr;
     // Whether the player showed when full screen opened: it comes back on close.
     bool m_playerBeforeFullScreen = false;
+    // Ctrl+H hid the player while it showed, and nothing has shown it since.
+    bool m_playerHiddenWithApp = false;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     // The settings window's engine was made ahead, a turn before the window.
     bool m_settingsEngineAhead = false;

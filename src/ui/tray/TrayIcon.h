@@ -35,4 +35,6 @@ public:
 
     // Each click, with the keyboard's modifiers at that moment.
     std::function<void(Click, Qt::KeyboardModifiers)> onClick;
+    // A tray started or ended: `available` may read otherwise now.
+    std::function<void()> onAvailabilityChanged;
 };

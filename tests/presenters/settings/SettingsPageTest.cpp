@@ -1,5 +1,7 @@
 #include "presenters/SettingsPage.h"
 
+#include "intents/IntentsBus.h"
+
 #include <gtest/gtest.h>
 
 namespace settings_page_test {
@@ -27,6 +29,16 @@ TEST(SettingsPageTest, OtherTextsAreNoPage)
 {
     for (const char* text : {"", "General", "menubar", "menu bar", " look", "stations ", "full-screen"})
         EXPECT_FALSE(settingsPageFromText(QLatin1String(text))) << '"' << text << '"';
+}
+
+// mivaroctl refuses a page the window does not know, from the bus's list: the two
+// lists name the same pages.
+TEST(SettingsPageTest, TheBusNamesEveryPageAndNoOther)
+{
+    QStringList texts;
+    for (const SettingsPage page : allSettingsPages())
+        texts.append(settingsPageText(page));
+    EXPECT_EQ(texts, IntentsBus::settingsPages);
 }
 
 } // namespace settings_page_test

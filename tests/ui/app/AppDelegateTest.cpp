@@ -30,6 +30,8 @@
 #include "ui/app/WindowWarmUp.h"
 #include "ui/views/QmlModules.h"
 #include "ui/views/ViewIncubation.h"
+#include "presenters/settings/GeneralPagePresenter.h"
+#include "presenters/settings/PresenceMirror.h"
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
 #include "radio/DialMotion.h"
@@ -712,6 +714,66 @@ TEST_F(AppDelegateTest, CtrlHHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
     QTest::keyClick(delegate->panel(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(delegate->panelController()->hiding());
     EXPECT_FALSE(settings.isVisible());
+}
+
+// After Ctrl+H, opening the settings activates Mivaro, and a hidden application's
+// windows come back with it: the player, if it showed when hidden, whichever way
+// the settings are opened. A player closed before stays closed.
+TEST_F(AppDelegateTest, EveryOpenerOfTheSettingsAfterCtrlHBringsThePlayerBackIfItShowed)
+{
+    const struct {
+        const char* opener;
+        std::function<void(AppDelegate&)> open;
+    } openers[] = {
+        {"the main menu's Settings…",
+         [](AppDelegate& d) {
+             const std::unique_ptr<QMenuBar> bar(d.makeMainMenu());
+             for (QAction* action : bar->findChildren<QAction*>())
+                 if (action->text().startsWith(QStringLiteral("Settings")))
+                     action->trigger();
+         }},
+        {"full screen's settings", [](AppDelegate& d) { d.fullScreen()->onSettings(SettingsPage::FullScreen); }},
+        {"a page named by a bus call", [](AppDelegate& d) { d.openSettings(SettingsPage::Sound); }},
+        {"the page shown last", [](AppDelegate& d) { d.openSettings(); }},
+    };
+    launch();
+    FloatingPanel* panel = delegate->panel();
+    PanelController* controller = delegate->panelController();
+    for (const auto& o : openers) {
+        for (const bool closedBefore : {false, true}) {
+            SCOPED_TRACE(std::string(o.opener) + (closedBefore ? ", the player closed before" : ""));
+            delegate->showPanel();
+            if (closedBefore) {
+                delegate->hidePanel();
+                controller->orderOutNow();
+            }
+            delegate->hideAll();
+            // The hide's slide ends at once.
+            controller->orderOutNow();
+            ASSERT_FALSE(panel->isVisible());
+            o.open(*delegate);
+            ASSERT_NE(delegate->settingsWindow(), nullptr);
+            EXPECT_EQ(panel->isVisible() && !controller->hiding(), !closedBefore);
+        }
+    }
+}
+
+// The General page's tray row follows a tray that starts or ends while it shows,
+// not only when the page is opened again.
+TEST_F(AppDelegateTest, TheTrayRowFollowsATrayThatStartsOrEndsWhileTheSettingsShow)
+{
+    launchWithTray(false);
+    delegate->openSettings(SettingsPage::General);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    GeneralPagePresenter* general = delegate->settingsWindow()->scene().general();
+    const QString noTray = QStringLiteral("No tray is running; the icon shows when one starts.");
+    EXPECT_EQ(general->menuBarIconDetail(), noTray);
+    for (const bool running : {true, false, true}) {
+        tray->hasTray = running;
+        tray->onAvailabilityChanged();
+        EXPECT_EQ(general->menuBarIconDetail() != noTray, running) << running;
+        EXPECT_EQ(delegate->settingsModel().presence()->trayRunning(), running);
+    }
 }
 
 TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone)
