@@ -73,8 +73,9 @@ if [ "${1:-run}" = measure ]; then
     valgrind xtrace heaptrack)
 fi
 if [ "${1:-run}" = package ]; then
-  # CPack's Debian package and the dependencies it reads off the linked libraries.
-  packages+=(dpkg-dev file)
+  # CPack's Debian package and the dependencies it reads off the linked libraries,
+  # and lintian, which checks the package.
+  packages+=(dpkg-dev file lintian)
 fi
 
 missing=()

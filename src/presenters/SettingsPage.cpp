@@ -21,7 +21,7 @@ constexpr PageInfo pages[] = {
     {SettingsPage::Sleep, u"sleep", u"Sleep & Alarm", u"moon.zzz"},
     {SettingsPage::Sound, u"sound", u"Sound", u"speaker.wave.2"},
     {SettingsPage::Keyboard, u"keyboard", u"Keyboard", u"keyboard"},
-    {SettingsPage::Shortcuts, u"shortcuts", u"Shortcuts & Siri", u"wand.and.stars"},
+    {SettingsPage::Shortcuts, u"shortcuts", u"Launcher & Commands", u"wand.and.stars"},
     {SettingsPage::Look, u"look", u"Themes", u"paintpalette"},
     {SettingsPage::MenuBar, u"menuBar", u"Tray", u"menubar.rectangle"},
     {SettingsPage::FullScreen, u"fullScreen", u"Full Screen", u"arrow.up.left.and.arrow.down.right"},

@@ -25,12 +25,12 @@ QString ShortcutsPagePresenter::sampleStation() const
 QList<ShortcutsPagePresenter::Example> ShortcutsPagePresenter::exampleList() const
 {
     return {
-        {QStringLiteral("radio"), QStringLiteral("Tune Mivaro to ") + sampleStation()},
-        {QStringLiteral("play.fill"), QStringLiteral("Play Mivaro")},
-        {QStringLiteral("stop.fill"), QStringLiteral("Stop Mivaro")},
-        {QStringLiteral("forward.fill"), QStringLiteral("Next station on Mivaro")},
-        {QStringLiteral("die.face.5"), QStringLiteral("Random station on Mivaro")},
-        {QStringLiteral("moon.zzz"), QStringLiteral("Start the Mivaro sleep timer")},
+        {QStringLiteral("radio"), QStringLiteral("Tune to ") + sampleStation()},
+        {QStringLiteral("play.fill"), QStringLiteral("Play the radio")},
+        {QStringLiteral("stop.fill"), QStringLiteral("Stop the radio")},
+        {QStringLiteral("forward.fill"), QStringLiteral("Next station")},
+        {QStringLiteral("die.face.5"), QStringLiteral("A random station")},
+        {QStringLiteral("moon.zzz"), QStringLiteral("Start the sleep timer (30 minutes)")},
     };
 }
 
@@ -51,7 +51,7 @@ QVariantList ShortcutsPagePresenter::examples() const
             command = shellCommand(arguments);
         }
         rows.append(QVariantMap{{QStringLiteral("symbol"), example.symbol},
-                                {QStringLiteral("title"), QString(u'“' + example.phrase + u'”')},
+                                {QStringLiteral("title"), example.title},
                                 {QStringLiteral("command"), command}});
     }
     return rows;
@@ -59,7 +59,8 @@ QVariantList ShortcutsPagePresenter::examples() const
 
 QString ShortcutsPagePresenter::footnote() const
 {
-    return QStringLiteral("Siri needs Mivaro's name in the sentence. Any of your stations works where the example says ")
+    return QStringLiteral("A command can have a key of its own: add it as a custom shortcut in the desktop's "
+                          "keyboard settings. Any of your stations works where the example says ")
         + sampleStation() + u'.';
 }
 

@@ -10,15 +10,14 @@
 class Lineup;
 class StationList;
 
-// The Shortcuts & Siri page: what to say, with the first station of the dial as
-// the example, and for each example the command that does the same.
+// The Launcher & Commands page: Mivaro's actions as mivaroctl commands, with the
+// first station of the dial as the example, and the launcher's actions.
 class ShortcutsPagePresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings scene")
     Q_PROPERTY(QString sampleStation READ sampleStation NOTIFY changed)
-    // Rows of symbol, title (the phrase in curly quotes) and the mivaroctl
-    // command that does the same.
+    // Rows of symbol, title (what the command does) and the mivaroctl command.
     Q_PROPERTY(QVariantList examples READ examples NOTIFY changed)
     Q_PROPERTY(QString footnote READ footnote NOTIFY changed)
     Q_PROPERTY(QString helpCommand READ helpCommand CONSTANT)
@@ -30,7 +29,7 @@ public:
     QString sampleStation() const;
     struct Example {
         QString symbol;
-        QString phrase;
+        QString title;
     };
     QList<Example> exampleList() const;
     QVariantList examples() const;

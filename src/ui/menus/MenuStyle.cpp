@@ -11,11 +11,10 @@
 
 namespace {
 
-// A menu item in a menu that shows pictures: the one kind this style changes.
-const QStyleOptionMenuItem* itemBesidePictures(const QStyleOption* option)
+const QStyleOptionMenuItem* plainItem(const QStyleOption* option)
 {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (!item || item->maxIconWidth <= 0)
+    if (!item)
         return nullptr;
     if (item->menuItemType != QStyleOptionMenuItem::Normal && item->menuItemType != QStyleOptionMenuItem::SubMenu
         && item->menuItemType != QStyleOptionMenuItem::DefaultItem)
@@ -30,7 +29,50 @@ const QStyleOptionMenuItem* sectionWithTitle(QStyle::ContentsType type, const QS
     return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty() ? item : nullptr;
 }
 
-// Submenus made after the style was set take it too.
+// A menu item in a menu that shows pictures: it gets the mark's column.
+const QStyleOptionMenuItem* itemBesidePictures(const QStyleOption* option)
+{
+    const QStyleOptionMenuItem* item = plainItem(option);
+    return item && item->maxIconWidth > 0 ? item : nullptr;
+}
+
+// A checkable item in a menu without pictures (a submenu of choices): the style's
+// own check column takes the mark, drawn as beside the pictures, not as the
+// style's box or dot.
+const QStyleOptionMenuItem* checkableItemWithoutPictures(const QStyleOption* option)
+{
+    const QStyleOptionMenuItem* item = plainItem(option);
+    return item && item->maxIconWidth <= 0 && item->checkType != QStyleOptionMenuItem::NotCheckable ? item : nullptr;
+}
+
+// The "✓" at the left of the item's row, as every Mivaro menu draws it.
+void drawMark(const QStyleOptionMenuItem& item, QPainter& painter, bool selected)
+{
+    painter.save();
+    QFont font = item.font;
+    font.setBold(true);
+    painter.setFont(font);
+    const QPalette::ColorRole ink = selected ? QPalette::HighlightedText : QPalette::Text;
+    const QPalette::ColorGroup group = item.state.testFlag(QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(item.palette.color(group, ink));
+    painter.drawText(QRect(item.rect.left() + 4, item.rect.top(), MenuStyle::markColumn, item.rect.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("✓"));
+    painter.restore();
+}
+
+// The item as the style is to draw it: without its check, which is ours.
+QStyleOptionMenuItem unmarked(const QStyleOptionMenuItem& item)
+{
+    QStyleOptionMenuItem rest = item;
+    rest.checkType = QStyleOptionMenuItem::NotCheckable;
+    rest.checked = false;
+    rest.state &= ~(QStyle::State_On | QStyle::State_Sunken);
+    return rest;
+}
+
+// Submenus made after the style was set take it too. A submenu made with its
+// parent is added while still being made, no menu yet: it is styled when it is
+// polished, before it is first measured or shown.
 class SubmenuStyler : public QObject {
 public:
     using QObject::QObject;
@@ -38,7 +80,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ChildAdded) {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
             if (auto* submenu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
                 MenuStyle::apply(*submenu);
         }
@@ -76,7 +118,18 @@ void MenuStyle::apply(QMenu& menu)
 void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
-    const QStyleOptionMenuItem* item = element == CE_MenuItem ? itemBesidePictures(option) : nullptr;
+    if (element != CE_MenuItem) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    if (const QStyleOptionMenuItem* item = checkableItemWithoutPictures(option)) {
+        const QStyleOptionMenuItem rest = unmarked(*item);
+        QProxyStyle::drawControl(element, &rest, painter, widget);
+        if (item->checked)
+            drawMark(*item, *painter, item->state.testFlag(State_Selected) && item->state.testFlag(State_Enabled));
+        return;
+    }
+    const QStyleOptionMenuItem* item = itemBesidePictures(option);
     if (!item) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -88,23 +141,11 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, 
         painter->fillRect(QRect(item->rect.left(), item->rect.top(), column + 2, item->rect.height()),
                           item->palette.brush(QPalette::Highlight));
     // The style draws the rest beside the column, unmarked: its own mark would hide the picture.
-    QStyleOptionMenuItem rest = *item;
+    QStyleOptionMenuItem rest = unmarked(*item);
     rest.rect.setLeft(item->rect.left() + column);
-    rest.checkType = QStyleOptionMenuItem::NotCheckable;
-    rest.checked = false;
-    rest.state &= ~(State_On | State_Sunken);
     QProxyStyle::drawControl(element, &rest, painter, widget);
-    if (!item->checked)
-        return;
-    painter->save();
-    QFont font = item->font;
-    font.setBold(true);
-    painter->setFont(font);
-    const QPalette::ColorRole ink = selected ? QPalette::HighlightedText : QPalette::Text;
-    painter->setPen(item->palette.color(item->state.testFlag(State_Enabled) ? QPalette::Active : QPalette::Disabled, ink));
-    painter->drawText(QRect(item->rect.left() + 4, item->rect.top(), column, item->rect.height()),
-                      Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("✓"));
-    painter->restore();
+    if (item->checked)
+        drawMark(*item, *painter, selected);
 }
 
 QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

@@ -8,7 +8,10 @@ class QMenu;
 // with its symbol, a station with its cover, a speaker): many styles draw a
 // checked item with a picture as the picture in a sunken frame and no mark. Here
 // such a menu gets a column of its own for the "✓" before the pictures, so a
-// checked item shows both. Menus without pictures are drawn as the style draws them.
+// checked item shows both. In a menu without pictures (the Dial and Sleep
+// submenus) the style's own check column takes the same "✓" in place of the
+// style's box or dot, so that every menu marks its choice alike; the rest is
+// drawn as the style draws it.
 // A menu taller than the screen scrolls in one column (a thousand stations would
 // otherwise fill the screen with columns). A section's title widens its menu as an
 // item's does.

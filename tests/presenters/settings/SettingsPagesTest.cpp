@@ -151,7 +151,7 @@ TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
     ShortcutsPagePresenter page(radio->lineup(), radio->stationList());
     radio->lineup().setStations({Station::placeholder()});
     EXPECT_EQ(page.sampleStation(), QStringLiteral("Sunday Soul"));
-    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Sunday Soul”"));
+    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("Tune to Sunday Soul"));
     EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Sunday Soul.")));
     EXPECT_EQ(page.examples().size(), 6);
     // Each row shows the program's own command for it.
@@ -163,7 +163,7 @@ TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)
     QSignalSpy changed(&page, &ShortcutsPagePresenter::changed);
     radio->lineup().setStations({Station::placeholder(), morning, stationWithSongs(QStringLiteral("B"), 2)});
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("“Tune Mivaro to Morning Mix”"));
+    EXPECT_EQ(page.examples().first().toMap().value(QStringLiteral("title")), QStringLiteral("Tune to Morning Mix"));
     EXPECT_TRUE(page.footnote().endsWith(QStringLiteral("Morning Mix.")));
 }
 

@@ -78,6 +78,12 @@ TEST(SettingsSearchTest, HitsRankByScoreThenSidebarThenTableOrder)
         // music player goes by elsewhere.
         {"apple music", {"stations/Covers 3", "stations/Add from Music 3"}},
         {"ctrl v", {"keyboard/Paste a Cover 3"}},
+        // The commands' page goes by this desktop's words and by the assistant's.
+        {"siri", {"shortcuts/Run a Command 3"}},
+        {"voice", {"shortcuts/Run a Command 3"}},
+        {"phrase", {"shortcuts/Run a Command 3"}},
+        {"mivaroctl", {"shortcuts/Run a Command 3"}},
+        {"launcher", {"shortcuts/Launcher & Commands 0", "shortcuts/Run a Command 3", "shortcuts/Mivaro's Actions 3"}},
         {"command v", {"keyboard/Paste a Cover 3"}},
         {"ctrl meta f", {"keyboard/Full Screen 3"}},
     };

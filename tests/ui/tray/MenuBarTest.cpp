@@ -489,6 +489,69 @@ TEST_F(MenuBarTest, TheCheckedThemeShowsItsCheckMarkAndItsSymbol)
     }
 }
 
+// A menu without pictures (the Dial and Sleep submenus) marks its choice with the
+// status menu's own mark, not the style's box or dot, and an unchosen line with
+// nothing.
+TEST_F(MenuBarTest, TheDialAndSleepSubmenusMarkTheirChoiceAsTheStatusMenuDoes)
+{
+    look().setNightSwitch(false);
+    look().setDayTheme(ThemeStyle::Classic);
+    QList<Dial> twoDials = radio->stationList().dials();
+    twoDials.append(Dial{S("D2"), S("Night"), {}, std::nullopt});
+    radio->stationList().setDials(twoDials);
+    const auto menu = statusMenu();
+    // The ink of the line's first columns, cropped to where it lies: what marks it.
+    const auto mark = [](QMenu& shown, QAction* line) {
+        EXPECT_NE(line, nullptr);
+        if (!line)
+            return QImage();
+        shown.adjustSize();
+        const QImage picture = shown.grab().toImage();
+        const QRect row = shown.actionGeometry(line);
+        const QColor background = picture.pixelColor(row.right() - 2, row.center().y());
+        QImage ink(MenuStyle::markColumn, row.height(), QImage::Format_Grayscale8);
+        ink.fill(0);
+        QRect inked;
+        // The menu's frame aside.
+        for (int y = 2; y < row.height() - 2; ++y)
+            for (int x = 3; x < MenuStyle::markColumn; ++x)
+                if (std::abs(picture.pixelColor(row.left() + x, row.top() + y).lightness() - background.lightness()) > 60) {
+                    ink.setPixel(x, y, 255);
+                    inked |= QRect(x, y, 1, 1);
+                }
+        return inked.isNull() ? QImage() : ink.copy(inked);
+    };
+    const QImage statusMark = mark(*menu, find(*menu, S("Classic")));
+    ASSERT_FALSE(statusMark.isNull()) << "the status menu marks its theme";
+
+    QMenu* dials = submenu(*menu, S("Dial: "));
+    QMenu* sleepTimer = submenu(*menu, S("Sleep Timer"));
+    ASSERT_NE(dials, nullptr);
+    ASSERT_NE(sleepTimer, nullptr);
+    QAction* currentDial = nullptr;
+    for (QAction* action : dials->actions())
+        if (action->isChecked())
+            currentDial = action;
+    const struct {
+        const char* line;
+        QMenu* menu;
+        QAction* action;
+        bool chosen;
+    } lines[] = {
+        {"the current dial", dials, currentDial, true},
+        {"the timer off", sleepTimer, find(*sleepTimer, S("Off")), true},
+        {"a preset", sleepTimer, sleepTimer->actions().value(1), false},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const QImage shown = mark(*l.menu, l.action);
+        if (l.chosen)
+            EXPECT_EQ(shown, statusMark);
+        else
+            EXPECT_TRUE(shown.isNull()) << "marked " << shown.width() << "x" << shown.height();
+    }
+}
+
 TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
 {
     EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));

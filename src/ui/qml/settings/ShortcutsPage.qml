@@ -3,16 +3,16 @@ import QtQuick
 import Mivaro
 import Mivaro.Presenters
 
-// Shortcuts & Siri: what to say, with one of the user's stations, and the
-// command line that does the same from a terminal or a script.
+// Launcher & Commands: Mivaro's actions as commands for a terminal, a script or a
+// key of the user's own, with one of the user's stations, and the launcher's actions.
 SettingsPageView {
     id: root
     readonly property ShortcutsPagePresenter shortcuts: root.scene.shortcuts
-    title: "Shortcuts & Siri"
+    title: "Launcher & Commands"
 
     SettingsCard {
         scene: root.scene
-        title: "Ask Siri"
+        title: "Run a Command"
         footnote: root.shortcuts.footnote
         Repeater {
             model: root.shortcuts.examples
@@ -44,13 +44,20 @@ SettingsPageView {
     }
     SettingsCard {
         scene: root.scene
-        title: "In the Shortcuts App"
-        footnote: "Automations in Shortcuts can run them too, for example to tune to a station when your Work Focus turns on."
+        title: "In the Launcher"
+        footnote: "These actions and the commands start Mivaro when it isn't running, and act once your library is read."
         SettingRow {
             scene: root.scene
             symbol: "square.stack.3d.up"
             title: "Mivaro's Actions"
-            detail: "Tune to Station (pick one from your list), Play the Radio, Stop the Radio, Next Station, Previous Station, Random Station and Start Sleep Timer."
+            detail: "Right-click Mivaro in the launcher or the taskbar: Play, Stop, Random Station and Settings."
+        }
+        SettingDivider { scene: root.scene }
+        SettingRow {
+            scene: root.scene
+            symbol: "list.bullet"
+            title: "Every Command"
+            detail: "With what each exit status means."
             TextEdit {
                 objectName: "helpCommand"
                 readOnly: true
