@@ -25,5 +25,5 @@ bash scripts/build.sh mivaro mivaroctl mivaro_app_icon mivaro_manual mivaro_docs
 cd build
 cpack -G DEB > /dev/null
 deb=$(ls -1t "$PWD"/mivaro_*.deb | head -n1)
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 echo "$deb"

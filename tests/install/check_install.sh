@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and
-# checks that every file lies where the desktop's conventions look for it, that
+# checks that every file lies where the desktop's and Debian's conventions look for
+# it (the copyright, the changelog and the manual pages compressed), that
 # the validators pass, that the service and the launcher's entry name the
 # installed programs, that the programs name no library search path nor TagLib
 # (a module of theirs loads it), and that
@@ -33,12 +34,30 @@ for size in 16 22 24 32 48 64 128 256 512; do
     fail "the ${size}px icon is $(file -b "$icon")"
   fi
 done
+# Compressed as Debian's are: gzip -9n, no name and no time in the header (its flags
+# and time bytes all zero), so that the same text packs to the same bytes.
+check_gzip() {
+  [ -f "$1" ] || { fail "${1#"$root"} is not installed"; return; }
+  gzip -t "$1" 2> /dev/null || fail "${1#"$root"} is not gzip"
+  [ "$(od -An -tx1 -j3 -N5 "$1" | tr -d ' \n')" = 0000000000 ] || fail "${1#"$root"} names a file or a time"
+}
 # The manual pages, where the build had the tool to make them.
 if grep -q '^SCDOC_PROGRAM:FILEPATH=/' "$build/CMakeCache.txt"; then
   for page in mivaro mivaroctl; do
-    [ -f "$usr/share/man/man1/$page.1.gz" ] || [ -f "$usr/share/man/man1/$page.1" ] || fail "no $page(1)"
+    check_gzip "$usr/share/man/man1/$page.1.gz"
   done
 fi
+# The copyright grants no licence, as the metainfo's LicenseRef-proprietary says;
+# the changelog names this version.
+doc="$usr/share/doc/mivaro"
+grep -q '^ All rights reserved; no licence granted\.$' "$doc/copyright" 2> /dev/null \
+  || fail "share/doc/mivaro/copyright does not say that no licence is granted"
+grep -q '<project_license>LicenseRef-proprietary</project_license>' "$usr/share/metainfo/com.tolvanhurst.mivaro.metainfo.xml" \
+  || fail "the metainfo's licence is not LicenseRef-proprietary"
+check_gzip "$doc/changelog.gz"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zcat "$doc/changelog.gz" 2> /dev/null | head -n1 | grep -qF "mivaro ($version) " \
+  || fail "the changelog's first entry is not version $version"
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 if ! report=$(appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" 2>&1) \
