@@ -154,8 +154,10 @@ std::optional<ShortcutsError> RadioIntents::refuseLongIdList(const QStringList& 
     const Radio* r = loadedRadio();
     qsizetype stations = 0;
     if (r) {
-        for (const Dial& dial : r->stationList().dials())
-            stations += dial.stations.size();
+        // The current dial's stations are the selection (see stationEntities).
+        const StationList& list = r->stationList();
+        for (const Dial& dial : list.dials())
+            stations += dial.id == list.dialID() ? list.selectedIDs().size() : dial.stations.size();
     }
     // Before the library has arrived the list is answered empty, as every query is.
     if (!r || ids.size() <= stations)

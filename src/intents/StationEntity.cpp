@@ -26,11 +26,15 @@ QList<StationEntity> stationEntities(const Radio* radio)
 {
     if (!radio)
         return {};
-    const QHash<QString, QString> libraryNames = radio->stationList().library().names();
+    const StationList& list = radio->stationList();
+    const QHash<QString, QString> libraryNames = list.library().names();
     QSet<QString> taken;
     QList<StationEntity> entities;
-    for (const Dial& dial : radio->stationList().dials()) {
-        for (const QString& id : dial.stations) {
+    for (const Dial& dial : list.dials()) {
+        // The current dial's stations are the selection: its copy in the dials is
+        // brought up to date only at the next save (on a first run, a turn after
+        // the library has arrived).
+        for (const QString& id : dial.id == list.dialID() ? list.selectedIDs() : dial.stations) {
             // The empty id is the placeholder "Radio Off", never a station.
             if (id.isEmpty() || taken.contains(id))
                 continue;

@@ -88,6 +88,18 @@ TEST_F(StationQueryTest, TextsMatchNamesAndTheirSpokenForms)
     EXPECT_TRUE(q.entitiesMatching(QString(1 << 20, u'k')).isEmpty());
 }
 
+// The current dial's stations are the selection as it stands: its copy among the
+// dials follows only at the next save, which on a first run comes a turn after
+// the library has arrived, while a command that started Mivaro is answered.
+TEST_F(StationQueryTest, TheCurrentDialListsTheSelectionBeforeItIsSaved)
+{
+    RadioIntents& q = start();
+    radio->stationList().setSelectedIDs({morning, album});
+    ASSERT_EQ(radio->stationList().dials().front().stations, (QStringList{kxr, album, lofi})) << "not saved yet";
+    EXPECT_EQ(idsOf(q.entitiesMatching(QStringLiteral("morning"))), (QStringList{morning}));
+    EXPECT_EQ(idsOf(q.suggestedEntities()), (QStringList{morning, album, smooth, kxr, jazz, lofi}));
+}
+
 TEST_F(StationQueryTest, BeforeTheApplicationIsPublishedEveryListIsEmpty)
 {
     RadioIntents& q = start();
