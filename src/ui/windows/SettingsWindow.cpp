@@ -127,10 +127,13 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
 
 SettingsWindow::~SettingsWindow()
 {
-    // The views go before the scene they read.
+    // The views go before the scene they read, and the scene before the engine: a
+    // page still being made when the window goes keeps bindings on the scene, which
+    // its going runs; with the engine gone first, that crashed the quit.
     m_content.reset();
     delete m_view;
     m_view = nullptr;
+    m_scene.reset();
     m_engine.reset();
 }
 
