@@ -414,6 +414,19 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// The program's environment for a run in `world`, offscreen and alone: a bus of its
+// own would outlive the test, so it gets none.
+QProcessEnvironment programAloneIn(const QTemporaryDir& world)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    return environment;
+}
+
 // Whether the process's main thread blocks SIGTERM now.
 bool blocksTermination(qint64 pid)
 {
@@ -461,13 +474,7 @@ TEST_F(AppDelegateTest, ASignalDuringStartUpEndsTheProgramCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signalNumber << " after " << c.delayMs << " ms");
         QTemporaryDir world;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // A bus of its own would outlive the test: without one the program runs alone.
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        const QProcessEnvironment environment = programAloneIn(world);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
@@ -500,12 +507,7 @@ TEST_F(AppDelegateTest, ASettingsFileThatIsNoFileIsRefusedAndTheProgramStarts)
         const QString settings = world.filePath(QStringLiteral("config/Mivaro/") + Defaults::applicationDomain + ".json");
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
         ASSERT_TRUE(HostileFile::make(c.kind, settings));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        const QProcessEnvironment environment = programAloneIn(world);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(BuiltProgram::mivaro(), {});
