@@ -126,8 +126,10 @@ AppDelegate::~AppDelegate()
     m_appIconWatcher.reset();
     m_systemAppearance.reset();
     m_controlNotifications.reset();
-    m_panelEngine.reset();
+    // The scene before the engine: a view of it still being made when the panel
+    // went keeps bindings on it, and they run as it goes, on a live engine.
     m_playerScene.reset();
+    m_panelEngine.reset();
     m_glassTintWatch.reset();
     // The sleep timer, the alarm and the statistics hold the radio: it goes last.
     m_listeningStats.reset();
