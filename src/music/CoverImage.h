@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The pictures that become covers (web artwork, playlist art, the user's own
@@ -31,5 +32,22 @@ inline void readFileLater(const QString& path, std::function<void(QImage)> done)
 {
     ImageFile::readLater(path, maxBytes, largestCoverSide, std::move(done));
 }
+
+// The picture compressed, to be kept while it is not drawn: JPEG at a quality
+// nobody tells from the picture at the sizes covers are drawn, PNG when it has an
+// alpha channel. A few tens of kilobytes for a 480 px cover instead of 900 decoded.
+// None for a null picture or a failed encoding. Any thread; costly, so not the main
+// thread.
+std::optional<QByteArray> compress(const QImage& picture);
+// A cover picture's bytes as they are worth keeping until it is drawn (decoded then
+// as decode() does): the bytes themselves when the picture in them is no larger than
+// decode() makes it and they are few (at most compactBytes), so that a picture
+// stored at cover size is kept as it came, neither compressed again nor grown;
+// else the picture decoded and compressed. Empty when they hold no picture. Any
+// thread; costly, so not the main thread.
+QByteArray compact(const QByteArray& bytes);
+inline constexpr qsizetype compactBytes = 64 * 1024;
+// compact() of a regular cover file of at most maxBytes; empty for anything else.
+QByteArray readCompact(const QString& path);
 
 } // namespace CoverImage

@@ -33,7 +33,7 @@ void logLine(const QString& text)
 // callbacks it hands out.
 class Walk : public std::enable_shared_from_this<Walk> {
 public:
-    Walk(const QSet<QString>& wanted, std::function<void(QHash<QString, QImage>)> done)
+    Walk(const QSet<QString>& wanted, std::function<void(QHash<QString, QByteArray>)> done)
         : m_wanted(wanted)
         , m_done(std::move(done))
     {
@@ -75,10 +75,12 @@ private:
                 continue;
             }
             if (url->scheme() == QLatin1String("file")) {
-                CoverImage::readFileLater(url->toLocalFile(), [self = shared_from_this(), name, url = *url](QImage image) {
-                    self->record(name, url, image);
-                    self->walk();
-                });
+                BackgroundWork::run<QByteArray>(
+                    [path = url->toLocalFile()] { return CoverImage::readCompact(path); },
+                    [self = shared_from_this(), name, url = *url](QByteArray picture) {
+                        self->record(name, url, picture);
+                        self->walk();
+                    });
                 return;
             }
             download(name, *url);
@@ -92,22 +94,22 @@ private:
         WebFetch::get(url, downloadLimits, [self = shared_from_this(), name, url](std::optional<QByteArray> body) {
             // A failed transfer has no body, and an error page does not decode.
             if (!body) {
-                self->record(name, url, QImage());
+                self->record(name, url, QByteArray());
                 self->walk();
                 return;
             }
-            BackgroundWork::run<QImage>([bytes = std::move(*body)] { return CoverImage::decode(bytes); },
-                                        [self, name, url](QImage image) {
-                                            self->record(name, url, image);
-                                            self->walk();
-                                        });
+            BackgroundWork::run<QByteArray>([bytes = std::move(*body)] { return CoverImage::compact(bytes); },
+                                            [self, name, url](QByteArray picture) {
+                                                self->record(name, url, picture);
+                                                self->walk();
+                                            });
         });
     }
 
-    void record(const QString& name, const QUrl& url, const QImage& image)
+    void record(const QString& name, const QUrl& url, const QByteArray& picture)
     {
-        if (!image.isNull())
-            m_table.insert(name, image);
+        if (!picture.isEmpty())
+            m_table.insert(name, picture);
         logLine(name + u' ' + (url.scheme().isEmpty() ? QStringLiteral("?") : url.scheme()) + QStringLiteral(" -> ")
                 + (m_table.contains(name) ? QStringLiteral("ok") : QStringLiteral("failed")));
     }
@@ -130,16 +132,16 @@ private:
     }
 
     const QSet<QString> m_wanted;
-    std::function<void(QHash<QString, QImage>)> m_done;
+    std::function<void(QHash<QString, QByteArray>)> m_done;
     QList<MusicKitLibrary::Playlist> m_playlists;
     qsizetype m_next = 0;
-    QHash<QString, QImage> m_table;
+    QHash<QString, QByteArray> m_table;
     QStringList m_without;
 };
 
 } // namespace
 
-void loadPlaylistArtwork(const QSet<QString>& names, std::function<void(QHash<QString, QImage>)> done)
+void loadPlaylistArtwork(const QSet<QString>& names, std::function<void(QHash<QString, QByteArray>)> done)
 {
     auto walk = std::make_shared<Walk>(names, std::move(done));
     MusicKitLibrary& library = MusicKitLibrary::shared();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <QImage>
 #include <QSet>
 #include <QString>
 
@@ -12,9 +12,10 @@
 // for permission when nothing is decided yet.
 //
 // Main thread only. Returns at once; done runs later on the main thread with the
-// image of every wanted playlist (matched by exact name) whose artwork loaded.
+// picture of every wanted playlist (matched by exact name) whose artwork loaded.
 // Never fails: a failure leaves names out, or the table empty. Keeps nothing
 // between calls, and loads one image at a time: files only when they are regular
 // and downloads within a size and a deadline, decoded on a worker to the largest
-// cover size.
-void loadPlaylistArtwork(const QSet<QString>& names, std::function<void(QHash<QString, QImage>)> done);
+// cover size and compressed there (CoverImage::compact): a library of a thousand
+// playlists with artwork is a few tens of megabytes in hand, not a gigabyte.
+void loadPlaylistArtwork(const QSet<QString>& names, std::function<void(QHash<QString, QByteArray>)> done);

@@ -380,23 +380,17 @@ QImage Station::shownCover() const
     return shownCover(Appearance::shared().player().coverStyle());
 }
 
-const QImage* Station::shownOwnPicture(CoverStyle appDefault) const
+QImage Station::shownCover(CoverStyle appDefault) const
 {
     switch (effectiveCoverStyle(appDefault)) {
     case CoverStyle::AppleMusic:
-        return musicCover.isNull() ? nullptr : &musicCover;
+        return musicCover.image();
     case CoverStyle::Custom:
-        return customCover.isNull() ? nullptr : &customCover;
+        return customCover;
     case CoverStyle::Mosaic:
         break;
     }
-    return nullptr;
-}
-
-QImage Station::shownCover(CoverStyle appDefault) const
-{
-    const QImage* own = shownOwnPicture(appDefault);
-    return own ? *own : autoCover.image();
+    return autoCover.image();
 }
 
 QImage Station::shownThumbnail(int side) const
@@ -406,8 +400,14 @@ QImage Station::shownThumbnail(int side) const
 
 LaterThumbnail Station::shownThumbnailLater(int side) const
 {
-    if (const QImage* own = shownOwnPicture(Appearance::shared().player().coverStyle()))
-        return LaterThumbnail(*own, {}, side);
+    switch (effectiveCoverStyle(Appearance::shared().player().coverStyle())) {
+    case CoverStyle::AppleMusic:
+        return LaterThumbnail(musicCover, side);
+    case CoverStyle::Custom:
+        return LaterThumbnail(customCover, {}, side);
+    case CoverStyle::Mosaic:
+        break;
+    }
     return LaterThumbnail({}, autoCover, side);
 }
 
@@ -418,15 +418,24 @@ LaterThumbnail::LaterThumbnail(QImage own, StationMosaic mosaic, int side)
 {
 }
 
+LaterThumbnail::LaterThumbnail(CompressedCover compressed, int side)
+    : m_compressed(std::move(compressed))
+    , m_side(side)
+{
+}
+
 QImage LaterThumbnail::operator()() const
 {
-    return m_own.isNull() ? m_mosaic.thumbnail(m_side) : m_own;
+    if (!m_own.isNull())
+        return m_own;
+    return m_compressed.isNull() ? m_mosaic.thumbnail(m_side) : m_compressed.thumbnail(m_side);
 }
 
 bool LaterThumbnail::operator==(const LaterThumbnail& other) const
 {
     // A copied image keeps its key; a changed one gets a new one.
-    return m_side == other.m_side && m_own.cacheKey() == other.m_own.cacheKey() && m_mosaic == other.m_mosaic;
+    return m_side == other.m_side && m_own.cacheKey() == other.m_own.cacheKey() && m_compressed == other.m_compressed
+           && m_mosaic == other.m_mosaic;
 }
 
 QString stationInitials(const QString& name)

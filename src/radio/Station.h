@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompressedCover.h"
 #include "look/CoverStyle.h"
 #include "platform/time/Clock.h"
 #include "StationMosaic.h"
@@ -23,6 +24,7 @@ class LaterThumbnail {
 public:
     LaterThumbnail() = default;
     LaterThumbnail(QImage own, StationMosaic mosaic, int side);
+    LaterThumbnail(CompressedCover compressed, int side);
 
     explicit operator bool() const { return m_side > 0; }
     QImage operator()() const;
@@ -30,6 +32,7 @@ public:
 
 private:
     QImage m_own;
+    CompressedCover m_compressed;
     StationMosaic m_mosaic;
     int m_side = 0;
 };
@@ -91,7 +94,8 @@ struct Station {
     QImage customCover;
     // Made from the songs' artworks; drawn when shown.
     StationMosaic autoCover;
-    QImage musicCover;
+    // The playlist's own artwork from the music library; decoded when shown.
+    CompressedCover musicCover;
     // Absent: the app-wide default style.
     std::optional<CoverStyle> coverStyle;
     std::optional<Memory> memory;
@@ -163,10 +167,6 @@ struct Station {
     static quint64 idHash(QStringView id);
 
     bool operator==(const Station&) const = default;
-
-private:
-    // The station's own picture of its shown style; none when the mosaic shows.
-    const QImage* shownOwnPicture(CoverStyle appDefault) const;
 };
 
 // The initials a cover without a picture shows: the first user-perceived character

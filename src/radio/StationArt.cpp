@@ -253,32 +253,20 @@ void StationArt::fetchMusicCovers()
         return;
     setFetchingMusicCovers(true);
     setMusicCoversAsked(m_musicCoversAsked + names);
-    loadPlaylistArtwork(names, [self = QPointer<StationArt>(this)](const QHash<QString, QImage>& found) {
+    loadPlaylistArtwork(names, [self = QPointer<StationArt>(this)](const QHash<QString, QByteArray>& found) {
         if (!self)
             return;
-        // Cropped on the pictures' thread and handed to the stations a batch per
-        // turn: a library whose many playlists carry artwork would otherwise hold
-        // the main thread for every one of them at once.
-        self->m_pictures.run(
-            self,
-            [found] {
-                QHash<QString, QImage> covers;
-                covers.reserve(found.size());
-                for (auto image = found.cbegin(); image != found.cend(); ++image)
-                    covers.insert(image.key(), CoversStore::squareCrop(image.value(), CoversStore::coverSize));
-                return covers;
-            },
-            [self](const QHash<QString, QImage>& covers) {
-                if (!self)
-                    return;
-                self->setFetchingMusicCovers(false);
-                for (const Station& station : self->m_lineup.stations()) {
-                    const auto cover = covers.constFind(station.name);
-                    if (cover != covers.cend() && !station.id.isEmpty())
-                        self->m_lineup.changeSoon(station.id, [cover = *cover](Station& s) { s.musicCover = cover; });
-                }
-                self->fetchMusicCovers();
-            });
+        self->setFetchingMusicCovers(false);
+        // Kept as the library handed them, compressed: decoded only when a station is
+        // drawn. Handed to the stations a batch per turn.
+        for (const Station& station : self->m_lineup.stations()) {
+            const auto picture = found.constFind(station.name);
+            if (picture != found.cend() && !station.id.isEmpty())
+                self->m_lineup.changeSoon(station.id, [cover = CompressedCover::fromBytes(*picture)](Station& s) {
+                    s.musicCover = cover;
+                });
+        }
+        self->fetchMusicCovers();
     });
 }
 

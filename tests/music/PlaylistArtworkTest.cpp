@@ -27,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace playlist_artwork_test {
 
 using Authorization = MusicKitLibrary::Authorization;
 using Table = QHash<QString, QImage>;
+using Kept = QHash<QString, QByteArray>;
 
 QImage solid(QRgb colour)
 {
@@ -39,9 +42,19 @@ QImage solid(QRgb colour)
     return image;
 }
 
+// The same size, and colours as near as a compressed copy keeps them.
 bool samePixels(const QImage& a, const QImage& b)
 {
-    return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 4 || std::abs(qGreen(p) - qGreen(q)) > 4 || std::abs(qBlue(p) - qBlue(q)) > 4)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Answers from tables the test fills; completes through the event loop.
@@ -81,12 +94,12 @@ public:
 
 // Runs the event loop until the answer is in. The guard only keeps a broken load
 // from hanging the run.
-Table load(const QSet<QString>& names)
+Kept loadKept(const QSet<QString>& names)
 {
-    Table table;
+    Kept table;
     int calls = 0;
     QEventLoop loop;
-    loadPlaylistArtwork(names, [&](const Table& answer) {
+    loadPlaylistArtwork(names, [&](const Kept& answer) {
         table = answer;
         ++calls;
         loop.quit();
@@ -100,6 +113,20 @@ Table load(const QSet<QString>& names)
         loop.exec();
     EXPECT_EQ(calls, 1);
     return table;
+}
+
+// The pictures kept, decoded.
+Table decoded(const Kept& kept)
+{
+    Table table;
+    for (auto picture = kept.cbegin(); picture != kept.cend(); ++picture)
+        table.insert(picture.key(), QImage::fromData(picture.value()));
+    return table;
+}
+
+Table load(const QSet<QString>& names)
+{
+    return decoded(loadKept(names));
 }
 
 class PlaylistArtworkTest : public ::testing::Test {
@@ -204,10 +231,13 @@ TEST_F(PlaylistArtworkTest, FilesAndDownloadsLoadWhenTheyHoldAnImage)
     QSet<QString> names;
     for (const MusicKitLibrary::Playlist& playlist : std::as_const(library.playlists))
         names.insert(playlist.name);
-    const Table table = load(names);
+    const Kept kept = loadKept(names);
+    const Table table = decoded(kept);
     EXPECT_EQ(QSet<QString>(table.keyBegin(), table.keyEnd()), (QSet<QString>{QStringLiteral("file"), QStringLiteral("http")}));
     EXPECT_TRUE(samePixels(table.value(QStringLiteral("file")), solid(qRgb(9, 9, 9))));
     EXPECT_TRUE(samePixels(table.value(QStringLiteral("http")), solid(qRgb(0, 200, 0))));
+    // A picture no larger than a cover is kept as it came, not compressed again.
+    EXPECT_EQ(kept.value(QStringLiteral("file")), pngBytes(solid(qRgb(9, 9, 9))));
     EXPECT_EQ(server.requests().size(), 3);
 }
 
@@ -236,15 +266,17 @@ TEST_F(PlaylistArtworkTest, OutsideArtworkIsBoundedAndDecodedAtTheLargestCoverSi
     library.add(QStringLiteral("huge"), server.url(QStringLiteral("/huge.png")));
     library.add(QStringLiteral("large"), large);
     library.add(QStringLiteral("wide"), server.url(QStringLiteral("/wide.png")));
-    const Table table = load({QStringLiteral("fifo"), QStringLiteral("padded"), QStringLiteral("huge"),
-                              QStringLiteral("large"), QStringLiteral("wide")});
+    const Kept kept = loadKept({QStringLiteral("fifo"), QStringLiteral("padded"), QStringLiteral("huge"),
+                                QStringLiteral("large"), QStringLiteral("wide")});
     // Frees a reader that waited on the FIFO, so that a failure cannot hang the run.
     fifo.release();
 
-    EXPECT_EQ(QSet<QString>(table.keyBegin(), table.keyEnd()), (QSet<QString>{QStringLiteral("large"), QStringLiteral("wide")}));
+    EXPECT_EQ(QSet<QString>(kept.keyBegin(), kept.keyEnd()), (QSet<QString>{QStringLiteral("large"), QStringLiteral("wide")}));
     constexpr int side = CoverImage::largestCoverSide;
-    EXPECT_EQ(table.value(QStringLiteral("large")).size(), QSize(side, side));
-    EXPECT_EQ(table.value(QStringLiteral("wide")).size(), QSize(2 * side, side));
+    EXPECT_TRUE(samePixels(QImage::fromData(kept.value(QStringLiteral("large"))), square.scaled(side, side)));
+    EXPECT_EQ(QImage::fromData(kept.value(QStringLiteral("wide"))).size(), QSize(2 * side, side));
+    // Kept compressed: a thousand playlists' pictures decoded would take a gigabyte.
+    EXPECT_LT(kept.value(QStringLiteral("large")).size(), side * side * 4 / 20);
 }
 
 // The simulated framework over a library of three playlists.

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace station_art_test {
 
 const QString P1 = playlistID(1);  // "Jazz FM": the library has art for the playlist
@@ -55,6 +57,22 @@ QImage expectedCoverOf(const QImage& image)
 QImage coverFile(const QString& id)
 {
     return QImage(CoversStore::coverFilePath(id));
+}
+
+// The mean difference of two pictures' colour channels, 0 to 255: a compressed
+// copy stays within a few steps, another picture does not.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
 }
 
 // --- Which cover shows ---------------------------------------------------------------
@@ -468,8 +486,15 @@ TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
     EXPECT_EQ(r.stationArt().musicCoversAsked(), (QSet<QString>{QStringLiteral("Jazz FM"), QStringLiteral("Rock FM")}));
     EXPECT_FALSE(r.stationArt().fetchingMusicCovers());
     const QImage jazzArt = QImage::fromData(music().library().playlists[0].artwork);
-    EXPECT_EQ(station(P1).musicCover, CoversStore::squareCrop(jazzArt, 480));
+    const QImage folkArt = QImage::fromData(music().library().playlists[2].artwork);
     EXPECT_EQ(station(P1).effectiveCoverStyle(), CoverStyle::AppleMusic);
+    // The playlist's own art is what the station shows, at every size; kept
+    // compressed, not as the 480 px picture (a gigabyte for a thousand stations).
+    const QImage shown = station(P1).shownCover();
+    EXPECT_LT(meanDifference(shown, CoversStore::squareCrop(jazzArt, 480)), 3);
+    EXPECT_GT(meanDifference(shown, CoversStore::squareCrop(folkArt, 480)), 20);
+    EXPECT_LT(meanDifference(station(P1).shownThumbnail(64), CoversStore::squareCrop(jazzArt, 64)), 3);
+    EXPECT_LT(station(P1).musicCover.keptBytes(), shown.sizeInBytes() / 20);
     // A playlist without art shows the mosaic.
     EXPECT_TRUE(station(P2).musicCover.isNull());
     EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Mosaic);

@@ -18,7 +18,7 @@ QString details(const Station& station, std::optional<int> songCount, const std:
     return QStringLiteral("Album") + separator + album->artist + separator + songs;
 }
 
-QImage ownCover(const Station& station, CoverStyle effective)
+CompressedCover ownCover(const Station& station, CoverStyle effective)
 {
     switch (effective) {
     case CoverStyle::AppleMusic:
@@ -31,9 +31,9 @@ QImage ownCover(const Station& station, CoverStyle effective)
     return {};
 }
 
-QImage thumbnail(const StationMosaic& mosaic, const QImage& ownCover)
+QImage thumbnail(const StationMosaic& mosaic, const CompressedCover& ownCover)
 {
-    return ownCover.isNull() ? mosaic.thumbnail(AlbumArt::thumbnailPixels) : ownCover;
+    return ownCover.isNull() ? mosaic.thumbnail(AlbumArt::thumbnailPixels) : ownCover.thumbnail(AlbumArt::thumbnailPixels);
 }
 
 QImage thumbnail(const Station& station, CoverStyle effective)

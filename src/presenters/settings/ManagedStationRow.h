@@ -23,9 +23,10 @@ QString details(const Station& station, std::optional<int> songCount, const std:
 // thumbnail shows the initials.
 QImage thumbnail(const Station& station, CoverStyle effective);
 // The Music or custom cover the style in effect shows; null where the mosaic stands.
-QImage ownCover(const Station& station, CoverStyle effective);
+// Not decoded: a row of each of a thousand stations holds it.
+CompressedCover ownCover(const Station& station, CoverStyle effective);
 // The thumbnail of a station whose own cover in effect is `ownCover`.
-QImage thumbnail(const StationMosaic& mosaic, const QImage& ownCover);
+QImage thumbnail(const StationMosaic& mosaic, const CompressedCover& ownCover);
 
 // "Stations" with a single dial, else "Stations on " and the current dial's name
 // ("this dial" when no dial has the current id).

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "radio/CompressedCover.h"
 #include "radio/StationMosaic.h"
 
 class Appearance;
@@ -61,7 +62,7 @@ public:
         QString initials;
         // What the thumbnail is made of: the Music or custom cover in effect, else the mosaic.
         StationMosaic mosaic;
-        QImage ownCover;
+        CompressedCover ownCover;
         bool operator==(const Row&) const = default;
         bool sameThumbnail(const Row& other) const { return mosaic == other.mosaic && ownCover == other.ownCover; }
     };

@@ -63,7 +63,7 @@ TEST(ManagedStationRowTest, TheThumbnailTakesTheCoverOfTheStyleInEffectOrTheMosa
         QImage image;
     } cases[] = {
         {full, CoverStyle::Mosaic, mosaic},
-        {full, CoverStyle::AppleMusic, full.musicCover},
+        {full, CoverStyle::AppleMusic, full.musicCover.image()},
         {full, CoverStyle::Custom, full.customCover},
         {mosaicOnly, CoverStyle::AppleMusic, mosaic},
         {mosaicOnly, CoverStyle::Custom, mosaic},

@@ -280,12 +280,13 @@ TEST_F(StationsPagePresenterTest, ThumbnailsFollowTheDefaultCoverStyle)
     QImage mosaic(4, 4, QImage::Format_ARGB32);
     mosaic.fill(Qt::red);
     station.autoCover = mosaic;
-    station.musicCover = QImage(4, 4, QImage::Format_ARGB32);
-    station.musicCover.fill(Qt::green);
+    QImage music(4, 4, QImage::Format_ARGB32);
+    music.fill(Qt::green);
+    station.musicCover = music;
     made.lineup().setStations({Station{}, station});
     const auto thumbnail = [&] { return page.stations()->index(1).data(StationListModel::ThumbnailRole).value<QImage>(); };
     environment.appearance().player().setCoverStyle(CoverStyle::AppleMusic);
-    EXPECT_EQ(thumbnail(), station.musicCover);
+    EXPECT_EQ(thumbnail(), music);
     environment.appearance().player().setCoverStyle(CoverStyle::Mosaic);
     EXPECT_EQ(thumbnail(), mosaic);
 }
