@@ -7,7 +7,8 @@ playlists, each of the songs of another playlist in another order: stations
 that add no tracks) and carries one of the covers, small PNG files
 written beside the library (in covers/) and shared among the tracks; --covers 0
 writes no artwork. --playlist-art N gives the first N playlists artwork of their
-own (one of the covers), as Music lists for a playlist. The same files for the same arguments. Point
+own (one of the covers), as Music lists for a playlist; the shared playlists count after the
+others, so an N above --playlists gives some of them artwork too. The same files for the same arguments. Point
 MIVARO_MUSIC_LIBRARY at it."""
 import argparse
 import json
@@ -90,8 +91,11 @@ for p in range(args.playlists):
 for q in range(args.shared_playlists):
     source = playlists[q % len(playlists)]["tracks"]
     turn = 1 + q % (len(source) - 1) if len(source) > 1 else 0
-    playlists.append({"id": f"{0xC000000000000000 + q:016X}", "name": f"Station {q + 1} Mix",
-                      "tracks": source[turn:] + source[:turn]})
+    playlist = {"id": f"{0xC000000000000000 + q:016X}", "name": f"Station {q + 1} Mix",
+                "tracks": source[turn:] + source[:turn]}
+    if covers and args.playlists + q < args.playlist_art:
+        playlist["artwork"] = covers[(args.playlists + q) % len(covers)]
+    playlists.append(playlist)
 
 with open(args.out, "w") as out:
     json.dump({"tracks": tracks, "playlists": playlists, "volume": 60}, out)
