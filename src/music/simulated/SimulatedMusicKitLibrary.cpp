@@ -4,6 +4,7 @@
 
 #include "music/ScriptHost.h"
 #include "platform/files/SaveFile.h"
+#include "platform/time/BackgroundWork.h"
 #include "platform/time/Scheduler.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+
+#include <mutex>
 
 namespace {
 
@@ -23,34 +26,50 @@ std::optional<MusicLibrary> simulatedAppLibrary()
 
 } // namespace
 
-class SimulatedMusicKitLibrary::Private {
+// The artwork files served so far. Shared with the requests' workers; any thread.
+class ArtworkFiles {
 public:
     // The artwork as a file of its own, written once per distinct picture; empty
     // when it cannot be written.
     QString fileFor(const QByteArray& bytes)
     {
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
-        if (const auto known = files.constFind(digest); known != files.cend())
+        const std::lock_guard lock(m_mutex);
+        if (const auto known = m_files.constFind(digest); known != m_files.cend())
             return *known;
-        if (!folder)
-            folder = std::make_unique<QTemporaryDir>();
-        if (!folder->isValid())
+        if (!m_folder)
+            m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
             return {};
-        const QString path = folder->filePath(QStringLiteral("artwork-") + QString::fromLatin1(digest));
+        const QString path = m_folder->filePath(QStringLiteral("artwork-") + QString::fromLatin1(digest));
         if (saveFile(path, bytes))
             return {};
-        files.insert(digest, path);
+        m_files.insert(digest, path);
         return path;
     }
 
+    void remove()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files.clear();
+        m_folder.reset();
+    }
+
+private:
+    std::mutex m_mutex;
+    // Made when the first artwork is served; removed with everything in it at the end.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QHash<QByteArray, QString> m_files;  // SHA-1 of the bytes -> file
+};
+
+class SimulatedMusicKitLibrary::Private {
+public:
     LibrarySource source;
     Authorization status = Authorization::NotDetermined;
     Authorization answer = Authorization::Authorized;
     std::optional<QString> requestError;
     int requests = 0;
-    // Made when the first artwork is served; removed with everything in it at the end.
-    std::unique_ptr<QTemporaryDir> folder;
-    QHash<QByteArray, QString> files;  // SHA-1 of the bytes -> file
+    std::shared_ptr<ArtworkFiles> files = std::make_shared<ArtworkFiles>();
 };
 
 SimulatedMusicKitLibrary::SimulatedMusicKitLibrary(LibrarySource source)
@@ -78,24 +97,35 @@ void SimulatedMusicKitLibrary::requestAuthorization(std::function<void(Authoriza
 
 void SimulatedMusicKitLibrary::requestPlaylists(std::function<void(PlaylistsResponse)> done)
 {
-    PlaylistsResponse response;
     if (d->requestError) {
-        response.error = d->requestError;
-    } else if (const std::optional<MusicLibrary> library = d->source()) {
-        for (const MusicPlaylist& entry : library->playlists) {
-            Playlist playlist{entry.name, {}};
-            if (!entry.artwork.isEmpty()) {
-                const QString file = d->fileFor(entry.artwork);
-                playlist.artworkURL = [file](int width, int height) -> std::optional<QUrl> {
-                    if (file.isEmpty() || width <= 0 || height <= 0)
-                        return std::nullopt;
-                    return QUrl::fromLocalFile(file);
-                };
-            }
-            response.playlists.append(std::move(playlist));
-        }
+        Scheduler::shared().post(nullptr, [done = std::move(done), response = PlaylistsResponse{{}, d->requestError}] {
+            done(response);
+        });
+        return;
     }
-    Scheduler::shared().post(nullptr, [done = std::move(done), response = std::move(response)] { done(response); });
+    // The artwork is hashed and written on a worker, as the system's framework
+    // answers from its own threads: a library of a thousand playlists with artwork
+    // held the main thread for tens of milliseconds as its stations arrived.
+    BackgroundWork::run<PlaylistsResponse>(
+        [library = d->source(), files = d->files] {
+            PlaylistsResponse response;
+            if (!library)
+                return response;
+            for (const MusicPlaylist& entry : library->playlists) {
+                Playlist playlist{entry.name, {}};
+                if (!entry.artwork.isEmpty()) {
+                    const QString file = files->fileFor(entry.artwork);
+                    playlist.artworkURL = [file](int width, int height) -> std::optional<QUrl> {
+                        if (file.isEmpty() || width <= 0 || height <= 0)
+                            return std::nullopt;
+                        return QUrl::fromLocalFile(file);
+                    };
+                }
+                response.playlists.append(std::move(playlist));
+            }
+            return response;
+        },
+        std::move(done));
 }
 
 void SimulatedMusicKitLibrary::setUserAnswer(Authorization answer)
@@ -115,6 +145,5 @@ int SimulatedMusicKitLibrary::authorizationRequests() const
 
 void SimulatedMusicKitLibrary::removeArtworkFiles()
 {
-    d->files.clear();
-    d->folder.reset();
+    d->files->remove();
 }
