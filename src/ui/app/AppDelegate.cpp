@@ -46,6 +46,7 @@
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 #include "radio/SwitchSound.h"
+#include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
 #include "stats/ListeningStats.h"
 #include "ui/views/QmlModules.h"
@@ -246,8 +247,12 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
         // turns are long enough as they are.
         m_warmUp->busy = [this] {
             const StationList& stations = m_radio->stationList();
-            return !stations.hasLibrary() || stations.loadingStations();
+            return !stations.hasLibrary() || stations.loadingStations() || m_radio->tuner().isTuning();
         };
+        // Nor over a tune: the first, asked for as the program starts, met full screen's
+        // window and buffer as Music answered it (the now-playing views made, the
+        // status menus made again), a stall of 20 ms at about 3 s.
+        connect(&m_radio->tuner(), &Tuner::statusChanged, m_warmUp.get(), [this] { m_warmUp->stirred(); });
         m_warmUp->firstFrameShown();
     });
 

@@ -36,13 +36,28 @@ void WindowWarmUp::firstFrameShown()
     whenDue();
 }
 
+void WindowWarmUp::stirred()
+{
+    m_stirredAt = Clock::shared().monotonic();
+}
+
+double WindowWarmUp::dueAt(double now)
+{
+    if (busy && busy())
+        m_quietAt.reset();
+    else if (!m_quietAt)
+        m_quietAt = now;
+    double due = m_quietAt ? std::max(m_frameAt + secondsAfterFirstFrame, *m_quietAt + (*m_quietAt > m_frameAt ? secondsAfterBusy : 0))
+                           : m_frameAt + longestWaitSeconds;
+    if (m_stirredAt)
+        due = std::max(due, *m_stirredAt + secondsAfterBusy);
+    return std::min(due, m_frameAt + longestWaitSeconds);
+}
+
 void WindowWarmUp::whenDue()
 {
     const double now = Clock::shared().monotonic();
-    if (!m_quietAt && !(busy && busy()))
-        m_quietAt = now;
-    const double due = m_quietAt ? std::max(m_frameAt + secondsAfterFirstFrame, *m_quietAt + (*m_quietAt > m_frameAt ? secondsAfterBusy : 0))
-                                 : m_frameAt + longestWaitSeconds;
+    const double due = dueAt(now);
     if (now >= due) {
         beginNext();
         return;
@@ -73,7 +88,7 @@ void WindowWarmUp::beginNext()
             });
             Scheduler::shared().post(self, [self] {
                 if (self)
-                    self->beginNext();
+                    self->whenDue();
             });
         });
         return;

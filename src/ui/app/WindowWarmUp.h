@@ -41,6 +41,12 @@ public:
     static constexpr double longestWaitSeconds = 30.0;
     std::function<bool()> busy;
 
+    // Something a window's stretches would lengthen happens now (a tune, and its views
+    // changing as Music answers it): the next window is begun `secondsAfterBusy` after
+    // the last of these at the earliest, within `longestWaitSeconds` of the first frame.
+    // A window in hand is finished meanwhile.
+    void stirred();
+
     explicit WindowWarmUp(std::vector<Step> steps, QObject* parent = nullptr);
     ~WindowWarmUp() override;
 
@@ -60,8 +66,10 @@ public:
     bool finished() const { return m_next >= m_steps.size() && !m_waiting; }
 
 private:
-    // Begins the first step when it is due, or looks again.
+    // Begins the next step when it is due, or looks again.
     void whenDue();
+    // When the next step is due, seen now.
+    double dueAt(double now);
     void beginNext();
 
     std::vector<Step> m_steps;
@@ -71,4 +79,5 @@ private:
     bool m_waiting = false;
     double m_frameAt = 0;
     std::optional<double> m_quietAt;
+    std::optional<double> m_stirredAt;
 };

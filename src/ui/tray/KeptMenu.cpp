@@ -3,9 +3,12 @@
 #include "OutlineMenu.h"
 #include "ui/menus/MenuStyle.h"
 
+#include "platform/process/DebugLog.h"
+
 #include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -243,6 +246,8 @@ void KeptMenu::makeWindowAhead()
     QBackingStore* store = menu.backingStore();
     if (!store || store->size() == menu.size())
         return;
+    QElapsedTimer took;
+    took.start();
     const QRect all(QPoint(), menu.size());
     store->resize(all.size());
     store->beginPaint(all);
@@ -251,6 +256,12 @@ void KeptMenu::makeWindowAhead()
         painter.fillRect(all, menu.palette().window());
     }
     store->endPaint();
+    debugLog([&] {
+        return QStringLiteral("menu: window made ahead at %1x%2 in %3 ms")
+            .arg(all.width())
+            .arg(all.height())
+            .arg(double(took.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    });
 }
 
 void KeptMenu::cancelAhead()

@@ -164,4 +164,58 @@ TEST_F(WindowWarmUpTest, AWindowMadeBeforeItsTurnIsSkippedAndNothingIsBegunTwice
     }
 }
 
+TEST_F(WindowWarmUpTest, ATuneHoldsTheNextWindowAWhileButNotForEver)
+{
+    const double after = WindowWarmUp::secondsAfterBusy;
+    struct Case {
+        const char* name;
+        std::vector<double> stirs;  // seconds after the first frame
+        bool finishFullScreenAt4;   // full screen made 4 s after the frame
+        double fullScreenBy, settingsBy;  // when each is begun, at the latest
+        double fullScreenNotBefore, settingsNotBefore;
+    };
+    const double first = WindowWarmUp::secondsAfterFirstFrame;
+    const Case cases[] = {
+        {"no tune", {}, true, first, 4, first, 4},
+        {"a tune before the warm-up is due", {2.0, 3.0}, true, 3.0 + after, 3.0 + after + 0.01, 3.0 + after, 3.0 + after},
+        {"a tune as full screen is made", {3.5}, true, first, 3.5 + after, first, 3.5 + after},
+        {"a tune long before", {0.2}, true, first, 4, first, 4},
+        {"tunes without end", {}, false, WindowWarmUp::longestWaitSeconds, WindowWarmUp::longestWaitSeconds + 0.01,
+         WindowWarmUp::longestWaitSeconds, WindowWarmUp::longestWaitSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow full, set;
+        WindowWarmUp warmUp({full.step(QStringLiteral("fullScreen")), set.step(QStringLiteral("settings"))});
+        const double frameAt = Clock::shared().monotonic();
+        const bool endless = !c.finishFullScreenAt4;
+        warmUp.firstFrameShown();
+        std::vector<double> stirs = c.stirs;
+        double fullAt = -1, setAt = -1;
+        for (int tick = 0; tick < 4000 && setAt < 0; ++tick) {
+            const double now = Clock::shared().monotonic() - frameAt;
+            if (endless && tick % 50 == 0)
+                warmUp.stirred();
+            while (!stirs.empty() && stirs.front() <= now + 1e-9) {
+                warmUp.stirred();
+                stirs.erase(stirs.begin());
+            }
+            if (!full.made && full.begins > 0 && (endless || now >= 4 - 1e-9))
+                full.finish();
+            time.advance(0.01);
+            const double later = Clock::shared().monotonic() - frameAt;
+            if (fullAt < 0 && full.begins > 0)
+                fullAt = later;
+            if (setAt < 0 && set.begins > 0)
+                setAt = later;
+        }
+        ASSERT_GE(fullAt, 0);
+        ASSERT_GE(setAt, 0);
+        EXPECT_LE(fullAt, c.fullScreenBy + 0.02);
+        EXPECT_GE(fullAt, c.fullScreenNotBefore - 0.02);
+        EXPECT_LE(setAt, c.settingsBy + 0.02);
+        EXPECT_GE(setAt, c.settingsNotBefore - 0.02);
+    }
+}
+
 } // namespace window_warm_up_test
