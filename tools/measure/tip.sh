@@ -10,24 +10,29 @@
 #   pixels   the pixels of those uploads, per second
 # MIVARO_BIN: the build (default build/src/mivaro); MIVARO_COMPARE_BIN adds a second
 # build whose runs take turns with the first's (A, B, A, B, …). Prints each run and the
-# medians. Needs xtrace and xvfb-run.
+# medians. Each window is checked on screen (tools/measure/on-screen.sh): the player
+# panel mapped and the tip playing, by the trace (MIVARO_DEBUG), from before the window
+# to its end; a run that does not reach that state prints "no figure" with the reason,
+# and the script ends with no figure. Needs xtrace, xdotool and xvfb-run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-8}
 runs=${2:-4}
 app=$(realpath -m "${MIVARO_BIN:-$root/build/src/mivaro}")
 other=${MIVARO_COMPARE_BIN:+$(realpath -m "$MIVARO_COMPARE_BIN")}
-for program in "$app" ${other:+"$other"} xtrace xvfb-run; do
+for program in "$app" ${other:+"$other"} xtrace xdotool xvfb-run; do
   command -v "$program" > /dev/null || { echo "tip.sh: $program is missing" >&2; exit 1; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/one.sh" <<'INNER'
-# $1 binary, $2 seconds, $3 home; prints "<cpu %> <seconds>" and leaves $3.xtrace, $3.window
+# $1 binary, $2 seconds, $3 home; ON_SCREEN: on-screen.sh; prints "<cpu %>", or "no
+# figure: <why>", and leaves $3.xtrace, $3.window
 app=$1 seconds=$2 home=$3
+source "$ON_SCREEN"
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-       XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+       XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software MIVARO_DEBUG=1
 mkdir -p "$XDG_CONFIG_HOME/Mivaro" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # The settings file's format: src/platform/files/Defaults.cpp.
 printf '{ "swipeLearned": false }\n' > "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
@@ -35,19 +40,31 @@ printf '{ "swipeLearned": false }\n' > "$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.
 n=$(( ${DISPLAY#:} + 1 ))
 while [ -e "/tmp/.X11-unix/X$n" ]; do n=$(( n + 1 )); done
 xtrace -c -D ":$n" --monotonic-timestamps -o "$home.xtrace" > /dev/null 2>&1 &
-trace=$!
+xtrace=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-DISPLAY=":$n" "$app" > /dev/null 2>&1 &
+trace="$home.trace"
+DISPLAY=":$n" "$app" > "$trace" 2> /dev/null &
 pid=$!
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 now() { python3 -c 'import time; print(time.monotonic())'; }
 sleep 10  # the launch, the library load and the windows made ahead settle
+tip=$(swipe_tip "$trace") told=$(grep -c " swipe tip: " "$trace" || true)
 before=$(ticks) start=$(now)
 sleep "$seconds"
 after=$(ticks) end=$(now)
+panel=$(panel_mapped || echo none)
 kill "$pid"; wait "$pid" 2> /dev/null || true
-kill "$trace"; wait "$trace" 2> /dev/null || true
+kill "$xtrace"; wait "$xtrace" 2> /dev/null || true
 echo "$start $end" > "$home.window"
+# The tip on screen through the window; else no figure.
+if [ "$panel" = none ]; then
+  echo "no figure: the player panel is not mapped"
+  exit 0
+fi
+if [ "$tip" != playing ] || [ "$(grep -c " swipe tip: " "$trace" || true)" != "$told" ]; then
+  echo "no figure: the swipe tip did not play through the window (as it began: $tip, as it ended: $(swipe_tip "$trace"))"
+  exit 0
+fi
 awk -v a="$after" -v b="$before" -v s="$start" -v e="$end" -v hz="$(getconf CLK_TCK)" \
   'BEGIN { printf "%.2f\n", 100 * (a - b) / hz / (e - s) }'
 INNER
@@ -78,7 +95,13 @@ PY
 measure() {  # label, binary, run
   local home="$work/$1-$3"
   local cpu counts
-  cpu=$(xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/one.sh" "$2" "$seconds" "$home" 2> /dev/null)
+  cpu=$(ON_SCREEN="$root/tools/measure/on-screen.sh" xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- \
+    bash "$work/one.sh" "$2" "$seconds" "$home" 2> /dev/null)
+  if [[ -z $cpu || $cpu == "no figure"* ]]; then
+    echo "$1: ${cpu:-no figure: the run printed nothing}"
+    echo "swipe tip: no figure"
+    exit 1
+  fi
   counts=$(python3 "$work/count.py" "$home.window" "$home.xtrace")
   rm -f "$home.xtrace"
   echo "$1 ${cpu} ${counts}" | tee -a "$work/results" \

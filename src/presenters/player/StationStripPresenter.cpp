@@ -8,6 +8,7 @@
 #include "radio/StationArt.h"
 #include "radio/Tuner.h"
 #include "radio/Station.h"
+#include "platform/process/DebugLog.h"
 #include "platform/time/Scheduler.h"
 
 #include <QVariantMap>
@@ -184,6 +185,8 @@ void StationStripPresenter::refresh()
                                                   m_dial.isRolling());
     if (plays != m_tipPlays) {
         m_tipPlays = plays;
+        // tools/measure/cpu.sh and tip.sh measure the tip only while it plays.
+        debugLog([plays] { return plays ? QStringLiteral("swipe tip: playing") : QStringLiteral("swipe tip: at rest"); });
         Q_EMIT swipeTipPlaysChanged();
     }
     const QString name = m_lineup.focusedStation().name;
