@@ -4,7 +4,7 @@
 # Figure, value, goal, build type and the load average (1 min) as the figure's run
 # began. The build is build-release/, a tree of its own configured for a release
 # (-DCMAKE_BUILD_TYPE=Release, no tests, no benchmarks) and brought up to date for
-# the `mivaro` target with -j3 before anything is measured, so a figure never comes
+# the `mivaro` and `mivaroctl` targets with -j3 before anything is measured, so a figure never comes
 # from an older build; MIVARO_BUILD_DIR takes another tree (used as it is configured).
 # "quick" shortens the CPU windows, the memory run and the radio heard (for a look,
 # not a note). Takes about 35 minutes (the first build of the tree far longer); the other scripts in
@@ -23,7 +23,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMIVARO_BUILD_TESTS=OFF \
     -DMIVARO_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$build" -j3 --target mivaro >/dev/null
+cmake --build "$build" -j3 --target mivaro mivaroctl >/dev/null
 export MIVARO_BIN="$build/src/mivaro" MIVARO_BUILD_DIR="$build"
 commit=$(git -C "$root" describe --always --dirty 2>/dev/null || echo "unknown commit")
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -114,7 +114,7 @@ row "memory peak, 50,000 tracks with covers (of $memory_runs runs)" \
 row "memory per added station" "$(sed -n 's/^growth per added station: \([-0-9.]* KB\).*/\1/p' "$work/memory")" "<= 50 KB" "$at"
 
 at=$(load)
-MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" 60 > "$work/stalls" || failed $LINENO $?
+MIVARO_MUSIC_LIBRARY="$work/library.json" bash "$root/tools/measure/stalls.sh" phases 60 > "$work/stalls" || failed $LINENO $?
 # A stall's own part: less the waits for a core and the late wake-ups (the machine's).
 row "library arrival, 1,000 stations: longest stall" \
   "$(value "longest stall, library arrival" "$work/stalls" | sed 's/ (running.*//') (own: $(value "longest own stall, library arrival" "$work/stalls"))" \
@@ -131,6 +131,15 @@ row "the same run, after the first frame: longest stall" \
   "$(sed -n 's/^longest stall: //p' "$work/stalls") (own: $(value "longest stall of its own" "$work/stalls"))" "<= 16 ms" "$at"
 row "the same run, full screen made ahead: its turns" "$(sed -n 's/^full screen made ahead: //p' "$work/stalls")" \
   "<= 16 ms each" "$at"
+
+# The first tune: `mivaroctl play` 2 s after a new user's first start, demo library, 10 runs.
+at=$(load)
+bash "$root/tools/measure/stalls.sh" 10 > "$work/first-tune" || failed $LINENO $?
+row "first tune, play at 2 s (10 runs): longest stall" \
+  "$(sed -n 's/^first tune: longest stall \(median [0-9.]* ms, worst [0-9.]* ms, 16 ms or more in [0-9]* of [0-9]* runs\).*/\1/p' "$work/first-tune")" \
+  "< 16 ms in 10 of 10" "$at"
+row "the same runs: the most the main thread ran in one of the tune's stalls" \
+  "$(sed -n 's/.*the most the main thread ran in one \([0-9.]* ms\)/\1/p' "$work/first-tune")" "< 10 ms" "$at"
 
 # The status menu opened three times with 1,000 stations, from the tray and as the
 # player's context menu: the first opening, and the worst of the later ones; the

@@ -1,6 +1,22 @@
 #!/usr/bin/env bash
-# Runs Mivaro as a new user for a while and tells the main thread's longest stall
-# after the first frame and the memory it took: tools/measure/stalls.sh [seconds]
+# The main thread's stalls, in two cases.
+#
+# By default, the first tune: tools/measure/stalls.sh [runs] [play at] [watch]
+# (10 runs, `mivaroctl play` 2 s after the start, watched 3 s from then). Each run is
+# a new user's first start with the demo library (MIVARO_MUSIC_LIBRARY names another)
+# under its own Xvfb and private session bus, with the stall probe tracing every
+# stall of 4 ms or more (tools/measure/first-tune.py). Prints per run the tune's
+# longest stall, the main thread's own run in it (its own CPU), its own part (less
+# the waits for a core and the late wake-ups: the machine's), when it ended, the
+# main thread's CPU over the watch, and apart the longest stall of the windows made
+# ahead that began in the watch (3 s after the first frame, tune or not); then in how
+# many runs the tune stalled 16 ms or more, and the worst. A run whose song never
+# went on air prints "no figure" with the reason, and the script ends with no figure.
+# KEEP_TRACE=folder keeps each run's trace there (each line with its seconds since
+# the start).
+#
+# tools/measure/stalls.sh phases [seconds]: runs Mivaro as a new user for a while and
+# tells the main thread's longest stall after the first frame and the memory it took.
 # Under its own Xvfb and private session bus, with MIVARO_STALL_PROBE (a report of
 # the longest stall every 5 s on standard error) and the trace (MIVARO_DEBUG), in
 # which each stall of 16 ms or more follows the lines of the turn that made it: the
@@ -17,11 +33,41 @@
 # Nothing here reaches the network, so web artwork searches fail as offline.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=${1:-60}
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+if [ "${1:-}" != phases ]; then
+  runs=${1:-10} play_at=${2:-2} watch=${3:-3}
+  ctl=$(dirname "$app")/mivaroctl
+  [ -x "$ctl" ] || { echo "no mivaroctl beside $app" >&2; exit 1; }
+  echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+  for ((i = 1; i <= runs; i++)); do
+    home="$work/run$i"
+    mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+    chmod 700 "$home/runtime"
+    line=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+      XDG_RUNTIME_DIR="$home/runtime" xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- \
+      python3 "$root/tools/measure/first-tune.py" "$app" "$ctl" "$play_at" "$watch" "$home/trace" 2> /dev/null)
+    [ -n "${KEEP_TRACE:-}" ] && mkdir -p "$KEEP_TRACE" && cp "$home/trace" "$KEEP_TRACE/run$i"
+    if [[ -z $line || $line == "no figure"* ]]; then
+      echo "run $i: ${line:-no figure: the run printed nothing}"
+      echo "first tune: no figure"
+      exit 1
+    fi
+    echo "$line" >> "$work/runs"
+    awk -v i="$i" '{ printf "run %d: first tune: longest stall %s ms (running %s ms, own %s ms) at %s s, the most running %s ms; main thread CPU over the watch %s ms; on air at %s s; windows made ahead: %s\n",
+      i, $1, $2, $3, $4, $5, $6, $7, ($8 == "-") ? "none in the watch" : sprintf("longest stall %s ms (running %s ms) at %s s", $8, $9, $10) }' <<< "$line"
+  done
+  echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  sort -n "$work/runs" | awk -v n="$runs" '
+    { stall[NR] = $1; if ($1 >= 16) ++over; if ($5 > running) running = $5; if ($3 > own) own = $3 }
+    END { printf "first tune: longest stall median %.1f ms, worst %.1f ms, 16 ms or more in %d of %d runs; the worst own part %.1f ms; the most the main thread ran in one %.1f ms\n",
+      (NR % 2) ? stall[(NR + 1) / 2] : (stall[NR / 2] + stall[NR / 2 + 1]) / 2, stall[NR], over, n, own, running }'
+  exit 0
+fi
+seconds=${2:-60}
 if [ -n "${KEEP_TRACE:-}" ]; then trap 'cp "$work/trace" "$KEEP_TRACE"; rm -rf "$work"' EXIT; fi
 
 cat > "$work/run.sh" <<INNER
@@ -39,6 +85,9 @@ kill \$app
 wait \$app || true
 INNER
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
+# The state it measures: the library arrived and the radio on air; else no figure.
+grep -q " library: [0-9]* playlists taken" "$work/trace" || { echo "no figure: the library never arrived"; exit 1; }
+grep -q " on air: " "$work/trace" || { echo "no figure: the radio never went on air"; exit 1; }
 echo "stall reports (every 5 s, in ms):"
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{print $2}' | tr '\n' ' '; echo
 grep -o 'longest [0-9.]* ms' "$work/stderr" | awk '{ if ($2 > max) max = $2 } END { printf "longest stall: %.1f ms\n", max }'
