@@ -65,7 +65,7 @@ reached() {
   if ! grep -q 'stations: first frame' "$trace"; then
     echo "$1: the stations were never drawn: no figure" >&2; return 1
   fi
-  if [ "$art" -lt "$3" ]; then
+  if [ "$art" -lt "${3:-0}" ]; then
     echo "$1: the artwork of $art playlists loaded, not of $3: no figure" >&2; return 1
   fi
 }
