@@ -161,7 +161,9 @@ QByteArray generatedCoverArt(quint32 seed, int size)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // JPEG, as a library's artwork mostly is: a PNG took some 8 ms a cover to make,
+    // and the demo library's forty covers held its stations back 0.3 s at each start.
+    image.save(&buffer, "JPEG", 90);
     return bytes;
 }
 

@@ -158,5 +158,5 @@ MusicLibrary demoMusicLibrary();
 // album sharing one small cover. The same for the same arguments.
 MusicLibrary generatedMusicLibrary(int trackCount, int playlistCount, quint32 seed = 1);
 
-// A cover image as PNG bytes, drawn from seed (colours and shapes).
+// A cover image as JPEG bytes, drawn from seed (colours and shapes).
 QByteArray generatedCoverArt(quint32 seed, int size = 240);

@@ -339,7 +339,7 @@ TEST(DemoMusicLibrary, KeepsItsPromises)
             << musicCloudStatusName(status).toStdString();
     }
 
-    // Covers are real PNG pictures; a few albums have none.
+    // Covers are real JPEG pictures, as a library's mostly are; a few albums have none.
     QSet<QByteArray> covers;
     int withoutCover = 0;
     for (const MusicTrack& track : library.tracks) {
@@ -351,7 +351,7 @@ TEST(DemoMusicLibrary, KeepsItsPromises)
     EXPECT_GT(withoutCover, 0);
     EXPECT_GT(covers.size(), 10);
     for (const QByteArray& cover : std::as_const(covers))
-        EXPECT_FALSE(QImage::fromData(cover, "PNG").isNull());
+        EXPECT_FALSE(QImage::fromData(cover, "JPEG").isNull());
     EXPECT_TRUE(std::any_of(library.playlists.cbegin(), library.playlists.cend(),
                             [](const MusicPlaylist& p) { return !p.artwork.isEmpty(); }));
 
