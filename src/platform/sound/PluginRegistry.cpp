@@ -239,6 +239,10 @@ std::optional<int> answerChild(int argc, char** argv)
         s_answersChild = true;
         return std::nullopt;
     }
+    // Only the program's first sound waits for the registry, nothing it shows: the
+    // child leaves the cores to the program's own threads and the X server first (a
+    // first tune's turns waited for one while it ran, at the tune's switch sound).
+    (void)::nice(childNiceness);
     GError* error = nullptr;
     const bool started = gst_init_check(nullptr, nullptr, &error);
     g_clear_error(&error);

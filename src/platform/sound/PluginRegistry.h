@@ -52,6 +52,8 @@ void refreshIfNeeded();
 
 // The argument the child is started with.
 inline constexpr char childArgument[] = "--refresh-sound-plugins";
+// How much nicer than the program the child runs.
+inline constexpr int childNiceness = 10;
 
 // main()'s first call. In the child: starts GStreamer (which brings the registry up
 // to date), marks the registry as seen, and returns the exit status. In the program:
