@@ -153,6 +153,26 @@ TEST(PagesAhead, FindsThisProcessNewSharedMappingOfTheSize)
     EXPECT_EQ(presentPages(someoneElses.address, someoneElses.length), 0u);
 }
 
+TEST(PagesAhead, MakesANewSharedMappingPresentUnreadWithNoPassToEnd)
+{
+    if (!populates())
+        GTEST_SKIP() << "the kernel makes no pages present ahead";
+    const std::size_t pages = 149;
+    const std::size_t bytes = pages * pageSize() - 7;
+    SharedMapping someoneElses(bytes);
+    ASSERT_NE(someoneElses.address, MAP_FAILED);
+    const std::vector<PagesAhead::Range> before = PagesAhead::sharedMappings(bytes);
+    SharedMapping ours(bytes);
+    ASSERT_NE(ours.address, MAP_FAILED);
+
+    QThreadPool pool;
+    PagesAhead::makeSharedMappingsPresentUnread(pool, bytes, 2, before);
+    pool.waitForDone();
+
+    EXPECT_EQ(presentPages(ours.address, ours.length), pages);
+    EXPECT_EQ(presentPages(someoneElses.address, someoneElses.length), 0u);
+}
+
 TEST(PagesAhead, APassEndedBeforeItsJobsRunLeavesTheMappingAlone)
 {
     if (!populates())

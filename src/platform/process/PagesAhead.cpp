@@ -164,17 +164,34 @@ std::vector<Range> sharedMappings(std::size_t bytes)
     return sharedMappings(processMappings(), bytes, pageSize());
 }
 
-std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
-                                                std::vector<Range> before)
+namespace {
+
+// Finds the shared mappings `bytes` long but `before` on pool, and makes them present
+// there; with a pass, reads each page too.
+void findAndMakePresent(QThreadPool& pool, std::size_t bytes, int threads, std::vector<Range> before,
+                        std::shared_ptr<Pass> pass)
 {
-    auto pass = std::make_shared<Pass>();
-    pool.start([&pool, bytes, threads, pass, before = std::move(before)] {
+    pool.start([&pool, bytes, threads, pass = std::move(pass), before = std::move(before)] {
         for (const Range& range : sharedMappings(processMappings(), bytes, pageSize())) {
             if (std::find(before.begin(), before.end(), range) == before.end())
                 makePresentFromEnd(pool, range, threads, pass);
         }
     });
+}
+
+} // namespace
+
+std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
+                                                std::vector<Range> before)
+{
+    auto pass = std::make_shared<Pass>();
+    findAndMakePresent(pool, bytes, threads, std::move(before), pass);
     return pass;
+}
+
+void makeSharedMappingsPresentUnread(QThreadPool& pool, std::size_t bytes, int threads, std::vector<Range> before)
+{
+    findAndMakePresent(pool, bytes, threads, std::move(before), nullptr);
 }
 
 Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)

@@ -63,6 +63,12 @@ std::vector<Range> sharedMappings(std::size_t bytes);
 std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t bytes, int threads,
                                                 std::vector<Range> before);
 
+// The same without reading the pages, so with no pass to end: the kernel refuses a
+// mapping freed meanwhile. For a buffer its owner may free at any time (a menu's
+// store, made again as the menu closes); each page's first access then costs some
+// 6 µs on the virtual machines above, wherever it comes. Any thread.
+void makeSharedMappingsPresentUnread(QThreadPool& pool, std::size_t bytes, int threads, std::vector<Range> before = {});
+
 // Leaves `bytes` of room at the top of the main malloc arena, asks for huge pages for
 // its whole 2 MB stretches (where the system gives them on request) and makes it
 // present on one thread of pool, from its start, where the next blocks are cut. The heap otherwise

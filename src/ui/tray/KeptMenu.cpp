@@ -4,6 +4,7 @@
 #include "ui/menus/MenuStyle.h"
 
 #include "platform/process/DebugLog.h"
+#include "platform/process/PagesAhead.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -11,9 +12,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThreadPool>
 #include <QStyle>
 
 #include <deque>
@@ -241,21 +242,20 @@ void KeptMenu::makeWindowAhead()
     if (!menu.testAttribute(Qt::WA_WState_Created))
         menu.winId();
     // And with it the store its picture is painted in: made at the size it opens
-    // at and painted over once now, so the opening's first painting finds its
-    // memory there rather than taking it page by page.
+    // at, its memory (shared with the X server) made present by a pool thread, so
+    // the opening's first painting finds it there rather than taking it page by page.
+    // Painted over here instead, the first writes took the main thread 3-16 ms as a
+    // first tune made the status menu taller.
     QBackingStore* store = menu.backingStore();
     if (!store || store->size() == menu.size())
         return;
     QElapsedTimer took;
     took.start();
     const QRect all(QPoint(), menu.size());
+    const QSize pixels = all.size() * menu.devicePixelRatio();
     store->resize(all.size());
-    store->beginPaint(all);
-    if (QPaintDevice* device = store->paintDevice()) {
-        QPainter painter(device);
-        painter.fillRect(all, menu.palette().window());
-    }
-    store->endPaint();
+    PagesAhead::makeSharedMappingsPresentUnread(*QThreadPool::globalInstance(),
+                                                std::size_t(pixels.width()) * pixels.height() * sizeof(quint32), 1);
     debugLog([&] {
         return QStringLiteral("menu: window made ahead at %1x%2 in %3 ms")
             .arg(all.width())
