@@ -45,8 +45,10 @@ public:
     static constexpr double quietSeconds = 0.3;
     // How many lines a slice made ahead brings up to date in one turn.
     static constexpr qsizetype fillSlice = 100;
-    // And how many of the pictures its opening shows are drawn ahead in one turn.
-    static constexpr int coversPerTurn = 8;
+    // And how many of the pictures its opening shows are drawn ahead in one turn: a
+    // playlist's own picture is decoded from its compressed bytes as it is drawn,
+    // some 1-1.5 ms each (eight took a turn of 10-12 ms after a first tune).
+    static constexpr int coversPerTurn = 4;
 
 private:
     void rehearseOpening();
