@@ -69,6 +69,26 @@ bool isPersistentID(const QString& id)
     return true;
 }
 
+// Where a fault lies ("track 12 (A000000000000001)", "playlist 3 (\"Jazz FM\")"),
+// written out only when a fault names it: a good library has none, and writing out
+// each of 50,000 tracks' places took some 6% of its read.
+struct Place {
+    const char* kind;
+    qsizetype number = 0;  // 1-based
+    const QString* name = nullptr;  // once known
+    bool quoted = false;
+
+    QString text() const
+    {
+        QString text = QLatin1String(kind) + u' ' + QString::number(number);
+        if (name && quoted)
+            text += QStringLiteral(" (\"") + *name + QStringLiteral("\")");
+        else if (name)
+            text += QStringLiteral(" (") + *name + u')';
+        return text;
+    }
+};
+
 // Reads one JSON file into a library; the first fault found ends the reading.
 class LibraryReader {
 public:
@@ -104,21 +124,21 @@ public:
     // The track at index (0-based) of the file's list of tracks.
     std::optional<QString> readTrack(const QJsonValue& value, qsizetype index, MusicLibrary& library)
     {
-        QString where = QStringLiteral("track %1").arg(index + 1);
+        Place where{"track", index + 1};
         if (!value.isObject())
-            return QStringLiteral("%1 is not an object").arg(where);
+            return QStringLiteral("%1 is not an object").arg(where.text());
         const QJsonObject object = value.toObject();
         MusicTrack track;
         if (auto problem = requiredID(object, where, track.id))
             return problem;
-        where = QStringLiteral("track %1 (%2)").arg(index + 1).arg(track.id);
+        where.name = &track.id;
         if (auto problem = requiredName(object, where, track.name))
             return problem;
         const QJsonValue duration = object.value(QLatin1String("duration"));
         if (duration.isUndefined())
-            return QStringLiteral("%1 has no \"duration\"").arg(where);
+            return QStringLiteral("%1 has no \"duration\"").arg(where.text());
         if (!duration.isDouble() || !(duration.toDouble() >= 0) || !std::isfinite(duration.toDouble()))
-            return QStringLiteral("%1 has a \"duration\" that is not a number of seconds").arg(where);
+            return QStringLiteral("%1 has a \"duration\" that is not a number of seconds").arg(where.text());
         track.duration = duration.toDouble();
         QString status;
         std::optional<QString> problem;
@@ -136,11 +156,11 @@ public:
         if (!status.isEmpty()) {
             const std::optional<MusicCloudStatus> known = musicCloudStatusFromName(status);
             if (!known)
-                return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where, status);
+                return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where.text(), status);
             track.cloudStatus = *known;
         }
         if (m_trackIDs.contains(track.id))
-            return QStringLiteral("%1 repeats the id of an earlier track").arg(where);
+            return QStringLiteral("%1 repeats the id of an earlier track").arg(where.text());
         m_trackIDs.insert(track.id);
         library.tracks.append(std::move(track));
         return std::nullopt;
@@ -159,20 +179,20 @@ private:
 
     // An optional text field: absent keeps the default; anything but a string is a fault.
     static std::optional<QString> text(const QJsonObject& object, const char* key, QString& into,
-                                       const QString& where)
+                                       const Place& where)
     {
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined())
             return std::nullopt;
         if (!value.isString())
-            return QStringLiteral("%1 has a \"%2\" that is not a text").arg(where, QLatin1String(key));
+            return QStringLiteral("%1 has a \"%2\" that is not a text").arg(where.text(), QLatin1String(key));
         into = value.toString();
         return std::nullopt;
     }
 
     // A text many tracks share, as an album's tracks share its name: kept once.
     std::optional<QString> repeatedText(const QJsonObject& object, const char* key, QString& into,
-                                        const QString& where)
+                                        const Place& where)
     {
         if (auto fault = text(object, key, into, where))
             return fault;
@@ -181,18 +201,18 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<QString> flag(const QJsonObject& object, const char* key, bool& into, const QString& where)
+    static std::optional<QString> flag(const QJsonObject& object, const char* key, bool& into, const Place& where)
     {
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined())
             return std::nullopt;
         if (!value.isBool())
-            return QStringLiteral("%1 has a \"%2\" that is not true or false").arg(where, QLatin1String(key));
+            return QStringLiteral("%1 has a \"%2\" that is not true or false").arg(where.text(), QLatin1String(key));
         into = value.toBool();
         return std::nullopt;
     }
 
-    static std::optional<QString> count(const QJsonObject& object, const char* key, int& into, const QString& where)
+    static std::optional<QString> count(const QJsonObject& object, const char* key, int& into, const Place& where)
     {
         const QJsonValue value = object.value(QLatin1String(key));
         if (value.isUndefined())
@@ -200,32 +220,32 @@ private:
         const std::optional<int> number = wholeNumber(value);
         if (!number || *number < 0)
             return QStringLiteral("%1 has a \"%2\" that is not a whole number of 0 or more")
-                .arg(where, QLatin1String(key));
+                .arg(where.text(), QLatin1String(key));
         into = *number;
         return std::nullopt;
     }
 
-    static std::optional<QString> requiredID(const QJsonObject& object, const QString& where, QString& into)
+    static std::optional<QString> requiredID(const QJsonObject& object, const Place& where, QString& into)
     {
         const QJsonValue value = object.value(QLatin1String("id"));
         if (!value.isString())
-            return QStringLiteral("%1 has no \"id\"").arg(where);
+            return QStringLiteral("%1 has no \"id\"").arg(where.text());
         if (!isPersistentID(value.toString()))
-            return QStringLiteral("%1 has the id \"%2\", which is not 16 hexadecimal digits").arg(where, value.toString());
+            return QStringLiteral("%1 has the id \"%2\", which is not 16 hexadecimal digits").arg(where.text(), value.toString());
         into = value.toString().toUpper();
         return std::nullopt;
     }
 
-    static std::optional<QString> requiredName(const QJsonObject& object, const QString& where, QString& into)
+    static std::optional<QString> requiredName(const QJsonObject& object, const Place& where, QString& into)
     {
         const QJsonValue value = object.value(QLatin1String("name"));
         if (!value.isString())
-            return QStringLiteral("%1 has no \"name\"").arg(where);
+            return QStringLiteral("%1 has no \"name\"").arg(where.text());
         into = value.toString();
         return std::nullopt;
     }
 
-    std::optional<QString> file(const QJsonObject& object, QString& into, const QString& where) const
+    std::optional<QString> file(const QJsonObject& object, QString& into, const Place& where) const
     {
         QString path;
         if (auto fault = text(object, "file", path, where))
@@ -235,7 +255,7 @@ private:
         return std::nullopt;  // a missing file only means the track plays silently
     }
 
-    std::optional<QString> artwork(const QJsonObject& object, QByteArray& into, const QString& where) const
+    std::optional<QString> artwork(const QJsonObject& object, QByteArray& into, const Place& where) const
     {
         QString path;
         if (auto fault = text(object, "artwork", path, where))
@@ -243,14 +263,19 @@ private:
         if (path.isEmpty())
             return std::nullopt;
         // Read once per file: the tracks of an album share its cover, and so do
-        // their bytes.
-        const QString absolute = QDir::cleanPath(m_folder.absoluteFilePath(path));
-        if (const auto read = m_artworks.constFind(absolute); read != m_artworks.cend()) {
-            into = *read;
+        // their bytes. Found by the path as written first, most tracks writing it
+        // as the others do, without making it absolute again.
+        if (const auto written = m_artworksAsWritten.constFind(path); written != m_artworksAsWritten.cend()) {
+            into = *written;
             return std::nullopt;
         }
-        into = RegularFile::read(absolute, CoverImage::maxBytes).value_or(QByteArray());
+        const QString absolute = QDir::cleanPath(m_folder.absoluteFilePath(path));
+        if (const auto read = m_artworks.constFind(absolute); read != m_artworks.cend())
+            into = *read;
+        else
+            into = RegularFile::read(absolute, CoverImage::maxBytes).value_or(QByteArray());
         m_artworks.insert(absolute, into);
+        m_artworksAsWritten.insert(path, into);
         return std::nullopt;  // a missing picture only means no artwork
     }
 
@@ -287,27 +312,28 @@ private:
             return fault;
         QSet<QString> playlistIDs;
         for (qsizetype i = 0; i < playlists->size(); ++i) {
-            QString where = QStringLiteral("playlist %1").arg(i + 1);
+            Place where{"playlist", i + 1};
             if (!playlists->at(i).isObject())
-                return QStringLiteral("%1 is not an object").arg(where);
+                return QStringLiteral("%1 is not an object").arg(where.text());
             const QJsonObject object = playlists->at(i).toObject();
             MusicPlaylist playlist;
             if (auto problem = requiredID(object, where, playlist.id))
                 return problem;
             if (auto problem = requiredName(object, where, playlist.name))
                 return problem;
-            where = QStringLiteral("playlist %1 (\"%2\")").arg(i + 1).arg(playlist.name);
+            where.name = &playlist.name;
+            where.quoted = true;
             if (playlistIDs.contains(playlist.id))
-                return QStringLiteral("%1 repeats the id of an earlier playlist").arg(where);
+                return QStringLiteral("%1 repeats the id of an earlier playlist").arg(where.text());
             playlistIDs.insert(playlist.id);
             const QJsonValue tracks = object.value(QLatin1String("tracks"));
             if (!tracks.isUndefined() && !tracks.isArray())
-                return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where);
+                return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where.text());
             for (const QJsonValue& entry : tracks.toArray()) {
                 const auto known = m_trackIDs.constFind(entry.toString().toUpper());
                 if (!entry.isString() || known == m_trackIDs.cend())
                     return QStringLiteral("%1 names the unknown track %2")
-                        .arg(where, entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
+                        .arg(where.text(), entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
                 playlist.trackIDs.append(*known);  // the track's own id, not a copy
             }
             if (auto problem = artwork(object, playlist.artwork, where))
@@ -328,16 +354,17 @@ private:
         library.airPlay.clear();
         QSet<QString> names;
         for (qsizetype i = 0; i < devices->size(); ++i) {
-            QString where = QStringLiteral("AirPlay device %1").arg(i + 1);
+            Place where{"AirPlay device", i + 1};
             if (!devices->at(i).isObject())
-                return QStringLiteral("%1 is not an object").arg(where);
+                return QStringLiteral("%1 is not an object").arg(where.text());
             const QJsonObject object = devices->at(i).toObject();
             MusicAirPlayDevice device;
             if (auto problem = requiredName(object, where, device.name))
                 return problem;
-            where = QStringLiteral("AirPlay device %1 (\"%2\")").arg(i + 1).arg(device.name);
+            where.name = &device.name;
+            where.quoted = true;
             if (names.contains(device.name))
-                return QStringLiteral("%1 repeats the name of an earlier device").arg(where);
+                return QStringLiteral("%1 repeats the name of an earlier device").arg(where.text());
             names.insert(device.name);
             std::optional<QString> problem;
             if ((problem = text(object, "kind", device.kind, where))
@@ -353,8 +380,10 @@ private:
     QDir m_folder;
     QSet<QString> m_trackIDs;
     QSet<QString> m_repeatedTexts;  // artists and albums read so far
-    // Artwork files read so far, by absolute path; a missing one as empty bytes.
+    // Artwork files read so far, by absolute path and by the path as written; a
+    // missing one as empty bytes.
     mutable QHash<QString, QByteArray> m_artworks;
+    mutable QHash<QString, QByteArray> m_artworksAsWritten;
 };
 
 // Reads a library file a track at a time. Parsed whole, the file's document (some

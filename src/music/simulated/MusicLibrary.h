@@ -79,7 +79,7 @@ struct MusicTrack {
     MusicCloudStatus cloudStatus = MusicCloudStatus::Unknown;
     int disc = 0;
     int number = 0;
-    QByteArray artwork;  // image file bytes (PNG); empty: no artwork
+    QByteArray artwork;  // image file bytes (PNG, JPEG, ...); empty: no artwork
     QString file;        // the audio file it plays, absolute; empty: it plays silently
 
     bool operator==(const MusicTrack&) const = default;
