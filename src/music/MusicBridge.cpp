@@ -173,6 +173,9 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
     QList<AlbumInfo> albums;
     QStringList tags;
     QHash<QString, qsizetype> byID;
+    // Each album's id made once, not once a track: lower-casing and hashing every
+    // track's name and artist took most of a large library's album read.
+    QHash<std::pair<QString, QString>, QString> ids;
     for (qsizetype i = 0; i < albumNames.size(); ++i) {
         const QString tag = textOf(albumNames[i]);
         const QString name = trimWhitespace(tag);
@@ -180,7 +183,10 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
             continue;
         const QString artist = displayArtist(textOf(itemAt(albumArtists, i)), textOf(itemAt(trackArtists, i)),
                                              flagOf(itemAt(compilations, i)));
-        const QString id = albumID(name, artist);
+        auto known = ids.constFind({name, artist});
+        if (known == ids.cend())
+            known = ids.insert({name, artist}, albumID(name, artist));
+        const QString& id = *known;
         auto found = byID.constFind(id);
         if (found == byID.constEnd()) {
             found = byID.insert(id, albums.size());
