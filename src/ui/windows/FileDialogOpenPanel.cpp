@@ -1,8 +1,21 @@
 #include "FileDialogOpenPanel.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QStringList>
+
+#include <utility>
+
+FileDialogOpenPanel::FileDialogOpenPanel() = default;
+
+FileDialogOpenPanel::~FileDialogOpenPanel()
+{
+    m_done = nullptr;
+    m_dialog.reset();
+}
 
 QString FileDialogOpenPanel::nameFilter(const QStringList& mimeTypes)
 {
@@ -19,22 +32,59 @@ QString FileDialogOpenPanel::nameFilter(const QStringList& mimeTypes)
 
 void FileDialogOpenPanel::chooseFile(const QString& message, const QStringList& mimeTypes, Done done)
 {
-    auto* dialog = new QFileDialog(nullptr, message);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(nameFilter(mimeTypes));
-    // Modal for the application, like a panel run modally, but without a nested
-    // event loop: the answer comes through finished.
-    dialog->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            done(files.first());
-        else
-            done(std::nullopt);
-    });
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    const bool reopened = m_dialog != nullptr;
+    if (!m_dialog) {
+        m_dialog = std::make_unique<QFileDialog>(nullptr);
+        m_dialog->setFileMode(QFileDialog::ExistingFile);
+        m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // Modal for the application, like a panel run modally, but without a nested
+        // event loop: the answer comes through finished.
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        QObject::connect(m_dialog.get(), &QFileDialog::finished, m_dialog.get(), [this](int result) { answer(result); });
+    }
+    Done earlier = std::exchange(m_done, std::move(done));
+    m_dialog->setWindowTitle(message);
+    m_dialog->setNameFilter(nameFilter(mimeTypes));
+    // Opens in the folder it was left in, but with no file named yet: the last
+    // request's file may be of a type this one does not take.
+    if (auto* name = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+    if (reopened)
+        watchFolders(true);
+    if (earlier)
+        earlier(std::nullopt);
+}
+
+void FileDialogOpenPanel::watchFolders(bool on)
+{
+    // The folder model of a dialog drawn by Qt; a desktop's own dialog has none.
+    auto* folders = m_dialog->findChild<QFileSystemModel*>();
+    if (!folders || folders->testOption(QFileSystemModel::DontWatchForChanges) == !on)
+        return;
+    // Off drops every watch at once; on watches the folders listed from then on.
+    folders->setOption(QFileSystemModel::DontWatchForChanges, !on);
+    if (!on)
+        return;
+    // Listed again, and so watched again: files came and went while it was hidden.
+    const QString folder = m_dialog->directory().absolutePath();
+    m_dialog->setDirectory(QString());
+    m_dialog->setDirectory(folder);
+}
+
+void FileDialogOpenPanel::answer(int result)
+{
+    // A hidden dialog reacts to no change in its folders (a busy folder such as
+    // /tmp kept the main thread at work after it closed).
+    watchFolders(false);
+    const Done done = std::exchange(m_done, nullptr);
+    if (!done)
+        return;
+    const QStringList files = m_dialog->selectedFiles();
+    if (result == QDialog::Accepted && !files.isEmpty())
+        done(files.first());
+    else
+        done(std::nullopt);
 }

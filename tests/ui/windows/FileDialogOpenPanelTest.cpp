@@ -1,0 +1,135 @@
+#include "ui/windows/FileDialogOpenPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace file_dialog_open_panel_test {
+
+class FileDialogOpenPanelTest : public ::testing::Test {
+protected:
+    FileDialogOpenPanelTest()
+    {
+        // The dialog writes Qt's file dialog settings as it goes: here, not in the user's folder.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+
+    static QFileDialog* dialog()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* fileDialog = qobject_cast<QFileDialog*>(widget))
+                return fileDialog;
+        return nullptr;
+    }
+
+    static QLineEdit* nameField() { return dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    OpenFilePanel::Done record()
+    {
+        return [this](std::optional<QString> path) { answers.push_back(std::move(path)); };
+    }
+
+    // A file in the folder, made empty.
+    QString makeFile(const QString& name)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(file.fileName());
+        return file.fileName();
+    }
+
+    // The files the dialog's folder model lists in the folder, once it is `count`.
+    bool waitForListed(int count)
+    {
+        auto* folders = dialog()->findChild<QFileSystemModel*>();
+        const bool listed = QTest::qWaitFor(
+            [&] { return folders->rowCount(folders->index(folder.path())) == count; }, 20000);
+        if (!listed)
+            ADD_FAILURE() << "waited 20 s for the dialog to list " << count << " files in its folder";
+        return listed;
+    }
+
+    const QString wav = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.wav"), QMimeDatabase::MatchExtension).name();
+    QTemporaryDir settingsFolder;
+    QTemporaryDir folder;
+    std::vector<std::optional<QString>> answers;
+    FileDialogOpenPanel panel;
+};
+
+TEST_F(FileDialogOpenPanelTest, OneDialogAnswersEachRequestOnceAndIsOnlyHiddenBetweenThem)
+{
+    const QString chosen = makeFile(QStringLiteral("clunk.wav"));
+    panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
+    const QPointer<QFileDialog> first = dialog();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Choose a short sound"));
+    EXPECT_TRUE(first->nameFilters().join(u' ').contains(QStringLiteral("*.wav")));
+
+    nameField()->setText(chosen);
+    QMetaObject::invokeMethod(first, "accept");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], chosen);
+    ASSERT_TRUE(first) << "the dialog went with its answer";
+    EXPECT_FALSE(first->isVisible());
+
+    // The next request, of other types, in the same dialog: no file of the last one named.
+    panel.chooseFile(QStringLiteral("Choose a cover"), {QStringLiteral("image/png")}, record());
+    EXPECT_EQ(dialog(), first.data());
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Choose a cover"));
+    EXPECT_TRUE(nameField()->text().isEmpty());
+    first->reject();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], std::nullopt);
+}
+
+TEST_F(FileDialogOpenPanelTest, ARequestWhileTheDialogIsOpenTakesItOverAndTheEarlierOneIsCancelled)
+{
+    const QString chosen = makeFile(QStringLiteral("clunk.wav"));
+    std::optional<QString> earlier = QStringLiteral("no answer");
+    panel.chooseFile(QStringLiteral("Choose a cover"), {QStringLiteral("image/png")},
+                     [&](std::optional<QString> path) { earlier = std::move(path); });
+    panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
+    EXPECT_EQ(earlier, std::nullopt);
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Choose a short sound"));
+
+    nameField()->setText(chosen);
+    QMetaObject::invokeMethod(dialog(), "accept");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], chosen);
+}
+
+TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsItsFolderAfreshWhenItOpens)
+{
+    makeFile(QStringLiteral("a.wav"));
+    panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
+    dialog()->setDirectory(folder.path());
+    ASSERT_TRUE(waitForListed(1));
+    auto* folders = dialog()->findChild<QFileSystemModel*>();
+    EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
+
+    dialog()->reject();
+    EXPECT_TRUE(folders->testOption(QFileSystemModel::DontWatchForChanges));
+
+    // Unseen while hidden, listed when it opens again.
+    makeFile(QStringLiteral("b.wav"));
+    panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
+    EXPECT_EQ(QDir(dialog()->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
+    EXPECT_TRUE(waitForListed(2));
+    dialog()->reject();
+}
+
+} // namespace file_dialog_open_panel_test
