@@ -5,9 +5,29 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeDatabase>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <utility>
+
+namespace {
+
+// The folders below parent that the model has listed: the open one, those it
+// was in before and those the name field's completion listed. Their parents are
+// in the model too, listed or not.
+void collectListed(const QFileSystemModel& folders, const QModelIndex& parent, QStringList& listed)
+{
+    for (int row = 0; row < folders.rowCount(parent); ++row) {
+        const QModelIndex child = folders.index(row, 0, parent);
+        if (!folders.isDir(child))
+            continue;
+        if (!folders.canFetchMore(child))
+            listed.append(folders.filePath(child));
+        collectListed(folders, child, listed);
+    }
+}
+
+} // namespace
 
 FileDialogOpenPanel::FileDialogOpenPanel() = default;
 
@@ -68,9 +88,19 @@ void FileDialogOpenPanel::watchFolders(bool on)
     folders->setOption(QFileSystemModel::DontWatchForChanges, !on);
     if (!on)
         return;
-    // Listed again, and so watched again: files came and went while it was hidden.
+    // Files came and went unseen while it was hidden, so every folder it listed is
+    // listed again when it next shows: the model lists a folder again once it has
+    // been its root and is no longer. Quietly, so that the dialog's history of
+    // folders stays as it was.
     const QString folder = m_dialog->directory().absolutePath();
-    m_dialog->setDirectory(QString());
+    QStringList listed;
+    collectListed(*folders, QModelIndex(), listed);
+    {
+        const QSignalBlocker quiet(folders);
+        for (const QString& path : std::as_const(listed))
+            folders->setRootPath(path);
+        folders->setRootPath(QString());
+    }
     m_dialog->setDirectory(folder);
 }
 

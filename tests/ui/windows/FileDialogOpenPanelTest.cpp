@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -42,22 +44,23 @@ protected:
         return [this](std::optional<QString> path) { answers.push_back(std::move(path)); };
     }
 
-    // A file in the folder, made empty.
+    // A file in the folder (or a folder in it), made empty.
     QString makeFile(const QString& name)
     {
+        QDir(folder.path()).mkpath(QFileInfo(name).path());
         QFile file(folder.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(file.fileName());
         return file.fileName();
     }
 
-    // The files the dialog's folder model lists in the folder, once it is `count`.
-    bool waitForListed(int count)
+    // Once the dialog's folder model lists `count` entries in the folder (or a folder in it).
+    bool waitForListed(int count, const QString& name = QString())
     {
         auto* folders = dialog()->findChild<QFileSystemModel*>();
-        const bool listed = QTest::qWaitFor(
-            [&] { return folders->rowCount(folders->index(folder.path())) == count; }, 20000);
+        const QString path = name.isEmpty() ? folder.path() : folder.filePath(name);
+        const bool listed = QTest::qWaitFor([&] { return folders->rowCount(folders->index(path)) == count; }, 20000);
         if (!listed)
-            ADD_FAILURE() << "waited 20 s for the dialog to list " << count << " files in its folder";
+            ADD_FAILURE() << "waited 20 s for the dialog to list " << count << " entries in " << qPrintable(path);
         return listed;
     }
 
@@ -111,13 +114,20 @@ TEST_F(FileDialogOpenPanelTest, ARequestWhileTheDialogIsOpenTakesItOverAndTheEar
     EXPECT_EQ(answers[0], chosen);
 }
 
-TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsItsFolderAfreshWhenItOpens)
+TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsEveryFolderItListedAfreshWhenItOpens)
 {
     makeFile(QStringLiteral("a.wav"));
+    makeFile(QStringLiteral("typed/a.wav"));
     panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
+    const QString before = folder.filePath(QStringLiteral("before"));
+    ASSERT_TRUE(QDir().mkpath(before));
+    dialog()->setDirectory(before);
     dialog()->setDirectory(folder.path());
-    ASSERT_TRUE(waitForListed(1));
     auto* folders = dialog()->findChild<QFileSystemModel*>();
+    // A folder listed without being opened, as the name field's completion lists one.
+    folders->fetchMore(folders->index(folder.filePath(QStringLiteral("typed"))));
+    ASSERT_TRUE(waitForListed(3));
+    ASSERT_TRUE(waitForListed(1, QStringLiteral("typed")));
     EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
 
     dialog()->reject();
@@ -125,10 +135,16 @@ TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsItsFolderAfr
 
     // Unseen while hidden, listed when it opens again.
     makeFile(QStringLiteral("b.wav"));
+    makeFile(QStringLiteral("typed/b.wav"));
     panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
     EXPECT_EQ(QDir(dialog()->directory()).absolutePath(), QDir(folder.path()).absolutePath());
     EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
-    EXPECT_TRUE(waitForListed(2));
+    EXPECT_TRUE(waitForListed(4));
+    // The folders listed again are no visits: one step back is where it was before.
+    dialog()->findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    EXPECT_EQ(dialog()->directory().absolutePath(), before);
+    dialog()->setDirectory(folder.filePath(QStringLiteral("typed")));
+    EXPECT_TRUE(waitForListed(2, QStringLiteral("typed")));
     dialog()->reject();
 }
 
