@@ -72,43 +72,36 @@ void FileDialogOpenPanel::chooseFile(const QString& message, const QStringList& 
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
-    if (reopened)
-        watchFolders(true);
+    // The folder model of a dialog drawn by Qt; a desktop's own dialog has none.
+    if (auto* folders = m_dialog->findChild<QFileSystemModel*>()) {
+        folders->setOption(QFileSystemModel::DontWatchForChanges);
+        if (reopened)
+            listAfresh(*folders);
+    }
     if (earlier)
         earlier(std::nullopt);
 }
 
-void FileDialogOpenPanel::watchFolders(bool on)
+void FileDialogOpenPanel::listAfresh(QFileSystemModel& folders)
 {
-    // The folder model of a dialog drawn by Qt; a desktop's own dialog has none.
-    auto* folders = m_dialog->findChild<QFileSystemModel*>();
-    if (!folders || folders->testOption(QFileSystemModel::DontWatchForChanges) == !on)
-        return;
-    // Off drops every watch at once; on watches the folders listed from then on.
-    folders->setOption(QFileSystemModel::DontWatchForChanges, !on);
-    if (!on)
-        return;
-    // Files came and went unseen while it was hidden, so every folder it listed is
-    // listed again when it next shows: the model lists a folder again once it has
-    // been its root and is no longer. Quietly, so that the dialog's history of
-    // folders stays as it was.
+    // The model lists a folder again once it has been its root and is no longer:
+    // each folder listed is made the root and left, quietly, so that the dialog's
+    // back and forward steps stay as they were. The open one is listed now, the
+    // others when they show.
     const QString folder = m_dialog->directory().absolutePath();
     QStringList listed;
-    collectListed(*folders, QModelIndex(), listed);
+    collectListed(folders, QModelIndex(), listed);
     {
-        const QSignalBlocker quiet(folders);
+        const QSignalBlocker quiet(&folders);
         for (const QString& path : std::as_const(listed))
-            folders->setRootPath(path);
-        folders->setRootPath(QString());
+            folders.setRootPath(path);
+        folders.setRootPath(QString());
     }
     m_dialog->setDirectory(folder);
 }
 
 void FileDialogOpenPanel::answer(int result)
 {
-    // A hidden dialog reacts to no change in its folders (a busy folder such as
-    // /tmp kept the main thread at work after it closed).
-    watchFolders(false);
     const Done done = std::exchange(m_done, nullptr);
     if (!done)
         return;

@@ -114,7 +114,7 @@ TEST_F(FileDialogOpenPanelTest, ARequestWhileTheDialogIsOpenTakesItOverAndTheEar
     EXPECT_EQ(answers[0], chosen);
 }
 
-TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsEveryFolderItListedAfreshWhenItOpens)
+TEST_F(FileDialogOpenPanelTest, TheDialogWatchesNoFolderAndListsEveryFolderItListedAfreshWhenItOpensAgain)
 {
     makeFile(QStringLiteral("a.wav"));
     makeFile(QStringLiteral("typed/a.wav"));
@@ -128,17 +128,14 @@ TEST_F(FileDialogOpenPanelTest, AHiddenDialogWatchesNoFolderAndListsEveryFolderI
     folders->fetchMore(folders->index(folder.filePath(QStringLiteral("typed"))));
     ASSERT_TRUE(waitForListed(3));
     ASSERT_TRUE(waitForListed(1, QStringLiteral("typed")));
-    EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
-
-    dialog()->reject();
     EXPECT_TRUE(folders->testOption(QFileSystemModel::DontWatchForChanges));
+    dialog()->reject();
 
-    // Unseen while hidden, listed when it opens again.
+    // Unseen until it opens again.
     makeFile(QStringLiteral("b.wav"));
     makeFile(QStringLiteral("typed/b.wav"));
     panel.chooseFile(QStringLiteral("Choose a short sound"), {wav}, record());
     EXPECT_EQ(QDir(dialog()->directory()).absolutePath(), QDir(folder.path()).absolutePath());
-    EXPECT_FALSE(folders->testOption(QFileSystemModel::DontWatchForChanges));
     EXPECT_TRUE(waitForListed(4));
     // The folders listed again are no visits: one step back is where it was before.
     dialog()->findChild<QToolButton*>(QStringLiteral("backButton"))->click();
