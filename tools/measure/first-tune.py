@@ -8,7 +8,7 @@ probe tracing every stall of 4 ms or more, sends `CTL play` PLAY_AT seconds afte
 start and watches WATCH seconds more. Each line of the trace is written to TRACE with
 the seconds since the start before it. Prints one line:
   <longest> <running> <own> <at> <most running> <cpu> <on air at> <warm-up longest> <running> <at>
-the tune's longest main-thread stall that ended in the watch (ms), the main thread's
+the tune's longest main-thread stall that ended in the watch (ms; 0 for none of 4 ms or more), the main thread's
 own run in it (ms), its own part (less the waits for a core and the late wake-ups,
 ms), when it ended (s since the start), the most the thread ran in any of the tune's
 stalls (ms), the main thread's CPU time over the watch (ms), when the song went on

@@ -57,8 +57,10 @@ if [ "${1:-}" != phases ]; then
       exit 1
     fi
     echo "$line" >> "$work/runs"
-    awk -v i="$i" '{ printf "run %d: first tune: longest stall %s ms (running %s ms, own %s ms) at %s s, the most running %s ms; main thread CPU over the watch %s ms; on air at %s s; windows made ahead: %s\n",
-      i, $1, $2, $3, $4, $5, $6, $7, ($8 == "-") ? "none in the watch" : sprintf("longest stall %s ms (running %s ms) at %s s", $8, $9, $10) }' <<< "$line"
+    # The probe traces stalls of 4 ms or more: none is a longest of 0.
+    awk -v i="$i" '{ printf "run %d: first tune: %s, the most running %s ms; main thread CPU over the watch %s ms; on air at %s s; windows made ahead: %s\n",
+      i, ($1 + 0 > 0) ? sprintf("longest stall %s ms (running %s ms, own %s ms) at %s s", $1, $2, $3, $4) : "no stall of 4 ms or more",
+      $5, $6, $7, ($8 == "-") ? "none in the watch" : sprintf("longest stall %s ms (running %s ms) at %s s", $8, $9, $10) }' <<< "$line"
   done
   echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
   sort -n "$work/runs" | awk -v n="$runs" '

@@ -13,6 +13,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 namespace AudioOutput {
 
@@ -126,6 +130,43 @@ bool start()
         return ok;
     }();
     return started;
+}
+
+namespace {
+
+// The sound effects' pipeline: AudioPlayer plays through it.
+constexpr char effectsPipeline[] = "appsrc name=source format=time ! audioconvert ! audioresample ! volume name=gain "
+                                   "! pulsesink buffer-time=80000 latency-time=10000 sync=false";
+
+// The thread startAhead runs on, waited for as the program ends.
+struct AheadThread {
+    std::thread thread;
+    ~AheadThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+} // namespace
+
+void startAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static AheadThread ahead;
+        ahead.thread = std::thread([] {
+            // Niceness is the thread's own here: it yields the cores to the program's
+            // other threads and the X server, and the registry's child, started from
+            // it, inherits it.
+            (void)::nice(aheadNiceness);
+            if (!start())
+                return;
+            // Made once and let go: its plugins stay loaded for the first play.
+            if (GstElement* pipeline = gst_parse_launch(effectsPipeline, nullptr))
+                gst_object_unref(pipeline);
+        });
+    });
 }
 
 namespace {
@@ -262,10 +303,7 @@ bool AudioPlayer::play(const std::shared_ptr<const PcmBuffer>& buffer, float gai
         return false;
     if (!m_pipeline) {
         // Written as the sound server takes it, with a short buffer, like the songs.
-        GstElement* pipeline = gst_parse_launch(
-            "appsrc name=source format=time ! audioconvert ! audioresample ! volume name=gain "
-            "! pulsesink buffer-time=80000 latency-time=10000 sync=false",
-            nullptr);
+        GstElement* pipeline = gst_parse_launch(AudioOutput::effectsPipeline, nullptr);
         if (!pipeline)
             return false;
         m_pipeline = std::make_unique<Pipeline>();

@@ -28,6 +28,14 @@ namespace AudioOutput {
 // Thread-safe.
 bool start();
 
+// Starts GStreamer and loads the sound effects' plugins on a thread of its own, at
+// niceness `aheadNiceness`, once: what the first sound does otherwise on its thread
+// as it plays, some 35 ms of CPU (and on a new user's first start the registry's
+// child) beside the turns of the tune whose switch sound it is. Waited for as the
+// program ends. Any thread.
+void startAhead();
+inline constexpr int aheadNiceness = 10;
+
 // Decodes the file into float samples at the given rate and channel count
 // (GStreamer converts and resamples), at most maxFrames frames: decoding stops as
 // soon as that many are in. The caller waits; a stalled decoder is given up after

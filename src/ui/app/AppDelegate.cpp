@@ -37,6 +37,7 @@
 #include "platform/desktop/LoginItem.h"
 #include "platform/time/Scheduler.h"
 #include "platform/screen/SystemAppearance.h"
+#include "platform/sound/AudioOutput.h"
 #include "presenters/fullscreen/FullScreenController.h"
 #include "presenters/fullscreen/FullScreenScene.h"
 #include "presenters/player/PlayerScene.h"
@@ -186,7 +187,11 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // answers come after the frame anyway.
     m_sequence->add("musicWork", Phase::AfterFirstFrame, [this] { m_musicHeld.reset(); });
     m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
-    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] { prewarmSounds(); });
+    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] {
+        prewarmSounds();
+        // GStreamer too, not at the first tune's switch sound, beside the tune's turns.
+        AudioOutput::startAhead();
+    });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
     m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
     // The sleep timer and alarm (a ring shows the panel), the listening
