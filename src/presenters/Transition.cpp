@@ -10,6 +10,12 @@ Transition::Transition(Tween::Curve curve, double progress, QObject* parent)
 {
 }
 
+Transition::Transition(Tween::Curve curve, double progress, double steps, QObject* parent)
+    : Transition(curve, progress, parent)
+{
+    m_steps = steps > 0 ? steps : framesPerSecond;
+}
+
 void Transition::moveTo(double target, double seconds)
 {
     if (target == m_tween.to && (moving() || m_progress == target))
@@ -27,7 +33,7 @@ void Transition::run(double from, double to, double seconds)
     }
     m_tween = Tween{from, to, Clock::shared().monotonic(), seconds, m_curve};
     setProgress(from);
-    m_frames = Scheduler::shared().every(1 / framesPerSecond, this, [this] { frame(); });
+    m_frames = Scheduler::shared().every(1 / m_steps, this, [this] { frame(); });
     // The last frame comes on the dot, not up to a frame late.
     m_end = Scheduler::shared().after(seconds, this, [this] {
         stop();

@@ -22,6 +22,9 @@ public:
     static constexpr double framesPerSecond = 60;
 
     explicit Transition(Tween::Curve curve, double progress = 0, QObject* parent = nullptr);
+    // Moving at `steps` a second rather than every frame: a slow change over a
+    // whole window costs a full repaint each step.
+    Transition(Tween::Curve curve, double progress, double steps, QObject* parent);
 
     double progress() const { return m_progress; }
     // Where it is heading.
@@ -43,6 +46,7 @@ private:
     void setProgress(double progress);
 
     Tween::Curve m_curve;
+    double m_steps = framesPerSecond;
     Tween m_tween;
     double m_progress;
     TimerId m_frames = 0;

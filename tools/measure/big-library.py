@@ -2,13 +2,15 @@
 """Writes a large library file for the simulated Music app (the format in
 src/music/simulated/MusicLibrary.h): tools/measure/big-library.py out.json
 [--playlists 1000] [--per-playlist 50] [--covers 100] [--cover-side 300]
-[--shared-playlists 0] [--playlist-art 0]. Every track sits in one playlist (and the shared
+[--shared-playlists 0] [--playlist-art 0] [--song-seconds 120-420]. Every track sits in one playlist (and the shared
 playlists, each of the songs of another playlist in another order: stations
 that add no tracks) and carries one of the covers, small PNG files
 written beside the library (in covers/) and shared among the tracks; --covers 0
 writes no artwork. --playlist-art N gives the first N playlists artwork of their
 own (one of the covers), as Music lists for a playlist; the shared playlists count after the
-others, so an N above --playlists gives some of them artwork too. The same files for the same arguments. Point
+others, so an N above --playlists gives some of them artwork too. --song-seconds LOW-HIGH
+(or one length) draws each song's length from that range: short songs make many
+song changes in a measuring window. The same files for the same arguments. Point
 MIVARO_MUSIC_LIBRARY at it."""
 import argparse
 import json
@@ -25,7 +27,12 @@ parser.add_argument("--covers", type=int, default=100)
 parser.add_argument("--cover-side", type=int, default=300)
 parser.add_argument("--shared-playlists", type=int, default=0)
 parser.add_argument("--playlist-art", type=int, default=0)
+parser.add_argument("--song-seconds", default="120-420")
 args = parser.parse_args()
+low, _, high = args.song_seconds.partition("-")
+song_seconds = (float(low), float(high or low))
+if not 0 < song_seconds[0] <= song_seconds[1]:
+    parser.error(f"--song-seconds {args.song_seconds}: want LOW-HIGH seconds, 0 < LOW <= HIGH")
 
 
 def png(side, colours):
@@ -74,7 +81,7 @@ for p in range(args.playlists):
             "name": f"Song {number + 1}",
             "artist": f"Artist {number // 120 + 1}",
             "album": f"Album {number // 12 + 1}",
-            "duration": round(rng.uniform(120, 420), 1),
+            "duration": round(rng.uniform(*song_seconds), 1),
             "disc": 1,
             "number": number % 12 + 1,
             "cloudStatus": "matched",

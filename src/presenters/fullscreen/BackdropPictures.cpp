@@ -2,6 +2,7 @@
 
 #include "look/ImageEffects.h"
 #include "look/ThemePalette.h"
+#include "platform/process/MappedImage.h"
 #include "platform/time/BackgroundWork.h"
 
 #include <QPainter>
@@ -89,7 +90,10 @@ QImage finished(const QImage& shaded, QSize pixels, double ratio)
         return {};
     QImage source = shaded;
     source.setDevicePixelRatio(1);
-    QImage picture(pixels, QImage::Format_RGB32);
+    // Screen-sized, one a song: pixels of its own, given back as the picture goes.
+    QImage picture = MappedImage::make(pixels, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
     {
         // As the view stretched it: smoothly, edge to edge.
         QPainter painter(&picture);

@@ -52,6 +52,9 @@ public:
     // After that each request whose change key differs from the last is applied.
     void setWant(const Want& want);
 
+    // The view comes on screen again: its next request is applied at once, as the first.
+    void cameOnScreen() { m_applied.reset(); }
+
     // Brings what shows towards want; instant when the view just came on screen.
     void apply(const Want& want, bool instant);
     // Makes image the picture for key, cross-fading unless instant or nothing showed yet.

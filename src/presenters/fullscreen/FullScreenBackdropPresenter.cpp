@@ -2,11 +2,11 @@
 
 #include "BackdropWant.h"
 
+#include "presenters/Transition.h"
+
 #include "radio/Lineup.h"
 #include "radio/StationArt.h"
 #include "radio/Tuner.h"
-
-#include <cmath>
 
 namespace {
 
@@ -24,7 +24,9 @@ FullScreenBackdropPresenter::FullScreenBackdropPresenter(const Lineup& lineup, c
     , m_lineup(lineup)
     , m_tuner(tuner)
     , m_art(art)
+    , m_fade(new Transition(Tween::Curve::EaseInOut, 1, fadeStepsPerSecond, this))
 {
+    connect(m_fade, &Transition::progressChanged, this, &FullScreenBackdropPresenter::overOpacityChanged);
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
         connect(&m_lineup, signal, this, &FullScreenBackdropPresenter::follow);
     for (auto signal :
@@ -61,6 +63,7 @@ void FullScreenBackdropPresenter::setArea(double width, double height, double ra
 void FullScreenBackdropPresenter::start()
 {
     m_started = true;
+    m_machine.cameOnScreen();
     follow();
 }
 
@@ -90,14 +93,30 @@ void FullScreenBackdropPresenter::compose()
     m_overSource = sourceOf(source);
     // A new size redraws what shows; a new picture fades in when the machine fades.
     const bool fades = !sized && m_showFades && !m_over.isNull();
+    // A fade under way is overtaken: its half-faded picture goes under at full opacity.
     m_under = fades ? m_over : QImage();
     m_over = picture;
     m_fading = fades;
     Q_EMIT picturesChanged();
-    Q_EMIT(fades ? fadeIn() : jump());
+    Scheduler::shared().cancel(m_fadeEnd);
+    m_fadeEnd = 0;
+    if (!fades) {
+        m_fade->run(1, 1, 0);
+        return;
+    }
+    m_fade->run(0, 1, FullScreenBackdrop::fadeSeconds);
+    m_fadeEnd = Scheduler::shared().after(FullScreenBackdrop::fadeSeconds, this, [this] {
+        m_fadeEnd = 0;
+        fadeEnded();
+    });
 }
 
-void FullScreenBackdropPresenter::fadeDone()
+double FullScreenBackdropPresenter::overOpacity() const
+{
+    return m_fade->progress();
+}
+
+void FullScreenBackdropPresenter::fadeEnded()
 {
     if (!m_fading)
         return;
@@ -110,9 +129,4 @@ QColor FullScreenBackdropPresenter::base()
 {
     static const QColor shaded = BackdropPicture::shadedBase();
     return shaded;
-}
-
-int FullScreenBackdropPresenter::fadeMilliseconds()
-{
-    return int(std::lround(FullScreenBackdrop::fadeSeconds * 1000));
 }

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class Lineup;
+class Transition;
 class StationArt;
 class Tuner;
 
@@ -17,7 +18,8 @@ class Tuner;
 // radio wants shown, and shows its pictures once they are made. A cross-fade runs
 // only between finished pictures: while the new one is still being made the old one
 // stays on top, so the base colour never flashes through. The view draws `under`
-// while `fading`, `over` on top, and runs the fade when told. Main thread only.
+// while `fading` and `over` on top at `overOpacity`, which the presenter moves on the
+// shared clock. Main thread only.
 class FullScreenBackdropPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,45 +27,50 @@ class FullScreenBackdropPresenter : public QObject {
     Q_PROPERTY(QImage under READ under NOTIFY picturesChanged)
     Q_PROPERTY(QImage over READ over NOTIFY picturesChanged)
     Q_PROPERTY(bool fading READ fading NOTIFY picturesChanged)
+    Q_PROPERTY(double overOpacity READ overOpacity NOTIFY overOpacityChanged)
     Q_PROPERTY(bool showsPicture READ showsPicture NOTIFY picturesChanged)
     Q_PROPERTY(QColor base READ base CONSTANT)
-    Q_PROPERTY(int fadeMilliseconds READ fadeMilliseconds CONSTANT)
 
 public:
+    // The cross-fade's steps a second. Each step repaints the whole screen, the text
+    // and widgets over it included, and the backdrop is a dark blur without an edge
+    // that moves: at the display's rate a song change cost some 60 full repaints; at
+    // this rate it looks the same and costs a third of them.
+    static constexpr double fadeStepsPerSecond = 20;
+
     FullScreenBackdropPresenter(const Lineup& lineup, const Tuner& tuner, const StationArt& art,
                                 QObject* parent = nullptr);
 
     // The area the pictures cover, in points, at this pixel ratio and scale.
     Q_INVOKABLE void setArea(double width, double height, double ratio, double k);
-    // The view came on screen: the radio's wish shows at once; from now on it follows.
+    // The view came on screen (full screen opened): the radio's wish shows at once;
+    // from now on it follows.
     Q_INVOKABLE void start();
-    // The view went: nothing is made for a backdrop nobody sees until it starts again.
+    // The view went (full screen closed, its view kept): nothing is made for a
+    // backdrop nobody sees until it starts again.
     Q_INVOKABLE void stop();
-    // The view's fade ran to its end.
-    Q_INVOKABLE void fadeDone();
 
     const QImage& under() const { return m_under; }
     const QImage& over() const { return m_over; }
     bool fading() const { return m_fading; }
+    // `over`'s opacity: 0 to 1 over a cross-fade, eased in and out; 1 otherwise.
+    double overOpacity() const;
     // A picture shows: it carries the grain (`BackdropPicture::finished`), which the
     // view lays as a layer of its own only over the base before the first picture.
     bool showsPicture() const { return !m_over.isNull(); }
     // What the view shows under the pictures: the base under the shade, as the
     // pictures are made (`BackdropPicture::shaded`).
     static QColor base();
-    static int fadeMilliseconds();
     FullScreenBackdrop& machine() { return m_machine; }
 
 Q_SIGNALS:
     void picturesChanged();
-    // `over` is new: the view fades it in from nothing.
-    void fadeIn();
-    // `over` is new: the view shows it at once.
-    void jump();
+    void overOpacityChanged();
 
 private:
     void follow();
     void compose();
+    void fadeEnded();
 
     const Lineup& m_lineup;
     const Tuner& m_tuner;
@@ -80,4 +87,6 @@ private:
     QImage m_under;
     QImage m_over;
     bool m_fading = false;
+    Transition* m_fade;
+    TimerId m_fadeEnd = 0;
 };

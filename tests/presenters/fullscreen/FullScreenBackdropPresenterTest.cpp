@@ -23,12 +23,18 @@ class BackdropView : public DialFixture {
 protected:
     void SetUp() override
     {
-        QObject::connect(&backdrop, &FullScreenBackdropPresenter::fadeIn, &backdrop, [this] { ++fades; });
-        QObject::connect(&backdrop, &FullScreenBackdropPresenter::jump, &backdrop, [this] { ++jumps; });
+        // A new picture fades in from nothing or shows at once.
+        QObject::connect(&backdrop, &FullScreenBackdropPresenter::picturesChanged, &backdrop, [this] {
+            if (backdrop.over().cacheKey() == shown)
+                return;
+            shown = backdrop.over().cacheKey();
+            ++(backdrop.fading() ? fades : jumps);
+        });
     }
 
     Radio& r = startDial(2);
     FullScreenBackdropPresenter backdrop{r.lineup(), r.tuner(), r.stationArt()};
+    qint64 shown = 0;
     int fades = 0;
     int jumps = 0;
 };
@@ -48,6 +54,8 @@ TEST_F(BackdropView, TheOldPictureStaysOnTopUntilTheNewOneIsMade)
     EXPECT_EQ(jumps, 1) << "the first picture shows at once";
     const qint64 paper = backdrop.over().cacheKey();
 
+    // The test's own wish from here on, not the radio's.
+    backdrop.stop();
     backdrop.machine().setWant({QStringLiteral("a|b"), filled(qRgb(200, 40, 40)), {}});
     EXPECT_EQ(backdrop.machine().overKey(), QStringLiteral("a|b"));
     EXPECT_TRUE(backdrop.machine().fading());
@@ -60,7 +68,12 @@ TEST_F(BackdropView, TheOldPictureStaysOnTopUntilTheNewOneIsMade)
     EXPECT_TRUE(backdrop.fading());
     EXPECT_EQ(backdrop.under().cacheKey(), paper);
     EXPECT_NE(backdrop.over().cacheKey(), paper);
-    backdrop.fadeDone();
+    EXPECT_EQ(backdrop.overOpacity(), 0);
+    time.advance(FullScreenBackdrop::fadeSeconds / 2);
+    EXPECT_NEAR(backdrop.overOpacity(), 0.5, 0.05) << "halfway, eased in and out";
+    EXPECT_TRUE(backdrop.fading());
+    time.advance(FullScreenBackdrop::fadeSeconds / 2);
+    EXPECT_EQ(backdrop.overOpacity(), 1);
     EXPECT_FALSE(backdrop.fading());
     EXPECT_TRUE(backdrop.under().isNull());
 

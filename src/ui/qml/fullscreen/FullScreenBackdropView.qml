@@ -5,7 +5,8 @@ import Mivaro.Presenters
 
 // Full screen's backdrop: the blurred picture (made at the screen's size with the
 // base, the dark shade and the grain in it), the one before it while the new one
-// fades in, and the grain over the base alone before the first picture.
+// fades in, and the grain over the base alone before the first picture. It follows
+// the radio only while full screen shows (a closed view is kept, hidden).
 Rectangle {
     id: backdrop
     required property FullScreenScene scene
@@ -18,12 +19,19 @@ Rectangle {
     function place() {
         backdrop.presenter.setArea(backdrop.width, backdrop.height, Screen.devicePixelRatio, backdrop.k)
     }
+    function follow() {
+        if (backdrop.visible)
+            backdrop.presenter.start()
+        else
+            backdrop.presenter.stop()
+    }
     onWidthChanged: backdrop.place()
     onHeightChanged: backdrop.place()
     onKChanged: backdrop.place()
+    onVisibleChanged: backdrop.follow()
     Component.onCompleted: {
         backdrop.place()
-        backdrop.presenter.start()
+        backdrop.follow()
     }
     Component.onDestruction: backdrop.presenter.stop()
 
@@ -34,31 +42,10 @@ Rectangle {
         image: backdrop.presenter.under
     }
     StretchedPicture {
-        id: over
         objectName: "backdropOver"
         anchors.fill: parent
+        opacity: backdrop.presenter.overOpacity
         image: backdrop.presenter.over
-    }
-    Connections {
-        target: backdrop.presenter
-        function onFadeIn() {
-            over.opacity = 0
-            fade.restart()
-        }
-        function onJump() {
-            fade.stop()
-            over.opacity = 1
-        }
-    }
-    NumberAnimation {
-        id: fade
-        target: over
-        property: "opacity"
-        from: 0
-        to: 1
-        duration: backdrop.presenter.fadeMilliseconds
-        easing.type: Easing.InOutQuad
-        onFinished: backdrop.presenter.fadeDone()
     }
     Grain {
         anchors.fill: parent
