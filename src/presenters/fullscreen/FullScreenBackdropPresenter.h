@@ -36,7 +36,7 @@ public:
     // and widgets over it included, and the backdrop is a dark blur without an edge
     // that moves: at the display's rate a song change cost some 60 full repaints; at
     // this rate it looks the same and costs a third of them.
-    static constexpr double fadeStepsPerSecond = 20;
+    static constexpr double fadeStepsPerSecond = 12;
 
     FullScreenBackdropPresenter(const Lineup& lineup, const Tuner& tuner, const StationArt& art,
                                 QObject* parent = nullptr);

@@ -64,6 +64,8 @@ void StatsPagePresenter::setOnScreen(bool onScreen)
     m_onScreen = onScreen;
     if (onScreen && std::exchange(m_currentMissed, false))
         refresh();
+    else if (onScreen)
+        drawPreview();
 }
 
 void StatsPagePresenter::setPeriod(ListeningStats::Period period)
@@ -196,7 +198,10 @@ void StatsPagePresenter::refreshRows()
 
 void StatsPagePresenter::drawPreview()
 {
-    if (m_drawnCard == m_card)
+    // Off screen (the settings window is made ahead and kept) a listen kept at every
+    // song change drew the card again, a picture nobody saw, on a worker whose malloc
+    // arena kept what each left free: drawn when the page shows.
+    if (!m_onScreen || m_drawnCard == m_card)
         return;
     m_drawnCard = m_card;
     // Drawing the card lays out text: far longer than a frame, so never on the main thread.

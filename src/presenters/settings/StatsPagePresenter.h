@@ -92,7 +92,8 @@ public:
     void refresh();
     // Whether the page is on screen. The playing song's seconds change the summary
     // every second: they are followed only while it is, and once it comes back (the
-    // record's other changes make it again either way).
+    // record's other changes make it again either way). The card's preview is drawn
+    // only while it is.
     void setOnScreen(bool onScreen);
     bool onScreen() const { return m_onScreen; }
 

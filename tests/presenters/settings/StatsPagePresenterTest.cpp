@@ -103,6 +103,8 @@ TEST_F(StatsPagePresenterTest, AnEmptyPeriodShowsZeroTilesNothingHereYetAndADisa
 {
     write("A1", "Jazz FM", "Old", "Ann", newYear2026 - 10 * day, 0.5);
     StatsPagePresenter& p = make();
+    p.setOnScreen(true);
+    settle();
     EXPECT_EQ(column(p.tiles(), "value"), (QStringList{"0 min", "0", "0"}));
     EXPECT_EQ(column(p.tiles(), "label"), (QStringList{"Listened", "Songs", "Days"}));
     EXPECT_TRUE(p.empty());
@@ -283,6 +285,9 @@ TEST_F(StatsPagePresenterTest, ThePreviewIsDrawnOnAWorkerAndTheLastOneStaysUntil
 {
     write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
     StatsPagePresenter& p = make();
+    EXPECT_TRUE(p.recapPreview().isNull()) << "off screen, no card is drawn";
+    p.setOnScreen(true);
+    settle();
     const QImage placeholderCover = p.recapPreview();
     ASSERT_EQ(placeholderCover.size(), QSize(360, 640));
 
@@ -309,6 +314,7 @@ TEST_F(StatsPagePresenterTest, ShowingThePageAgainRemakesNoRowsUntilWhatTheyShow
     write("A1", "Jazz FM", "Blue", "Ann", newYear2026 + day, 600);
     write("C3", "Gone FM", "Red", "Bo", newYear2026 + 2 * day, 300);
     StatsPagePresenter& p = make();
+    p.setOnScreen(true);
     settle();  // the cover file arrives
     ASSERT_EQ(p.stationRows().value(1).toMap().value(QStringLiteral("cover")).value<QImage>().pixelColor(5, 5),
               QColor(Qt::blue));

@@ -11,7 +11,7 @@ Item {
     required property real k
 
     readonly property int fadeMilliseconds: 600
-    readonly property int fadeStepMilliseconds: 60
+    readonly property int fadeStepMilliseconds: 100
     property real fadeFrom: 1
     property real fadeTo: 1
     property real fadeStarted: 0
