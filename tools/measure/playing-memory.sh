@@ -47,6 +47,8 @@ listens() { cat "$XDG_DATA_HOME"/Mivaro/Stats/*.jsonl 2>/dev/null | wc -l; }
 for ((t = 10; t <= seconds; t += 10)); do
   sleep 10
   kill -0 $pid 2>/dev/null || { echo "ended" >> "$samples"; exit 0; }
+  # Switching on again is harmless: a loaded machine's launch may miss the first signal.
+  ((t > 60)) || dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
   echo "$t $(awk '/^RssAnon/ { print $2 }' /proc/$pid/status) $(listens)" >> "$samples"
 done
 kill $pid
