@@ -67,6 +67,8 @@ TEST_F(OutsideFileTest, OnlyRegularFilesWithinTheLimitAreRead)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RegularFile::read(c.path, c.maxBytes), c.read);
     }
+    // The bytes keep no room for the limit: a thousand covers are kept as read.
+    EXPECT_LE(RegularFile::read(small, 16 << 20).value_or(QByteArray()).capacity(), 64);
 }
 
 // Whatever stands in a file's place, the read returns at once and says why it read

@@ -4,7 +4,7 @@ src/music/simulated/MusicLibrary.h): tools/measure/big-library.py out.json
 [--playlists 1000] [--per-playlist 50] [--covers 100] [--cover-side 300]
 [--shared-playlists 0] [--playlist-art 0] [--song-seconds 120-420]. Every track sits in one playlist (and the shared
 playlists, each of the songs of another playlist in another order: stations
-that add no tracks) and carries one of the covers, small PNG files
+that add no tracks, named like stations, so that a new user's dial holds them too) and carries one of the covers, small PNG files
 written beside the library (in covers/) and shared among the tracks; --covers 0
 writes no artwork. --playlist-art N gives the first N playlists artwork of their
 own (one of the covers), as Music lists for a playlist; the shared playlists count after the
@@ -98,7 +98,7 @@ for p in range(args.playlists):
 for q in range(args.shared_playlists):
     source = playlists[q % len(playlists)]["tracks"]
     turn = 1 + q % (len(source) - 1) if len(source) > 1 else 0
-    playlist = {"id": f"{0xC000000000000000 + q:016X}", "name": f"Station {q + 1} Mix",
+    playlist = {"id": f"{0xC000000000000000 + q:016X}", "name": f"Station {q + 1} Mix FM",
                 "tracks": source[turn:] + source[:turn]}
     if covers and args.playlists + q < args.playlist_art:
         playlist["artwork"] = covers[(args.playlists + q) % len(covers)]

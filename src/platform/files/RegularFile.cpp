@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 
@@ -76,8 +78,15 @@ std::variant<QByteArray, Refusal> contentsNative(const QByteArray& nativePath, q
     QFile file;
     if (std::optional<Refusal> refusal = openChecked(file, nativePath, maxBytes))
         return *refusal;
-    // One byte past the limit tells a file that grew since it was opened.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // Room for what the file holds as it is opened, and a byte more to tell one that
+    // grew since (read on, then, to one byte past the limit). A buffer of the
+    // limit's size, shrunk to the bytes read, kept its whole capacity for as long as
+    // the bytes lived: each cover kept for a station held 16 MB of address space.
+    const qint64 opened = std::min(file.size(), maxBytes);
+    QByteArray bytes = file.read(opened + 1);
+    if (bytes.size() > opened && bytes.size() <= maxBytes)
+        bytes += file.read(maxBytes + 1 - bytes.size());
+    bytes.squeeze();
     if (bytes.size() > maxBytes)
         return Refusal{Refusal::Kind::TooLarge, tooLarge(maxBytes)};
     if (file.error() != QFileDevice::NoError)
