@@ -4,7 +4,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SaveFile.h"
-#include "platform/time/BackgroundWork.h"
+#include "platform/time/YieldingWork.h"
 #include "radio/TickSound.h"
 
 #include <QFile>
@@ -231,16 +231,17 @@ void SwitchSound::reloadInBackground(QObject* context, std::function<void()> rea
 {
     const quint64 reload = ++m_lastReload;
     // The sound outlives every reload: it is swapped in whether or not the context is still there.
-    BackgroundWork::runOn(*QThreadPool::globalInstance(), nullptr, [] { return chooseBuffer(); },
-                          [this, reload, guard = QPointer<QObject>(context), bound = context != nullptr,
-                           ready = std::move(ready)](std::shared_ptr<const PcmBuffer> buffer) {
-                              if (reload == m_lastReload) {
-                                  m_output.stop();
-                                  m_buffer = std::move(buffer);
-                              }
-                              if (ready && (!bound || guard))
-                                  ready();
-                          });
+    // Decoded on the yielding thread: the main thread keeps its core meanwhile.
+    YieldingWork::run(nullptr, [] { return chooseBuffer(); },
+                      [this, reload, guard = QPointer<QObject>(context), bound = context != nullptr,
+                       ready = std::move(ready)](std::shared_ptr<const PcmBuffer> buffer) {
+                          if (reload == m_lastReload) {
+                              m_output.stop();
+                              m_buffer = std::move(buffer);
+                          }
+                          if (ready && (!bound || guard))
+                              ready();
+                      });
 }
 
 bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }
@@ -250,6 +251,7 @@ void prewarmSounds()
     QThreadPool::globalInstance()->start([] {
         // First, and at the worker's own priority, which the thread made inherits.
         SoundOutput::makeThreadAhead();
+        YieldingWork::makeThreadAhead();
         QThread* thread = QThread::currentThread();
         const QThread::Priority priority = thread->priority();
         thread->setPriority(QThread::LowPriority);

@@ -74,7 +74,7 @@ public:
     // Builds the buffer again from the settings and files as they are now, on the
     // calling thread: decoding a file takes as long as its first seconds take.
     void reload();
-    // The same with the buffer made on a worker, and swapped in on the main thread
+    // The same with the buffer made on the yielding thread (YieldingWork), and swapped in on the main thread
     // (cutting the sound that plays); then `ready` runs there, unless `context` is
     // gone. When reloads overlap, the last one started gives the buffer. Main thread.
     void reloadInBackground(QObject* context, std::function<void()> ready);
@@ -96,5 +96,6 @@ private:
 };
 
 // Called once at launch before anything else: names the media backend, then
-// returns at once while a background thread makes the tick and the switch sound.
+// returns at once while a background thread makes the sound effects' thread and
+// the yielding thread (YieldingWork), then the tick and the switch sound.
 void prewarmSounds();

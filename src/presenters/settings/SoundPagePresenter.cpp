@@ -3,7 +3,7 @@
 #include "PickerOptions.h"
 
 #include "look/Appearance.h"
-#include "platform/time/BackgroundWork.h"
+#include "platform/time/YieldingWork.h"
 #include "platform/files/Defaults.h"
 #include "platform/screen/OpenFilePanel.h"
 #include "radio/SwitchSound.h"
@@ -203,9 +203,8 @@ void SoundPagePresenter::importFile(const QString& path)
     m_importing = true;
     Q_EMIT changed();
     const bool earlierImport = SwitchSound::hasImported();
-    BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
-        [path, earlierImport] { return SwitchSound::importFile(path, earlierImport); },
+    YieldingWork::run(
+        this, [path, earlierImport] { return SwitchSound::importFile(path, earlierImport); },
         [this, path](const std::optional<SwitchSound::ImportedFile>& file) {
             const bool ok = file && SwitchSound::finishImport(*file);
             const auto end = [this, path, ok] {
