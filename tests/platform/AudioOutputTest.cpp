@@ -1,6 +1,8 @@
 #include "platform/sound/AudioOutput.h"
+#include "platform/time/YieldingWork.h"
 
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,27 @@ TEST(AudioDecode, AStalledPipelineGivesUpNamingWhatEachElementDoes)
           QStringLiteral("tone (GstAudioTestSrc) PAUSED, last"), QStringLiteral("convert (GstAudioConvert) PAUSED, last")})
         EXPECT_TRUE(line.contains(element)) << element.toStdString() << " not in: " << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("last state-changed READY→PAUSED"))) << line.toStdString();
+}
+
+// On the yielding thread a decode starts its streaming threads itself (queue adds
+// one of its own): they are made, run and joined whole.
+TEST(AudioDecode, ADecodeOnTheYieldingThreadReadsEverySample)
+{
+    ASSERT_TRUE(AudioOutput::start());
+    for (int round = 0; round < 2; ++round) {
+        std::optional<std::optional<PcmBuffer>> decoded;
+        YieldingWork::run(
+            nullptr,
+            [] {
+                return AudioOutput::decodePipeline(
+                    "audiotestsrc num-buffers=4 samplesperbuffer=100 ! queue ! audioconvert ! appsink name=sink",
+                    QStringLiteral("tone"), 1, 8000, 1000, AudioOutput::DecodeLimits{});
+            },
+            [&](std::optional<PcmBuffer> buffer) { decoded = std::move(buffer); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.has_value(); }, 60000)) << "the decode on the yielding thread";
+        ASSERT_TRUE(decoded->has_value()) << "round " << round;
+        EXPECT_EQ((*decoded)->frameCount(), 400) << "round " << round;
+    }
 }
 
 } // namespace audio_output_test

@@ -1,6 +1,7 @@
 #include "platform/sound/AudioOutput.h"
 
 #include "platform/sound/PluginRegistry.h"
+#include "platform/time/YieldingWork.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +172,70 @@ void startAhead()
 
 namespace {
 
+// A task pool that runs each streaming task on a thread of its own, made by the
+// thread that starts the task and so as nice as it is, ended when the task is
+// joined. GStreamer's own pool runs tasks on GLib's shared threads, whose
+// scheduling is fixed once for the program.
+struct OwnThreadsPool {
+    GstTaskPool parent;
+};
+struct OwnThreadsPoolClass {
+    GstTaskPoolClass parent;
+};
+G_DEFINE_TYPE(OwnThreadsPool, own_threads_pool, GST_TYPE_TASK_POOL)
+
+struct PoolTask {
+    GstTaskPoolFunction function;
+    gpointer data;
+};
+
+void own_threads_pool_class_init(OwnThreadsPoolClass* klass)
+{
+    GstTaskPoolClass* pool = GST_TASK_POOL_CLASS(klass);
+    pool->prepare = [](GstTaskPool*, GError**) {};
+    pool->cleanup = [](GstTaskPool*) {};
+    pool->push = [](GstTaskPool*, GstTaskPoolFunction function, gpointer data, GError** error) -> gpointer {
+        auto* task = new PoolTask{function, data};
+        GThread* thread = g_thread_try_new(
+            "mivaro-decode",
+            [](gpointer p) -> gpointer {
+                const PoolTask task = *static_cast<PoolTask*>(p);
+                delete static_cast<PoolTask*>(p);
+                task.function(task.data);
+                return nullptr;
+            },
+            task, error);
+        if (!thread)
+            delete task;
+        return thread;
+    };
+    pool->join = [](GstTaskPool*, gpointer id) {
+        if (id)
+            g_thread_join(static_cast<GThread*>(id));
+    };
+    pool->dispose_handle = [](GstTaskPool*, gpointer id) {
+        if (id)
+            g_thread_unref(static_cast<GThread*>(id));
+    };
+}
+
+void own_threads_pool_init(OwnThreadsPool*) {}
+
+// Each task the pipeline makes runs on the pool.
+GstBusSyncReply tasksOnPool(GstBus*, GstMessage* message, gpointer pool)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_STATUS) {
+        GstStreamStatusType type;
+        GstElement* owner = nullptr;
+        gst_message_parse_stream_status(message, &type, &owner);
+        const GValue* task = gst_message_get_stream_status_object(message);
+        if (type == GST_STREAM_STATUS_TYPE_CREATE && task && G_VALUE_HOLDS_OBJECT(task)
+            && GST_IS_TASK(g_value_get_object(task)))
+            gst_task_set_pool(GST_TASK(g_value_get_object(task)), static_cast<GstTaskPool*>(pool));
+    }
+    return GST_BUS_PASS;
+}
+
 // Reads what the pipeline's appsink "sink" gets, and lets the pipeline go.
 std::optional<PcmBuffer> decode(GstElement* pipeline, const QString& what, int channelCount, int sampleRate,
                                 qsizetype maxFrames, const DecodeLimits& limits)
@@ -184,6 +249,10 @@ std::optional<PcmBuffer> decode(GstElement* pipeline, const QString& what, int c
     }
     setCaps(sink, "caps", rawCaps(sampleRate, channelCount));
     GstBus* bus = gst_element_get_bus(pipeline);
+    // A decode that yields the cores (on the yielding thread) has its streaming threads yield them too.
+    if (YieldingWork::onYieldingThread())
+        gst_bus_set_sync_handler(bus, tasksOnPool, gst_object_ref_sink(g_object_new(own_threads_pool_get_type(), nullptr)),
+                                 gst_object_unref);
 
     PcmBuffer result{sampleRate, channelCount, {}};
     LastMessages messages;

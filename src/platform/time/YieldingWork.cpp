@@ -14,6 +14,8 @@ namespace {
 
 pid_t threadId() { return pid_t(::syscall(SYS_gettid)); }
 
+thread_local bool yielded = false;
+
 } // namespace
 
 QThreadPool& pool()
@@ -30,7 +32,6 @@ QThreadPool& pool()
 
 void yieldOnce()
 {
-    thread_local bool yielded = false;
     if (yielded)
         return;
     yielded = true;
@@ -44,6 +45,8 @@ void makeThreadAhead()
 {
     pool().start([] { yieldOnce(); });
 }
+
+bool onYieldingThread() { return yielded; }
 
 int threadNiceness()
 {

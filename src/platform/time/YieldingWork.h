@@ -12,10 +12,11 @@
 // while the work still gets a share of it (SCHED_IDLE would starve it under a
 // hog; Qt's thread priorities do nothing for ordinary threads on Linux). An
 // unprivileged thread cannot lower its niceness again, so the thread is this
-// pool's alone. GStreamer's streaming threads do not take its niceness: GLib
-// gives every thread of its shared pools the scheduling of the thread that made
-// the first such pool, which the pool's thread sees to before it is niced, so
-// that it never sets it for the program's sound output.
+// pool's alone. GLib gives every thread of its shared pools (GStreamer's
+// streaming threads) the scheduling of the thread that made the first such pool,
+// which the pool's thread sees to before it is niced, so that it never nices the
+// program's sound output; a decode on it starts its streaming threads itself
+// (AudioOutput), so they take its niceness and end with the decode.
 namespace YieldingWork {
 
 inline constexpr int extraNiceness = 7;
@@ -25,6 +26,8 @@ QThreadPool& pool();
 // Raises the calling thread's niceness by extraNiceness the first time it runs on
 // a thread. What pool() runs calls it first.
 void yieldOnce();
+// Whether the calling thread is the pool's, niced.
+bool onYieldingThread();
 // The calling thread's niceness.
 int threadNiceness();
 // Makes the pool's thread now, from the calling thread (a worker at the launch):
