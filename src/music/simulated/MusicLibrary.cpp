@@ -1,5 +1,6 @@
 #include "MusicLibrary.h"
 
+#include "JsonFlatObject.h"
 #include "JsonListSlices.h"
 
 #include "music/CoverImage.h"
@@ -127,14 +128,21 @@ public:
         Place where{"track", index + 1};
         if (!value.isObject())
             return QStringLiteral("%1 is not an object").arg(where.text());
-        const QJsonObject object = value.toObject();
+        return readTrack(value.toObject(), index, library);
+    }
+
+    // The track at index of a QJsonObject or of a JsonFlatObject.
+    template <typename Object>
+    std::optional<QString> readTrack(const Object& object, qsizetype index, MusicLibrary& library)
+    {
+        Place where{"track", index + 1};
         MusicTrack track;
         if (auto problem = requiredID(object, where, track.id))
             return problem;
         where.name = &track.id;
         if (auto problem = requiredName(object, where, track.name))
             return problem;
-        const QJsonValue duration = object.value(QLatin1String("duration"));
+        const auto& duration = object.value(QLatin1String("duration"));
         if (duration.isUndefined())
             return QStringLiteral("%1 has no \"duration\"").arg(where.text());
         if (!duration.isDouble() || !(duration.toDouble() >= 0) || !std::isfinite(duration.toDouble()))
@@ -167,7 +175,8 @@ public:
     }
 
 private:
-    static std::optional<int> wholeNumber(const QJsonValue& value)
+    template <typename Value>
+    static std::optional<int> wholeNumber(const Value& value)
     {
         if (!value.isDouble())
             return std::nullopt;
@@ -178,10 +187,10 @@ private:
     }
 
     // An optional text field: absent keeps the default; anything but a string is a fault.
-    static std::optional<QString> text(const QJsonObject& object, const char* key, QString& into,
-                                       const Place& where)
+    template <typename Object>
+    static std::optional<QString> text(const Object& object, const char* key, QString& into, const Place& where)
     {
-        const QJsonValue value = object.value(QLatin1String(key));
+        const auto& value = object.value(QLatin1String(key));
         if (value.isUndefined())
             return std::nullopt;
         if (!value.isString())
@@ -191,7 +200,8 @@ private:
     }
 
     // A text many tracks share, as an album's tracks share its name: kept once.
-    std::optional<QString> repeatedText(const QJsonObject& object, const char* key, QString& into,
+    template <typename Object>
+    std::optional<QString> repeatedText(const Object& object, const char* key, QString& into,
                                         const Place& where)
     {
         if (auto fault = text(object, key, into, where))
@@ -201,9 +211,10 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<QString> flag(const QJsonObject& object, const char* key, bool& into, const Place& where)
+    template <typename Object>
+    static std::optional<QString> flag(const Object& object, const char* key, bool& into, const Place& where)
     {
-        const QJsonValue value = object.value(QLatin1String(key));
+        const auto& value = object.value(QLatin1String(key));
         if (value.isUndefined())
             return std::nullopt;
         if (!value.isBool())
@@ -212,9 +223,10 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<QString> count(const QJsonObject& object, const char* key, int& into, const Place& where)
+    template <typename Object>
+    static std::optional<QString> count(const Object& object, const char* key, int& into, const Place& where)
     {
-        const QJsonValue value = object.value(QLatin1String(key));
+        const auto& value = object.value(QLatin1String(key));
         if (value.isUndefined())
             return std::nullopt;
         const std::optional<int> number = wholeNumber(value);
@@ -225,9 +237,10 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<QString> requiredID(const QJsonObject& object, const Place& where, QString& into)
+    template <typename Object>
+    static std::optional<QString> requiredID(const Object& object, const Place& where, QString& into)
     {
-        const QJsonValue value = object.value(QLatin1String("id"));
+        const auto& value = object.value(QLatin1String("id"));
         if (!value.isString())
             return QStringLiteral("%1 has no \"id\"").arg(where.text());
         if (!isPersistentID(value.toString()))
@@ -236,16 +249,18 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<QString> requiredName(const QJsonObject& object, const Place& where, QString& into)
+    template <typename Object>
+    static std::optional<QString> requiredName(const Object& object, const Place& where, QString& into)
     {
-        const QJsonValue value = object.value(QLatin1String("name"));
+        const auto& value = object.value(QLatin1String("name"));
         if (!value.isString())
             return QStringLiteral("%1 has no \"name\"").arg(where.text());
         into = value.toString();
         return std::nullopt;
     }
 
-    std::optional<QString> file(const QJsonObject& object, QString& into, const Place& where) const
+    template <typename Object>
+    std::optional<QString> file(const Object& object, QString& into, const Place& where) const
     {
         QString path;
         if (auto fault = text(object, "file", path, where))
@@ -255,7 +270,8 @@ private:
         return std::nullopt;  // a missing file only means the track plays silently
     }
 
-    std::optional<QString> artwork(const QJsonObject& object, QByteArray& into, const Place& where) const
+    template <typename Object>
+    std::optional<QString> artwork(const Object& object, QByteArray& into, const Place& where) const
     {
         QString path;
         if (auto fault = text(object, "artwork", path, where))
@@ -388,8 +404,10 @@ private:
 
 // Reads a library file a track at a time. Parsed whole, the file's document (some
 // five times the file with Qt's JSON) stood beside the library made of it; so the
-// peak is the library and one track's document. None when the file is not plainly
-// laid out or holds any fault: then it is read whole, which tells the fault.
+// peak is the library and one track's document. A track of plain values is read
+// without Qt's parser (JsonFlatObject), which took most of the reading's time; any
+// other is parsed by Qt's. None when the file is not plainly laid out or holds any
+// fault: then it is read whole, which tells the fault.
 std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArray& bytes)
 {
     const std::optional<JsonListSlices> tracks = jsonListSlices(bytes, "tracks");
@@ -406,6 +424,11 @@ std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArr
     library.tracks.reserve(tracks->elements.size());
     for (qsizetype i = 0; i < tracks->elements.size(); ++i) {
         const QByteArrayView text = tracks->elements[i];
+        if (const std::optional<JsonFlatObject> flat = JsonFlatObject::parse(text)) {
+            if (reader.readTrack(*flat, i, library))
+                return std::nullopt;
+            continue;
+        }
         const QJsonDocument track =
             QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &parseError);
         if (parseError.error != QJsonParseError::NoError || reader.readTrack(track.object(), i, library))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -246,6 +247,62 @@ TEST_F(MusicLibraryFileTest, ReadsTheSameLibraryHoweverTheFileIsLaidOut)
         EXPECT_EQ(library.tracks[1].id, QStringLiteral("0000000000000002"));
         ASSERT_EQ(library.playlists.size(), 1);
         EXPECT_EQ(library.playlists[0].trackIDs, QStringList{QStringLiteral("0000000000000002")});
+    }
+}
+
+// A track read a track at a time, by whichever parser takes it, gives what the file
+// read whole gives (the key spelled with an escape makes it be read whole), and a
+// fault of JSON among the tracks is Qt's parser's, where it lies in the file.
+TEST_F(MusicLibraryFileTest, ReadsEachTrackAsTheWholeFileWouldWhateverTheTrackHolds)
+{
+    const QByteArray one = R"({"id": "0000000000000001", "name": "One", "duration": 60})";
+    const struct {
+        const char* name;
+        QByteArray track;
+    } tracks[] = {
+        {"every field",
+         R"({"id": "00000000000000aa", "name": "Two", "duration": 1.5e2, "artist": "A", "album": "B",
+             "albumArtist": "C", "compilation": true, "enabled": false, "cloudStatus": "matched",
+             "disc": 2, "number": 1.2E1, "file": "x/../two.mp3"})"},
+        {"escapes and a surrogate pair", R"({"id": "0000000000000002", "name": "\"\u00e9\ud83c\udfb5\n", "duration": 1})"},
+        {"UTF-8 as it is", "{\"id\": \"0000000000000002\", \"name\": \"Caf\xc3\xa9\", \"duration\": 1}"},
+        {"a duplicate key", R"({"id": "0000000000000002", "name": "A", "name": "B", "duration": 1})"},
+        {"unknown and nested keys", R"({"id": "0000000000000002", "name": "A", "duration": 1, "x": {"y": [1]}, "z": 3})"},
+        {"a lone surrogate", R"({"id": "0000000000000002", "name": "\ud83c", "duration": 1})"},
+        {"null for a text", R"({"id": "0000000000000002", "name": "A", "duration": 1, "artist": null})"},
+        {"a duration below zero", R"({"id": "0000000000000002", "name": "A", "duration": -1e-3})"},
+        {"a fractional number", R"({"id": "0000000000000002", "name": "A", "duration": 1, "disc": 1.5})"},
+        {"the id of the track before", R"({"id": "0000000000000001", "name": "A", "duration": 1})"},
+        {"not JSON", R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
+        {"not JSON in a nested value", R"({"id": "0000000000000002", "name": "A", "duration": 1, "x": [01]})"},
+    };
+    const auto describe = [](const MusicLibraryFileResult& result) {
+        if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
+            return error->fault;
+        return QString();
+    };
+    for (const auto& c : tracks) {
+        SCOPED_TRACE(c.name);
+        const QByteArray list = "[" + one + ", " + c.track + "], \"playlists\": [{\"id\": \"1122334455667788\", "
+                                "\"name\": \"FM\", \"tracks\": [\"0000000000000002\"]}]}";
+        const QByteArray byTrack = "{\"tracks\": " + list;
+        const MusicLibraryFileResult read = readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack));
+        const MusicLibraryFileResult whole =
+            readMusicLibraryFile(write(QStringLiteral("whole.json"), "{\"tr\\u0061cks\": " + list));
+        QJsonParseError jsonError;
+        QJsonDocument::fromJson(byTrack, &jsonError);
+        if (jsonError.error != QJsonParseError::NoError) {
+            EXPECT_EQ(describe(read), QStringLiteral("is not valid JSON (%1 at byte %2)")
+                                          .arg(jsonError.errorString())
+                                          .arg(jsonError.offset));
+            continue;
+        }
+        ASSERT_EQ(describe(read), describe(whole));
+        if (const auto* library = std::get_if<MusicLibrary>(&read)) {
+            const auto& expected = std::get<MusicLibrary>(whole);
+            EXPECT_EQ(library->tracks, expected.tracks);
+            EXPECT_EQ(library->playlists, expected.playlists);
+        }
     }
 }
 
