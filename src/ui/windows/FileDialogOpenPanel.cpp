@@ -1,5 +1,7 @@
 #include "FileDialogOpenPanel.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -102,6 +104,10 @@ void FileDialogOpenPanel::listAfresh(QFileSystemModel& folders)
 
 void FileDialogOpenPanel::answer(int result)
 {
+    // The name field's completion list is a window of its own: a dialog that is only
+    // hidden would leave it open over the window it was asked from.
+    if (auto* name = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->completer())
+        name->completer()->popup()->hide();
     const Done done = std::exchange(m_done, nullptr);
     if (!done)
         return;

@@ -1,6 +1,8 @@
 #include "ui/windows/FileDialogOpenPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -82,11 +84,15 @@ TEST_F(FileDialogOpenPanelTest, OneDialogAnswersEachRequestOnceAndIsOnlyHiddenBe
     EXPECT_TRUE(first->nameFilters().join(u' ').contains(QStringLiteral("*.wav")));
 
     nameField()->setText(chosen);
+    // Typing a name opens the field's completion list, a window of its own.
+    QWidget* completions = nameField()->completer()->popup();
+    completions->show();
     QMetaObject::invokeMethod(first, "accept");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], chosen);
     ASSERT_TRUE(first) << "the dialog went with its answer";
     EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(completions->isVisible()) << "the name's completion list stayed open over the window";
 
     // The next request, of other types, in the same dialog: no file of the last one named.
     panel.chooseFile(QStringLiteral("Choose a cover"), {QStringLiteral("image/png")}, record());
