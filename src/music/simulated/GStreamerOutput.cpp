@@ -127,12 +127,25 @@ public:
             return;
         }
         chooseSink();
+        makeBothDecks();
+    }
+
+    // Both decks, or neither: one that can't be made takes the other down with it, and
+    // makePipeline says what failed.
+    bool makeBothDecks()
+    {
         for (int i = 0; i < 2; ++i) {
             m_decks[i].pipeline = makePipeline(i, makeSink());
-            if (m_decks[i].pipeline)
-                gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
+            if (!m_decks[i].pipeline)
+                break;
+            gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
         }
         m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
+        if (!m_ready) {
+            for (Deck& deck : m_decks)
+                drop(deck.pipeline);
+        }
+        return m_ready;
     }
 
     void warmUp()
@@ -377,7 +390,8 @@ private:
         if (!pipeline) {
             if (sink)
                 gst_object_unref(sink);
-            reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer's playbin is missing"));
+            if (!std::exchange(m_toldNoPlaybin, true))
+                reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer's playbin is missing"));
             return nullptr;
         }
         g_object_set(pipeline, "flags", audioOnly, "volume", m_volume, nullptr);
@@ -613,17 +627,10 @@ private:
             gst_element_set_state(probe, GST_STATE_NULL);
             gst_object_unref(gst_object_ref_sink(probe));
         }
-        if (!back)
+        // The timer goes on until both decks stand: a failure is tried again.
+        if (!back || !makeBothDecks())
             return;
         m_reconnect->stop();
-        for (int i = 0; i < 2; ++i) {
-            m_decks[i].pipeline = makePipeline(i, makeSink());
-            if (m_decks[i].pipeline)
-                gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
-        }
-        m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
-        if (!m_ready)
-            return;
         reportMusicLibraryLine(QStringLiteral("Mivaro: the sound server is back"));
         if (m_wanted.file.isEmpty())
             return;
@@ -837,6 +844,7 @@ private:
     int m_current = 0;
     bool m_made = false;
     bool m_ready = false;  // both decks made
+    bool m_toldNoPlaybin = false;  // said once: retries while the server is back fail alike
     bool m_playing = false;
     bool m_held = false;  // asked to play, held back until loaded (startHeld)
     bool m_startedAhead = false;
