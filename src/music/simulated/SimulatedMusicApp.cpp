@@ -19,6 +19,8 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,9 +138,24 @@ public:
             loaded->parts->player.setSoundListener(soundListener());
             if (keepLength) {
                 TrackOutput::shared().setShortFileListener([context = soundContext](const QString& file, double length) {
+                    // The follower takes this lock at every change of sound: it is not
+                    // held while every track is looked through.
+                    std::shared_ptr<Parts> now;
+                    {
+                        const std::lock_guard lock(context->mutex);
+                        if (!context->app)
+                            return;
+                        now = context->app->ready();
+                    }
+                    const double given = lengthGiven(now->library.library(), file);
+                    // The player's timers and objects belong to the main thread: should this be
+                    // the last hold on a library a rescan replaced, it goes there.
+                    Scheduler::shared().post(nullptr, [old = std::move(now)] {});
+                    if (given <= length)
+                        return;
                     const std::lock_guard lock(context->mutex);
                     if (context->app)
-                        context->app->soundEndedEarly(file, length);
+                        context->app->soundEndedEarly(file, length, given);
                 });
             }
         });
@@ -182,27 +199,63 @@ public:
             std::lock_guard lock(mutex);
             if (!rescan || rescanning || now - lastScan < rescanInterval)
                 return;
-            rescanning = true;
-            lastScan = now;
         }
-        BackgroundWork::runOn(rescanPool, &rescanContext, rescan, [this](MusicLibrary library) {
-            std::lock_guard lock(mutex);
-            rescanning = false;
-            rescanned = std::move(library);
-        });
+        startRescan();
     }
 
-    // On the output's thread: the file's true length is kept and the library read
-    // again; once it is there, the player stops, as nothing more is heard of it.
-    void soundEndedEarly(const QString& file, double length)
+    // One rescan at a time, which first keeps the lengths learned since the last: two
+    // at once would race to set `rescanning` and `rescanned`. One asked for while
+    // another runs follows it, once, with every length learned by then.
+    void startRescan()
+    {
+        std::vector<std::pair<QString, double>> lengths;
+        {
+            std::lock_guard lock(mutex);
+            if (rescanning) {
+                rescanAgain = true;
+                return;
+            }
+            rescanning = true;
+            lastScan = Clock::shared().monotonic();
+            lengths.swap(lengthsToKeep);
+        }
+        BackgroundWork::runOn(
+            rescanPool, &rescanContext,
+            [keep = keepLength, scan = rescan, lengths = std::move(lengths)] {
+                bool kept = true;
+                for (const auto& [file, length] : lengths)
+                    kept = keep(file, length) && kept;
+                return kept && scan ? std::optional<MusicLibrary>(scan()) : std::nullopt;
+            },
+            [this](std::optional<MusicLibrary> library) {
+                bool again = false;
+                {
+                    std::lock_guard lock(mutex);
+                    rescanning = false;
+                    if (library)
+                        rescanned = std::move(library);
+                    again = std::exchange(rescanAgain, false);
+                }
+                if (again)
+                    startRescan();
+            });
+    }
+
+    static double lengthGiven(const MusicLibrary& library, const QString& file)
     {
         double given = 0;
-        for (const MusicTrack& track : ready()->library.library().tracks) {
+        for (const MusicTrack& track : library.tracks) {
             if (track.file == file)
                 given = std::max(given, track.duration);
         }
-        if (given <= length)
-            return;
+        return given;
+    }
+
+    // On the output's thread, of a file whose sound ends long before the length the
+    // library gives: its true length is kept and the library read again; once it is
+    // there, the player stops, as nothing more is heard of it.
+    void soundEndedEarly(const QString& file, double length, double given)
+    {
         reportMusicLibraryLine(QStringLiteral("Mivaro: the sound of %1 ends at %2 s, long before the %3 s the library "
                                               "gives; it is %2 s long from now on")
                                    .arg(quotedForReport(file))
@@ -210,20 +263,9 @@ public:
                                    .arg(given, 0, 'f', 1));
         {
             std::lock_guard lock(mutex);
-            rescanning = true;
-            lastScan = Clock::shared().monotonic();
+            lengthsToKeep.emplace_back(file, length);
         }
-        BackgroundWork::runOn(
-            rescanPool, &rescanContext,
-            [keep = keepLength, scan = rescan, file, length] {
-                return keep(file, length) && scan ? std::optional<MusicLibrary>(scan()) : std::nullopt;
-            },
-            [this](std::optional<MusicLibrary> library) {
-                std::lock_guard lock(mutex);
-                rescanning = false;
-                if (library)
-                    rescanned = std::move(library);
-            });
+        startRescan();
     }
 
     // Starts Music when a script needs it, and lets the script through when allowed.
@@ -305,6 +347,8 @@ public:
     std::shared_ptr<Parts> current;  // once the library changed
     double lastScan = 0;             // on the monotonic clock
     bool rescanning = false;
+    bool rescanAgain = false;  // asked for while one ran
+    std::vector<std::pair<QString, double>> lengthsToKeep;  // by the next rescan
     std::optional<MusicLibrary> rescanned;
     bool automationAllowed = true;
     bool running = true;
