@@ -208,6 +208,14 @@ QList<ListenEntry> ListeningStats::loadEntries() const { return StatsFile::loadF
 void ListeningStats::appendEntry(const ListenEntry& entry)
 {
     onWriter([this, entry] {
+        // A listen with no time that can be written never will be: queued, it would hold
+        // back every listen after it.
+        if (StatsFile::encode(entry).isEmpty()) {
+            report(QStringLiteral("Mivaro: a listen of \"%1\" has no time that can be written and is left out of "
+                                  "the listening record in %2.")
+                       .arg(entry.title, QDir::toNativeSeparators(m_folder)));
+            return;
+        }
         m_unwritten.append(entry);
         writeUnwritten();
     });

@@ -251,6 +251,34 @@ TEST_F(ListeningStatsTest, ListensThatCannotBeWrittenAreSaidOnceKeptAndWrittenLa
     EXPECT_EQ(stats->loadEntries(), stats->entries());
 }
 
+// A listen whose time no file can hold (the clock read NaN) is left out with one line;
+// it must not hold back the listens after it.
+TEST_F(ListeningStatsTest, AListenWithNoWritableTimeIsLeftOutAndTheNextOnesAreWritten)
+{
+    makeStats();
+    StderrCapture capture;
+    clock.skew = std::numeric_limits<double>::quiet_NaN();
+    play("P1", "Blue");
+    listenFor(2);  // Blue starts at NaN and is heard for NaN seconds, so it is kept
+    ASSERT_TRUE(stats->current());
+    ASSERT_TRUE(std::isnan(stats->current()->start));
+    clock.skew = 0;
+    play("P1", "Green");
+    listenFor(2);  // Blue ends; Green is heard for 5 s
+    const ListenEntry green = *stats->current();
+    stats->finish();
+    listenFor(1);
+    stats->flush();
+
+    const int year = QDateTime::fromSecsSinceEpoch(qint64(green.start), zone).date().year();
+    EXPECT_EQ(readAll(yearFile(year)), lineOf(green));
+    stats.reset();  // nothing is left over to be lost at exit
+    const QString said = capture.text();
+    EXPECT_EQ(said.count(QStringLiteral("has no time that can be written")), 1) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("could not be written"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("are lost"))) << said.toStdString();
+}
+
 // A FIFO, a device, a folder or a huge file named as a year's file is refused at once
 // with a line naming it and moved aside; the other years load, and the year's new
 // listens are written again.
