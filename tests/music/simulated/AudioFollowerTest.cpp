@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtEndian>
 
@@ -723,8 +724,16 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
     PrivateSoundServer server;
     if (!server.start())
         GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const bool wasSet = qEnvironmentVariableIsSet("PULSE_SERVER");
     const QByteArray before = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", server.address().toUtf8());
+    // Also when an assertion returns early: later tests must not talk to a dead server.
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("PULSE_SERVER", before);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
     QTemporaryDir folder;
     const QString file = toneFile(folder, QStringLiteral("long.wav"), 60);
     ASSERT_FALSE(file.isEmpty());
@@ -752,10 +761,6 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         EXPECT_TRUE(said.contains(QLatin1String("the sound server is back"))) << said.toStdString();
         output.close();
     }
-    if (before.isNull())
-        qunsetenv("PULSE_SERVER");
-    else
-        qputenv("PULSE_SERVER", before);
 }
 
 TEST(GStreamerOutputTest, ClosingEndsItsThread)
