@@ -55,11 +55,6 @@ CompressedCover CompressedCover::fromBytes(const QByteArray& bytes)
     return cover;
 }
 
-CompressedCover CompressedCover::fromImage(const QImage& picture)
-{
-    return fromBytes(CoverImage::compress(picture).value_or(QByteArray()));
-}
-
 QImage CompressedCover::image() const
 {
     if (!m_bytes)

@@ -21,9 +21,6 @@ public:
 
     // Bytes CoverImage::compress made (or any picture's file bytes); none for none.
     static CompressedCover fromBytes(const QByteArray& bytes);
-    // The picture compressed; none when it is null or does not compress. Costly:
-    // not the main thread.
-    static CompressedCover fromImage(const QImage& picture);
 
     bool isNull() const { return !m_bytes && m_whole.isNull(); }
     // The picture: the same image while it stays among the ones drawn lately,

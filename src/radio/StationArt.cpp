@@ -44,7 +44,8 @@ std::optional<QByteArray> encodedImageOf(const QMimeData& data)
 }
 
 // Said when a picture given as a cover can't become one.
-const QString tooLarge = QStringLiteral("This picture is too large to use as a cover (at most 16 MB).");
+const QString tooLarge = QStringLiteral("This picture is too large to use as a cover (at most %1 MB).")
+                             .arg(CoverImage::maxBytes / (1024 * 1024));
 const QString noPicture = QStringLiteral("This is no picture Mivaro can read.");
 
 // Images compare as objects: the same image, or both absent.

@@ -49,8 +49,8 @@ public:
     // A second launch of the program: shows a hidden (or hiding) panel, else hides it.
     void reopen();
     // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
-    // The next activation (opening the settings or the colour picker) brings the
-    // player back if it showed then, as a hidden application's windows come back.
+    // The next opening of the settings brings the player back if it showed then, as a
+    // hidden application's windows come back.
     void hideAll();
     // Hides one of Mivaro's windows the way its next showing expects: a widget's
     // window through its widget. Every hiding but the panel's goes through here.

@@ -219,7 +219,9 @@ TEST_F(SettingsPagesViewTest, TheAlarmsStationPickerStaysBesideItsTitleInsideThe
     for (const int width : {SettingsWindow::size.width(), SettingsWindow::minimumSize.width()}) {
         SCOPED_TRACE(width);
         window->resize(width, SettingsWindow::size.height());
-        QTest::qWaitFor([&] { return window->view()->width() > 0 && qAbs(window->width() - width) < 1; }, 5000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->view()->width() > 0 && qAbs(window->width() - width) < 1; }, 5000))
+            << "waited 5 s for the window to take the width " << width;
         window->view()->grabFramebuffer();
         const QRectF cardArea = inWindow(card);
         const QRectF titleArea = inWindow(title);
