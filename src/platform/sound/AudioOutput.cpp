@@ -159,7 +159,9 @@ void startAhead()
         ahead.thread = std::thread([] {
             // Niceness is the thread's own here: it yields the cores to the program's
             // other threads and the X server, and the registry's child, started from
-            // it, inherits it.
+            // it, inherits it. GStreamer's start may make GLib's first shared pool,
+            // whose scheduling every streaming thread would take.
+            YieldingWork::keepSharedPoolsUnniced();
             (void)::nice(aheadNiceness);
             if (!start())
                 return;

@@ -35,10 +35,15 @@ void yieldOnce()
     if (yielded)
         return;
     yielded = true;
+    keepSharedPoolsUnniced();
+    (void)::setpriority(PRIO_PROCESS, id_t(threadId()), threadNiceness() + extraNiceness);
+}
+
+void keepSharedPoolsUnniced()
+{
     // GLib takes its shared pools' scheduling from the thread that makes the first
     // one; this makes sure that is no niced thread (made and freed unused).
     g_thread_pool_free(g_thread_pool_new([](gpointer, gpointer) {}, nullptr, 1, FALSE, nullptr), FALSE, TRUE);
-    (void)::setpriority(PRIO_PROCESS, id_t(threadId()), threadNiceness() + extraNiceness);
 }
 
 void makeThreadAhead()

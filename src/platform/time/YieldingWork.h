@@ -30,6 +30,10 @@ void yieldOnce();
 bool onYieldingThread();
 // The calling thread's niceness.
 int threadNiceness();
+// Has GLib take its shared pools' scheduling from the calling thread unless a pool
+// was made before: a thread about to nice itself calls it first, so that it never
+// nices the shared pools' threads (GStreamer's streaming threads).
+void keepSharedPoolsUnniced();
 // Makes the pool's thread now, from the calling thread (a worker at the launch):
 // a main thread that makes a thread waits for the dynamic loader's lock.
 void makeThreadAhead();
