@@ -13,7 +13,9 @@
 #include <gst/gst.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -139,13 +141,25 @@ namespace {
 constexpr char effectsPipeline[] = "appsrc name=source format=time ! audioconvert ! audioresample ! volume name=gain "
                                    "! pulsesink buffer-time=80000 latency-time=10000 sync=false";
 
-// The thread startAhead runs on, waited for as the program ends.
+// The thread startAhead runs on, waited for as the program ends, up to a limit: a
+// first start can take seconds (GStreamer's plugin registry), and a quit right after
+// the launch must not hang on it. The thread touches only what outlives it (the
+// promise's shared state and statics without destructors), so it can be let go.
 struct AheadThread {
+    static constexpr std::chrono::seconds waitLimit{3};
     std::thread thread;
+    std::future<void> done;  // ready when the thread's work ends, returned early or not
     ~AheadThread()
     {
-        if (thread.joinable())
+        if (!thread.joinable())
+            return;
+        if (done.wait_for(waitLimit) == std::future_status::ready) {
             thread.join();
+            return;
+        }
+        std::fprintf(stderr, "Mivaro: gave up waiting %llds for GStreamer's start at the quit\n",
+                     static_cast<long long>(waitLimit.count()));
+        thread.detach();
     }
 };
 
@@ -156,7 +170,11 @@ void startAhead()
     static std::once_flag once;
     std::call_once(once, [] {
         static AheadThread ahead;
-        ahead.thread = std::thread([] {
+        std::promise<void> finished;
+        ahead.done = finished.get_future();
+        ahead.thread = std::thread([finished = std::move(finished)]() mutable {
+            // Set (or broken) as the thread's function ends, however it ends.
+            const std::promise<void> endsWithThis = std::move(finished);
             // Niceness is the thread's own here: it yields the cores to the program's
             // other threads and the X server, and the registry's child, started from
             // it, inherits it. GStreamer's start may make GLib's first shared pool,
