@@ -83,7 +83,7 @@ Tuner::Hooks Radio::Wiring::tunerHooks(Radio& radio)
         r->m_art->refreshNowArtwork(title, artist, force);
     };
     hooks.libraryArrived = [r] { return r->m_list->hasLibrary(); };
-    hooks.reloadSongs = [r](const QString& id) { r->m_list->reloadSongs(id); };
+    hooks.reloadSongs = [r](const QString& id) { return r->m_list->reloadSongs(id); };
     return hooks;
 }
 

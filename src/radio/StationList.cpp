@@ -651,20 +651,21 @@ MusicResult<StationLoad> loadStation(const MusicBridge& bridge, const StationSou
     return load;
 }
 
-void StationList::queueStationLoad(const QString& id, MusicBridge::Priority priority)
+bool StationList::queueStationLoad(const QString& id, MusicBridge::Priority priority)
 {
     if (priority == MusicBridge::Priority::Low) {
         m_waitingLoads.push_back(id);
         startWaitingLoads();
-        return;
+        return true;
     }
     const std::optional<StationSource> source = m_library.sourceOf(id);
     if (!source)
-        return;
+        return false;
     MusicBridge* music = &m_music;
     m_music.run(
         priority, this, [music, source = *source, id] { return loadStation(*music, source, id); },
         [this, id](MusicResult<StationLoad> outcome) { stationLoaded(outcome, id, false); });
+    return true;
 }
 
 void StationList::startWaitingLoads()

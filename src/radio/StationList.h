@@ -114,8 +114,8 @@ public:
     // arrival is followed by a few seconds of them).
     bool loadingStations() const { return m_loadsOut > 0 || !m_waitingLoads.empty(); }
     // Reads a station's songs from Music again (their lengths may have changed);
-    // `songsArrived` follows.
-    void reloadSongs(const QString& id) { queueStationLoad(id, MusicBridge::Priority::Normal); }
+    // `songsArrived` follows when it returns true, none for a station without a source.
+    bool reloadSongs(const QString& id) { return queueStationLoad(id, MusicBridge::Priority::Normal); }
 
     // --- The stations ----------------------------------------------------------------------
 
@@ -150,9 +150,9 @@ private:
     QSet<QString> showStations(const std::optional<QString>& focus = std::nullopt);
     void loadStations(const QSet<QString>& shownBefore);
     void restoreStations(const QList<PlaylistInfo>& playlists);
-    // Queues a detail load; none for an album the library no longer lists. A
-    // low-priority one waits while loadsAhead are out.
-    void queueStationLoad(const QString& id, MusicBridge::Priority priority);
+    // Queues a detail load, false for none: none for an album the library no longer
+    // lists. A low-priority one waits while loadsAhead are out.
+    bool queueStationLoad(const QString& id, MusicBridge::Priority priority);
     void startWaitingLoads();
     // counted: one of the low-priority loads out, whose end lets the next start.
     void stationLoaded(const MusicResult<StationLoad>& outcome, const QString& id, bool counted);

@@ -658,8 +658,10 @@ void Tuner::verifyPlayback(const MusicResult<std::optional<PlayerSnapshot>>& res
             return;
         }
         if (m_hooks.reloadSongs && !m_lengthCheck && movedOnEarly(snapshot, *station)) {
+            // Kept only while its answer is to come: else the check would stay off for good.
             m_lengthCheck = LengthCheck{id, station->durations};
-            m_hooks.reloadSongs(id);
+            if (!m_hooks.reloadSongs(id))
+                m_lengthCheck.reset();
         }
         // Small differences: the clock follows Music, and the handoff Music's real position;
         // not the lag of a song started behind the clock, which the handoff drops.

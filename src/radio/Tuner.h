@@ -43,8 +43,9 @@ public:
         std::function<void(const QString& title, const QString& artist, bool force)> refreshNowArtwork;
         // The music library has arrived at least once in this run; unset counts as arrived.
         std::function<bool()> libraryArrived;
-        // Reads a station's songs from Music again; songsArrived follows.
-        std::function<void(const QString& id)> reloadSongs;
+        // Reads a station's songs from Music again; songsArrived follows when it returns
+        // true (false: no read was queued, as for a station whose source has gone).
+        std::function<bool(const QString& id)> reloadSongs;
     };
 
     Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent = nullptr);

@@ -49,12 +49,18 @@ protected:
         };
         h.noteTuned = [this](const QString& id) { noted.append(id); };
         h.refreshNowArtwork = [this](const QString& title, const QString&, bool) { artworkFor.append(title); };
+        // As for a station whose source has gone: no read is queued, no answer follows.
+        h.reloadSongs = [this](const QString& id) {
+            reloaded.append(id);
+            return false;
+        };
         return h;
     }
 
     Lineup lineup;
     QStringList noted;
     QStringList artworkFor;
+    QStringList reloaded;
     int switchSounds = 0;
     Tuner tuner{bridge, lineup, hooks()};
 };
@@ -124,6 +130,26 @@ TEST_F(TunerAlone, AStationWithoutASourceStaysTuning)
     time.advance(5);
     EXPECT_EQ(tuner.status(), QStringLiteral("Tuning…"));
     EXPECT_EQ(countOf<MusicScript::PlayTrack>(), 0);
+}
+
+// Music moving on long before the clock's song ends asks for the station's songs
+// again, each time: a read that could not be queued leaves no check waiting for an
+// answer that never comes.
+TEST_F(TunerAlone, EachEarlyMoveOfMusicAsksForTheSongsAgainWhenNoReadWasQueued)
+{
+    tuner.switchOn();
+    time.advance(10);
+    ASSERT_TRUE(tuner.isLive());
+    for (int move = 1; move <= 2; ++move) {
+        SCOPED_TRACE(move);
+        const int playing = music().player().index;
+        ASSERT_GT(playing, 0);
+        ASSERT_TRUE(music().userPlays(P1, playing % 3 + 1));
+        settle();
+        time.advance(10);
+        EXPECT_EQ(reloaded.size(), move) << "Music moved on early";
+    }
+    EXPECT_TRUE(tuner.isOn());
 }
 
 } // namespace tuner_test
