@@ -272,6 +272,13 @@ public:
     // was told last or just before (the one it follows).
     void expectLength(const QString& file, double seconds)
     {
+        // The same file again (a song repeated) only updates its length: shifting it
+        // would drop the file before it, and with {f, f} the next file would drop f
+        // while it still plays.
+        if (m_expectedOrder.value(1) == file) {
+            m_expected.insert(file, seconds);
+            return;
+        }
         m_expected.remove(m_expectedOrder.value(0));
         m_expectedOrder = {m_expectedOrder.value(1), file};
         m_expected.insert(file, seconds);

@@ -626,17 +626,20 @@ TEST(GStreamerOutputTest, AnMp3WithoutALengthInItsHeaderPlaysOnFromTheSecondItIs
 // At quit the output's thread ends, used or not, and the pipelines go with it.
 // A file whose sound ends long before the length the library gives (from its header),
 // joined past its true end or played through, is told with its true length; an honest
-// one is not.
+// one is not. Its length told twice (a song repeated), then the next file's, it is
+// still measured.
 TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWithItsTrueLength)
 {
     struct Case {
         const char* name;
         double joinAt;
         bool lies;
+        bool repeatedThenNext = false;
     };
     for (const Case c : {Case{"lies.wav", 1800, true}, Case{"lies.flac", 1800, true}, Case{"lies.flac", 0, true},
-                         Case{"honest.wav", 1800, false}}) {
-        SCOPED_TRACE(std::string(c.name) + " joined at " + std::to_string(c.joinAt));
+                         Case{"honest.wav", 1800, false}, Case{"lies.wav", 1800, true, true}}) {
+        SCOPED_TRACE(std::string(c.name) + " joined at " + std::to_string(c.joinAt)
+                     + (c.repeatedThenNext ? ", repeated then the next told" : ""));
         QTemporaryDir folder;
         const QString file = c.lies ? lyingFile(folder, QString::fromLatin1(c.name), 2)
                                     : toneFile(folder, QString::fromLatin1(c.name), 2);
@@ -653,6 +656,10 @@ TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWit
             return told;
         };
         output.expectLength(file, c.lies ? 36000 : 2);
+        if (c.repeatedThenNext) {
+            output.expectLength(file, c.lies ? 36000 : 2);
+            output.expectLength(folder.filePath(QStringLiteral("next.wav")), 2);
+        }
         output.load(file);
         output.seek(c.joinAt);
         output.play();
