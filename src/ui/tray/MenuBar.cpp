@@ -133,15 +133,24 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
-            m_openMenus.removeAll(nullptr);
             m_openMenus.removeAll(menu);
             // A menu made ahead opens once unseen: that one covers nothing.
-            if (event->type() == QEvent::Show && !menu->testAttribute(Qt::WA_DontShowOnScreen))
+            if (event->type() == QEvent::Show && !menu->testAttribute(Qt::WA_DontShowOnScreen)) {
                 m_openMenus.append(menu);
+                // A menu deleted while it shows hides only once it is no QMenu any more,
+                // which the filter can't tell: its end closes it.
+                connect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed, Qt::UniqueConnection);
+            }
             m_presenter->setMenuOpen(!m_openMenus.isEmpty());
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MenuBar::menuDestroyed(QObject* menu)
+{
+    m_openMenus.removeIf([menu](const QPointer<QMenu>& open) { return open.isNull() || open.data() == menu; });
+    m_presenter->setMenuOpen(!m_openMenus.isEmpty());
 }
 
 void MenuBar::placePill()

@@ -98,6 +98,8 @@ private:
     void drawTwinAhead();
     // Shows the pill's window where the icon is, or hides it.
     void placePill();
+    // A menu deleted while it shows counts as closed.
+    void menuDestroyed(QObject* menu);
     void logPlacement();
     Radio& m_radio;
     Appearance& m_look;

@@ -959,6 +959,18 @@ TEST_F(PillWindowTest, NoOpenMenuIsUnderThePill)
         c.menu->hide();
         EXPECT_TRUE(pill->isVisible()) << c.name << " closed";
     }
+
+    // A menu deleted while it shows is closed: the pill comes back at once, not at
+    // the next menu's opening or closing.
+    auto doomed = std::make_unique<QMenu>();
+    doomed->addAction(S("Gone"));
+    doomed->popup(pill->geometry().bottomLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doomed->isVisible(); })) << "the doomed menu never showed";
+    ASSERT_FALSE(pill->isVisible());
+    doomed.reset();
+    EXPECT_TRUE(pill->isVisible()) << "a deleted menu still holds the pill down";
+    time.advance(MenuBar::pillPollSeconds);
+    EXPECT_TRUE(pill->isVisible()) << "when the pill looks for the icon";
 }
 
 TEST_F(PillWindowTest, ScrollingSongRepaintsOnlyItsBoxAPixelAtATimeAndNothingStillIsRedrawn)
