@@ -444,6 +444,43 @@ TEST_F(DefaultsTest, OnlyTheTenNewestCopiesAsideAreKept)
               1);
 }
 
+// A folder in the file's place is kept aside too, and counts and goes like a copied
+// file: a folder made there in a loop must not fill the disk. A link to a folder goes
+// as a link: what it points to stays.
+TEST_F(DefaultsTest, FoldersKeptAsideCountAndGoLikeFiles)
+{
+    const QString outside = env.root() + "/somebody's folder";
+    writeFile(outside + "/theirs.txt", "theirs");
+    const QDateTime past = QDateTime::currentDateTime().addDays(-1);
+    QStringList earlier;
+    for (int s = 0; s < 12; ++s)
+        earlier << fileOf(app) + ".broken-" + past.addSecs(s).toString("yyyyMMdd-HHmmss");
+    // The oldest: a folder with a folder in it, a link to a folder, a file; then
+    // folders and files in turn.
+    writeFile(earlier[0] + "/inner/deep.json", "deep");
+    ASSERT_TRUE(QFile::link(outside, earlier[1]));
+    for (int s = 2; s < 12; ++s) {
+        if (s % 2 == 0)
+            writeFile(earlier[s], "earlier");
+        else
+            ASSERT_TRUE(QDir().mkpath(earlier[s]));
+    }
+    ASSERT_TRUE(QDir().mkpath(fileOf(app)));
+    StderrCapture capture;
+    EXPECT_EQ(freshStore()->domain(app), QVariantMap());
+    capture.text();
+
+    const QStringList kept = QDir(env.defaultsFolder())
+                                 .entryList({app + ".json.broken-*"},
+                                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(kept.size(), 10) << kept.join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(earlier[0]));
+    EXPECT_FALSE(QFileInfo(earlier[1]).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(earlier[2]));
+    EXPECT_TRUE(QFileInfo(earlier[3]).isDir());
+    EXPECT_EQ(readFile(outside + "/theirs.txt"), "theirs") << "a link kept aside is no way into another folder";
+}
+
 // A file broken or emptied by another program (a torn write, a full disk) is not the
 // user forgetting every setting: ours stay and are written back.
 TEST_F(DefaultsTest, AnOutsideChangeThatBreaksOrEmptiesTheFileKeepsOurSettings)

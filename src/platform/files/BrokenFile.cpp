@@ -26,9 +26,10 @@ QFileInfoList copiesAside(const QString& path)
 {
     const QFileInfo file(path);
     const QString prefix = file.fileName() + QStringLiteral(".broken-");
-    // System: FIFOs and devices kept aside count too.
-    QFileInfoList copies =
-        QDir(file.absolutePath()).entryInfoList({prefix + u'*'}, QDir::Files | QDir::System | QDir::Hidden);
+    // Folders, FIFOs and devices kept aside count too.
+    QFileInfoList copies = QDir(file.absolutePath())
+                               .entryInfoList({prefix + u'*'},
+                                              QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     const auto order = [&prefix](const QFileInfo& info) {
         const QString rest = info.fileName().mid(prefix.size());  // yyyyMMdd-HHmmss[-n]
         const QString stamp = rest.left(15);
@@ -42,8 +43,13 @@ QFileInfoList copiesAside(const QString& path)
 void dropOldCopiesAside(const QString& path)
 {
     const QFileInfoList copies = copiesAside(path);
-    for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i)
-        QFile::remove(copies[i].absoluteFilePath());
+    for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i) {
+        // A link goes as a link, never what it points to.
+        if (copies[i].isDir() && !copies[i].isSymLink())
+            QDir(copies[i].absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(copies[i].absoluteFilePath());
+    }
 }
 
 // rename(2) that never replaces what is at `to`.
