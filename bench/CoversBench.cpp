@@ -4,6 +4,8 @@
 // size (getrusage) and what the twelve kept covers weigh.
 //
 // Arguments: decode (0: the whole picture, then scaled, as before; 1: straight to size).
+//
+// Also the time CoverImage::compact takes for artwork that is kept as it came.
 
 #include "music/CoverImage.h"
 #include "radio/CoversStore.h"
@@ -87,6 +89,34 @@ void BM_TwelveLargeCovers(benchmark::State& state)
     state.counters["kept_MB"] = double(keptBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_TwelveLargeCovers)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A playlist's artwork that comes at cover size, as a library serves it: kept as
+// its bytes by CoverImage::compact. The time of one compact.
+void BM_CompactCoverSizedArtwork(benchmark::State& state)
+{
+    const int side = CoverImage::largestCoverSide;
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = qRgb(x * 255 / side, y * 255 / side, 128);
+    }
+    const std::optional<QByteArray> bytes = CoverImage::compress(picture);
+    if (!bytes || bytes->size() > CoverImage::compactBytes) {
+        state.SkipWithError("the artwork is no cover-sized picture of few bytes");
+        return;
+    }
+    for (auto _ : state) {
+        const QByteArray kept = CoverImage::compact(*bytes);
+        if (kept.constData() != bytes->constData()) {
+            state.SkipWithError("compact made new bytes of cover-sized artwork");
+            return;
+        }
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["artwork_KB"] = double(bytes->size()) / 1024.0;
+}
+BENCHMARK(BM_CompactCoverSizedArtwork)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

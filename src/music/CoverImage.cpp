@@ -34,9 +34,7 @@ std::optional<QByteArray> compress(const QImage& picture)
 
 QByteArray compact(const QByteArray& bytes)
 {
-    const QImage picture = decode(bytes);
-    if (picture.isNull())
-        return {};
+    // The header tells the size: bytes kept as they came are not decoded here.
     if (bytes.size() <= compactBytes) {
         QBuffer buffer;
         buffer.setData(bytes);
@@ -44,7 +42,7 @@ QByteArray compact(const QByteArray& bytes)
         if (stored.isValid() && ImageFile::decodedSize(stored, largestCoverSide) == stored)
             return bytes;
     }
-    return compress(picture).value_or(QByteArray());
+    return compress(decode(bytes)).value_or(QByteArray());
 }
 
 QByteArray readCompact(const QString& path)
