@@ -752,12 +752,13 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         const double started = Clock::shared().monotonic();
         ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.2; }));
 
-        testing::internal::CaptureStderr();
+        // Given back on every path, also when the server's start fails below.
+        StderrCapture standardError;
         server.kill();
         const bool stopped = waitFor([&output] { return !output.isPlaying(); });
         ASSERT_TRUE(server.start());
         const bool heardAgain = waitFor([&output] { return output.isPlaying() && output.position() > 0.2; });
-        const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+        const QString said = standardError.text();
         ASSERT_TRUE(stopped) << "the output never noticed the server's loss";
         ASSERT_TRUE(heardAgain) << said.toStdString();
         // Where the file stands now is where it would have stood had it played all along.
