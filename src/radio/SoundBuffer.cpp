@@ -98,21 +98,53 @@ std::optional<FileFormat> probeWav(FileReader& file)
     return std::nullopt;
 }
 
+// An AIFF file's chunks, one after another from the first after the FORM header.
+class AiffChunks {
+public:
+    struct Chunk {
+        QByteArray id;
+        qint64 body = 0;  // where its bytes begin
+        qint64 size = 0;
+    };
+
+    explicit AiffChunks(FileReader& file)
+        : m_file(file)
+    {
+    }
+
+    // None at the end of the file, or when a chunk's header could not be read
+    // (then broken()).
+    std::optional<Chunk> next()
+    {
+        if (m_position + 8 > m_file.size())
+            return std::nullopt;
+        const QByteArray header = m_file.read(m_position, 8);
+        if (header.isEmpty()) {
+            m_broken = true;
+            return std::nullopt;
+        }
+        const Chunk chunk{header.left(4), m_position + 8, qint64(bigEndian(header, 4, 4))};
+        m_position = chunk.body + chunk.size + (chunk.size & 1);
+        return chunk;
+    }
+    bool broken() const { return m_broken; }
+
+private:
+    FileReader& m_file;
+    qint64 m_position = 12;
+    bool m_broken = false;
+};
+
 std::optional<FileFormat> probeAiff(FileReader& file)
 {
-    qint64 position = 12;
-    while (position + 8 <= file.size()) {
-        const QByteArray header = file.read(position, 8);
-        if (header.isEmpty())
-            return std::nullopt;
-        const qint64 size = qint64(bigEndian(header, 4, 4));
-        if (header.startsWith("COMM")) {
-            const QByteArray comm = file.read(position + 8, 18);
+    AiffChunks chunks(file);
+    while (const std::optional<AiffChunks::Chunk> chunk = chunks.next()) {
+        if (chunk->id == "COMM") {
+            const QByteArray comm = file.read(chunk->body, 18);
             if (comm.isEmpty())
                 return std::nullopt;
             return makeFormat(Container::Aiff, extended80(comm, 8), qint64(bigEndian(comm, 0, 2)));
         }
-        position += 8 + size + (size & 1);
     }
     return std::nullopt;
 }
@@ -435,14 +467,14 @@ std::optional<AiffContent> aiffContent(FileReader& file)
     const bool isAifc = head.mid(8, 4) == "AIFC";
     AiffContent content;
     bool gotComm = false;
-    qint64 position = 12;
-    while (position + 8 <= file.size() && (!gotComm || content.dataBegin < 0)) {
-        const QByteArray header = file.read(position, 8);
-        if (header.isEmpty())
-            return std::nullopt;
-        const qint64 size = qint64(bigEndian(header, 4, 4));
-        const qint64 body = position + 8;
-        if (header.startsWith("COMM")) {
+    AiffChunks chunks(file);
+    while (!gotComm || content.dataBegin < 0) {
+        const std::optional<AiffChunks::Chunk> chunk = chunks.next();
+        if (!chunk)
+            break;
+        const qint64 body = chunk->body;
+        const qint64 size = chunk->size;
+        if (chunk->id == "COMM") {
             const QByteArray comm = file.read(body, isAifc ? 22 : 18);
             if (comm.isEmpty())
                 return std::nullopt;
@@ -467,16 +499,15 @@ std::optional<AiffContent> aiffContent(FileReader& file)
             if (!content.layout.isFloat && content.layout.width > 4)
                 return std::nullopt;
             gotComm = true;
-        } else if (header.startsWith("SSND")) {
+        } else if (chunk->id == "SSND") {
             const QByteArray ssnd = file.read(body, 8);
             if (ssnd.isEmpty())
                 return std::nullopt;
             content.dataBegin = body + 8 + qint64(bigEndian(ssnd, 0, 4));
             content.dataEnd = std::min(file.size(), body + size);
         }
-        position = body + size + (size & 1);
     }
-    if (!gotComm)
+    if (chunks.broken() || !gotComm)
         return std::nullopt;
     return content;
 }
