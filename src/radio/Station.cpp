@@ -380,17 +380,23 @@ QImage Station::shownCover() const
     return shownCover(Appearance::shared().player().coverStyle());
 }
 
-QImage Station::shownCover(CoverStyle appDefault) const
+CompressedCover Station::ownCover(CoverStyle style) const
 {
-    switch (effectiveCoverStyle(appDefault)) {
+    switch (style) {
     case CoverStyle::AppleMusic:
-        return musicCover.image();
+        return musicCover;
     case CoverStyle::Custom:
         return customCover;
     case CoverStyle::Mosaic:
         break;
     }
-    return autoCover.image();
+    return {};
+}
+
+QImage Station::shownCover(CoverStyle appDefault) const
+{
+    const CompressedCover own = ownCover(effectiveCoverStyle(appDefault));
+    return own.isNull() ? autoCover.image() : own.image();
 }
 
 QImage Station::shownThumbnail(int side) const
@@ -400,42 +406,25 @@ QImage Station::shownThumbnail(int side) const
 
 LaterThumbnail Station::shownThumbnailLater(int side) const
 {
-    switch (effectiveCoverStyle(Appearance::shared().player().coverStyle())) {
-    case CoverStyle::AppleMusic:
-        return LaterThumbnail(musicCover, side);
-    case CoverStyle::Custom:
-        return LaterThumbnail(customCover, {}, side);
-    case CoverStyle::Mosaic:
-        break;
-    }
-    return LaterThumbnail({}, autoCover, side);
+    return LaterThumbnail(ownCover(effectiveCoverStyle()), autoCover, side);
 }
 
-LaterThumbnail::LaterThumbnail(QImage own, StationMosaic mosaic, int side)
+LaterThumbnail::LaterThumbnail(CompressedCover own, StationMosaic mosaic, int side)
     : m_own(std::move(own))
-    , m_mosaic(std::move(mosaic))
     , m_side(side)
 {
-}
-
-LaterThumbnail::LaterThumbnail(CompressedCover compressed, int side)
-    : m_compressed(std::move(compressed))
-    , m_side(side)
-{
+    if (m_own.isNull())
+        m_mosaic = std::move(mosaic);
 }
 
 QImage LaterThumbnail::operator()() const
 {
-    if (!m_own.isNull())
-        return m_own;
-    return m_compressed.isNull() ? m_mosaic.thumbnail(m_side) : m_compressed.thumbnail(m_side);
+    return m_own.isNull() ? m_mosaic.thumbnail(m_side) : m_own.thumbnail(m_side);
 }
 
 bool LaterThumbnail::operator==(const LaterThumbnail& other) const
 {
-    // A copied image keeps its key; a changed one gets a new one.
-    return m_side == other.m_side && m_own.cacheKey() == other.m_own.cacheKey() && m_compressed == other.m_compressed
-           && m_mosaic == other.m_mosaic;
+    return m_side == other.m_side && m_own == other.m_own && m_mosaic == other.m_mosaic;
 }
 
 QString stationInitials(const QString& name)

@@ -17,22 +17,22 @@
 // A station's thumbnail as it was shown when this was made, drawn when called:
 // it holds the handles of the pictures, not pixels, so a menu of a thousand
 // stations draws only its lines on screen. Two are equal when they draw the
-// same picture (the same image, or a mosaic of the same pieces, at the same
+// same picture (the same own picture, or a mosaic of the same pieces, at the same
 // side), so a kept menu line knows whether its cover changed. A default one is
 // none and tests false.
 class LaterThumbnail {
 public:
     LaterThumbnail() = default;
-    LaterThumbnail(QImage own, StationMosaic mosaic, int side);
-    LaterThumbnail(CompressedCover compressed, int side);
+    // The station's own picture, or the mosaic where it has none.
+    LaterThumbnail(CompressedCover own, StationMosaic mosaic, int side);
 
     explicit operator bool() const { return m_side > 0; }
     QImage operator()() const;
     bool operator==(const LaterThumbnail& other) const;
 
 private:
-    QImage m_own;
-    CompressedCover m_compressed;
+    CompressedCover m_own;
+    // None beside an own picture.
     StationMosaic m_mosaic;
     int m_side = 0;
 };
@@ -105,6 +105,9 @@ struct Station {
     // custom picture wins when it has no own style; else the mosaic.
     CoverStyle effectiveCoverStyle(CoverStyle appDefault) const;
     CoverStyle effectiveCoverStyle() const;
+    // The station's own picture that a cover style shows (the Music or the custom
+    // cover), not decoded; null for the mosaic and where the station has none.
+    CompressedCover ownCover(CoverStyle style) const;
     // The picture of that style, falling back to the mosaic; null when there is none.
     QImage shownCover(CoverStyle appDefault) const;
     QImage shownCover() const;

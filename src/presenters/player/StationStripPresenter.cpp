@@ -115,19 +115,8 @@ CoverContent coverContent(const Station& station, CoverStyle appDefault)
         return CoverContent::Power;
     // As `Station::shownCover` chooses, told without drawing a mosaic: the style's own
     // picture, else the mosaic.
-    switch (station.effectiveCoverStyle(appDefault)) {
-    case CoverStyle::AppleMusic:
-        if (!station.musicCover.isNull())
-            return CoverContent::Picture;
-        break;
-    case CoverStyle::Custom:
-        if (!station.customCover.isNull())
-            return CoverContent::Picture;
-        break;
-    case CoverStyle::Mosaic:
-        break;
-    }
-    return station.autoCover.isNull() ? CoverContent::Initials : CoverContent::Picture;
+    const bool picture = !station.ownCover(station.effectiveCoverStyle(appDefault)).isNull() || !station.autoCover.isNull();
+    return picture ? CoverContent::Picture : CoverContent::Initials;
 }
 
 }  // namespace StripCovers

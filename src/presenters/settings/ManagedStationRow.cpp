@@ -18,27 +18,14 @@ QString details(const Station& station, std::optional<int> songCount, const std:
     return QStringLiteral("Album") + separator + album->artist + separator + songs;
 }
 
-CompressedCover ownCover(const Station& station, CoverStyle effective)
-{
-    switch (effective) {
-    case CoverStyle::AppleMusic:
-        return station.musicCover;
-    case CoverStyle::Custom:
-        return station.customCover;
-    case CoverStyle::Mosaic:
-        break;
-    }
-    return {};
-}
-
 QImage thumbnail(const StationMosaic& mosaic, const CompressedCover& ownCover)
 {
-    return ownCover.isNull() ? mosaic.thumbnail(AlbumArt::thumbnailPixels) : ownCover.thumbnail(AlbumArt::thumbnailPixels);
+    return LaterThumbnail(ownCover, mosaic, AlbumArt::thumbnailPixels)();
 }
 
 QImage thumbnail(const Station& station, CoverStyle effective)
 {
-    return thumbnail(station.autoCover, ownCover(station, effective));
+    return thumbnail(station.autoCover, station.ownCover(effective));
 }
 
 QString sectionTitle(const QList<Dial>& dials, const QString& dialID)

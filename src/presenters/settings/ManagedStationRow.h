@@ -22,10 +22,8 @@ QString details(const Station& station, std::optional<int> songCount, const std:
 // the Music or custom cover with the mosaic in place of a missing one. Null: the
 // thumbnail shows the initials.
 QImage thumbnail(const Station& station, CoverStyle effective);
-// The Music or custom cover the style in effect shows; null where the mosaic stands.
-// Not decoded: a row of each of a thousand stations holds it.
-CompressedCover ownCover(const Station& station, CoverStyle effective);
-// The thumbnail of a station whose own cover in effect is `ownCover`.
+// The thumbnail of a station whose own cover in effect is `ownCover`
+// (`Station::ownCover`, not decoded: a row of each of a thousand stations holds it).
 QImage thumbnail(const StationMosaic& mosaic, const CompressedCover& ownCover);
 
 // "Stations" with a single dial, else "Stations on " and the current dial's name

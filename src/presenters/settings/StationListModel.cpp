@@ -178,7 +178,7 @@ QList<StationListModel::Row> StationListModel::currentRows(const QList<Row>& bef
                      station.id.startsWith(QLatin1String("album:")),
                      sameName ? before.at(i).initials : stationInitials(station.name),
                      station.autoCover,
-                     ManagedStationRow::ownCover(station, station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
+                     station.ownCover(station.effectiveCoverStyle(m_appearance.player().coverStyle()))});
     }
     return rows;
 }
