@@ -84,6 +84,14 @@ QString titleAt(const Station& station, int track)
 // Music stops for a moment between some changes; only a stop that lasts counts.
 constexpr double stoppedCheck = 1.5;
 
+// Whether Music plays the station's track: by its persistent ID when Music tells
+// one, else by its title.
+bool playsTrack(const PlayerSnapshot& snapshot, const Station& station, int track)
+{
+    return snapshot.trackID.isEmpty() ? station.trackNames.value(track) == snapshot.name
+                                      : station.trackIDs.value(track) == snapshot.trackID;
+}
+
 } // namespace
 
 Tuner::Tuner(MusicBridge& music, Lineup& lineup, Hooks hooks, QObject* parent)
@@ -712,8 +720,7 @@ bool Tuner::startedBehindClock(const PlayerSnapshot& snapshot, const Station& st
         return false;
     const std::optional<Station::Position> p = station.clockPosition(station.stationTime(snapshot.date));
     const bool behind = p && station.playOrder(p->cycle).at(p->slot) == m_lateStart->track
-        && (snapshot.trackID.isEmpty() ? station.trackNames.value(m_lateStart->track) == snapshot.name
-                                       : station.trackIDs.value(m_lateStart->track) == snapshot.trackID)
+        && playsTrack(snapshot, station, m_lateStart->track)
         && p->offset - snapshot.position >= 0
         && p->offset - snapshot.position <= smallestJump + lateStartSlack;
     if (!behind)
@@ -729,9 +736,7 @@ bool Tuner::movedOnEarly(const PlayerSnapshot& snapshot, const Station& station)
     const std::optional<Station::Position> p = station.clockPosition(station.stationTime(now));
     if (!p)
         return false;
-    const int scheduled = station.playOrder(p->cycle).at(p->slot);
-    return snapshot.trackID.isEmpty() ? station.trackNames.value(scheduled) != snapshot.name
-                                      : station.trackIDs.value(scheduled) != snapshot.trackID;
+    return !playsTrack(snapshot, station, station.playOrder(p->cycle).at(p->slot));
 }
 
 bool Tuner::changeIsOurs() const
