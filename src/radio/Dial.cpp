@@ -3,6 +3,7 @@
 #include "RadioDefaults.h"
 
 #include "platform/files/Defaults.h"
+#include "platform/process/StandardError.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -10,8 +11,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QUuid>
-
-#include <cstdio>
 
 namespace {
 
@@ -98,7 +97,7 @@ void keepUnreadableDialsAside(const Defaults& defaults, const QByteArray& bytes)
         ? QStringLiteral("Mivaro: the stored dials could not be read and could not be kept; the dials start again from \"Main\"")
         : QStringLiteral("Mivaro: the stored dials could not be read; they were kept as %1 and the dials start again from \"Main\"")
               .arg(QDir::toNativeSeparators(aside));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    StandardError::report(line);
 }
 
 } // namespace

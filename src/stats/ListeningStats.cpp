@@ -5,6 +5,7 @@
 #include "platform/files/AppFolders.h"
 #include "platform/time/BackgroundWork.h"
 #include "platform/process/DebugLog.h"
+#include "platform/process/StandardError.h"
 #include "platform/time/LocalTime.h"
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdio>
 
 QString ListeningStats::periodText(Period period)
 {
@@ -41,11 +41,7 @@ std::optional<ListeningStats::Period> ListeningStats::periodFromText(const QStri
 
 namespace {
 
-void report(const QString& line)
-{
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
+using StandardError::report;
 
 } // namespace
 

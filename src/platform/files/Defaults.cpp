@@ -5,6 +5,7 @@
 #include "platform/files/DefaultsCodec.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SaveFile.h"
+#include "platform/process/StandardError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -39,11 +39,7 @@ using DefaultsCodec::valueAs;
 // Far beyond any settings file: a dial of thousands of stations is a few megabytes.
 constexpr qint64 largestSettingsFile = 64 * 1024 * 1024;
 
-void report(const QString& line)
-{
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
+using StandardError::report;
 
 } // namespace
 
