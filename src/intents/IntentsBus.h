@@ -28,7 +28,7 @@ inline const QString longTextText = QStringLiteral("A station's name or id is at
 inline const QString longIdListText = QStringLiteral("Ask for at most as many ids as there are stations.");
 
 // The settings pages that OpenSettings and `mivaroctl settings` name, in the
-// sidebar's order (the settings window's own names for them).
+// sidebar's order: the settings window's own names for them, which it takes from here.
 inline const QStringList settingsPages{
     QStringLiteral("general"),  QStringLiteral("stations"),  QStringLiteral("dials"),
     QStringLiteral("stats"),    QStringLiteral("sleep"),     QStringLiteral("sound"),

@@ -1,52 +1,59 @@
 #include "SettingsPage.h"
 
+#include "intents/IntentsBus.h"
+
 #include <iterator>
 
 namespace {
 
 struct PageInfo {
     SettingsPage page;
-    QStringView text;
     QStringView title;
     QStringView symbol;
 };
 
-// In the order of the enumerators. The tray's live player has the page named
-// after the menu bar it sits in elsewhere; its title says where it is here.
+// In the order of the enumerators, which is the order of their texts on the bus
+// (`IntentsBus::settingsPages`: mivaroctl names the pages without the presenters).
+// The tray's live player has the page named after the menu bar it sits in
+// elsewhere; its title says where it is here.
 constexpr PageInfo pages[] = {
-    {SettingsPage::General, u"general", u"General", u"gearshape"},
-    {SettingsPage::Stations, u"stations", u"Stations", u"radio"},
-    {SettingsPage::Dials, u"dials", u"Dials", u"dial.medium"},
-    {SettingsPage::Stats, u"stats", u"Stats", u"chart.bar.xaxis"},
-    {SettingsPage::Sleep, u"sleep", u"Sleep & Alarm", u"moon.zzz"},
-    {SettingsPage::Sound, u"sound", u"Sound", u"speaker.wave.2"},
-    {SettingsPage::Keyboard, u"keyboard", u"Keyboard", u"keyboard"},
-    {SettingsPage::Shortcuts, u"shortcuts", u"Launcher & Commands", u"wand.and.stars"},
-    {SettingsPage::Look, u"look", u"Themes", u"paintpalette"},
-    {SettingsPage::MenuBar, u"menuBar", u"Tray", u"menubar.rectangle"},
-    {SettingsPage::FullScreen, u"fullScreen", u"Full Screen", u"arrow.up.left.and.arrow.down.right"},
+    {SettingsPage::General, u"General", u"gearshape"},
+    {SettingsPage::Stations, u"Stations", u"radio"},
+    {SettingsPage::Dials, u"Dials", u"dial.medium"},
+    {SettingsPage::Stats, u"Stats", u"chart.bar.xaxis"},
+    {SettingsPage::Sleep, u"Sleep & Alarm", u"moon.zzz"},
+    {SettingsPage::Sound, u"Sound", u"speaker.wave.2"},
+    {SettingsPage::Keyboard, u"Keyboard", u"keyboard"},
+    {SettingsPage::Shortcuts, u"Launcher & Commands", u"wand.and.stars"},
+    {SettingsPage::Look, u"Themes", u"paintpalette"},
+    {SettingsPage::MenuBar, u"Tray", u"menubar.rectangle"},
+    {SettingsPage::FullScreen, u"Full Screen", u"arrow.up.left.and.arrow.down.right"},
 };
+
+std::size_t indexOf(SettingsPage page)
+{
+    const auto index = static_cast<std::size_t>(page);
+    return index < std::size(pages) ? index : 0;
+}
 
 const PageInfo& infoOf(SettingsPage page)
 {
-    const auto index = static_cast<std::size_t>(page);
-    return index < std::size(pages) ? pages[index] : pages[0];
+    return pages[indexOf(page)];
 }
 
 } // namespace
 
 QString settingsPageText(SettingsPage page)
 {
-    return infoOf(page).text.toString();
+    return IntentsBus::settingsPages.value(qsizetype(indexOf(page)));
 }
 
 std::optional<SettingsPage> settingsPageFromText(const QString& text)
 {
-    for (const PageInfo& entry : pages) {
-        if (entry.text == text)
-            return entry.page;
-    }
-    return std::nullopt;
+    const qsizetype index = IntentsBus::settingsPages.indexOf(text);
+    if (index < 0 || std::size_t(index) >= std::size(pages))
+        return std::nullopt;
+    return pages[index].page;
 }
 
 QList<SettingsPage> allSettingsPages()
