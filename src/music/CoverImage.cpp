@@ -34,7 +34,11 @@ std::optional<QByteArray> compress(const QImage& picture)
 
 QByteArray compact(const QByteArray& bytes)
 {
-    // The header tells the size: bytes kept as they came are not decoded here.
+    // Decoded even when the bytes are kept: a header that reads over pixels that do
+    // not is no cover, and the station falls back to its mosaic.
+    const QImage picture = decode(bytes);
+    if (picture.isNull())
+        return {};
     if (bytes.size() <= compactBytes) {
         QBuffer buffer;
         buffer.setData(bytes);
@@ -42,7 +46,7 @@ QByteArray compact(const QByteArray& bytes)
         if (stored.isValid() && ImageFile::decodedSize(stored, largestCoverSide) == stored)
             return bytes;
     }
-    return compress(decode(bytes)).value_or(QByteArray());
+    return compress(picture).value_or(QByteArray());
 }
 
 QByteArray readCompact(const QString& path)

@@ -43,9 +43,8 @@ std::optional<QByteArray> compress(const QImage& picture);
 // as decode() does): the bytes themselves when the picture in them is no larger than
 // decode() makes it and they are few (at most compactBytes), so that a picture
 // stored at cover size is kept as it came, neither compressed again nor grown;
-// else the picture decoded and compressed. Bytes kept as they came are judged by
-// their header alone, not decoded. Empty when they hold no picture. Any thread;
-// costly, so not the main thread.
+// else the picture decoded and compressed. Empty when they hold no picture. Any
+// thread; costly, so not the main thread.
 QByteArray compact(const QByteArray& bytes);
 inline constexpr qsizetype compactBytes = 64 * 1024;
 // compact() of a regular cover file of at most maxBytes; empty for anything else.

@@ -215,6 +215,9 @@ TEST_F(PlaylistArtworkTest, FilesAndDownloadsLoadWhenTheyHoldAnImage)
     ASSERT_TRUE(server.start());
     server.setReply(QStringLiteral("/art.png"), {200, "image/png", pngBytes(solid(qRgb(0, 200, 0)))});
     server.setReply(QStringLiteral("/text"), {200, "text/plain", "not a picture"});
+    // A picture cut short after its header: its size reads, its pixels do not.
+    const QByteArray cutShort = pngBytes(solid(qRgb(1, 2, 3))).chopped(20);
+    server.setReply(QStringLiteral("/cut.png"), {200, "image/png", cutShort});
     // A port where nobody listens: the download fails.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -225,6 +228,8 @@ TEST_F(PlaylistArtworkTest, FilesAndDownloadsLoadWhenTheyHoldAnImage)
     library.add(QStringLiteral("file text"), file(QStringLiteral("art.txt"), "not a picture"));
     library.add(QStringLiteral("http"), server.url(QStringLiteral("/art.png")));
     library.add(QStringLiteral("http text"), server.url(QStringLiteral("/text")));
+    library.add(QStringLiteral("file cut short"), file(QStringLiteral("cut.png"), cutShort));
+    library.add(QStringLiteral("http cut short"), server.url(QStringLiteral("/cut.png")));
     library.add(QStringLiteral("http 404"), server.url(QStringLiteral("/gone.png")));
     library.add(QStringLiteral("refused"), QUrl(QStringLiteral("http://127.0.0.1:%1/art.png").arg(closedPort)));
 
@@ -238,7 +243,7 @@ TEST_F(PlaylistArtworkTest, FilesAndDownloadsLoadWhenTheyHoldAnImage)
     EXPECT_TRUE(samePixels(table.value(QStringLiteral("http")), solid(qRgb(0, 200, 0))));
     // A picture no larger than a cover is kept as it came, not compressed again.
     EXPECT_EQ(kept.value(QStringLiteral("file")), pngBytes(solid(qRgb(9, 9, 9))));
-    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_EQ(server.requests().size(), 4);
 }
 
 TEST_F(PlaylistArtworkTest, OutsideArtworkIsBoundedAndDecodedAtTheLargestCoverSide)
