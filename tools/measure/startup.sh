@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs]
+# Times Mivaro from its start to the panel's first frame: tools/measure/startup.sh [runs] [cold|warm]
 # Each run is a new user (fresh XDG folders) under its own Xvfb and private session
-# bus; the time runs from starting build/src/mivaro to its "panel: first frame"
+# bus; "cold" (the default) gives each run a fresh cache folder too, so GStreamer's
+# plugin registry is made again in each, as at a new user's first start; "warm" gives each
+# run's fresh cache folder a registry made before the first run, as a returning user
+# has it; the time runs from starting build/src/mivaro to its "panel: first frame"
 # trace line (MIVARO_DEBUG), and on to "stations: first frame", the panel's frame that
 # first draws the library's stations on the dial (a run whose dial shows none ends the
 # script with no figure). Prints each run and the medians, in milliseconds, and in
@@ -22,6 +25,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-7}
+registry=${2:-cold}
+[ "$registry" = cold ] || [ "$registry" = warm ] || { echo "usage: $0 [runs] [cold|warm]" >&2; exit 2; }
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 work=$(mktemp -d)
@@ -68,11 +73,19 @@ if stations is None or dial < 2:
 print(f"{elapsed:.0f} {stations:.0f}")
 INNER
 
+# The registry a returning user has: made by the program's own child, as a start does.
+if [ "$registry" = warm ]; then
+    mkdir -p "$work/registry"
+    XDG_CACHE_HOME="$work/registry" "$app" --refresh-sound-plugins \
+        || { echo "the plugin registry could not be made" >&2; exit 1; }
+fi
+
 times=() stations=()
 for ((i = 1; i <= runs; i++)); do
     home="$work/run$i"
     mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
     chmod 700 "$home/runtime"
+    [ "$registry" = warm ] && cp -a "$work/registry/." "$home/cache/"
     both=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
         xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" "$work/faults$i" \
@@ -132,4 +145,5 @@ if command -v perf >/dev/null; then
         $3 == "task-clock" { cpu = $1 } $3 == "page-faults" { faults = $1 }
         END { printf "before main: a --version start takes %.1f ms of CPU, %d page faults (mean of 30)\n", cpu, faults }'
 fi
+echo "plugin registry: $registry"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -18,7 +18,6 @@
 #include "ScriptInterpreter.h"
 #include "WindowController.h"
 #include "WindowWarmUp.h"
-#include "ui/views/FirstFrameTrace.h"
 #include "intents/MivaroShortcuts.h"
 #include "presenters/panel/PanelController.h"
 #include "presenters/panel/PlayerWindowState.h"
@@ -63,6 +62,9 @@ namespace {
 
 // The launch publishes the delegate here for the shortcuts' handlers.
 QPointer<AppDelegate> published;
+
+// GStreamer starts this long after the first frame at the latest, stations drawn or not.
+constexpr double soundStartLimitSeconds = 3.0;
 
 } // namespace
 
@@ -187,10 +189,16 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // answers come after the frame anyway.
     m_sequence->add("musicWork", Phase::AfterFirstFrame, [this] { m_musicHeld.reset(); });
     m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
-    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [] {
+    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [this] {
         prewarmSounds();
-        // GStreamer too, not at the first tune's switch sound, beside the tune's turns.
-        AudioOutput::startAhead();
+        // GStreamer too, not at the first tune's switch sound, beside the tune's turns;
+        // and not before the library's stations are drawn: its start (the plugin
+        // registry read, or made afresh on a new user's first start, half a second of
+        // CPU) shared the two cores with the library's load. A play before then starts
+        // it itself; a library that brings no stations (or a panel not drawn) starts it
+        // at the limit.
+        afterStationsDrawn([] { AudioOutput::startAhead(); });
+        Scheduler::shared().after(soundStartLimitSeconds, this, [] { AudioOutput::startAhead(); });
     });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
     m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
@@ -265,21 +273,29 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     connect(m_panel.get(), &QQuickWindow::frameSwapped, m_sequence.get(), &LaunchSequence::firstFrameShown,
             Qt::SingleShotConnection);
     // tools/measure/startup.sh times the launch to the frame that first draws stations on the dial.
-    if (debugLogEnabled()) {
-        const Lineup& lineup = m_radio->lineup();
-        // More than the placeholder: stations on the dial.
-        if (lineup.stations().size() > 1) {
-            FirstFrameTrace::nextFrame(m_panel.get(), QStringLiteral("stations"));
-        } else {
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = connect(&lineup, &Lineup::stationsChanged, m_panel.get(), [this, &lineup, once] {
-                if (lineup.stations().size() < 2)
-                    return;
-                disconnect(*once);
-                FirstFrameTrace::nextFrame(m_panel.get(), QStringLiteral("stations"));
-            });
-        }
+    if (debugLogEnabled())
+        afterStationsDrawn([] { debugLog([] { return QStringLiteral("stations: first frame"); }); });
+}
+
+void AppDelegate::afterStationsDrawn(std::function<void()> then)
+{
+    QQuickWindow* panel = m_panel.get();
+    const auto onNextFrame = [panel, then = std::move(then)] {
+        QObject::connect(panel, &QQuickWindow::frameSwapped, panel, then, Qt::SingleShotConnection);
+    };
+    const Lineup& lineup = m_radio->lineup();
+    // More than the placeholder: stations on the dial.
+    if (lineup.stations().size() > 1) {
+        onNextFrame();
+        return;
     }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(&lineup, &Lineup::stationsChanged, panel, [&lineup, once, onNextFrame] {
+        if (lineup.stations().size() < 2)
+            return;
+        disconnect(*once);
+        onNextFrame();
+    });
 }
 
 void AppDelegate::finishLaunch()

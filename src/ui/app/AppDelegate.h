@@ -158,6 +158,8 @@ private:
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
     void buildFullScreen();
+    // Calls `then` once, after the panel's frame that first draws stations on the dial.
+    void afterStationsDrawn(std::function<void()> then);
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     // The parts, each null until the constructor or the launch makes it. The
