@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <mutex>
 #include <variant>
 
 namespace {
@@ -26,6 +28,9 @@ namespace {
 // Far beyond a real library: one of 100,000 tracks and their playlists is some
 // 100 MB.
 constexpr qint64 largestLibraryFile = 1024 * 1024 * 1024;
+// A list of tracks this long is read on two threads; a shorter one is read before
+// a thread would have started.
+constexpr qsizetype tracksReadOnTwoThreads = 2000;
 
 struct CloudStatusEntry {
     MusicCloudStatus status;
@@ -58,17 +63,51 @@ const CloudStatusEntry& entryFor(MusicCloudStatus status)
     return cloudStatuses[0];
 }
 
-bool isPersistentID(const QString& id)
+// A persistent ID's value: its 16 hexadecimal digits, in either letter case. Tracks
+// are told apart by it: a set of 50,000 ids as texts took some 6% of a library's read.
+std::optional<quint64> persistentIDValue(QStringView id)
 {
     if (id.size() != 16)
-        return false;
+        return std::nullopt;
+    quint64 value = 0;
     for (const QChar c : id) {
         const char16_t u = c.unicode();
-        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
-            return false;
+        const int digit = u >= '0' && u <= '9' ? u - '0'
+            : u >= 'a' && u <= 'f'             ? u - 'a' + 10
+            : u >= 'A' && u <= 'F'             ? u - 'A' + 10
+                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | quint64(digit);
     }
-    return true;
+    return value;
 }
+
+// The artwork files a library's reading has read, by absolute path (a missing one as
+// empty bytes), shared by the threads that read its tracks: each file is read once,
+// and its bytes are shared by every track and playlist that shows it.
+class ArtworkFiles {
+public:
+    QByteArray read(const QString& absolute)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto found = m_read.constFind(absolute); found != m_read.cend())
+                return *found;
+        }
+        QByteArray bytes = RegularFile::read(absolute, CoverImage::maxBytes).value_or(QByteArray());
+        const std::lock_guard lock(m_mutex);
+        // Read meanwhile on the other thread: its bytes, so that both share them.
+        if (const auto found = m_read.constFind(absolute); found != m_read.cend())
+            return *found;
+        m_read.insert(absolute, bytes);
+        return bytes;
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, QByteArray> m_read;
+};
 
 // Where a fault lies ("track 12 (A000000000000001)", "playlist 3 (\"Jazz FM\")"),
 // written out only when a fault names it: a good library has none, and writing out
@@ -93,8 +132,9 @@ struct Place {
 // Reads one JSON file into a library; the first fault found ends the reading.
 class LibraryReader {
 public:
-    explicit LibraryReader(const QString& path)
+    LibraryReader(const QString& path, ArtworkFiles& artworks)
         : m_folder(QFileInfo(path).absoluteDir())
+        , m_artworks(artworks)
     {
     }
 
@@ -137,7 +177,8 @@ public:
     {
         Place where{"track", index + 1};
         MusicTrack track;
-        if (auto problem = requiredID(object, where, track.id))
+        quint64 id = 0;
+        if (auto problem = requiredID(object, where, track.id, &id))
             return problem;
         where.name = &track.id;
         if (auto problem = requiredName(object, where, track.name))
@@ -167,11 +208,31 @@ public:
                 return QStringLiteral("%1 has the unknown \"cloudStatus\" \"%2\"").arg(where.text(), status);
             track.cloudStatus = *known;
         }
-        if (m_trackIDs.contains(track.id))
+        const qsizetype known = m_trackIndex.size();
+        qsizetype& position = m_trackIndex[id];
+        if (m_trackIndex.size() == known)
             return QStringLiteral("%1 repeats the id of an earlier track").arg(where.text());
-        m_trackIDs.insert(track.id);
+        position = library.tracks.size();
         library.tracks.append(std::move(track));
         return std::nullopt;
+    }
+
+    // Takes the tracks another reader read, which follow this one's in the file, at the
+    // end of library. False when one of them repeats the id of a track of this one's,
+    // a fault that reading the file whole names.
+    bool takeTracks(LibraryReader& later, MusicLibrary& laterLibrary, MusicLibrary& library)
+    {
+        const qsizetype offset = library.tracks.size();
+        m_trackIndex.reserve(m_trackIndex.size() + later.m_trackIndex.size());
+        for (auto entry = later.m_trackIndex.cbegin(); entry != later.m_trackIndex.cend(); ++entry) {
+            const qsizetype known = m_trackIndex.size();
+            qsizetype& position = m_trackIndex[entry.key()];
+            if (m_trackIndex.size() == known)
+                return false;
+            position = offset + entry.value();
+        }
+        library.tracks.append(std::move(laterLibrary.tracks));
+        return true;
     }
 
 private:
@@ -238,14 +299,19 @@ private:
     }
 
     template <typename Object>
-    static std::optional<QString> requiredID(const Object& object, const Place& where, QString& into)
+    static std::optional<QString> requiredID(const Object& object, const Place& where, QString& into,
+                                             quint64* number = nullptr)
     {
         const auto& value = object.value(QLatin1String("id"));
         if (!value.isString())
             return QStringLiteral("%1 has no \"id\"").arg(where.text());
-        if (!isPersistentID(value.toString()))
-            return QStringLiteral("%1 has the id \"%2\", which is not 16 hexadecimal digits").arg(where.text(), value.toString());
-        into = value.toString().toUpper();
+        const QString text = value.toString();
+        const std::optional<quint64> id = persistentIDValue(text);
+        if (!id)
+            return QStringLiteral("%1 has the id \"%2\", which is not 16 hexadecimal digits").arg(where.text(), text);
+        into = text.toUpper();
+        if (number)
+            *number = *id;
         return std::nullopt;
     }
 
@@ -285,12 +351,7 @@ private:
             into = *written;
             return std::nullopt;
         }
-        const QString absolute = QDir::cleanPath(m_folder.absoluteFilePath(path));
-        if (const auto read = m_artworks.constFind(absolute); read != m_artworks.cend())
-            into = *read;
-        else
-            into = RegularFile::read(absolute, CoverImage::maxBytes).value_or(QByteArray());
-        m_artworks.insert(absolute, into);
+        into = m_artworks.read(QDir::cleanPath(m_folder.absoluteFilePath(path)));
         m_artworksAsWritten.insert(path, into);
         return std::nullopt;  // a missing picture only means no artwork
     }
@@ -346,11 +407,13 @@ private:
             if (!tracks.isUndefined() && !tracks.isArray())
                 return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where.text());
             for (const QJsonValue& entry : tracks.toArray()) {
-                const auto known = m_trackIDs.constFind(entry.toString().toUpper());
-                if (!entry.isString() || known == m_trackIDs.cend())
+                const QString id = entry.toString();
+                const std::optional<quint64> value = persistentIDValue(id);
+                const auto known = value ? m_trackIndex.constFind(*value) : m_trackIndex.cend();
+                if (!entry.isString() || known == m_trackIndex.cend())
                     return QStringLiteral("%1 names the unknown track %2")
-                        .arg(where.text(), entry.isString() ? entry.toString() : QStringLiteral("(not a text)"));
-                playlist.trackIDs.append(*known);  // the track's own id, not a copy
+                        .arg(where.text(), entry.isString() ? id : QStringLiteral("(not a text)"));
+                playlist.trackIDs.append(library.tracks[*known].id);  // the track's own id, not a copy
             }
             if (auto problem = artwork(object, playlist.artwork, where))
                 return problem;
@@ -394,46 +457,71 @@ private:
     }
 
     QDir m_folder;
-    QSet<QString> m_trackIDs;
+    ArtworkFiles& m_artworks;
+    QHash<quint64, qsizetype> m_trackIndex;  // each track's position in the library, by its id's value
     QSet<QString> m_repeatedTexts;  // artists and albums read so far
-    // Artwork files read so far, by absolute path and by the path as written; a
-    // missing one as empty bytes.
-    mutable QHash<QString, QByteArray> m_artworks;
+    // Artwork files read so far by the path as written; a missing one as empty bytes.
     mutable QHash<QString, QByteArray> m_artworksAsWritten;
 };
 
+// Reads the tracks of the slices from `from` to `to` (indexes in the file's list),
+// each in its own way: a track of plain values without Qt's parser (JsonFlatObject),
+// which took most of the reading's time; any other by Qt's. False at the first fault.
+bool readTrackSlices(LibraryReader& reader, const QList<QByteArrayView>& slices, qsizetype from, qsizetype to,
+                     MusicLibrary& library)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const QByteArrayView text = slices[i];
+        if (const std::optional<JsonFlatObject> flat = JsonFlatObject::parse(text)) {
+            if (reader.readTrack(*flat, i, library))
+                return false;
+            continue;
+        }
+        QJsonParseError parseError;
+        const QJsonDocument track =
+            QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &parseError);
+        if (parseError.error != QJsonParseError::NoError || reader.readTrack(track.object(), i, library))
+            return false;
+    }
+    return true;
+}
+
 // Reads a library file a track at a time. Parsed whole, the file's document (some
 // five times the file with Qt's JSON) stood beside the library made of it; so the
-// peak is the library and one track's document. A track of plain values is read
-// without Qt's parser (JsonFlatObject), which took most of the reading's time; any
-// other is parsed by Qt's. None when the file is not plainly laid out or holds any
-// fault: then it is read whole, which tells the fault.
+// peak is the library and one track's document. The later half of a large list of
+// tracks is read on a thread of its own meanwhile (the reading is most of the time
+// a large library takes to arrive), and taken after the first. None when the file
+// is not plainly laid out or holds any fault: then it is read whole, which tells the
+// fault.
 std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArray& bytes)
 {
     const std::optional<JsonListSlices> tracks = jsonListSlices(bytes, "tracks");
     if (!tracks)
         return std::nullopt;
+    const qsizetype count = tracks->elements.size();
+    const qsizetype split = count >= tracksReadOnTwoThreads ? count / 2 : count;
+    ArtworkFiles artworks;
+    MusicLibrary library;
+    LibraryReader reader(path, artworks);
+    library.tracks.reserve(count);
+    MusicLibrary later;
+    LibraryReader laterReader(path, artworks);
+    later.tracks.reserve(count - split);
+    std::future<bool> laterRead;
+    if (split < count)
+        laterRead = std::async(std::launch::async, [&] {
+            return readTrackSlices(laterReader, tracks->elements, split, count, later);
+        });
+
     QJsonParseError parseError;
     const QJsonDocument rest =
         QJsonDocument::fromJson(bytes.first(tracks->begin) + "[]" + bytes.sliced(tracks->end), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !rest.isObject())
+    const bool read = parseError.error == QJsonParseError::NoError && rest.isObject()
+        && readTrackSlices(reader, tracks->elements, 0, split, library);
+    // Waited for whatever this thread found: the other reads what lives here.
+    const bool laterReadWell = !laterRead.valid() || laterRead.get();
+    if (!read || !laterReadWell || !reader.takeTracks(laterReader, later, library))
         return std::nullopt;
-
-    MusicLibrary library;
-    LibraryReader reader(path);
-    library.tracks.reserve(tracks->elements.size());
-    for (qsizetype i = 0; i < tracks->elements.size(); ++i) {
-        const QByteArrayView text = tracks->elements[i];
-        if (const std::optional<JsonFlatObject> flat = JsonFlatObject::parse(text)) {
-            if (reader.readTrack(*flat, i, library))
-                return std::nullopt;
-            continue;
-        }
-        const QJsonDocument track =
-            QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &parseError);
-        if (parseError.error != QJsonParseError::NoError || reader.readTrack(track.object(), i, library))
-            return std::nullopt;
-    }
     if (reader.readAllButTracks(rest.object(), library))
         return std::nullopt;
     return library;
@@ -494,7 +582,8 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path)
         return MusicLibraryFileError{path, QStringLiteral("does not hold a JSON object")};
 
     MusicLibrary library;
-    LibraryReader reader(path);
+    ArtworkFiles artworks;
+    LibraryReader reader(path, artworks);
     if (std::optional<QString> fault = reader.read(document.object(), library))
         return MusicLibraryFileError{path, *fault};
     return library;

@@ -1,6 +1,7 @@
 #include "platform/files/RegularFile.h"
 
 #include "platform/files/SaveFile.h"
+#include "platform/process/PagesAhead.h"
 
 #include <QFile>
 
@@ -16,6 +17,9 @@
 namespace RegularFile {
 
 namespace {
+
+// A read this large is given huge pages: it holds two whole ones at least.
+constexpr qsizetype largeRead = qsizetype(4) << 20;
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -83,7 +87,13 @@ std::variant<QByteArray, Refusal> contentsNative(const QByteArray& nativePath, q
     // limit's size, shrunk to the bytes read, kept its whole capacity for as long as
     // the bytes lived: each cover kept for a station held 16 MB of address space.
     const qint64 opened = std::min(file.size(), maxBytes);
-    QByteArray bytes = file.read(opened + 1);
+    QByteArray bytes(opened + 1, Qt::Uninitialized);
+    // A large file's pages (a library file of 50,000 tracks is 11 MB) faulted one by
+    // one as the read wrote them: some 40 ms on a virtual machine.
+    if (bytes.size() >= largeRead)
+        PagesAhead::askHugePages(bytes.data(), std::size_t(bytes.size()));
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    bytes.truncate(std::max<qint64>(read, 0));
     if (bytes.size() > opened && bytes.size() <= maxBytes)
         bytes += file.read(maxBytes + 1 - bytes.size());
     bytes.squeeze();

@@ -194,6 +194,15 @@ void makeSharedMappingsPresentUnread(QThreadPool& pool, std::size_t bytes, int t
     findAndMakePresent(pool, bytes, threads, std::move(before), nullptr);
 }
 
+void askHugePages(void* start, std::size_t length)
+{
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t hugeStart = roundUp(from, hugePageSize);
+    const std::uintptr_t hugeEnd = roundDown(from + length, hugePageSize);
+    if (hugeEnd > hugeStart)
+        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+}
+
 Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
 {
 #ifdef __GLIBC__
@@ -219,10 +228,7 @@ Range heapRoomAhead(QThreadPool& pool, std::size_t bytes)
     // A huge page maps a whole aligned 2 MB stretch at one fault. Glibc does the same
     // for its heap under its tunable glibc.malloc.hugetlb=1, which only reaches a
     // program from its environment at exec.
-    const std::uintptr_t hugeStart = roundUp(room.start, hugePageSize);
-    const std::uintptr_t hugeEnd = roundDown(room.start + room.length, hugePageSize);
-    if (hugeEnd > hugeStart)
-        ::madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    askHugePages(reinterpret_cast<void*>(room.start), room.length);
     // From the start, where the heap's next blocks are cut, ahead of the thread writing them.
     makePresent(pool, room, 1, Direction::FromStart);
     return room;

@@ -69,6 +69,12 @@ std::shared_ptr<Pass> makeSharedMappingsPresent(QThreadPool& pool, std::size_t b
 // 6 µs on the virtual machines above, wherever it comes. Any thread.
 void makeSharedMappingsPresentUnread(QThreadPool& pool, std::size_t bytes, int threads, std::vector<Range> before = {});
 
+// Asks for huge pages for the whole aligned 2 MB stretches of [start, start + length),
+// where the system gives them on request: each such stretch is then mapped at its
+// first write, at one fault, where 512 pages would fault one by one. Memory not yet
+// written only; nothing where huge pages are not to be had. Any thread.
+void askHugePages(void* start, std::size_t length);
+
 // Leaves `bytes` of room at the top of the main malloc arena, asks for huge pages for
 // its whole 2 MB stretches (where the system gives them on request) and makes it
 // present on one thread of pool, from its start, where the next blocks are cut. The heap otherwise

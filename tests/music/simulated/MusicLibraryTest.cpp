@@ -306,6 +306,80 @@ TEST_F(MusicLibraryFileTest, ReadsEachTrackAsTheWholeFileWouldWhateverTheTrackHo
     }
 }
 
+// A large list of tracks is read in two halves on two threads: the library is the one
+// the file read whole gives, in the file's order, covers and all, and any fault (in
+// either half, or a repeat across them) is the one the file read whole names, a
+// fault of JSON where it lies in the file.
+TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFaultLies)
+{
+    write(QStringLiteral("covers/x.png"), "cover x");
+    constexpr int count = 6000;  // well past the length read on two threads
+    const auto track = [](int i) -> QByteArray {
+        return QByteArray(R"({"id": ")") + QByteArray::number(i + 1, 16).rightJustified(16, '0')
+            + R"(", "name": "Song )" + QByteArray::number(i) + R"(", "duration": )" + QByteArray::number(60 + i % 7)
+            + R"(, "artist": "Artist )" + QByteArray::number(i / 40) + R"(", "artwork": "covers/x.png"})";
+    };
+    const auto tracks = [&](int at, const QByteArray& replacement) -> QByteArray {
+        QList<QByteArray> list;
+        for (int i = 0; i < count; ++i)
+            list.append(i == at ? replacement : track(i));
+        return list.join(",\n");
+    };
+    const QByteArray last = QByteArray::number(count, 16).rightJustified(16, '0');
+    const QByteArray playlists = R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": [")" + last
+        + R"(", "0000000000000001"]}]})";
+    const struct {
+        const char* name;
+        int at;  // the track replaced, -1 none
+        QByteArray replacement;
+    } cases[] = {
+        {"a good file", -1, {}},
+        {"the last track repeats the first one's id", count - 1, track(0)},
+        {"a track of the later half repeats one of its own", count - 1, track(count - 2)},
+        {"a fault of the later half", count - 2, R"({"id": "00000000000000FF", "name": "A", "duration": "3:40"})"},
+        {"a fault of the first half", 3, R"({"id": "00000000000000FF", "name": "A"})"},
+        {"not JSON in the later half", count - 3, R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
+        {"not JSON in the first half", 1, R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
+    };
+    const auto describe = [](const MusicLibraryFileResult& result) {
+        if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
+            return error->fault;
+        return QString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray list = "[" + tracks(c.at, c.replacement) + playlists;
+        const QByteArray byTrack = "{\"tracks\": " + list;
+        const MusicLibraryFileResult read = readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack));
+        // The key spelled with an escape: read whole.
+        const MusicLibraryFileResult whole =
+            readMusicLibraryFile(write(QStringLiteral("whole.json"), "{\"tr\\u0061cks\": " + list));
+        QJsonParseError jsonError;
+        QJsonDocument::fromJson(byTrack, &jsonError);
+        if (jsonError.error != QJsonParseError::NoError) {
+            EXPECT_EQ(describe(read), QStringLiteral("is not valid JSON (%1 at byte %2)")
+                                          .arg(jsonError.errorString())
+                                          .arg(jsonError.offset));
+            continue;
+        }
+        ASSERT_EQ(describe(read), describe(whole));
+        if (c.at >= 0) {
+            EXPECT_FALSE(describe(read).isEmpty());
+            continue;
+        }
+        const MusicLibrary library = loaded(read);
+        ASSERT_EQ(library.tracks.size(), count);
+        EXPECT_EQ(library.tracks, std::get<MusicLibrary>(whole).tracks);
+        EXPECT_EQ(library.playlists, std::get<MusicLibrary>(whole).playlists);
+        ASSERT_EQ(library.playlists[0].trackIDs.size(), 2);
+        EXPECT_EQ(library.playlists[0].trackIDs[0].constData(), library.tracks.last().id.constData())
+            << "a track of the later half, by its own id";
+        EXPECT_EQ(library.tracks.first().artwork, QByteArray("cover x"));
+        EXPECT_EQ(library.tracks.first().artwork.constData(), library.tracks.last().artwork.constData())
+            << "one cover read once for both halves";
+    }
+}
+
 TEST_F(MusicLibraryFileTest, AFaultyFileGivesOneLineAndAnEmptyLibraryAndStaysAsItWas)
 {
     const QByteArray bytes = R"({"tracks": [{"id": "0000000000000001", "name": "One"}]})";
