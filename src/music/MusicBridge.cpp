@@ -12,7 +12,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 using namespace MusicReply;
 
@@ -176,13 +179,29 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
     // Each album's id made once, not once a track: lower-casing and hashing every
     // track's name and artist took most of a large library's album read.
     QHash<std::pair<QString, QString>, QString> ids;
+    // An album's tracks mostly follow one another: a track whose texts are the ones of
+    // the track before is of its album, found without trimming or hashing them again.
+    struct Row {
+        QString tag, albumArtist, trackArtist;
+        bool compilation = false;
+        bool operator==(const Row&) const = default;
+    };
+    Row previous;
+    std::optional<qsizetype> previousAlbum;  // none before the first track and after one of no album
     for (qsizetype i = 0; i < albumNames.size(); ++i) {
-        const QString tag = textOf(albumNames[i]);
-        const QString name = trimWhitespace(tag);
+        Row row{textOf(albumNames[i]), textOf(itemAt(albumArtists, i)), textOf(itemAt(trackArtists, i)),
+                flagOf(itemAt(compilations, i))};
+        if (i > 0 && row == previous) {
+            if (previousAlbum)
+                ++albums[*previousAlbum].count;
+            continue;
+        }
+        previous = row;
+        previousAlbum.reset();
+        const QString name = trimWhitespace(row.tag);
         if (name.isEmpty())
             continue;
-        const QString artist = displayArtist(textOf(itemAt(albumArtists, i)), textOf(itemAt(trackArtists, i)),
-                                             flagOf(itemAt(compilations, i)));
+        const QString artist = displayArtist(row.albumArtist, row.trackArtist, row.compilation);
         auto known = ids.constFind({name, artist});
         if (known == ids.cend())
             known = ids.insert({name, artist}, albumID(name, artist));
@@ -191,8 +210,9 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
         if (found == byID.constEnd()) {
             found = byID.insert(id, albums.size());
             albums.append(AlbumInfo{id, name, artist, 0, textOf(itemAt(trackIDs, i))});
-            tags.append(tag);
+            tags.append(row.tag);
         }
+        previousAlbum = *found;
         ++albums[*found].count;
     }
     if (albumTags) {
@@ -201,13 +221,25 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
             albumTags->insert(albums[i].id, tags[i]);
     }
 
+    // By each text's sort key, made once: the collator's own comparison, made anew for
+    // each of the sort's comparisons, took a fifth of a large library's album read.
     const QCollator collator = finderCollator();
-    std::stable_sort(albums.begin(), albums.end(), [&](const AlbumInfo& a, const AlbumInfo& b) {
-        if (const int byArtist = collator.compare(a.artist, b.artist))
+    std::vector<std::pair<QCollatorSortKey, QCollatorSortKey>> keys;
+    keys.reserve(size_t(albums.size()));
+    for (const AlbumInfo& album : std::as_const(albums))
+        keys.emplace_back(collator.sortKey(album.artist), collator.sortKey(album.name));
+    std::vector<qsizetype> order(size_t(albums.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        if (const int byArtist = keys[size_t(a)].first.compare(keys[size_t(b)].first))
             return byArtist < 0;
-        return collator.compare(a.name, b.name) < 0;
+        return keys[size_t(a)].second.compare(keys[size_t(b)].second) < 0;
     });
-    return albums;
+    QList<AlbumInfo> sorted;
+    sorted.reserve(albums.size());
+    for (const qsizetype at : order)
+        sorted.append(std::move(albums[at]));
+    return sorted;
 }
 
 QString MusicBridge::lowerCased(const QString& text)

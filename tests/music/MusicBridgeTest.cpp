@@ -330,6 +330,22 @@ TEST_F(MusicBridgeTest, AlbumsGroupTracksByIDAndSortByArtistThenName)
                               }));
 }
 
+// Tracks in a row with the same texts count toward one album; a row of no album counts
+// toward none, however many follow it alike.
+TEST_F(MusicBridgeTest, TracksInARowCountTowardTheirOwnAlbumOnly)
+{
+    music.answer(MusicScripts::loadAlbums,
+                 libraryReply({"Blue", "Blue", " ", " ", "Blue", "Blue", "Blue"}, {"Joni", "Joni", "Joni", "Joni", "Joni", "", ""},
+                              {"a", "a", "a", "a", "a", "a", "a"}, {false, false, false, false, false, false, true},
+                              {"T1", "T2", "T3", "T4", "T5", "T6", "T7"}));
+    const QList<AlbumInfo> albums = bridge.loadAlbums().value();
+    ASSERT_EQ(albums.size(), 3);
+    EXPECT_EQ(albums[0], (AlbumInfo{MusicBridge::albumID(S("Blue"), S("a")), S("Blue"), S("a"), 1, S("T6")}));
+    EXPECT_EQ(albums[1], (AlbumInfo{MusicBridge::albumID(S("Blue"), S("Joni")), S("Blue"), S("Joni"), 3, S("T1")}));
+    EXPECT_EQ(albums[2].artist, S("Various Artists"));
+    EXPECT_EQ(albums[2].count, 1);
+}
+
 TEST_F(MusicBridgeTest, AlbumsThatCompareTheSameKeepTheOrderTheyWereMetIn)
 {
     // A full-width letter is another album but sorts like its plain form.
