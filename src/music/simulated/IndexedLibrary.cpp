@@ -1,18 +1,24 @@
 #include "IndexedLibrary.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-MusicLibrary normalised(MusicLibrary library)
+// The library as Music holds it, with each track's position by its id (the first of
+// an id given twice), made as the tracks are gone through: a set of the ids beside
+// the index took a tenth of a large library's making.
+MusicLibrary normalised(MusicLibrary library, QHash<QString, int>& trackIndex)
 {
-    QSet<QString> known;
-    for (MusicTrack& track : library.tracks) {
+    trackIndex.reserve(library.tracks.size());
+    for (int i = 0; i < library.tracks.size(); ++i) {
+        MusicTrack& track = library.tracks[i];
         track.id = track.id.toUpper();
-        known.insert(track.id);
+        const qsizetype known = trackIndex.size();
+        int& position = trackIndex[track.id];
+        if (trackIndex.size() > known)
+            position = i;
         if (!(track.duration >= 0) || !std::isfinite(track.duration))
             track.duration = 0;
     }
@@ -21,8 +27,9 @@ MusicLibrary normalised(MusicLibrary library)
         QStringList kept;
         kept.reserve(playlist.trackIDs.size());
         for (const QString& id : std::as_const(playlist.trackIDs)) {
-            if (known.contains(id.toUpper()))
-                kept.append(id.toUpper());
+            const QString upper = id.toUpper();
+            if (trackIndex.contains(upper))
+                kept.append(upper);
         }
         playlist.trackIDs = kept;
     }
@@ -33,13 +40,8 @@ MusicLibrary normalised(MusicLibrary library)
 } // namespace
 
 IndexedLibrary::IndexedLibrary(MusicLibrary library)
-    : m_library(normalised(std::move(library)))
+    : m_library(normalised(std::move(library), m_trackIndex))
 {
-    m_trackIndex.reserve(m_library.tracks.size());
-    for (int i = 0; i < m_library.tracks.size(); ++i) {
-        if (!m_trackIndex.contains(m_library.tracks[i].id))
-            m_trackIndex.insert(m_library.tracks[i].id, i);
-    }
     m_playlistTracks.reserve(m_library.playlists.size());
     for (int p = 0; p < m_library.playlists.size(); ++p) {
         const MusicPlaylist& playlist = m_library.playlists[p];

@@ -44,8 +44,9 @@ public:
     std::optional<Place> playlistTrack(int playlist, qint64 index) const;
 
 private:
-    const MusicLibrary m_library;
+    // Made before the library, whose making fills it.
     QHash<QString, int> m_trackIndex;     // persistent ID -> position in the library
+    const MusicLibrary m_library;
     QHash<QString, int> m_playlistIndex;  // persistent ID -> position among the playlists
     QList<QList<int>> m_playlistTracks;   // each playlist's tracks as library positions
 };
