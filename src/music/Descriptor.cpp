@@ -52,6 +52,12 @@ std::optional<Descriptor> Descriptor::item(int position) const
     return items->at(position - 1);
 }
 
+QList<Descriptor> Descriptor::items() const
+{
+    const auto* items = std::get_if<QList<Descriptor>>(&m_value);
+    return items ? *items : QList<Descriptor>();
+}
+
 std::optional<QString> Descriptor::stringValue() const
 {
     switch (type()) {

@@ -36,6 +36,9 @@ public:
     // A list's items, counted from 1. Anything that is not a list has no items.
     int numberOfItems() const;
     std::optional<Descriptor> item(int position) const;
+    // A list's items in order, shared with the list rather than copied (a large
+    // library's reply holds 250,000); none for anything that is not a list.
+    QList<Descriptor> items() const;
 
     std::optional<QString> stringValue() const;
     std::optional<qint32> int32Value() const;

@@ -2,16 +2,7 @@
 
 QList<Descriptor> MusicReply::descriptorItems(const Descriptor& reply)
 {
-    QList<Descriptor> items;
-    const int count = reply.numberOfItems();
-    if (count < 1)
-        return items;
-    items.reserve(count);
-    for (int position = 1; position <= count; ++position) {
-        if (std::optional<Descriptor> item = reply.item(position))
-            items.append(std::move(*item));
-    }
-    return items;
+    return reply.items();
 }
 
 Descriptor MusicReply::itemAt(const QList<Descriptor>& items, qsizetype index)
