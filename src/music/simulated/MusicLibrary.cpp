@@ -7,6 +7,7 @@
 #include "music/Descriptor.h"
 #include "platform/files/Defaults.h"
 #include "platform/files/RegularFile.h"
+#include "platform/process/PagesAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -503,10 +504,14 @@ std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArr
     ArtworkFiles artworks;
     MusicLibrary library;
     LibraryReader reader(path, artworks);
-    library.tracks.reserve(count);
     MusicLibrary later;
     LibraryReader laterReader(path, artworks);
-    later.tracks.reserve(count - split);
+    // The lists' pages faulted one by one as their tracks are written, and the
+    // first's again as it takes the later half's: a tenth of the reading.
+    for (auto [list, size] : {std::pair{&library.tracks, count}, std::pair{&later.tracks, count - split}}) {
+        list->reserve(size);
+        PagesAhead::askHugePages(list->data(), size_t(size) * sizeof(MusicTrack));
+    }
     std::future<bool> laterRead;
     if (split < count)
         laterRead = std::async(std::launch::async, [&] {
