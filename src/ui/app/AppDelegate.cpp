@@ -63,9 +63,6 @@ namespace {
 // The launch publishes the delegate here for the shortcuts' handlers.
 QPointer<AppDelegate> published;
 
-// GStreamer starts this long after the first frame at the latest, stations drawn or not.
-constexpr double soundStartLimitSeconds = 3.0;
-
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -197,8 +194,7 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
         // CPU) shared the two cores with the library's load. A play before then starts
         // it itself; a library that brings no stations (or a panel not drawn) starts it
         // at the limit.
-        afterStationsDrawn([] { AudioOutput::startAhead(); });
-        Scheduler::shared().after(soundStartLimitSeconds, this, [] { AudioOutput::startAhead(); });
+        afterStationsDrawn([] { AudioOutput::startAhead(); }, stationsWaitLimitSeconds);
     });
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
     m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
@@ -277,11 +273,19 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
         afterStationsDrawn([] { debugLog([] { return QStringLiteral("stations: first frame"); }); });
 }
 
-void AppDelegate::afterStationsDrawn(std::function<void()> then)
+void AppDelegate::afterStationsDrawn(std::function<void()> then, std::optional<double> limitSeconds)
 {
+    // Taken by whichever comes first.
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    const auto call = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
+    if (limitSeconds)
+        Scheduler::shared().after(*limitSeconds, this, call);
     QQuickWindow* panel = m_panel.get();
-    const auto onNextFrame = [panel, then = std::move(then)] {
-        QObject::connect(panel, &QQuickWindow::frameSwapped, panel, then, Qt::SingleShotConnection);
+    const auto onNextFrame = [panel, call] {
+        QObject::connect(panel, &QQuickWindow::frameSwapped, panel, call, Qt::SingleShotConnection);
     };
     const Lineup& lineup = m_radio->lineup();
     // More than the placeholder: stations on the dial.
@@ -289,11 +293,11 @@ void AppDelegate::afterStationsDrawn(std::function<void()> then)
         onNextFrame();
         return;
     }
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(&lineup, &Lineup::stationsChanged, panel, [&lineup, once, onNextFrame] {
+    auto changed = std::make_shared<QMetaObject::Connection>();
+    *changed = connect(&lineup, &Lineup::stationsChanged, panel, [&lineup, changed, onNextFrame] {
         if (lineup.stations().size() < 2)
             return;
-        disconnect(*once);
+        disconnect(*changed);
         onNextFrame();
     });
 }

@@ -146,6 +146,14 @@ public:
     FloatingPanel* pickerWindow() const;
     PickerModel* pickerModel() const;
 
+    // Calls `then` once, after the panel's frame that first draws the library's
+    // stations on the dial, or `limitSeconds` from now when that comes first (a library
+    // that brings no stations, a panel not drawn): work that would share the two
+    // cores with a large library's load waits for it. No limit: only after that frame.
+    // After the launch; main thread.
+    static constexpr double stationsWaitLimitSeconds = 3.0;  // from the first frame, for what waits for the stations
+    void afterStationsDrawn(std::function<void()> then, std::optional<double> limitSeconds = std::nullopt);
+
 private:
     void step(const char* name);
     void buildPanel();
@@ -158,8 +166,6 @@ private:
     void buildMenuBar();
     void popUpContextMenu(const QPoint& globalPos);
     void buildFullScreen();
-    // Calls `then` once, after the panel's frame that first draws stations on the dial.
-    void afterStationsDrawn(std::function<void()> then);
 
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     // The parts, each null until the constructor or the launch makes it. The

@@ -260,9 +260,14 @@ void afterFirstFrame(AppDelegate& delegate)
     debugLog([] { return QStringLiteral("panel: first frame"); });
     ApplicationIcon::release();
     SimulatedMusic::startLoading();
-    BackgroundWork::run<QImage>(
-        [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
-        [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
+    // The sky's drawing (its blurred tile shadow, some 90 ms of CPU on a worker) waits
+    // for the library's stations on the dial: on two cores it shared them with a large
+    // library's load.
+    delegate.afterStationsDrawn([] {
+        BackgroundWork::run<QImage>(
+            [] { return ApplicationIcon::windowImage(AppIcon::image(AppIcon::Picture::sky())); },
+            [](const QImage& sky) { ApplicationIcon::setBundleIcon(ApplicationIcon::windowIcon(sky)); });
+    }, AppDelegate::stationsWaitLimitSeconds);
     installStallProbe(&delegate);
 }
 
