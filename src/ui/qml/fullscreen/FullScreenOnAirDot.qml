@@ -2,16 +2,17 @@ import QtQuick
 import Mivaro.Presenters
 
 // Full screen's blinking on-air dot; its phase follows the clock. Each blink fades
-// in steps of fadeStepMilliseconds rather than every frame: a dot this small looks
-// no different, and full screen otherwise redraws at the display's rate for 600 of
-// every 800 ms while nothing else moves.
+// in four steps of fadeStepMilliseconds rather than every frame: a dot this small
+// looks no different, and each step is a frame of the window (most of full screen's
+// frames at rest), where fading every frame redraws at the display's rate for 600
+// of every 800 ms while nothing else moves.
 Item {
     id: dot
     required property FullScreenSongPresenter song
     required property real k
 
     readonly property int fadeMilliseconds: 600
-    readonly property int fadeStepMilliseconds: 100
+    readonly property int fadeStepMilliseconds: 150
     property real fadeFrom: 1
     property real fadeTo: 1
     property real fadeStarted: 0
