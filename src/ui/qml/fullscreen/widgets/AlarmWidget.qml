@@ -52,11 +52,12 @@ Item {
                 k: root.k
                 text: "Alarm"
             }
-            Text {
+            // Drawn once into a picture: glyphs this large are outlines to the software
+            // painter, drawn again in every frame that repaints the screen around them.
+            TextPicture {
                 objectName: "alarmTime"
                 x: root.trailing ? stack.width - width : 0
                 text: root.presenter.ringTime
-                textFormat: Text.PlainText
                 font: Fonts.tracked(60 * root.k, SystemFont.Semibold, false, -1.8 * root.k)
                 color: "white"
             }

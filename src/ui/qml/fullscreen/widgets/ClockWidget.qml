@@ -20,11 +20,12 @@ Column {
     }
     Component.onDestruction: root.presenter.shown = false
 
-    Text {
+    // Drawn once into a picture: glyphs this large are outlines to the software
+    // painter, drawn again in every frame that repaints the screen around them.
+    TextPicture {
         objectName: "clockTime"
         x: root.trailing ? root.width - width : 0
         text: root.presenter.timeText
-        textFormat: Text.PlainText
         font: Fonts.tracked(96 * root.k, SystemFont.Semibold, false, -3.2 * root.k)
         color: Qt.rgba(1, 1, 1, 0.94)
     }

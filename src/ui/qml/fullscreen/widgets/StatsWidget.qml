@@ -84,11 +84,12 @@ WidgetCard {
             implicitWidth: number.implicitWidth + 8 * root.k + unit.implicitWidth
             implicitHeight: number.implicitHeight
 
-            Text {
+            // Drawn once into a picture: glyphs this large are outlines to the software
+            // painter, drawn again in every frame that repaints the screen around them.
+            TextPicture {
                 id: number
                 objectName: "statsNumber"
                 text: root.presenter.numberText
-                textFormat: Text.PlainText
                 font: Fonts.tracked(60 * root.k, SystemFont.Semibold, false, -1.8 * root.k)
                 color: "white"
             }
