@@ -38,6 +38,7 @@ void Transition::run(double from, double to, double seconds)
     m_end = Scheduler::shared().after(seconds, this, [this] {
         stop();
         setProgress(m_tween.to);
+        Q_EMIT arrived();
     });
 }
 

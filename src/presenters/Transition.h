@@ -39,6 +39,8 @@ public:
 
 Q_SIGNALS:
     void progressChanged();
+    // A run came to its end at its target (not when another run took over).
+    void arrived();
 
 private:
     void frame();

@@ -27,6 +27,7 @@ FullScreenBackdropPresenter::FullScreenBackdropPresenter(const Lineup& lineup, c
     , m_fade(new Transition(Tween::Curve::EaseInOut, 1, fadeStepsPerSecond, this))
 {
     connect(m_fade, &Transition::progressChanged, this, &FullScreenBackdropPresenter::overOpacityChanged);
+    connect(m_fade, &Transition::arrived, this, &FullScreenBackdropPresenter::fadeEnded);
     for (auto signal : {&Lineup::stationsChanged, &Lineup::focusedChanged})
         connect(&m_lineup, signal, this, &FullScreenBackdropPresenter::follow);
     for (auto signal :
@@ -98,17 +99,8 @@ void FullScreenBackdropPresenter::compose()
     m_over = picture;
     m_fading = fades;
     Q_EMIT picturesChanged();
-    Scheduler::shared().cancel(m_fadeEnd);
-    m_fadeEnd = 0;
-    if (!fades) {
-        m_fade->run(1, 1, 0);
-        return;
-    }
-    m_fade->run(0, 1, FullScreenBackdrop::fadeSeconds);
-    m_fadeEnd = Scheduler::shared().after(FullScreenBackdrop::fadeSeconds, this, [this] {
-        m_fadeEnd = 0;
-        fadeEnded();
-    });
+    // A fade's end drops the picture under it (`fadeEnded`, when the fade arrives).
+    m_fade->run(fades ? 0 : 1, 1, fades ? FullScreenBackdrop::fadeSeconds : 0);
 }
 
 double FullScreenBackdropPresenter::overOpacity() const

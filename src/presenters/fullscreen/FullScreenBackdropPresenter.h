@@ -88,5 +88,4 @@ private:
     QImage m_over;
     bool m_fading = false;
     Transition* m_fade;
-    TimerId m_fadeEnd = 0;
 };
