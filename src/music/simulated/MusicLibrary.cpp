@@ -130,6 +130,12 @@ struct Place {
     }
 };
 
+// A playlist's entries as written, to be matched with the tracks once they are read.
+struct PlaylistEntries {
+    QStringList ids;  // up to the first entry that is no text
+    bool thenNoText = false;  // such an entry follows them
+};
+
 // Reads one JSON file into a library; the first fault found ends the reading.
 class LibraryReader {
 public:
@@ -151,6 +157,46 @@ public:
     {
         if (auto fault = readPlaylists(root.value(QLatin1String("playlists")), library))
             return fault;
+        return readAirPlayAndVolume(root, library);
+    }
+
+    // Everything but the tracks into `rest`, its playlists' entries left to be matched
+    // with the tracks (matchEntries), in `entries`: before the tracks are read, or
+    // while they are. A fault found here or there is named by reading the file whole.
+    bool readAllButTracksUnmatched(const QJsonObject& root, MusicLibrary& rest, QList<PlaylistEntries>& entries)
+    {
+        QString fault;
+        const std::optional<QJsonArray> playlists = list(root.value(QLatin1String("playlists")), "playlists", fault);
+        if (!playlists)
+            return false;
+        QSet<QString> playlistIDs;
+        rest.playlists.reserve(playlists->size());
+        entries.reserve(playlists->size());
+        for (qsizetype i = 0; i < playlists->size(); ++i) {
+            MusicPlaylist& playlist = rest.playlists.emplace_back();
+            PlaylistEntries& written = entries.emplace_back();
+            const Place where{"playlist", i + 1};
+            if (readPlaylistFields(playlists->at(i), where, playlistIDs, playlist, written)
+                || artwork(playlists->at(i).toObject(), playlist.artwork, where))
+                return false;
+        }
+        return !readAirPlayAndVolume(root, rest);
+    }
+
+    // Matches each playlist's entries with the tracks read, in place.
+    bool matchEntries(QList<MusicPlaylist>& playlists, const QList<PlaylistEntries>& entries,
+                      const MusicLibrary& library) const
+    {
+        for (qsizetype i = 0; i < playlists.size(); ++i) {
+            if (matchEntries(Place{"playlist", i + 1}, entries[i], library, playlists[i]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::optional<QString> readAirPlayAndVolume(const QJsonObject& root, MusicLibrary& library)
+    {
         if (auto fault = readAirPlay(root.value(QLatin1String("airplay")), library))
             return fault;
         const QJsonValue volume = root.value(QLatin1String("volume"));
@@ -163,6 +209,7 @@ public:
         return std::nullopt;
     }
 
+public:
     // The track at index (0-based) of the file's list of tracks.
     std::optional<QString> readTrack(const QJsonValue& value, qsizetype index, MusicLibrary& library)
     {
@@ -218,25 +265,38 @@ public:
         return std::nullopt;
     }
 
+    // Room for this many tracks' ids.
+    void reserve(qsizetype tracks) { m_trackIndex.reserve(tracks); }
+
     // Takes the tracks another reader read, which follow this one's in the file, at the
     // end of library. False when one of them repeats the id of a track of this one's,
     // a fault that reading the file whole names.
-    bool takeTracks(LibraryReader& later, MusicLibrary& laterLibrary, MusicLibrary& library)
+    // Its ids are looked up in its own index from then on, which must outlive this
+    // reader's lookups: merged into this one's, they took a tenth of the reading.
+    bool takeTracks(const LibraryReader& later, MusicLibrary& laterLibrary, MusicLibrary& library)
     {
-        const qsizetype offset = library.tracks.size();
-        m_trackIndex.reserve(m_trackIndex.size() + later.m_trackIndex.size());
         for (auto entry = later.m_trackIndex.cbegin(); entry != later.m_trackIndex.cend(); ++entry) {
-            const qsizetype known = m_trackIndex.size();
-            qsizetype& position = m_trackIndex[entry.key()];
-            if (m_trackIndex.size() == known)
+            if (m_trackIndex.contains(entry.key()))
                 return false;
-            position = offset + entry.value();
         }
+        m_laterIndex = &later.m_trackIndex;
+        m_laterOffset = library.tracks.size();
         library.tracks.append(std::move(laterLibrary.tracks));
         return true;
     }
 
 private:
+    std::optional<qsizetype> trackPosition(quint64 id) const
+    {
+        if (const auto found = m_trackIndex.constFind(id); found != m_trackIndex.cend())
+            return *found;
+        if (m_laterIndex) {
+            if (const auto found = m_laterIndex->constFind(id); found != m_laterIndex->cend())
+                return m_laterOffset + *found;
+        }
+        return std::nullopt;
+    }
+
     template <typename Value>
     static std::optional<int> wholeNumber(const Value& value)
     {
@@ -391,35 +451,69 @@ private:
         QSet<QString> playlistIDs;
         for (qsizetype i = 0; i < playlists->size(); ++i) {
             Place where{"playlist", i + 1};
-            if (!playlists->at(i).isObject())
-                return QStringLiteral("%1 is not an object").arg(where.text());
-            const QJsonObject object = playlists->at(i).toObject();
             MusicPlaylist playlist;
-            if (auto problem = requiredID(object, where, playlist.id))
-                return problem;
-            if (auto problem = requiredName(object, where, playlist.name))
+            PlaylistEntries entries;
+            if (auto problem = readPlaylistFields(playlists->at(i), where, playlistIDs, playlist, entries))
                 return problem;
             where.name = &playlist.name;
             where.quoted = true;
-            if (playlistIDs.contains(playlist.id))
-                return QStringLiteral("%1 repeats the id of an earlier playlist").arg(where.text());
-            playlistIDs.insert(playlist.id);
-            const QJsonValue tracks = object.value(QLatin1String("tracks"));
-            if (!tracks.isUndefined() && !tracks.isArray())
-                return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where.text());
-            for (const QJsonValue& entry : tracks.toArray()) {
-                const QString id = entry.toString();
-                const std::optional<quint64> value = persistentIDValue(id);
-                const auto known = value ? m_trackIndex.constFind(*value) : m_trackIndex.cend();
-                if (!entry.isString() || known == m_trackIndex.cend())
-                    return QStringLiteral("%1 names the unknown track %2")
-                        .arg(where.text(), entry.isString() ? id : QStringLiteral("(not a text)"));
-                playlist.trackIDs.append(library.tracks[*known].id);  // the track's own id, not a copy
-            }
-            if (auto problem = artwork(object, playlist.artwork, where))
+            if (auto problem = matchEntries(where, entries, library, playlist))
+                return problem;
+            if (auto problem = artwork(playlists->at(i).toObject(), playlist.artwork, where))
                 return problem;
             library.playlists.append(std::move(playlist));
         }
+        return std::nullopt;
+    }
+
+    // A playlist's id and name, and its entries as written; its artwork apart.
+    static std::optional<QString> readPlaylistFields(const QJsonValue& value, Place where, QSet<QString>& playlistIDs,
+                                                     MusicPlaylist& playlist, PlaylistEntries& entries)
+    {
+        if (!value.isObject())
+            return QStringLiteral("%1 is not an object").arg(where.text());
+        const QJsonObject object = value.toObject();
+        if (auto problem = requiredID(object, where, playlist.id))
+            return problem;
+        if (auto problem = requiredName(object, where, playlist.name))
+            return problem;
+        where.name = &playlist.name;
+        where.quoted = true;
+        const qsizetype known = playlistIDs.size();
+        playlistIDs.insert(playlist.id);
+        if (playlistIDs.size() == known)
+            return QStringLiteral("%1 repeats the id of an earlier playlist").arg(where.text());
+        const QJsonValue tracks = object.value(QLatin1String("tracks"));
+        if (!tracks.isUndefined() && !tracks.isArray())
+            return QStringLiteral("%1 has \"tracks\" that are not a list").arg(where.text());
+        const QJsonArray list = tracks.toArray();
+        entries.ids.reserve(list.size());
+        for (const QJsonValue& entry : list) {
+            // A fault, but only once the entries before it are found.
+            if (!entry.isString()) {
+                entries.thenNoText = true;
+                break;
+            }
+            entries.ids.append(entry.toString());
+        }
+        return std::nullopt;
+    }
+
+    // A playlist's entries as the ids of the tracks they name (the tracks' own texts,
+    // not copies), in order.
+    std::optional<QString> matchEntries(const Place& where, const PlaylistEntries& entries, const MusicLibrary& library,
+                                        MusicPlaylist& playlist) const
+    {
+        playlist.trackIDs.reserve(entries.ids.size());
+        for (const QString& id : entries.ids) {
+            const std::optional<quint64> value = persistentIDValue(id);
+            const std::optional<qsizetype> known = value ? trackPosition(*value) : std::nullopt;
+            if (!known)
+                return QStringLiteral("%1 names the unknown track %2").arg(where.text(), id);
+            playlist.trackIDs.append(library.tracks[*known].id);
+        }
+        if (entries.thenNoText)
+            return QStringLiteral("%1 names the unknown track (not a text)").arg(where.text());
         return std::nullopt;
     }
 
@@ -460,6 +554,9 @@ private:
     QDir m_folder;
     ArtworkFiles& m_artworks;
     QHash<quint64, qsizetype> m_trackIndex;  // each track's position in the library, by its id's value
+    // The index of the tracks taken from another reader, and where they begin.
+    const QHash<quint64, qsizetype>* m_laterIndex = nullptr;
+    qsizetype m_laterOffset = 0;
     QSet<QString> m_repeatedTexts;  // artists and albums read so far
     // Artwork files read so far by the path as written; a missing one as empty bytes.
     mutable QHash<QString, QByteArray> m_artworksAsWritten;
@@ -489,46 +586,57 @@ bool readTrackSlices(LibraryReader& reader, const QList<QByteArrayView>& slices,
 
 // Reads a library file a track at a time. Parsed whole, the file's document (some
 // five times the file with Qt's JSON) stood beside the library made of it; so the
-// peak is the library and one track's document. The later half of a large list of
-// tracks is read on a thread of its own meanwhile (the reading is most of the time
-// a large library takes to arrive), and taken after the first. None when the file
-// is not plainly laid out or holds any fault: then it is read whole, which tells the
-// fault.
+// peak is the library and one track's document. Reading is most of the time a large
+// library takes to arrive: with a large list of tracks, a thread of its own reads the
+// rest of the file (the playlists' entries matched with the tracks once they are in)
+// and the later part of the tracks meanwhile, taken after the first. None when the
+// file is not plainly laid out or holds any fault: then it is read whole, which tells
+// the fault.
 std::optional<MusicLibrary> readTrackByTrack(const QString& path, const QByteArray& bytes)
 {
     const std::optional<JsonListSlices> tracks = jsonListSlices(bytes, "tracks");
     if (!tracks)
         return std::nullopt;
     const qsizetype count = tracks->elements.size();
-    const qsizetype split = count >= tracksReadOnTwoThreads ? count / 2 : count;
+    // The other thread's share of the tracks is the smaller: it reads the rest too.
+    const qsizetype split = count >= tracksReadOnTwoThreads ? count * 3 / 5 : count;
     ArtworkFiles artworks;
     MusicLibrary library;
     LibraryReader reader(path, artworks);
     MusicLibrary later;
     LibraryReader laterReader(path, artworks);
+    reader.reserve(split);
+    laterReader.reserve(count - split);
     // The lists' pages faulted one by one as their tracks are written, and the
-    // first's again as it takes the later half's: a tenth of the reading.
+    // first's again as it takes the later part's: a tenth of the reading.
     for (auto [list, size] : {std::pair{&library.tracks, count}, std::pair{&later.tracks, count - split}}) {
         list->reserve(size);
         PagesAhead::askHugePages(list->data(), size_t(size) * sizeof(MusicTrack));
     }
-    std::future<bool> laterRead;
+    MusicLibrary rest;
+    QList<PlaylistEntries> entries;
+    const auto readRest = [&] {
+        QJsonParseError parseError;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(bytes.first(tracks->begin) + "[]" + bytes.sliced(tracks->end), &parseError);
+        return parseError.error == QJsonParseError::NoError && document.isObject()
+            && laterReader.readAllButTracksUnmatched(document.object(), rest, entries);
+    };
+    std::future<bool> otherRead;
     if (split < count)
-        laterRead = std::async(std::launch::async, [&] {
-            return readTrackSlices(laterReader, tracks->elements, split, count, later);
+        otherRead = std::async(std::launch::async, [&] {
+            return readRest() && readTrackSlices(laterReader, tracks->elements, split, count, later);
         });
-
-    QJsonParseError parseError;
-    const QJsonDocument rest =
-        QJsonDocument::fromJson(bytes.first(tracks->begin) + "[]" + bytes.sliced(tracks->end), &parseError);
-    const bool read = parseError.error == QJsonParseError::NoError && rest.isObject()
-        && readTrackSlices(reader, tracks->elements, 0, split, library);
+    const bool read = readTrackSlices(reader, tracks->elements, 0, split, library) && (otherRead.valid() || readRest());
     // Waited for whatever this thread found: the other reads what lives here.
-    const bool laterReadWell = !laterRead.valid() || laterRead.get();
-    if (!read || !laterReadWell || !reader.takeTracks(laterReader, later, library))
+    const bool readByTheOther = !otherRead.valid() || otherRead.get();
+    if (!read || !readByTheOther || !reader.takeTracks(laterReader, later, library))
         return std::nullopt;
-    if (reader.readAllButTracks(rest.object(), library))
+    if (!reader.matchEntries(rest.playlists, entries, library))
         return std::nullopt;
+    library.playlists = std::move(rest.playlists);
+    library.airPlay = std::move(rest.airPlay);
+    library.volume = rest.volume;
     return library;
 }
 

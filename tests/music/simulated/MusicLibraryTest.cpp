@@ -188,6 +188,18 @@ TEST_F(MusicLibraryFileTest, AFileThatCannotBeUsedNamesItsFault)
         {"unknown track in a playlist",
          "{\"tracks\": [" + track + R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000009"]}]})",
          "playlist 1 (\"FM\") names the unknown track 0000000000000009"},
+        {"an unknown track before an entry that is no text, and artwork that is no text",
+         "{\"tracks\": [" + track + R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "artwork": 1,
+             "tracks": ["0000000000000001", "0000000000000009", 7]}]})",
+         "playlist 1 (\"FM\") names the unknown track 0000000000000009"},
+        {"an entry that is no text before an unknown track",
+         "{\"tracks\": [" + track + R"(], "playlists": [{"id": "1122334455667788", "name": "FM",
+             "tracks": ["0000000000000001", 7, "0000000000000009"]}]})",
+         "playlist 1 (\"FM\") names the unknown track (not a text)"},
+        {"an unknown track before a later playlist's fault",
+         "{\"tracks\": [" + track + R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000009"]},
+             {"id": "1122334455667799"}]})",
+         "playlist 1 (\"FM\") names the unknown track 0000000000000009"},
         {"playlist without name", R"({"playlists": [{"id": "1122334455667788"}]})", "playlist 1 has no \"name\""},
         {"device without name", R"({"airplay": [{"kind": "HomePod"}]})", "AirPlay device 1 has no \"name\""},
         {"volume out of range", R"({"volume": 150})", "\"volume\" is not a whole number from 0 to 100"},
@@ -332,6 +344,7 @@ TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFau
         const char* name;
         int at;  // the track replaced, -1 none
         QByteArray replacement;
+        QByteArray playlists = {};  // else the ones above
     } cases[] = {
         {"a good file", -1, {}},
         {"the last track repeats the first one's id", count - 1, track(0)},
@@ -340,6 +353,12 @@ TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFau
         {"a fault of the first half", 3, R"({"id": "00000000000000FF", "name": "A"})"},
         {"not JSON in the later half", count - 3, R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
         {"not JSON in the first half", 1, R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
+        {"a playlist names an unknown track", -1, {},
+         R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000001", "00000000000FFFFF"]}]})"},
+        {"a playlist's fault after one naming an unknown track", -1, {},
+         R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["00000000000FFFFF"]}, {"id": "11"}]})"},
+        {"a fault of JSON among the playlists", -1, {},
+         R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000001",]}]})"},
     };
     const auto describe = [](const MusicLibraryFileResult& result) {
         if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
@@ -348,7 +367,7 @@ TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFau
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray list = "[" + tracks(c.at, c.replacement) + playlists;
+        const QByteArray list = "[" + tracks(c.at, c.replacement) + (c.playlists.isEmpty() ? playlists : c.playlists);
         const QByteArray byTrack = "{\"tracks\": " + list;
         const MusicLibraryFileResult read = readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack));
         // The key spelled with an escape: read whole.
@@ -363,7 +382,7 @@ TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFau
             continue;
         }
         ASSERT_EQ(describe(read), describe(whole));
-        if (c.at >= 0) {
+        if (c.at >= 0 || !c.playlists.isEmpty()) {
             EXPECT_FALSE(describe(read).isEmpty());
             continue;
         }
