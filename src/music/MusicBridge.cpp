@@ -180,28 +180,33 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
     // track's name and artist took most of a large library's album read.
     QHash<std::pair<QString, QString>, QString> ids;
     // An album's tracks mostly follow one another: a track whose texts are the ones of
-    // the track before is of its album, found without trimming or hashing them again.
-    struct Row {
-        QString tag, albumArtist, trackArtist;
-        bool compilation = false;
-        bool operator==(const Row&) const = default;
+    // the track before is of its album, found without trimming or hashing them again,
+    // nor taking its texts out of the reply.
+    const Descriptor none;
+    const auto at = [&none](const QList<Descriptor>& items, qsizetype i) -> const Descriptor& {
+        return i >= 0 && i < items.size() ? items[i] : none;
     };
-    Row previous;
+    const auto likeTheOneBefore = [&](qsizetype i) {
+        for (const QList<Descriptor>* column : {&albumNames, &albumArtists, &trackArtists, &compilations}) {
+            if (!(at(*column, i) == at(*column, i - 1)))
+                return false;
+        }
+        return true;
+    };
     std::optional<qsizetype> previousAlbum;  // none before the first track and after one of no album
     for (qsizetype i = 0; i < albumNames.size(); ++i) {
-        Row row{textOf(albumNames[i]), textOf(itemAt(albumArtists, i)), textOf(itemAt(trackArtists, i)),
-                flagOf(itemAt(compilations, i))};
-        if (i > 0 && row == previous) {
+        if (i > 0 && likeTheOneBefore(i)) {
             if (previousAlbum)
                 ++albums[*previousAlbum].count;
             continue;
         }
-        previous = row;
         previousAlbum.reset();
-        const QString name = trimWhitespace(row.tag);
+        const QString tag = textOf(albumNames[i]);
+        const QString name = trimWhitespace(tag);
         if (name.isEmpty())
             continue;
-        const QString artist = displayArtist(row.albumArtist, row.trackArtist, row.compilation);
+        const QString artist = displayArtist(textOf(itemAt(albumArtists, i)), textOf(itemAt(trackArtists, i)),
+                                             flagOf(itemAt(compilations, i)));
         auto known = ids.constFind({name, artist});
         if (known == ids.cend())
             known = ids.insert({name, artist}, albumID(name, artist));
@@ -210,7 +215,7 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
         if (found == byID.constEnd()) {
             found = byID.insert(id, albums.size());
             albums.append(AlbumInfo{id, name, artist, 0, textOf(itemAt(trackIDs, i))});
-            tags.append(row.tag);
+            tags.append(tag);
         }
         previousAlbum = *found;
         ++albums[*found].count;
