@@ -7,9 +7,10 @@
 namespace {
 
 // The library as Music holds it, with each track's position by its id (the first of
-// an id given twice), made as the tracks are gone through: a set of the ids beside
-// the index took a tenth of a large library's making.
-MusicLibrary normalised(MusicLibrary library, QHash<QString, int>& trackIndex)
+// an id given twice) and each playlist's tracks as positions, made as the tracks and
+// entries are gone through: a set of the ids beside the index, and each entry looked
+// up twice, took a fifth of a large library's making.
+MusicLibrary normalised(MusicLibrary library, QHash<QString, int>& trackIndex, QList<QList<int>>& playlistTracks)
 {
     trackIndex.reserve(library.tracks.size());
     for (int i = 0; i < library.tracks.size(); ++i) {
@@ -22,16 +23,25 @@ MusicLibrary normalised(MusicLibrary library, QHash<QString, int>& trackIndex)
         if (!(track.duration >= 0) || !std::isfinite(track.duration))
             track.duration = 0;
     }
+    playlistTracks.reserve(library.playlists.size());
     for (MusicPlaylist& playlist : library.playlists) {
         playlist.id = playlist.id.toUpper();
         QStringList kept;
         kept.reserve(playlist.trackIDs.size());
+        QList<int>& tracks = playlistTracks.emplace_back();
+        tracks.reserve(playlist.trackIDs.size());
+        bool changed = false;  // an entry dropped, or spelled otherwise
         for (const QString& id : std::as_const(playlist.trackIDs)) {
             const QString upper = id.toUpper();
-            if (trackIndex.contains(upper))
-                kept.append(upper);
+            const auto found = trackIndex.constFind(upper);
+            changed = changed || found == trackIndex.cend() || upper.constData() != id.constData();
+            if (found == trackIndex.cend())
+                continue;
+            kept.append(upper);
+            tracks.append(*found);
         }
-        playlist.trackIDs = kept;
+        if (changed)
+            playlist.trackIDs = kept;
     }
     library.volume = std::clamp(library.volume, 0, 100);
     return library;
@@ -40,18 +50,12 @@ MusicLibrary normalised(MusicLibrary library, QHash<QString, int>& trackIndex)
 } // namespace
 
 IndexedLibrary::IndexedLibrary(MusicLibrary library)
-    : m_library(normalised(std::move(library), m_trackIndex))
+    : m_library(normalised(std::move(library), m_trackIndex, m_playlistTracks))
 {
-    m_playlistTracks.reserve(m_library.playlists.size());
     for (int p = 0; p < m_library.playlists.size(); ++p) {
         const MusicPlaylist& playlist = m_library.playlists[p];
         if (!m_playlistIndex.contains(playlist.id))
             m_playlistIndex.insert(playlist.id, p);
-        QList<int> tracks;
-        tracks.reserve(playlist.trackIDs.size());
-        for (const QString& id : playlist.trackIDs)
-            tracks.append(m_trackIndex.value(id));
-        m_playlistTracks.append(tracks);
     }
 }
 

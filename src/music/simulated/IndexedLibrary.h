@@ -44,9 +44,9 @@ public:
     std::optional<Place> playlistTrack(int playlist, qint64 index) const;
 
 private:
-    // Made before the library, whose making fills it.
+    // Made before the library, whose making fills them.
     QHash<QString, int> m_trackIndex;     // persistent ID -> position in the library
+    QList<QList<int>> m_playlistTracks;   // each playlist's tracks as library positions
     const MusicLibrary m_library;
     QHash<QString, int> m_playlistIndex;  // persistent ID -> position among the playlists
-    QList<QList<int>> m_playlistTracks;   // each playlist's tracks as library positions
 };
