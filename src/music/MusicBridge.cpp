@@ -193,14 +193,14 @@ MusicResult<QList<AlbumInfo>> MusicBridge::loadAlbums(QHash<QString, QString>* a
         }
         return true;
     };
-    std::optional<qsizetype> previousAlbum;  // none before the first track and after one of no album
+    qsizetype previousAlbum = -1;  // none before the first track and after one of no album
     for (qsizetype i = 0; i < albumNames.size(); ++i) {
         if (i > 0 && likeTheOneBefore(i)) {
-            if (previousAlbum)
-                ++albums[*previousAlbum].count;
+            if (previousAlbum >= 0)
+                ++albums[previousAlbum].count;
             continue;
         }
-        previousAlbum.reset();
+        previousAlbum = -1;
         const QString tag = textOf(albumNames[i]);
         const QString name = trimWhitespace(tag);
         if (name.isEmpty())

@@ -469,8 +469,9 @@ TEST_F(RadioCovers, APictureDroppedAsDataIsDecodedOnTheWorkerOrRefusedInWords)
             EXPECT_EQ(station(P2).customCover, before);
         }
         ASSERT_EQ(refused.size(), c.said.isEmpty() ? 0 : 1);
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_EQ(refused.first().first().toString(), c.said);
+        }
     }
 }
 
