@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace music_library_test {
 
@@ -37,6 +38,39 @@ protected:
             return MusicLibrary();
         }
         return std::get<MusicLibrary>(result);
+    }
+
+    // The fault a read names; empty for a library.
+    static QString faultOf(const MusicLibraryFileResult& result)
+    {
+        if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
+            return error->fault;
+        return QString();
+    }
+
+    struct ReadBothWays {
+        MusicLibraryFileResult asWritten;
+        MusicLibraryFileResult whole;
+    };
+    // `{"tracks": ` + rest, read as written (a track at a time where it can be), and
+    // the same file with the key spelled with an escape, which is read whole. None
+    // when the file is no JSON, after checking that the read names that fault where
+    // it lies; else the two reads, which name the same fault.
+    std::optional<ReadBothWays> readBothWays(const QByteArray& rest)
+    {
+        const QByteArray byTrack = "{\"tracks\": " + rest;
+        ReadBothWays reads{readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack)),
+                           readMusicLibraryFile(write(QStringLiteral("whole.json"), "{\"tr\\u0061cks\": " + rest))};
+        QJsonParseError jsonError;
+        QJsonDocument::fromJson(byTrack, &jsonError);
+        if (jsonError.error != QJsonParseError::NoError) {
+            EXPECT_EQ(faultOf(reads.asWritten), QStringLiteral("is not valid JSON (%1 at byte %2)")
+                                                    .arg(jsonError.errorString())
+                                                    .arg(jsonError.offset));
+            return std::nullopt;
+        }
+        EXPECT_EQ(faultOf(reads.asWritten), faultOf(reads.whole));
+        return reads;
     }
 
     QTemporaryDir dir;
@@ -288,32 +322,18 @@ TEST_F(MusicLibraryFileTest, ReadsEachTrackAsTheWholeFileWouldWhateverTheTrackHo
         {"not JSON", R"({"id": "0000000000000002", "name": "A", "duration": 1e})"},
         {"not JSON in a nested value", R"({"id": "0000000000000002", "name": "A", "duration": 1, "x": [01]})"},
     };
-    const auto describe = [](const MusicLibraryFileResult& result) {
-        if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
-            return error->fault;
-        return QString();
-    };
     for (const auto& c : tracks) {
         SCOPED_TRACE(c.name);
-        const QByteArray list = "[" + one + ", " + c.track + "], \"playlists\": [{\"id\": \"1122334455667788\", "
-                                "\"name\": \"FM\", \"tracks\": [\"0000000000000002\"]}]}";
-        const QByteArray byTrack = "{\"tracks\": " + list;
-        const MusicLibraryFileResult read = readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack));
-        const MusicLibraryFileResult whole =
-            readMusicLibraryFile(write(QStringLiteral("whole.json"), "{\"tr\\u0061cks\": " + list));
-        QJsonParseError jsonError;
-        QJsonDocument::fromJson(byTrack, &jsonError);
-        if (jsonError.error != QJsonParseError::NoError) {
-            EXPECT_EQ(describe(read), QStringLiteral("is not valid JSON (%1 at byte %2)")
-                                          .arg(jsonError.errorString())
-                                          .arg(jsonError.offset));
+        const std::optional<ReadBothWays> reads =
+            readBothWays("[" + one + ", " + c.track + "], \"playlists\": [{\"id\": \"1122334455667788\", "
+                         "\"name\": \"FM\", \"tracks\": [\"0000000000000002\"]}]}");
+        if (!reads)
             continue;
-        }
-        ASSERT_EQ(describe(read), describe(whole));
-        if (const auto* library = std::get_if<MusicLibrary>(&read)) {
-            const auto& expected = std::get<MusicLibrary>(whole);
-            EXPECT_EQ(library->tracks, expected.tracks);
-            EXPECT_EQ(library->playlists, expected.playlists);
+        if (const auto* library = std::get_if<MusicLibrary>(&reads->asWritten)) {
+            const auto* expected = std::get_if<MusicLibrary>(&reads->whole);
+            ASSERT_TRUE(expected);
+            EXPECT_EQ(library->tracks, expected->tracks);
+            EXPECT_EQ(library->playlists, expected->playlists);
         }
     }
 }
@@ -360,36 +380,21 @@ TEST_F(MusicLibraryFileTest, ALargeLibraryReadsAsTheWholeFileWouldWhereverItsFau
         {"a fault of JSON among the playlists", -1, {},
          R"(], "playlists": [{"id": "1122334455667788", "name": "FM", "tracks": ["0000000000000001",]}]})"},
     };
-    const auto describe = [](const MusicLibraryFileResult& result) {
-        if (const auto* error = std::get_if<MusicLibraryFileError>(&result))
-            return error->fault;
-        return QString();
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray list = "[" + tracks(c.at, c.replacement) + (c.playlists.isEmpty() ? playlists : c.playlists);
-        const QByteArray byTrack = "{\"tracks\": " + list;
-        const MusicLibraryFileResult read = readMusicLibraryFile(write(QStringLiteral("by-track.json"), byTrack));
-        // The key spelled with an escape: read whole.
-        const MusicLibraryFileResult whole =
-            readMusicLibraryFile(write(QStringLiteral("whole.json"), "{\"tr\\u0061cks\": " + list));
-        QJsonParseError jsonError;
-        QJsonDocument::fromJson(byTrack, &jsonError);
-        if (jsonError.error != QJsonParseError::NoError) {
-            EXPECT_EQ(describe(read), QStringLiteral("is not valid JSON (%1 at byte %2)")
-                                          .arg(jsonError.errorString())
-                                          .arg(jsonError.offset));
+        const std::optional<ReadBothWays> reads =
+            readBothWays("[" + tracks(c.at, c.replacement) + (c.playlists.isEmpty() ? playlists : c.playlists));
+        if (!reads)
             continue;
-        }
-        ASSERT_EQ(describe(read), describe(whole));
         if (c.at >= 0 || !c.playlists.isEmpty()) {
-            EXPECT_FALSE(describe(read).isEmpty());
+            EXPECT_FALSE(faultOf(reads->asWritten).isEmpty());
             continue;
         }
-        const MusicLibrary library = loaded(read);
+        const MusicLibrary library = loaded(reads->asWritten);
+        const MusicLibrary whole = loaded(reads->whole);
         ASSERT_EQ(library.tracks.size(), count);
-        EXPECT_EQ(library.tracks, std::get<MusicLibrary>(whole).tracks);
-        EXPECT_EQ(library.playlists, std::get<MusicLibrary>(whole).playlists);
+        EXPECT_EQ(library.tracks, whole.tracks);
+        EXPECT_EQ(library.playlists, whole.playlists);
         ASSERT_EQ(library.playlists[0].trackIDs.size(), 2);
         EXPECT_EQ(library.playlists[0].trackIDs[0].constData(), library.tracks.last().id.constData())
             << "a track of the later half, by its own id";
