@@ -81,6 +81,11 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
 MenuBar::~MenuBar()
 {
     qApp->removeEventFilter(this);
+    // The kept menus go after the list of open ones: their ends must not reach it.
+    for (const QPointer<QMenu>& menu : std::as_const(m_openMenus)) {
+        if (menu)
+            disconnect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
+    }
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
     if (m_twinAhead != 0)
@@ -134,12 +139,13 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
             m_openMenus.removeAll(menu);
+            disconnect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
             // A menu made ahead opens once unseen: that one covers nothing.
             if (event->type() == QEvent::Show && !menu->testAttribute(Qt::WA_DontShowOnScreen)) {
                 m_openMenus.append(menu);
                 // A menu deleted while it shows hides only once it is no QMenu any more,
                 // which the filter can't tell: its end closes it.
-                connect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed, Qt::UniqueConnection);
+                connect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
             }
             m_presenter->setMenuOpen(!m_openMenus.isEmpty());
         }
