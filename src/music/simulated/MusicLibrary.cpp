@@ -8,6 +8,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/files/RegularFile.h"
 #include "platform/process/PagesAhead.h"
+#include "platform/process/StandardError.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QSet>
 
 #include <cmath>
-#include <cstdio>
 #include <future>
 #include <mutex>
 #include <variant>
@@ -720,9 +720,7 @@ MusicLibrary musicLibraryForPath(const QString& path, const std::function<void(c
 
 void reportMusicLibraryLine(const QString& line)
 {
-    const QByteArray text = line.toLocal8Bit() + '\n';
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
+    StandardError::report(line);
 }
 
 QString quotedForReport(const QString& name)
