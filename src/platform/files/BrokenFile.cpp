@@ -45,7 +45,9 @@ void dropOldCopiesAside(const QString& path)
     const QFileInfoList copies = copiesAside(path);
     for (qsizetype i = 0; i + keptCopiesAside < copies.size(); ++i) {
         // A link goes as a link, never what it points to.
-        if (copies[i].isDir() && !copies[i].isSymLink())
+        // Asked again at the last moment: a folder swapped for a link since the
+        // listing loses the link, not what it points to.
+        if (copies[i].isDir() && !QFileInfo(copies[i].absoluteFilePath()).isSymLink())
             QDir(copies[i].absoluteFilePath()).removeRecursively();
         else
             QFile::remove(copies[i].absoluteFilePath());

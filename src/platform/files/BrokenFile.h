@@ -13,7 +13,8 @@ namespace BrokenFile {
 // Moves the thing at path aside, whatever it is (a link is moved, never what it
 // points to); when it can't be moved and bytes are given, a copy of them is kept
 // instead. Never replaces an earlier copy, and keeps only the newest few. Returns
-// where it is now, or an empty text when it could not be kept.
+// where it is now, or an empty text when it could not be kept. The oldest copies
+// beyond the few go, a folder with what it holds (a link as a link).
 QString keepAside(const QString& path, const std::optional<QByteArray>& bytes = std::nullopt);
 
 } // namespace BrokenFile
