@@ -75,8 +75,11 @@ INNER
 
 # The registry a returning user has: made by the program's own child, as a start does.
 if [ "$registry" = warm ]; then
-    mkdir -p "$work/registry"
-    XDG_CACHE_HOME="$work/registry" "$app" --refresh-sound-plugins \
+    # Made with folders as empty as each run's: a user's own plugin folder (under
+    # XDG_DATA_HOME) would make it stale to the runs, which have none.
+    mkdir -p "$work/registry" "$work/registry-data" "$work/registry-config"
+    XDG_CACHE_HOME="$work/registry" XDG_DATA_HOME="$work/registry-data" XDG_CONFIG_HOME="$work/registry-config" \
+        "$app" --refresh-sound-plugins \
         || { echo "the plugin registry could not be made" >&2; exit 1; }
 fi
 
