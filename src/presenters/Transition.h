@@ -39,7 +39,8 @@ public:
 
 Q_SIGNALS:
     void progressChanged();
-    // A run came to its end at its target (not when another run took over).
+    // A timed run (of more than 0 s) came to its end at its target (not when another
+    // run took over); a run of 0 s is at its target at once, and tells nothing.
     void arrived();
 
 private:

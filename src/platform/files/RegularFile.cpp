@@ -18,7 +18,7 @@ namespace RegularFile {
 
 namespace {
 
-// A read this large is given huge pages: it holds two whole ones at least.
+// A read this large is given huge pages: wherever it lies, it holds a whole one.
 constexpr qsizetype largeRead = qsizetype(4) << 20;
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }

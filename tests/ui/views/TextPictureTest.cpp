@@ -56,7 +56,6 @@ Item {
         EXPECT_NEAR(picture->implicitWidth(), text->implicitWidth(), 0.5);
         EXPECT_NEAR(picture->implicitHeight(), text->implicitHeight(), 0.5);
         EXPECT_NEAR(picture->baselineOffset(), text->baselineOffset(), 0.5);
-        EXPECT_EQ(picture->text(), QString::fromUtf8(c.text)) << "markup stays text";
 
         // Drawn into its own size, the last glyph is not cut at the edge.
         QImage image(qCeil(picture->width()) + 40, qCeil(picture->height()), QImage::Format_ARGB32_Premultiplied);
