@@ -81,6 +81,19 @@ QString titleAt(const Station& station, int track)
     return track >= 0 && track < station.trackNames.size() ? station.trackNames[track] : QStringLiteral("?");
 }
 
+// Moves the station's clock, telling in the trace where it now stands to the
+// millisecond: what is heard is measured against it (tools/measure/heard.sh).
+void reanchorTraced(Station& station, int track, double offset, EpochSeconds date, QLatin1String by)
+{
+    station.reanchor(track, offset, date);
+    debugLog([&]() -> QString {
+        return QStringLiteral("clock: re-anchored by ") + by + QStringLiteral(" at #") + logText::integer(track + 1)
+            + u' ' + titleAt(station, track) + QStringLiteral(", ") + QString::number(offset, 'f', 3)
+            + QStringLiteral(" s into it at ") + QString::number(date, 'f', 3) + QStringLiteral(" (a song of ")
+            + QString::number(station.durations.value(track), 'f', 3) + QStringLiteral(" s)");
+    });
+}
+
 // Music stops for a moment between some changes; only a stop that lasts counts.
 constexpr double stoppedCheck = 1.5;
 
@@ -535,7 +548,7 @@ void Tuner::didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& re
     const qsizetype index = m_lineup.stationIndex(request.stationID);
     if (index >= 0) {
         m_lineup.changeStation(index, [&request](Station& station) {
-            station.reanchor(request.track, request.offset, request.queuedAt);
+            reanchorTraced(station, request.track, request.offset, request.queuedAt, QLatin1String("the play"));
         });
     }
     m_lastTrack.insert(request.stationID, request.track);
@@ -565,7 +578,9 @@ void Tuner::realignToMusic(const PlayerSnapshot& snapshot, const QString& id)
             return;
     }
     const int found = int(track);
-    m_lineup.changeStation(index, [&](Station& s) { s.reanchor(found, snapshot.position, snapshot.date); });
+    m_lineup.changeStation(index, [&](Station& s) {
+        reanchorTraced(s, found, snapshot.position, snapshot.date, QLatin1String("Music's position"));
+    });
     m_lastTrack.insert(id, found);
 }
 
