@@ -68,9 +68,10 @@ if [ "${1:-run}" = measure ]; then
   # the tray icon in trayer's system tray and finds the player with xdotool;
   # instructions.sh counts the launch's instructions under valgrind's callgrind;
   # uploads.sh reads the program's X requests through xtrace; library-read.sh counts
-  # the heap under heaptrack.
+  # the heap under heaptrack; heard.sh --listen reads its recording's spectra with
+  # numpy and, with --hog, keeps the program's cores busy with stress-ng.
   packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer xdotool
-    valgrind xtrace heaptrack)
+    valgrind xtrace heaptrack python3-numpy stress-ng)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries,

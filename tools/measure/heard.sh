@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a music folder sounds like as a radio, recorded where no ear is:
-#   tools/measure/heard.sh [seconds] [--warm] [--no-device] [--stacks]
+#   tools/measure/heard.sh [seconds] [--warm] [--no-device] [--stacks] [--listen] [--hog] [--cores LIST]
 # Makes a folder "Chirp FM" of twelve chirp songs in MP3, FLAC, Ogg and M4A
 # (tools/measure/heard.py), starts a private PulseAudio whose only sink is a null
 # sink (nothing reaches a real device), runs Mivaro on the folder as a new user
@@ -21,30 +21,59 @@
 # its stalls are not the program's own then). MIVARO_BIN runs another build;
 # HEARD_KEEP=DIR keeps the program's debug log (stdout), standard error, the tune's
 # times, the sampled stacks and the recording there.
+# --listen listens at length (`seconds`, 1200 by default): after each song change or
+# two the radio is stopped and tuned again, each tune aimed by the station's clock (the
+# app's "clock: re-anchored" lines) at a song's start, in its last 8 s or in its
+# middle, in turns; it tells every tune and change against that clock, the silence
+# at changes by the format of the song ending, two songs heard at once, level steps,
+# dropouts and jumps inside songs, and ends with one table (heard.py listen; heard.py
+# check measures a made recording with known faults). --cores LIST runs the program
+# on those cores only (taskset); --hog runs `stress-ng --cpu 4` there beside it (on
+# cores 0,1 unless --cores). The analysis needs python3-numpy.
 # Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
 # gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=240
+seconds=
 tunes=${HEARD_TUNES:-8}
 warm=0
 device=1
 stacks=0
-for arg in "$@"; do
-  case $arg in
+listen=0
+hog=0
+cores=
+while [ $# -gt 0 ]; do
+  case $1 in
     --warm) warm=1 ;;
     --no-device) device=0 ;;
     --stacks) stacks=1 ;;
-    *) seconds=$arg ;;
+    --listen) listen=1 ;;
+    --hog) hog=1 ;;
+    --cores) cores=$2; shift ;;
+    *) seconds=$1 ;;
   esac
+  shift
 done
+[ -n "$seconds" ] || { [ "$listen" = 1 ] && seconds=1200 || seconds=240; }
+[ "$hog" = 0 ] || [ -n "$cores" ] || cores=0,1
+pin=
+[ -z "$cores" ] || pin="taskset -c $cores"
+# The analysis's spectra need numpy: the system's Python has it from python3-numpy.
+py=python3
+python3 -c 'import numpy' 2>/dev/null || py=/usr/bin/python3
 app=${MIVARO_BIN:-$root/build/src/mivaro}
 [ -x "$app" ] || { echo "no build at $app" >&2; exit 1; }
 command -v pulseaudio >/dev/null && command -v parec >/dev/null \
   || { echo "heard.sh needs pulseaudio and pulseaudio-utils: scripts/install-deps.sh measure" >&2; exit 1; }
+[ "$listen" = 0 ] || "$py" -c 'import numpy' 2>/dev/null \
+  || { echo "heard.sh --listen needs python3-numpy: scripts/install-deps.sh measure" >&2; exit 1; }
+[ "$hog" = 0 ] || command -v stress-ng >/dev/null \
+  || { echo "heard.sh --hog needs stress-ng: scripts/install-deps.sh measure" >&2; exit 1; }
 work=$(mktemp -d)
 pulse=
+hogging=
 cleanup() {
+  [ -n "$hogging" ] && kill "$hogging" 2>/dev/null && wait "$hogging" 2>/dev/null
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null && wait "$pulse" 2>/dev/null
   if [ -n "${HEARD_KEEP:-}" ]; then
     mkdir -p "$HEARD_KEEP" && cp "$work"/stdout "$work"/stderr "$work"/tune "$work"/stacks "$work"/heard.raw "$work"/start "$HEARD_KEEP"/ 2>/dev/null || true
@@ -94,7 +123,7 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME=
 $registry
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb MIVARO_STALL_PROBE=1 MIVARO_DEBUG=1 MIVARO_MUSIC_FOLDER="$work/music"
-"$app" > "$work/stdout" 2> "$work/stderr" &
+$pin "$app" > "$work/stdout" 2> "$work/stderr" &
 app=\$!
 if [ $stacks = 1 ]; then
   while kill -0 \$app 2>/dev/null; do
@@ -123,10 +152,15 @@ if command -v perf >/dev/null; then
   perf stat -x, -e syscalls:sys_enter_mprotect -t \$app -o "$work/mprotect" -- sleep 2.3 2>/dev/null &
   sleep 0.3
 fi
-echo "tune \$(date +%s.%N)" > "$work/tune"
-dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+# Listening at length, the drive makes the first tune too.
+if [ $listen = 0 ]; then
+  echo "tune \$(date +%s.%N)" > "$work/tune"
+  dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
+fi
 ( sleep 2; after=\$(faults); [ -z "\$after" ] || echo \$((after - faultsBefore)) > "$work/faults" ) &
-if [ $stacks = 1 ]; then
+if [ $listen = 1 ]; then
+  "$py" "$root/tools/measure/heard.py" drive "$work/stdout" "$work/tune" $seconds "$work/music/Chirp FM"
+elif [ $stacks = 1 ]; then
   sleep $((seconds / 2))
   dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
   sleep 2
@@ -138,7 +172,7 @@ fi
 # Tuned again after a stop, $tunes times in all: the station's clock has moved on
 # some seconds each time, so some tunes join a song midway and some start the next
 # one (those within 8 s of a song's end); the holds vary so that no two land alike.
-for i in \$(seq 2 $tunes); do
+[ $listen = 1 ] || for i in \$(seq 2 $tunes); do
   echo "stop \$(date +%s.%N)" >> "$work/tune"
   dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
   sleep 1.5
@@ -150,9 +184,20 @@ done
 kill \$app
 wait \$app || true
 INNER
+if [ "$hog" = 1 ]; then
+  $pin stress-ng --cpu 4 --quiet &
+  hogging=$!
+fi
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$(dirname "$app")/../CMakeCache.txt" 2>/dev/null || true)
+echo "build: $app (${build_type:-unknown type}); cores: ${cores:-all}; CPU hog: $([ "$hog" = 1 ] && echo "stress-ng --cpu 4 on cores $cores" || echo none); load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" 2>/dev/null
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 [ "$stacks" = 0 ] || python3 "$root/tools/measure/heard.py" stacks "$work/stacks"
-[ "$device" = 0 ] || python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$work/tune" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
+if [ "$device" = 1 ] && [ "$listen" = 1 ]; then
+  "$py" "$root/tools/measure/heard.py" listen "$work/heard.raw" "$work/tune" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
+elif [ "$device" = 1 ]; then
+  python3 "$root/tools/measure/heard.py" analyse "$work/heard.raw" "$work/tune" "$(cat "$work/start")" "$work/music/Chirp FM" "$work/stdout"
+fi
 # The stalls traced in the debug log (16 ms and longer), apart: those from the tune on
 # are the radio playing's; those before it the launch's (its windows made ahead among
 # them, which tools/measure/stalls.sh measures). The part the thread ran of a stall
