@@ -62,7 +62,7 @@ if [ "${1:-run}" = test ]; then
 fi
 if [ "${1:-run}" = measure ]; then
   # The measurements in tools/measure: Mivaro under its own Xvfb and session bus;
-  # flood.sh's signals from Python; heard.sh encodes its songs with GStreamer and
+  # flood.sh's signals from Python; heard.sh encodes its songs with GStreamer (its MP3s with lame) and
   # records what is heard from a private PulseAudio's null sink (never a device);
   # heard.sh --stacks samples the main thread's stack with eu-stack; pill.sh puts
   # the tray icon in trayer's system tray and finds the player with xdotool;
@@ -70,7 +70,7 @@ if [ "${1:-run}" = measure ]; then
   # uploads.sh reads the program's X requests through xtrace; library-read.sh counts
   # the heap under heaptrack; heard.sh --listen reads its recording's spectra with
   # numpy and, with --hog, keeps the program's cores busy with stress-ng.
-  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools pulseaudio pulseaudio-utils elfutils trayer xdotool
+  packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools lame pulseaudio pulseaudio-utils elfutils trayer xdotool
     valgrind xtrace heaptrack python3-numpy stress-ng)
 fi
 if [ "${1:-run}" = package ]; then

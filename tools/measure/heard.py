@@ -15,7 +15,8 @@
                                    station's clock; with the folder of the encoded
                                    songs, the clock counts the lengths their headers
                                    give, as Mivaro's does (an encoder's padding
-                                   makes an MP3 or M4A some milliseconds longer);
+                                   makes an M4A, or an MP3 without LAME's tag,
+                                   some milliseconds longer);
                                    with Mivaro's debug log, where the tune's time
                                    went (to the output's load, to playing, to the
                                    ear) and how long a song started by the output
@@ -125,8 +126,16 @@ def header_length(path):
         rate = rates[(data[start + 2] >> 2) & 3]
         for tag in (b"Xing", b"Info"):
             at = data.find(tag, start, start + 64)
-            if at >= 0 and struct.unpack_from(">I", data, at + 4)[0] & 1:
-                return struct.unpack_from(">I", data, at + 8)[0] * 1152 / rate
+            flags = struct.unpack_from(">I", data, at + 4)[0] if at >= 0 else 0
+            if flags & 1:
+                samples = struct.unpack_from(">I", data, at + 8)[0] * 1152
+                # LAME's tag after the header: the encoder's delay and padding, which
+                # the decoder leaves out, and Mivaro's length too.
+                lame = at + 8 + sum(size for bit, size in ((1, 4), (2, 4), (4, 100), (8, 4)) if flags & bit)
+                if data[lame:lame + 4] == b"LAME":
+                    both = int.from_bytes(data[lame + 21:lame + 24], "big")
+                    samples -= (both >> 12) + (both & 0xFFF)
+                return samples / rate
         bitrate = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320][data[start + 2] >> 4] * 1000
         return (len(data) - start) * 8 / bitrate
     return None

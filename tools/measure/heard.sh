@@ -31,7 +31,7 @@
 # on those cores only (taskset); --hog runs `stress-ng --cpu 4` there beside it (on
 # cores 0,1 unless --cores). The analysis needs python3-numpy.
 # Needs a build and `scripts/install-deps.sh measure` (pulseaudio, pulseaudio-utils,
-# gst-launch-1.0; the encoders come with the runtime's GStreamer plugins).
+# gst-launch-1.0 and lame; the other encoders come with the runtime's GStreamer plugins).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=
@@ -89,13 +89,18 @@ i=0
 for wav in "$work"/wav/*.wav; do
   name=$(basename "$wav" .wav)
   case $((i % 4)) in
-    0) encoder="lamemp3enc target=bitrate bitrate=192 cbr=true ! id3v2mux" ext=mp3 ;;
+    0) encoder=lame ext=mp3 ;;
     1) encoder="flacenc" ext=flac ;;
     2) encoder="vorbisenc ! oggmux" ext=ogg ;;
     3) encoder="avenc_aac ! mp4mux" ext=m4a ;;
   esac
-  gst-launch-1.0 -q filesrc location="$wav" ! wavparse ! audioconvert ! audioresample ! $encoder \
-    ! filesink location="$work/music/Chirp FM/$name.$ext" >/dev/null
+  # MP3s as LAME makes them, with its tag of the encoder's delay and padding.
+  if [ "$encoder" = lame ]; then
+    lame --quiet -b 192 "$wav" "$work/music/Chirp FM/$name.$ext"
+  else
+    gst-launch-1.0 -q filesrc location="$wav" ! wavparse ! audioconvert ! audioresample ! $encoder \
+      ! filesink location="$work/music/Chirp FM/$name.$ext" >/dev/null
+  fi
   i=$((i + 1))
 done
 

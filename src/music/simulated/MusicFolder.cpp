@@ -29,7 +29,9 @@
 
 namespace {
 
-constexpr qint32 cacheVersion = 1;
+// Raised when what the reader makes of a file changes (2: an MP3's length less its
+// encoder's delay and padding), so that no length read the old way stays.
+constexpr qint32 cacheVersion = 2;
 constexpr qint64 largestCacheFile = 256 * 1024 * 1024;
 constexpr qint64 largestPlaylistFile = 16 * 1024 * 1024;
 constexpr qint64 largestCoverFile = 32 * 1024 * 1024;

@@ -16,9 +16,11 @@
 #include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
+#include <taglib/xingheader.h>
 #include <taglib/xiphcomment.h>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -98,6 +100,47 @@ QByteArray fromMP4(TagLib::MP4::Tag* tag)
     return covers.isEmpty() ? QByteArray() : bytes(covers.front().data());
 }
 
+// The length of an MP3 as it is heard, in seconds. Its Xing ("Info") header counts
+// whole frames; LAME's tag after it gives the samples of its first and last frames
+// that are only the encoder's delay and padding, which the decoder leaves out
+// (GStreamer's MPEG audio parser does, for a tag that names LAME), some 40 ms in
+// all. Counted in, the song's clock runs on past its sound and the next song starts
+// after a silence. None without that tag: then the decoder plays every frame.
+std::optional<double> heardMpegLength(TagLib::MPEG::File& file)
+{
+    const TagLib::MPEG::Properties* properties = file.audioProperties();
+    const TagLib::MPEG::XingHeader* xing = properties ? properties->xingHeader() : nullptr;
+    if (!xing || !xing->isValid() || xing->type() != TagLib::MPEG::XingHeader::Xing || xing->totalFrames() == 0)
+        return std::nullopt;
+    const long offset = file.firstFrameOffset();
+    if (offset < 0)
+        return std::nullopt;
+    const TagLib::MPEG::Header header(&file, offset, false);
+    if (!header.isValid() || header.sampleRate() <= 0 || header.frameLength() <= 0)
+        return std::nullopt;
+    file.seek(offset);
+    const TagLib::ByteVector frame = file.readBlock(static_cast<unsigned long>(header.frameLength()));
+    int at = frame.find("Xing");
+    if (at < 0)
+        at = frame.find("Info");
+    if (at < 0 || unsigned(at) + 8 > frame.size())
+        return std::nullopt;
+    // The fields the flags name come before the tag: frames, bytes, a table of
+    // contents and a quality.
+    const unsigned flags = frame.toUInt(unsigned(at) + 4, true);
+    unsigned lame = unsigned(at) + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0)
+        + ((flags & 8) ? 4 : 0);
+    if (lame + 24 > frame.size() || frame.mid(lame, 4) != TagLib::ByteVector("LAME"))
+        return std::nullopt;
+    // Twelve bits of delay, then twelve of padding.
+    const unsigned both = frame.toUInt(lame + 21, 3, true);
+    const quint64 trimmed = (both >> 12) + (both & 0xfff);
+    const quint64 samples = quint64(xing->totalFrames()) * quint64(header.samplesPerFrame());
+    if (trimmed >= samples)
+        return std::nullopt;
+    return double(samples - trimmed) / header.sampleRate();
+}
+
 // The reader on TagLib. One serves the whole process: TagLib's calls here keep
 // no state between them.
 class TagLibTags final : public TagReader {
@@ -118,6 +161,10 @@ std::optional<TrackTags> TagLibTags::read(const QString& path)
         return std::nullopt;
     TrackTags tags;
     tags.duration = file.audioProperties()->lengthInMilliseconds() / 1000.0;
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file.file())) {
+        if (const std::optional<double> heard = heardMpegLength(*mpeg))
+            tags.duration = *heard;
+    }
     const TagLib::PropertyMap properties = file.file()->properties();
     tags.title = first(properties, "TITLE");
     tags.artist = first(properties, "ARTIST");

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -686,6 +687,86 @@ INSTANTIATE_TEST_SUITE_P(Sources, MusicLibrarySourceTest, ::testing::Values(
     SourceCase{"setting", "", "", "dir", "dir", false, 0},
     SourceCase{"settingNamingNothing", "", "", "none", "", false, 1}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+
+// How many seconds of sound GStreamer decodes from the file, as the output plays it:
+// every sample counted, into no device and as fast as it goes.
+double decodedSeconds(const QString& path)
+{
+    gst_init(nullptr, nullptr);
+    const QByteArray description = "filesrc location=\"" + QFile::encodeName(path)
+        + "\" ! decodebin ! audioconvert ! audio/x-raw,format=S16LE,channels=1 ! fakesink name=out sync=false";
+    GstElement* pipeline = gst_parse_launch(description.constData(), nullptr);
+    if (!pipeline)
+        return -1;
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    struct Count {
+        quint64 bytes = 0;
+        int rate = 0;
+    } count;
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER,
+                      [](GstPad* probed, GstPadProbeInfo* info, gpointer data) {
+                          auto* counted = static_cast<Count*>(data);
+                          counted->bytes += gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info));
+                          if (GstCaps* caps = gst_pad_get_current_caps(probed)) {
+                              gst_structure_get_int(gst_caps_get_structure(caps, 0), "rate", &counted->rate);
+                              gst_caps_unref(caps);
+                          }
+                          return GST_PAD_PROBE_OK;
+                      },
+                      &count, nullptr);
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    // A generous limit: a few seconds of sound decode in milliseconds.
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ended = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    if (end)
+        gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ended && count.rate > 0 ? double(count.bytes / 2) / count.rate : -1;
+}
+
+struct Mp3Case {
+    const char* name;
+    QStringList lameOptions;
+    bool gapless;  // LAME writes its tag of delay and padding
+};
+
+class Mp3LengthTest : public ::testing::TestWithParam<Mp3Case> {};
+
+// An MP3's length is the sound the decoder plays: the song's clock ends with its
+// sound, and the next song starts without the silence of the encoder's delay and
+// padding. With LAME's tag that is the sound encoded, to the sample.
+TEST_P(Mp3LengthTest, IsTheSoundTheDecoderPlays)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("tone.mp3"));
+    const double encoded = 3.3;  // seconds: not a whole number of frames
+    ASSERT_TRUE(writeFile(wav, AudioFileMaker::wavBytes(encoded, 44100)));
+    ASSERT_TRUE(AudioFileMaker::encode(wav, mp3, GetParam().lameOptions));
+    const std::optional<TrackTags> tags = TagLibReader().read(mp3);
+    ASSERT_TRUE(tags);
+    const double decoded = decodedSeconds(mp3);
+    ASSERT_GT(decoded, 0) << "GStreamer could not decode " << mp3.toStdString();
+    EXPECT_NEAR(tags->duration, decoded, 0.0015);
+    if (GetParam().gapless)
+        EXPECT_NEAR(tags->duration, encoded, 0.0001);
+    else
+        EXPECT_GT(tags->duration, encoded + 0.02);  // the delay and padding are heard
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, Mp3LengthTest,
+    ::testing::Values(Mp3Case{"ConstantBitrate", {QStringLiteral("-b"), QStringLiteral("192")}, true},
+                      Mp3Case{"VariableBitrate", {QStringLiteral("-V"), QStringLiteral("2")}, true},
+                      Mp3Case{"HalfRateFrames", {QStringLiteral("--resample"), QStringLiteral("22.05"), QStringLiteral("-b"), QStringLiteral("64")}, true},
+                      Mp3Case{"NoLameTag", {QStringLiteral("-t"), QStringLiteral("-b"), QStringLiteral("192")}, false}),
+    [](const ::testing::TestParamInfo<Mp3Case>& info) { return std::string(info.param.name); });
 
 TEST(MusicLibraryFile, ATrackNamesItsFileRelativeToTheLibrary)
 {
