@@ -289,7 +289,7 @@ public:
         m_volume = std::clamp(volume, 0.0, 1.0);
         for (Deck& deck : m_decks) {
             if (deck.pipeline)
-                g_object_set(deck.pipeline, "volume", m_volume, nullptr);
+                applyVolume(deck);
         }
     }
 
@@ -499,6 +499,7 @@ private:
             if (deck.prerolled)
                 break;  // a seek's
             deck.prerolled = true;
+            applyVolume(deck);
             if (isCurrent) {
                 traceStep("loaded");
                 applyPendingSeek();
@@ -808,8 +809,16 @@ private:
         unload(deck);
         deck.file = file;
         setUri(deck.pipeline, file);
+        applyVolume(deck);
         gst_element_set_state(deck.pipeline, GST_STATE_PAUSED);
     }
+
+    // PulseAudio's sink hands the volume to the sound server only with the first stream
+    // it makes: the next ones (a stream a load) get the server's own, which is full volume
+    // where the server restores none; and a volume set while a stream is being made is
+    // lost. So it is set before each load, for the stream the load makes (none stands
+    // then), and again once that stream stands (the deck loaded).
+    void applyVolume(Deck& deck) { g_object_set(deck.pipeline, "volume", m_volume, nullptr); }
 
     static void setUri(GstElement* pipeline, const QString& file)
     {

@@ -20,11 +20,15 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <mutex>
 
 namespace audio_follower_test {
@@ -718,6 +722,46 @@ public:
 
     QString address() const { return QStringLiteral("unix:") + m_socket; }
 
+    // Sound made in this process goes to this server until the guard goes, also when an
+    // assertion returns early: later tests must not talk to a dead server.
+    [[nodiscard]] auto heardHere() const
+    {
+        const bool wasSet = qEnvironmentVariableIsSet("PULSE_SERVER");
+        const QByteArray before = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", address().toUtf8());
+        return qScopeGuard([wasSet, before] {
+            if (wasSet)
+                qputenv("PULSE_SERVER", before);
+            else
+                qunsetenv("PULSE_SERVER");
+        });
+    }
+
+    // The volume of every stream the server holds, playing or corked, in dB (one figure a
+    // channel), as pactl lists them; nullopt when pactl gives no answer.
+    std::optional<QList<double>> streamVolumes() const
+    {
+        QProcess pactl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), address());
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        pactl.setProcessEnvironment(environment);
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+            return std::nullopt;
+        QList<double> volumes;
+        static const QRegularExpression volumeLine(QStringLiteral(R"(^\s*Volume:(.*)$)"),
+                                                   QRegularExpression::MultilineOption);
+        static const QRegularExpression decibels(QStringLiteral(R"((-?[0-9.]+|-inf) dB)"));
+        for (const QRegularExpressionMatch& line : volumeLine.globalMatch(QString::fromUtf8(pactl.readAllStandardOutput()))) {
+            for (const QRegularExpressionMatch& channel : decibels.globalMatch(line.captured(1))) {
+                const QString figure = channel.captured(1);
+                volumes.append(figure == QLatin1String("-inf") ? -std::numeric_limits<double>::infinity() : figure.toDouble());
+            }
+        }
+        return volumes;
+    }
+
 private:
     QTemporaryDir m_folder;
     QString m_socket;
@@ -731,16 +775,7 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
     PrivateSoundServer server;
     if (!server.start())
         GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
-    const bool wasSet = qEnvironmentVariableIsSet("PULSE_SERVER");
-    const QByteArray before = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
-    // Also when an assertion returns early: later tests must not talk to a dead server.
-    const auto restore = qScopeGuard([&] {
-        if (wasSet)
-            qputenv("PULSE_SERVER", before);
-        else
-            qunsetenv("PULSE_SERVER");
-    });
+    const auto heardHere = server.heardHere();
     QTemporaryDir folder;
     const QString file = toneFile(folder, QStringLiteral("long.wav"), 60);
     ASSERT_FALSE(file.isEmpty());
@@ -769,6 +804,57 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         EXPECT_TRUE(said.contains(QLatin1String("the sound server is back"))) << said.toStdString();
         output.close();
     }
+}
+
+// A station's songs follow one another on the output's two decks, whose sinks make a
+// stream on the sound server for every file loaded: each is heard at the volume set,
+// not at the server's own for a new stream (full volume, where the server restores no
+// volumes). Also a volume set while the next song waits loaded, paused.
+TEST(GStreamerOutputTest, EverySongOfAStationIsHeardAtTheVolumeSet)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const auto heardHere = server.heardHere();
+    QTemporaryDir folder;
+    constexpr double songSeconds = 3;
+    QStringList songs;
+    for (int i = 0; i < 5; ++i)
+        songs.append(toneFile(folder, QStringLiteral("song %1.wav").arg(i), songSeconds));
+    ASSERT_FALSE(songs.contains(QString()));
+    GStreamerOutput output;
+    double volume = 0.5;
+    output.setVolume(volume);
+    output.load(songs[0]);
+    output.seek(0);
+    output.play();
+    QList<double> heard;
+    for (int i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(QFileInfo(songs[i]).fileName().toStdString());
+        // Found under way, or at its end on a machine slow to look.
+        ASSERT_TRUE(waitFor([&] { return output.file() == songs[i] && output.position() > 0.1; }));
+        if (i > 0)
+            output.loadFollowing(songs[i]);  // as the player's change reaches the output, once it is under way
+        // The next song loaded as this one plays, and started by the output when due.
+        if (i + 1 < songs.size())
+            output.prepare(songs[i + 1], Clock::shared().monotonic() + songSeconds - output.position());
+        if (i == 2) {
+            volume = 0.3;
+            output.setVolume(volume);
+        }
+        // pa_sw_volume_from_linear: the linear factor, in dB.
+        const double wanted = 20 * std::log10(volume);
+        const bool atVolume = waitFor([&] {
+            heard = server.streamVolumes().value_or(QList<double>{});
+            return !heard.isEmpty()
+                && std::all_of(heard.begin(), heard.end(), [wanted](double db) { return std::abs(db - wanted) < 0.5; });
+        });
+        QStringList told;
+        for (const double db : heard)
+            told.append(QString::number(db, 'f', 2));
+        ASSERT_TRUE(atVolume) << "streams at " << told.join(QLatin1String(", ")).toStdString() << " dB, not " << wanted;
+    }
+    output.close();
 }
 
 TEST(GStreamerOutputTest, ClosingEndsItsThread)
