@@ -14,7 +14,10 @@ expect() {
   local src=$work/$name/src
   for entry in "$@"; do
     mkdir -p "$(dirname "$src/${entry%%:*}")"
-    echo "#include \"${entry#*:}\"" >>"$src/${entry%%:*}"
+    local path=${entry#*:}
+    # <path> stands as it is written; a bare path is written in quotes
+    [[ $path == \<* ]] || path="\"$path\""
+    echo "#include $path" >>"$src/${entry%%:*}"
   done
   local output status
   output=$(bash "$check" "$src" 2>&1)
@@ -42,6 +45,22 @@ expect a-layers-own-files-and-its-folder fail "platform/ and platform/time/ incl
   platform/Slot.h:platform/time/Clock.h platform/time/Clock.h:platform/Slot.h
 expect a-layer-above fail "radio/R.cpp includes ui/, a layer above radio/" \
   radio/R.cpp:ui/app/A.h
+expect three-folders-in-a-cycle fail "ui/app/ → ui/windows/ → ui/views/ → ui/app/ include each other in a cycle: $work/three-folders-in-a-cycle/src/ui/app/A.cpp includes ui/windows/, $work/three-folders-in-a-cycle/src/ui/windows/W.cpp includes ui/views/, $work/three-folders-in-a-cycle/src/ui/views/V.cpp includes ui/app/" \
+  ui/app/A.cpp:ui/windows/W.h ui/windows/W.cpp:ui/views/V.h ui/views/V.cpp:ui/app/A.h
+expect a-cycle-of-four-with-a-branch fail "presenters/picker/ → presenters/player/ → presenters/settings/ → presenters/tray/ → presenters/picker/ include each other" \
+  presenters/player/P.cpp:presenters/settings/S.h presenters/settings/S.cpp:presenters/tray/T.h \
+  presenters/tray/T.cpp:presenters/picker/K.h presenters/picker/K.cpp:presenters/player/P.h \
+  presenters/tray/T.cpp:radio/R.h
+expect a-chain-is-no-cycle pass "" \
+  ui/app/A.cpp:ui/windows/W.h ui/windows/W.cpp:ui/views/V.h ui/views/V.cpp:presenters/player/P.h
+expect angle-includes-make-a-cycle fail "ui/app/ → ui/windows/ → ui/views/ → ui/app/ include each other in a cycle" \
+  "ui/app/A.cpp:<ui/windows/W.h>" "ui/windows/W.cpp:<ui/views/V.h>" "ui/views/V.cpp:<ui/app/A.h>"
+expect an-angle-include-of-a-layer-above fail "radio/R.cpp includes ui/, a layer above radio/" \
+  "radio/R.cpp:<ui/app/A.h>"
+expect angle-includes-of-other-libraries pass "" \
+  "radio/R.cpp:<gst/gst.h>" "platform/P.cpp:<fontconfig/fontconfig.h>" "radio/R.cpp:<QtCore/QString>"
+expect an-angle-include-of-the-simulated-app fail "radio/R.cpp includes music/simulated/, which only ui/ installs" \
+  "radio/R.cpp:<music/simulated/SimulatedMusic.h>"
 
 [ $failures -eq 0 ] && echo "every case as expected"
 exit $((failures > 0))
