@@ -135,15 +135,31 @@ private:
     bool m_broken = false;
 };
 
-std::optional<FileFormat> probeAiff(FileReader& file)
+// What an AIFF file's COMM chunk says: its rate, channels, sample width and (AIFF-C
+// only) codec; none when the chunk can't be read.
+struct AiffComm {
+    double rate = 0;
+    int channelCount = 0;
+    int bits = 0;
+    QByteArray codec;
+};
+
+std::optional<AiffComm> aiffComm(FileReader& file, const AiffChunks::Chunk& chunk, bool isAifc)
+{
+    const QByteArray comm = file.read(chunk.body, isAifc ? 22 : 18);
+    if (comm.isEmpty())
+        return std::nullopt;
+    return AiffComm{extended80(comm, 8), int(bigEndian(comm, 0, 2)), int(bigEndian(comm, 6, 2)),
+                    isAifc ? comm.mid(18, 4) : QByteArrayLiteral("NONE")};
+}
+
+std::optional<FileFormat> probeAiff(FileReader& file, bool isAifc)
 {
     AiffChunks chunks(file);
     while (const std::optional<AiffChunks::Chunk> chunk = chunks.next()) {
         if (chunk->id == "COMM") {
-            const QByteArray comm = file.read(chunk->body, 18);
-            if (comm.isEmpty())
-                return std::nullopt;
-            return makeFormat(Container::Aiff, extended80(comm, 8), qint64(bigEndian(comm, 0, 2)));
+            const std::optional<AiffComm> comm = aiffComm(file, *chunk, isAifc);
+            return comm ? makeFormat(Container::Aiff, comm->rate, comm->channelCount) : std::nullopt;
         }
     }
     return std::nullopt;
@@ -475,18 +491,18 @@ std::optional<AiffContent> aiffContent(FileReader& file)
         const qint64 body = chunk->body;
         const qint64 size = chunk->size;
         if (chunk->id == "COMM") {
-            const QByteArray comm = file.read(body, isAifc ? 22 : 18);
-            if (comm.isEmpty())
+            const std::optional<AiffComm> comm = aiffComm(file, *chunk, isAifc);
+            if (!comm)
                 return std::nullopt;
-            const double rate = extended80(comm, 8);
-            const int channels = int(bigEndian(comm, 0, 2));
-            const int bits = int(bigEndian(comm, 6, 2));
+            const double rate = comm->rate;
+            const int channels = comm->channelCount;
+            const int bits = comm->bits;
             if (!(rate >= 1.0 && rate <= 1'000'000.0) || channels <= 0 || channels > 64 || bits < 1 || bits > 64)
                 return std::nullopt;
             content.sampleRate = int(rate);
             content.channelCount = channels;
             content.layout = SampleLayout{(bits + 7) / 8, false, false};
-            const QByteArray codec = isAifc ? comm.mid(18, 4) : QByteArrayLiteral("NONE");
+            const QByteArray& codec = comm->codec;
             if (codec == "sowt") {
                 content.layout.little = true;
             } else if (codec == "fl32" || codec == "FL32") {
@@ -558,7 +574,7 @@ std::optional<FileFormat> probeFile(const QString& path)
     if ((head.startsWith("RIFF") || head.startsWith("RF64") || head.startsWith("BW64")) && fourCC == "WAVE")
         return probeWav(file);
     if (head.startsWith("FORM") && (fourCC == "AIFF" || fourCC == "AIFC"))
-        return probeAiff(file);
+        return probeAiff(file, fourCC == "AIFC");
     if (head.startsWith("caff")) {
         const std::optional<CafDescription> d = cafDescription(file);
         return d ? makeFormat(Container::Caf, d->sampleRate, d->channelsPerFrame) : std::nullopt;

@@ -300,10 +300,11 @@ TEST_F(MivaroCtlTest, ACommandThatStartsMivaroActsOnItsLoadedLibraryAsOnARunning
         expectAnswered(ctl(row.arguments), row.out);
         startedByBus = owner();
         EXPECT_GT(startedByBus, 0);
-        if (row.tunes == u"*")
+        if (row.tunes == u"*") {
             EXPECT_TRUE(ids.values().contains(rememberedStation()));
-        else if (!row.tunes.isEmpty())
+        } else if (!row.tunes.isEmpty()) {
             EXPECT_EQ(rememberedStation(), ids.value(row.tunes));
+        }
         endStartedByBus();
     }
 }

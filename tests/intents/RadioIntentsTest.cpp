@@ -102,8 +102,9 @@ TEST_F(RadioIntentsTest, ActionsOnTheStationsAnswerNotReadyUntilTheLibraryArrive
         EXPECT_TRUE(radio->tuner().isOn());
         const QString tuned = radio->tuner().tunedID().value_or(QString());
         EXPECT_FALSE(intents.entitiesFor({tuned}).isEmpty()) << tuned.toStdString();
-        if (!c.tunes.isEmpty())
+        if (!c.tunes.isEmpty()) {
             EXPECT_EQ(tuned, c.tunes);
+        }
     }
 }
 

@@ -37,6 +37,14 @@ constexpr qint64 largestPlaylistFile = 16 * 1024 * 1024;
 constexpr qint64 largestCoverFile = 32 * 1024 * 1024;
 // Deeper than any music collection; a bound against a tree that never ends.
 constexpr int deepestFolder = 64;
+// The cache file's first bytes.
+const QByteArray cacheMagic("MivaroMusicTags");
+
+} // namespace
+
+// The scan's own records, which MusicFolder::Private holds: a named namespace, as a
+// member of a class with linkage may not be of a type without it.
+namespace music_folder_scan {
 
 // What the cache knows of one file: none for tags means the reader could not use it.
 struct CachedFile {
@@ -48,8 +56,6 @@ struct CachedFile {
 // The cache file: a header, then path, size, time, whether it is audio and its tags,
 // for every file (a binary stream: a first scan of thousands of files should cost
 // little more than reading their tags).
-const QByteArray cacheMagic("MivaroMusicTags");
-
 QDataStream& operator<<(QDataStream& out, const CachedFile& file)
 {
     out << file.size << file.modified << file.tags.has_value();
@@ -105,6 +111,13 @@ public:
 private:
     ByCause m_troubles;
 };
+
+} // namespace music_folder_scan
+
+namespace {
+
+using music_folder_scan::CachedFile;
+using music_folder_scan::Troubles;
 
 const QString unreadableFile = QStringLiteral("skipped files that are no audio file TagLib can read");
 const QString loopingLink = QStringLiteral("skipped links to a folder already read");

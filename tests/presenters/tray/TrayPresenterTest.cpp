@@ -3,8 +3,6 @@
 // refresh on the next turn after what it read, and the live pill's states and
 // motion on the scheduler's time.
 
-#include "RecordedTrayActions.h"
-
 #include "presenters/tray/TrayPresenter.h"
 
 #include "look/Appearance.h"
@@ -16,7 +14,7 @@
 #include "radio/StationList.h"
 #include "radio/Tuner.h"
 #include "sleep/SleepAlarm.h"
-#include "support/RadioFixture.h"
+#include "support/TrayFixture.h"
 
 #include <QRect>
 
@@ -34,26 +32,13 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-class TrayPresenterTest : public RadioFixture {
-public:  // the cases' set-ups reach in
-    using RadioFixture::radio;
-    using RadioFixture::time;
-
+class TrayPresenterTest : public TrayFixture {
+public:
     TrayPresenterTest()
     {
-        setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
-        startRadio();
-        sleep = std::make_unique<SleepAlarm>(*radio);
-        tray = std::make_unique<TrayPresenter>(*radio, *sleep, look(), recordedTrayActions(calls, panelShown),
-                                               [this] { return iconPlace; });
+        tray = std::make_unique<TrayPresenter>(*radio, *sleep, look(), trayActions(), [this] { return iconPlace; });
     }
-    ~TrayPresenterTest() override
-    {
-        tray.reset();
-        sleep.reset();
-    }
-
-    Appearance& look() { return environment.appearance(); }
+    ~TrayPresenterTest() override { tray.reset(); }
 
     QString outline(bool includeCover = false, bool forDock = false)
     {
@@ -76,11 +61,8 @@ public:  // the cases' set-ups reach in
         item->choose();
     }
 
-    std::unique_ptr<SleepAlarm> sleep;
     std::unique_ptr<TrayPresenter> tray;
     QRect iconPlace;  // empty: the tray tells none
-    bool panelShown = false;
-    QStringList calls;
 };
 
 const QString tail = S(" | — | Edit Stations… | Settings… | — | Quit Mivaro");

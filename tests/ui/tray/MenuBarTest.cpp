@@ -5,7 +5,6 @@
 
 #include "FakeTray.h"
 #include "ItemEvents.h"
-#include "presenters/tray/RecordedTrayActions.h"
 #include "ui/tray/KeptMenu.h"
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/OutlineMenu.h"
@@ -20,7 +19,7 @@
 #include "platform/files/Defaults.h"
 #include "platform/screen/ReduceMotion.h"
 #include "sleep/SleepAlarm.h"
-#include "support/RadioFixture.h"
+#include "support/TrayFixture.h"
 #include "radio/Radio.h"
 #include "radio/Dial.h"
 #include "radio/Lineup.h"
@@ -62,25 +61,10 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-class MenuBarTest : public RadioFixture {
-public:  // the cases' set-ups reach in
-    using RadioFixture::radio;
-    using RadioFixture::time;
-
-    MenuBarTest()
-    {
-        setLibrary(LibraryBuilder().playlist(playlistID(1), S("Jazz FM")).playlist(playlistID(2), S("Rock FM")));
-        startRadio();
-        sleep = std::make_unique<SleepAlarm>(*radio);
-        bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, recordedTrayActions(calls, panelShown));
-    }
-    ~MenuBarTest() override
-    {
-        bar.reset();
-        sleep.reset();
-    }
-
-    Appearance& look() { return environment.appearance(); }
+class MenuBarTest : public TrayFixture {
+public:
+    MenuBarTest() { bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, trayActions()); }
+    ~MenuBarTest() override { bar.reset(); }
 
     // The kept menu of that kind, as its opening brings it up to date.
     QMenu* statusMenu(bool includeCover = false, bool forDock = false)
@@ -137,10 +121,7 @@ public:  // the cases' set-ups reach in
     }
 
     FakeTray tray;
-    std::unique_ptr<SleepAlarm> sleep;
     std::unique_ptr<MenuBar> bar;
-    bool panelShown = false;
-    QStringList calls;
 };
 
 TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)

@@ -7,7 +7,7 @@
 #include "FullScreenViewFixture.h"
 #include "../../presenters/settings/FakeLoginItem.h"
 #include "../tray/FakeTray.h"
-#include "presenters/tray/RecordedTrayActions.h"
+#include "support/TrayFixture.h"
 
 #include "presenters/fullscreen/widgets/CornerWidgets.h"
 #include "presenters/settings/SettingsModel.h"
@@ -123,9 +123,10 @@ protected:
         int showing = 0;
         bool whole = false;
         for (const ShownText& shown : texts) {
-            if (!shown.plain)
+            if (!shown.plain) {
                 EXPECT_FALSE(Qt::mightBeRichText(shown.text) || shown.text.contains(u'&'))
                     << view << ": " << shown.where.toStdString() << " reads markup: " << shown.text.left(80).toStdString();
+            }
             if (!shown.text.contains(start))
                 continue;
             ++showing;

@@ -68,11 +68,12 @@ protected:
     {
         time.advance(0);  // work on the threads comes back
         // The page's file is read on the engine's loader thread: events run between slices.
-        if (window)
+        if (window) {
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 slice();
                 return window->scene().pages()->settled();
             }, 20000)) << "the page asked for is made";
+        }
         QTest::qWait(ms);
     }
     // One slice of the views' making, on the clock.

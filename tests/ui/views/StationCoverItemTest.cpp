@@ -104,14 +104,16 @@ TEST_P(StationCoverItemTest, ShadowInTheMarginEdgeInsideTheRim)
     // edge and of the power symbol in the middle.
     const QRgb rim = at(middle, 0);
     const QRgb inside = at(c.edgeWidth + 2, middle);
-    if (c.edgeWidth > 0)
+    if (c.edgeWidth > 0) {
         EXPECT_TRUE(near(rim, edgeColour, 3 * within)) << std::hex << rim;
-    else
+    } else {
         EXPECT_TRUE(near(rim, inside, within)) << std::hex << rim;
+    }
     EXPECT_FALSE(near(inside, edgeColour, 60));
     EXPECT_FALSE(near(inside, shadowColour, 60));
-    if (c.picture)
+    if (c.picture) {
         EXPECT_TRUE(near(inside, pictureColour, within)) << std::hex << inside;
+    }
     // The cover keeps its square: its last columns inside the edge are not the shadow's.
     const double lastInside = side - c.edgeWidth - 2;
     EXPECT_TRUE(near(at(lastInside, middle), inside, within)) << std::hex << at(lastInside, middle);

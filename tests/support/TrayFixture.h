@@ -1,9 +1,13 @@
 #pragma once
 
 #include "presenters/tray/TrayPresenter.h"
+#include "sleep/SleepAlarm.h"
+#include "support/RadioFixture.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The tray's actions with every call on record ("show", "hide", "settings sleep",
 // "settings last", "custom colours", "glass accent", "quit"); the panel counts
@@ -22,3 +26,29 @@ inline MenuBarActions recordedTrayActions(QStringList& calls, const bool& panelS
     actions.quit = [&calls] { calls << QStringLiteral("quit"); };
     return actions;
 }
+
+// A radio of two stations, "Jazz FM" and "Rock FM", on the air with its sleep timer
+// and alarm: what the tray's presenter and its menus are tested over. The tray's
+// actions go on record in `calls`.
+class TrayFixture : public RadioFixture {
+public:  // the cases' set-ups reach in
+    using RadioFixture::radio;
+    using RadioFixture::time;
+
+    TrayFixture()
+    {
+        setLibrary(LibraryBuilder()
+                       .playlist(playlistID(1), QStringLiteral("Jazz FM"))
+                       .playlist(playlistID(2), QStringLiteral("Rock FM")));
+        startRadio();
+        sleep = std::make_unique<SleepAlarm>(*radio);
+    }
+    ~TrayFixture() override { sleep.reset(); }
+
+    Appearance& look() { return environment.appearance(); }
+    MenuBarActions trayActions() { return recordedTrayActions(calls, panelShown); }
+
+    std::unique_ptr<SleepAlarm> sleep;
+    bool panelShown = false;
+    QStringList calls;
+};
