@@ -54,6 +54,8 @@ if [ "${1:-run}" = test ]; then
     gstreamer1.0-tools
     # The sound output's test starts, kills and restarts a sound server of its own.
     pulseaudio
+    # The listening measurement's analysis is checked against a made recording.
+    python3-numpy
     # The install test validates the launcher's entry and the software centres' description,
     # and reads the icons' sizes.
     desktop-file-utils appstream file
