@@ -27,7 +27,7 @@
                                    writes them) and tells how many found it busy and
                                    every busy one with an audio call on it
 
-  heard.py drive LOG TUNES SECONDS FOLDER
+  heard.py drive LOG TUNES SECONDS FOLDER [RAW]
                                    plays the radio for SECONDS (inside heard.sh's
                                    session), stopped and tuned again at a song's
                                    start, in its last 8 s or in its middle by the
@@ -394,6 +394,7 @@ STEP_DB = 3.0       # a level step this large or larger counts
 OTHER_DB = 25.0     # a second song's pitch no more than this under the first: both are heard
 BOTH_SPREAD = 0.003  # an 8-ms spectrum holds two songs this much longer than they sound together
 SHORTEST_BOTH = 0.005  # two songs at once for less than this are not told from a splice
+SECOND_SONG_FRAMES = 10  # inside a song, a second song's pitch in this many 64-ms spectra (0.1 s)
 FADE = 1.5          # a tune's fade-in is under way this long after its first sound
 FRAME, FRAME_HOP = 1024, 160  # 64-ms spectra every 10 ms
 BLOCK = RATE // 1000
@@ -484,12 +485,14 @@ class StationClock:
         return None
 
 
-def drive(log, tunes_path, seconds, lengths):
+def drive(log, tunes_path, seconds, lengths, recording=None):
     """Plays the radio for `seconds` from the first tune, stopped and tuned again
     after each song change or two, each tune aimed by the clock in the debug log at a
     song's start (0.15-0.45 s in: Music starts the song from its beginning), its last
     8 s (the next song is started) or its middle, in turns. Writes "tune TIME AIM",
-    "stop TIME" and a last "end TIME" line (wall-clock seconds) to `tunes_path`."""
+    "stop TIME" and a last "end TIME" line (wall-clock seconds) to `tunes_path`, and
+    every second or so "mark TIME SECONDS", the seconds of sound in the file
+    `recording` (s16le mono at RATE) by then."""
     import subprocess
     import time
 
@@ -498,6 +501,16 @@ def drive(log, tunes_path, seconds, lengths):
     def note(*words):
         out.write(" ".join(words) + "\n")
         out.flush()
+
+    def wait(seconds):
+        until = time.time() + seconds
+        while True:
+            left = until - time.time()
+            if recording and os.path.exists(recording):
+                note("mark", f"{time.time():.6f}", f"{os.path.getsize(recording) / (2 * RATE):.6f}")
+            if left <= 0:
+                return
+            time.sleep(min(1.0, left))
 
     def send(what):
         subprocess.run(["dbus-send", "--session", "--type=signal", "/", "com.tolvanhurst.mivaro." + what], check=False)
@@ -515,6 +528,7 @@ def drive(log, tunes_path, seconds, lengths):
             ("end", lambda length, k: length - (6.5, 4.0, 1.5)[k % 3]),
             ("middle", lambda length, k: length * (0.3, 0.5, 0.7)[k % 3])]
     extras = [3.0, 9.0, 6.0, 12.0]  # heard on past the change, so that stops land all over a song
+    changes = {name: 0 for name in FORMATS}  # by the format of the song ending
     begin = time.time()
     end = begin + seconds
     note("tune", f"{begin:.6f}", "first")
@@ -529,21 +543,32 @@ def drive(log, tunes_path, seconds, lengths):
             print("heard.py: no \"clock: re-anchored\" line in the debug log: a build that does not trace "
                   "its station's clock", file=sys.stderr)
             break
+        # Played on through the next change, or the one after or after that, whichever ends
+        # a song of the format least heard ending so far.
         number, second = here
-        until = now + clock.length[number] - second + extras[turn % len(extras)]
+        ends, passed, best = now + clock.length[number] - second, [], None
+        for _ in range(3):
+            passed.append(FORMATS[clock.song[number] % 4])
+            if best is None or changes[passed[-1]] < changes[best[1][-1]]:
+                best = (ends, list(passed))
+            number = clock.following(number)
+            ends += clock.length[number]
+        for name in best[1]:
+            changes[name] += 1
+        until = best[0] + extras[turn % len(extras)]
         if until >= end:
-            time.sleep(max(0.0, end - now))
+            wait(max(0.0, end - now))
             break
-        time.sleep(until - now)
+        wait(until - now)
         note("stop", f"{time.time():.6f}")
         send("stop")
-        time.sleep(1.5)
+        wait(1.5)
         kind, second_of = aims[turn % len(aims)]
         k = turn // len(aims)
         at = clock_after(until, 2).next_time(time.time() + 0.3, lambda length: second_of(length, k))
         if at is None or at >= end:
             break
-        time.sleep(max(0.0, at - time.time()))
+        wait(max(0.0, at - time.time()))
         tuned = time.time()
         note("tune", f"{tuned:.6f}", kind)
         send("play")
@@ -615,13 +640,47 @@ def silences(block_db, first, last):
     return [((first + a) / 1000, (b - a) / 1000) for a, b in zip(edges[::2], edges[1::2])]
 
 
+class RecordingTime:
+    """Seconds into the recording and on the wall clock, one from the other. The first
+    sample was heard at `start_at`; each "mark" of the drive (the wall clock and the
+    seconds recorded by then) tells whether the recorder lost sound since: the least
+    its marks lag from one on is where the recording stands then (a mark's sound may
+    still be on its way to the file, never ahead of it)."""
+
+    def __init__(self, start_at, marks=()):
+        import numpy as np
+
+        recorded = np.array([0.0] + [seconds for _, seconds in marks])
+        lag = np.array([start_at] + [wall - seconds for wall, seconds in marks])
+        self.recorded = recorded
+        self.lag = np.minimum.accumulate(lag[::-1])[::-1]
+        self.lost = float(self.lag[-1] - self.lag[0])
+
+    def wall(self, seconds):
+        import numpy as np
+
+        return seconds + float(np.interp(seconds, self.recorded, self.lag))
+
+    def into(self, wall):
+        import numpy as np
+
+        seconds = wall - float(self.lag[0])
+        for _ in range(2):
+            seconds = wall - float(np.interp(seconds, self.recorded, self.lag))
+        return seconds
+
+
 def measure(samples, events, start_at, clock):
     """Everything the table tells, from a recording (float samples at RATE) whose
-    first sample was heard at wall-clock `start_at`, the drive's events and the clock."""
+    first sample was heard at wall-clock `start_at` (or a RecordingTime), the drive's
+    events and the clock."""
     import numpy as np
 
+    if not isinstance(start_at, RecordingTime):
+        start_at = RecordingTime(start_at, [(at, float(aim)) for kind, at, aim in events if kind == "mark"])
+    recording = start_at
+
     block_db, times, pitch, level = hear(samples)
-    hop = FRAME_HOP / RATE
     # Each frame's song and second, if it is loud enough and in a band.
     heard = []
     for i in range(len(times)):
@@ -631,39 +690,42 @@ def measure(samples, events, start_at, clock):
             continue
         low, high = band(song)
         heard.append((song, (pitch[0, i] - low) / (high - low) * DURATIONS[song]))
-    # Runs of one song going on evenly; a frame or two that reads otherwise (at a change,
-    # a click) is passed over.
-    runs = []
-    for i, here in enumerate(heard):
-        if here is None:
-            continue
-        t = times[i]
-        run = runs[-1] if runs else None
-        if (run and run["song"] == here[0] and t - run["last"] < 0.5
-                and abs(here[1] - run["seconds"][-1] - (t - run["last"])) < 0.3):
-            run["last"] = t
-            run["frames"].append(i)
-            run["seconds"].append(here[1])
-        else:
-            runs.append({"song": here[0], "first": t, "last": t, "frames": [i], "seconds": [here[1]]})
-    runs = [run for run in runs if run["last"] - run["first"] >= 0.1]
-    joined = []
-    for run in runs:
-        previous = joined[-1] if joined else None
-        if (previous and previous["song"] == run["song"]
-                and abs(run["seconds"][0] - previous["seconds"][-1] - (run["first"] - previous["last"])) < 0.3):
-            previous["last"] = run["last"]
-            previous["frames"] += run["frames"]
-            previous["seconds"] += run["seconds"]
-        else:
-            joined.append(run)
-    runs = joined
+    def runs_in(since, until):
+        """Runs of one song going on evenly from `since` to `until` (s); a frame or two
+        that reads otherwise (at a change, a click) is passed over. A tune after a stop
+        may go on with the song where the clock has moved on: each stretch is read apart."""
+        runs = []
+        for i in range(bisect.bisect_left(times, since), bisect.bisect_left(times, until)):
+            here = heard[i]
+            if here is None:
+                continue
+            t = times[i]
+            run = runs[-1] if runs else None
+            if (run and run["song"] == here[0] and t - run["last"] < 0.5
+                    and abs(here[1] - run["seconds"][-1] - (t - run["last"])) < 0.3):
+                run["last"] = t
+                run["frames"].append(i)
+                run["seconds"].append(here[1])
+            else:
+                runs.append({"song": here[0], "first": t, "last": t, "frames": [i], "seconds": [here[1]]})
+        runs = [run for run in runs if run["last"] - run["first"] >= 0.1]
+        joined = []
+        for run in runs:
+            previous = joined[-1] if joined else None
+            if (previous and previous["song"] == run["song"]
+                    and abs(run["seconds"][0] - previous["seconds"][-1] - (run["first"] - previous["last"])) < 0.3):
+                previous["last"] = run["last"]
+                previous["frames"] += run["frames"]
+                previous["seconds"] += run["seconds"]
+            else:
+                joined.append(run)
+        return joined
 
     def offsets(run, since, until):
         values = []
         for i, second in zip(run["frames"], run["seconds"]):
             if since <= times[i] <= until:
-                value = clock.offset(start_at + times[i], run["song"], second)
+                value = clock.offset(recording.wall(times[i]), run["song"], second)
                 values.append(value)
         return values
 
@@ -686,19 +748,20 @@ def measure(samples, events, start_at, clock):
     tune = None
     for kind, at, aim in events:
         if kind == "tune":
-            tune = (at - start_at, aim)
+            tune = (recording.into(at), aim)
         elif kind in ("stop", "end") and tune:
-            stretches.append((tune[0], at - start_at, tune[1], kind == "stop"))
+            stretches.append((tune[0], recording.into(at), tune[1], kind == "stop"))
             tune = None
     if tune:
         stretches.append((tune[0], len(samples) / RATE, tune[1], False))
 
     found = {"tunes": [], "changes": [], "overlaps": [], "steps": [], "dropouts": [], "skips": [],
-             "stops": [], "off": [], "wrong": 0.0, "listened": 0.0, "runs": []}
+             "stops": [], "off": [], "wrong": 0.0, "listened": 0.0, "runs": [], "lost": recording.lost,
+             "length": len(samples) / RATE}
     loud = []
     for begin, end, aim, stopped in stretches:
         found["listened"] += end - begin
-        mine = [run for run in runs if begin <= run["first"] < end + 0.3]
+        mine = runs_in(begin, end + 0.3)
         # The first sound: a block of sound with most of the next 20 ms sound too.
         first_block = None
         b = int(begin * 1000)
@@ -709,11 +772,12 @@ def measure(samples, events, start_at, clock):
             b += 1
         sounding = first_block / 1000 if first_block is not None else None
         # The first tune comes before the clock's first move: its clock is read at its first sound.
-        here = clock.at(start_at + begin) or (clock.at(start_at + sounding) if sounding is not None else None)
+        here = clock.at(recording.wall(begin)) or (clock.at(recording.wall(sounding)) if sounding is not None else None)
         tune = {"at": begin, "aim": aim, "first": None if sounding is None else sounding - begin,
                 "clock": here, "song": None, "second": None, "offset": None, "right": None}
         found["tunes"].append(tune)
-        if stopped:
+        playing = np.count_nonzero(block_db[max(0, int(end * 1000) - 300):int(end * 1000)] >= SILENT_DB) >= 150
+        if stopped and playing:
             after = silences(block_db, int(end * 1000), int(end * 1000) + 3000)
             lasting = [start for start, length in after if length >= 0.1]
             if lasting:
@@ -788,31 +852,28 @@ def measure(samples, events, start_at, clock):
             if inside or at_skip:
                 found["dropouts"].append({"at": start, "length": length})
     # Two songs at once anywhere else: frames a change's look did not cover.
+    # Inside a song, a second song's pitch in 64-ms spectra for 0.1 s or more: the splash
+    # of a cut or a click (a dropout's edges) fills no more than the spectra that hold it,
+    # with pitches all over, and a second song shorter than that is not told from it.
     for run in found["runs"]:
         together = [i for i in run["frames"] if run["first"] + 0.4 <= times[i] <= run["last"] - 0.4
                     and level[1, i] >= SOUND_DB and level[1, i] >= level[0, i] - OTHER_DB
                     and song_in_band(pitch[1, i]) not in (None, run["song"])]
         spans = []
         for i in together:
-            if spans and i - spans[-1][1] <= 3:
-                spans[-1][1] = i
+            if spans and i - spans[-1][-1] <= 3 and song_in_band(pitch[1, i]) == song_in_band(pitch[1, spans[-1][0]]):
+                spans[-1].append(i)
             else:
-                spans.append([i, i])
-        for a, b in spans:
-            if b - a >= 2:
-                found["overlaps"].append({"at": times[a], "length": overlap_length((b - a + 1) * hop),
+                spans.append([i])
+        for span in spans:
+            if len(span) >= SECOND_SONG_FRAMES:
+                found["overlaps"].append({"at": times[span[0]], "length": times[span[-1]] - times[span[0]],
                                           "where": "inside a song"})
     usual = median([value for _, value in loud if value is not None])
     found["usual"] = usual
     found["loud"] = [(run["first"], value - usual) for run, value in loud
                      if value is not None and usual is not None and abs(value - usual) >= STEP_DB]
     return found
-
-
-def overlap_length(frames_seconds):
-    """Two songs at once for this long show in 64-ms spectra spanning `frames_seconds`:
-    one holds both while it covers some 20 ms of the overlap (heard.py check)."""
-    return max(0.0, frames_seconds - 0.040)
 
 
 def both_heard(samples, since, until, one, other):
@@ -906,7 +967,9 @@ def report(found, clock):
     rows = []
     tunes = found["tunes"]
     heard = [t for t in tunes if t["song"] is not None]
-    rows.append(("listened", f"{found['listened'] / 60:.1f} min, {len(tunes)} tunes, {len(found['changes'])} song changes", ""))
+    rows.append(("listened", f"{found['length'] / 60:.1f} min, the radio on for {found['listened'] / 60:.1f} of them: "
+                             f"{len(tunes)} tunes, {len(found['changes'])} song changes", ""))
+    rows.append(("sound lost by the recorder (offsets set right for it)", f"{found['lost'] * 1000:.0f} ms", "0 ms"))
     for aim, label in (("start", "at a song's start"), ("end", "in a song's last 8 s"), ("middle", "in a song's middle"),
                        ("first", "the first (after the launch)")):
         mine = [t for t in tunes if t["aim"] == aim]
@@ -974,7 +1037,8 @@ def check():
     30 ms of silence and the next song 6 dB louder, 0.38 s behind its clock's move; a
     change where both songs play for 65 ms; a 15-ms dropout; a stop; a tune in a
     song's last 8 s that starts the next song with a fade, 0.3 s late; a step of 4 dB
-    inside a song. Exits 1 if any figure is off."""
+    and 0.3 s of another song inside a song; the recorder's marks. Exits 1 if any
+    figure is off."""
     import numpy as np
 
     start_at = 1000.0
@@ -1003,10 +1067,14 @@ def check():
     # fading in over 1 s, and 4 dB louder from 58.3 s.
     play(3, 0.0, 48.3, 58.3, gain=2.0, fade=1.0)
     play(3, 10.0, 58.3, 62.0, gain=2.0 * 10 ** (4 / 20))
+    # And song 8 heard in it for 0.3 s at 55 s, 6 dB under it.
+    play(7, 3.0, 55.0, 55.3)
     anchors = [(1001.0, 1, 5.0, 17.0, "01 chirp"), (1012.7, 2, 0.0, 19.5, "02 chirp"),
                (1032.515, 3, 0.0, 16.0, "03 chirp"), (1045.0, 3, 12.485, 16.0, "03 chirp"),
                (1048.0, 4, 0.0, 21.0, "04 chirp")]
-    events = [("tune", 1001.0, "middle"), ("stop", 1045.0, ""), ("tune", 1048.0, "end"), ("end", 1062.0, "")]
+    # The recorder's marks: one 0.1 s behind (its sound on the way to the file), none lost.
+    events = [("tune", 1001.0, "middle"), ("mark", 1010.0, "9.9"), ("mark", 1030.0, "30.0"), ("stop", 1045.0, ""),
+              ("tune", 1048.0, "end"), ("mark", 1061.5, "61.5"), ("end", 1062.0, "")]
     clock = StationClock(anchors, DURATIONS)
     found = measure(samples, events, start_at, clock)
     report(found, clock)
@@ -1036,8 +1104,12 @@ def check():
             failures.append(f"change 1: from {changes[0]['format']}, overlap {changes[0]['overlap']}")
         if [t["right"] for t in tunes] != [True, True]:
             failures.append("a tune heard on another song than the clock's")
-    if len(found["overlaps"]) != 1:
-        failures.append(f"{len(found['overlaps'])} overlaps where 1 was made")
+    inside = [o for o in found["overlaps"] if o["where"] == "inside a song"]
+    if len(found["overlaps"]) != 2 or len(inside) != 1:
+        failures.append(f"{len(found['overlaps'])} overlaps ({len(inside)} inside a song) where 2 (1) were made")
+    else:
+        near("two songs at once inside a song", inside[0]["length"], 0.3, 0.05)
+        near("its time", inside[0]["at"], 55.0, 0.05)
     if len(found["dropouts"]) != 1:
         failures.append(f"{len(found['dropouts'])} dropouts where 1 was made")
     else:
@@ -1056,6 +1128,14 @@ def check():
     if found["wrong"] or found["skips"]:
         failures.append(f"{found['wrong']} s on another song, {len(found['skips'])} jumps where none were made")
     near("stop to silence", found["stops"][0] if found["stops"] else None, 0.02, 0.003)
+    near("sound lost by the recorder", found["lost"], 0.0, 1e-6)
+    # 0.3 s lost between the marks at 10 s and 20 s (the one at 30 s behind): from there on
+    # the wall clock is 0.3 s ahead.
+    lossy = RecordingTime(1000.0, [(1010.0, 10.0), (1020.0, 19.7), (1030.0, 29.65), (1040.0, 39.7)])
+    near("sound lost", lossy.lost, 0.3, 1e-9)
+    near("a second after the loss", lossy.wall(25.0), 1025.3, 1e-9)
+    near("a second before it", lossy.wall(5.0), 1005.0, 1e-9)
+    near("the wall clock after the loss", lossy.into(1035.0), 34.7, 1e-9)
     near("worst offset inside songs", max((abs(v) for _, v in found["off"]), default=None), 0.38, 0.03)
     # The drive's aim: the next start of a song 0.3 s in, from 20 s (song 2 since 12.7 s).
     near("aim at a song's start", clock.next_time(1020.0, lambda length: 0.3), 1012.7 + 19.5 + 0.3, 1e-9)
@@ -1073,8 +1153,9 @@ if __name__ == "__main__":
         lengths = song_lengths(sys.argv[5]) if len(sys.argv) >= 6 else DURATIONS
         analyse(sys.argv[2], read_tunes(sys.argv[3]), float(sys.argv[4]), lengths,
                 sys.argv[6] if len(sys.argv) == 7 else None)
-    elif len(sys.argv) == 6 and sys.argv[1] == "drive":
-        drive(sys.argv[2], sys.argv[3], float(sys.argv[4]), song_lengths(sys.argv[5]))
+    elif len(sys.argv) in (6, 7) and sys.argv[1] == "drive":
+        drive(sys.argv[2], sys.argv[3], float(sys.argv[4]), song_lengths(sys.argv[5]),
+              sys.argv[6] if len(sys.argv) == 7 else None)
     elif len(sys.argv) == 7 and sys.argv[1] == "listen":
         listen(sys.argv[2], sys.argv[3], float(sys.argv[4]), sys.argv[5], sys.argv[6])
     elif len(sys.argv) == 2 and sys.argv[1] == "check":

@@ -164,7 +164,7 @@ if [ $listen = 0 ]; then
 fi
 ( sleep 2; after=\$(faults); [ -z "\$after" ] || echo \$((after - faultsBefore)) > "$work/faults" ) &
 if [ $listen = 1 ]; then
-  "$py" "$root/tools/measure/heard.py" drive "$work/stdout" "$work/tune" $seconds "$work/music/Chirp FM"
+  "$py" "$root/tools/measure/heard.py" drive "$work/stdout" "$work/tune" $seconds "$work/music/Chirp FM" "$work/heard.raw"
 elif [ $stacks = 1 ]; then
   sleep $((seconds / 2))
   dbus-send --session --type=signal / com.tolvanhurst.mivaro.stop || true
