@@ -20,6 +20,8 @@
 #include "platform/time/Clock.h"
 #include "platform/files/Defaults.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -511,6 +513,8 @@ void Tuner::queuePlay(const QString& id, int track, double offset, double fade,
     PlayRequest request{id,     left, *source, track, trackID, offset, fade, Clock::shared().now(),
                         catchUp, m_turns.stillWanted()};
     m_lastPlay = request.start;
+    ++m_playsQueued;
+    ++m_playsUnderWay;
     MusicBridge* music = &m_music;
     m_music.run(
         MusicBridge::Priority::Normal, this,
@@ -528,6 +532,12 @@ std::optional<QString> Tuner::stationLeft(const std::optional<QString>& leaving)
 
 void Tuner::didStartPlaying(const MusicResult<std::optional<PlayerSnapshot>>& result, const PlayRequest& request)
 {
+    --m_playsUnderWay;
+    // A stop held while this play was under way is looked at once it is done.
+    const auto lookAgain = qScopeGuard([this] {
+        if (m_heldStop && m_heldStop->due)
+            lookAtHeldStop(m_heldStop->event);
+    });
     // The station left is re-anchored even when this play is no longer wanted.
     if (request.leaving && result && result.value())
         realignToMusic(*result.value(), *request.leaving);
@@ -839,8 +849,15 @@ void Tuner::musicChanged(bool playing, bool stopped)
     });
     if (!m_isOn || !m_tunedID || m_tunedID->isEmpty())
         return;
-    if (!(sinceCommand > quietAfterCommand))
+    if (!(sinceCommand > quietAfterCommand)) {
+        if (stopped) {
+            const qint64 event = m_musicEvents;
+            m_heldStop = HeldStop{event, *m_tunedID, m_playsQueued};
+            Scheduler::shared().after(std::max(stoppedCheck, quietAfterCommand - sinceCommand), this,
+                                      [this, event] { lookAtHeldStop(event); });
+        }
         return;
+    }
     if (stopped) {
         const qint64 event = m_musicEvents;
         const QString station = *m_tunedID;
@@ -859,6 +876,21 @@ void Tuner::stayedStopped(qint64 event, const QString& station)
         return;
     debugLog([]() -> QString { return QStringLiteral("Music stayed stopped: next song"); });
     replaySchedule(station);
+}
+
+void Tuner::lookAtHeldStop(qint64 event)
+{
+    if (!m_heldStop || m_heldStop->event != event)
+        return;
+    if (m_heldStop->plays == m_playsQueued && m_playsUnderWay > 0) {
+        m_heldStop->due = true;
+        return;
+    }
+    const HeldStop held = *std::exchange(m_heldStop, std::nullopt);
+    if (m_musicEvents != held.event || m_playsQueued != held.plays || !m_isOn || m_tunedID != held.station)
+        return;
+    debugLog([]() -> QString { return QStringLiteral("Music stayed stopped after the radio's command: next song"); });
+    replaySchedule(held.station);
 }
 
 void Tuner::applyNowPlaying(const MusicResult<NowPlaying>& result)

@@ -226,6 +226,9 @@ private:
     void applyPlayerInfo(const QString& name, const QString& artist, bool playing, bool stopped);
     void musicChanged(bool playing, bool stopped);
     void stayedStopped(qint64 event, const QString& station);
+    // A stop told within the quiet time after the radio's own command, looked at
+    // again once that time has passed (and the play then under way has ended).
+    void lookAtHeldStop(qint64 event);
     void applyNowPlaying(const MusicResult<NowPlaying>& result);
 
     MusicBridge& m_music;
@@ -278,6 +281,19 @@ private:
     };
     std::optional<LengthCheck> m_lengthCheck;
     std::optional<WaitingForSongs> m_waitingForSongs;
+    // Music stopped within the quiet time after the radio's own command: no echo when
+    // nothing follows it, as when the song joined ended at once (its sound far shorter
+    // than its length). `plays` is how many plays had been queued by then: a newer one
+    // tells its own outcome. Due once the quiet time and the stopped check have passed.
+    struct HeldStop {
+        qint64 event = 0;
+        QString station;
+        qint64 plays = 0;
+        bool due = false;
+    };
+    std::optional<HeldStop> m_heldStop;
+    qint64 m_playsQueued = 0;
+    int m_playsUnderWay = 0;  // queued, their done not yet run
     bool m_playHeld = false;
     // The last play queued, and the station Music stays on should it never begin.
     std::shared_ptr<PlayStart> m_lastPlay;

@@ -13,6 +13,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace tuner_music_events_test {
@@ -145,5 +147,63 @@ TEST_P(RadioMusicStopped, AStopThatLastsBringsTheNextSong)
 INSTANTIATE_TEST_SUITE_P(RadioMusic, RadioMusicStopped,
                          ::testing::Values(StoppedCase{"StaysStopped", false}, StoppedCase{"PlaysAgainSoon", true}),
                          [](const ::testing::TestParamInfo<StoppedCase>& info) { return info.param.name; });
+
+struct StoppedAtOnceCase {
+    const char* name;
+    double fade;          // the tune's fade-in, seconds
+    bool playsAgain;      // Music plays again 0.5 s after it stopped
+    double nextSongFrom;  // seconds after the tune; none when negative
+};
+
+class RadioMusicStoppedAtOnce : public OnAirFixture, public ::testing::WithParamInterface<StoppedAtOnceCase> {};
+
+// Music stops 0.5 s into a tune, as when the song joined ends at once (its sound far
+// shorter than the length Music gives it). Within the quiet time after the radio's own
+// command the stop changes nothing; when nothing follows it, it is looked at again once
+// that time has passed (and the play then under way has ended), and the schedule's next
+// song plays.
+TEST_P(RadioMusicStoppedAtOnce, AStopNothingFollowsIsLookedAtAgainOnceTheQuietTimeHasPassed)
+{
+    const StoppedAtOnceCase& c = GetParam();
+    Radio& r = startStations();
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, c.fade);
+    setClock(P1, 2, 10);
+    const double tuned = Clock::shared().now();
+    r.switchOn();
+    time.advance(0.5);
+    music().userStops();
+    settle();
+    if (c.playsAgain) {
+        time.advance(0.5);
+        music().userPlays(P1, 2);
+    }
+    std::optional<double> nextSong;
+    while (!nextSong && Clock::shared().now() - tuned < 10) {
+        time.advance(0.05);
+        if (plays().size() > 1)
+            nextSong = Clock::shared().now() - tuned;
+    }
+    if (c.nextSongFrom < 0) {
+        EXPECT_FALSE(nextSong) << "Music plays: nothing to look at";
+        EXPECT_EQ(music().player().state, SimulatedMusicApp::PlayerState::Playing);
+        return;
+    }
+    ASSERT_TRUE(nextSong) << "the stop was dropped for good";
+    EXPECT_GE(*nextSong, c.nextSongFrom);
+    EXPECT_LE(*nextSong, c.nextSongFrom + 0.2);
+    ASSERT_EQ(plays().size(), 2);
+    EXPECT_EQ(plays().last().play, playlistTrack(P1, 3)) << "the clock still names the song that ended: the next one";
+    time.advance(1);
+    EXPECT_EQ(music().player().state, SimulatedMusicApp::PlayerState::Playing);
+    EXPECT_EQ(r.tuner().status(), QStringLiteral("Live"));
+    EXPECT_EQ(plays().size(), 2) << "the replay's own echoes change nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RadioMusic, RadioMusicStoppedAtOnce,
+    ::testing::Values(StoppedAtOnceCase{"NothingFollows", 1, false, 2.5},
+                      StoppedAtOnceCase{"MusicPlaysAgain", 1, true, -1},
+                      StoppedAtOnceCase{"ThePlayIsStillUnderWayThen", 4, false, 4}),
+    [](const ::testing::TestParamInfo<StoppedAtOnceCase>& info) { return info.param.name; });
 
 } // namespace tuner_music_events_test
