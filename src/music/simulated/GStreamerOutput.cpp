@@ -492,7 +492,7 @@ private:
                 loadPreparedIntoSpare();
             } else if (isCurrent) {
                 traceEnd(deck);
-                measureIfEarly(deck);
+                endIfEarly(deck);
             }
             break;
         case GST_MESSAGE_ASYNC_DONE:
@@ -652,20 +652,29 @@ private:
         loadPreparedIntoSpare();
     }
 
-    // A file whose sound ended long before the library's length (where it ended is not
-    // its length after a jump past its true end) is decoded to its end, as fast as it
-    // goes and into no device, on a pipeline of its own: where it ends is its true length.
-    void measureIfEarly(const Deck& deck)
+    // A sound that stopped long before the library's length, by the wall clock: where
+    // the decoder stands says nothing (at the end of a file joined past it, or at the
+    // header's end past a damaged stretch it skipped). Music is told at once, as it
+    // ends a song, and the file is decoded to its end, as fast as it goes and into no
+    // device, on a pipeline of its own: where it ends is its true length.
+    void endIfEarly(const Deck& deck)
     {
         const double claimed = m_expected.value(deck.file);
-        gint64 at = 0;
-        const bool known = gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at);
-        if (claimed <= earlyEnd || (known && claimed - toSeconds(at) <= earlyEnd) || m_measure.pipeline
-            || m_measured.contains(deck.file))
+        const double stoppedAt = m_wanted.file == deck.file ? m_wanted.at(Clock::shared().monotonic()) : position();
+        if (claimed <= earlyEnd || claimed - stoppedAt <= earlyEnd)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: stopped at %1 s on the clock, long before its %2 s")
+                .arg(stoppedAt, 0, 'f', 2)
+                .arg(claimed, 0, 'f', 2);
+        });
+        m_owner.tellEarlyEnd(deck.file, stoppedAt);
+        if (m_measure.pipeline || m_measured.contains(deck.file))
             return;
         m_measured.insert(deck.file);
         m_measure.file = deck.file;
         m_measure.claimed = claimed;
+        m_measure.stoppedAt = stoppedAt;
         ++m_loads[measureIndex];
         GstElement* sink = gst_element_factory_make("fakesink", nullptr);
         if (sink)
@@ -698,8 +707,17 @@ private:
                                        .arg(m_measure.claimed, 0, 'f', 1));
             return;
         }
-        if (m_measure.claimed - heard > earlyEnd)
+        if (m_measure.claimed - heard > earlyEnd) {
             m_owner.tellShortFile(m_measure.file, heard);
+            return;
+        }
+        // Decoded to the length it claims, it was heard far shorter: the decoder passed
+        // over a stretch it could not read. Its length stays.
+        reportMusicLibraryLine(QStringLiteral("Mivaro: the sound of %1 stopped at %2 s of its %3 s: part of the "
+                                              "file could not be decoded")
+                                   .arg(quotedForReport(m_measure.file))
+                                   .arg(m_measure.stoppedAt, 0, 'f', 1)
+                                   .arg(m_measure.claimed, 0, 'f', 1));
     }
 
     // A step of the sound's start, in the debug log, since the load.
@@ -882,6 +900,7 @@ private:
         GstElement* pipeline = nullptr;
         QString file;
         double claimed = 0;  // the length its header gives
+        double stoppedAt = 0;  // where its sound stopped, on the clock
         QTimer* patience = nullptr;
     } m_measure;
     QSet<QString> m_measured;  // each file is measured once

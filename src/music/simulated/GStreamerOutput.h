@@ -33,7 +33,9 @@ class QThread;
 // asked for from where it stands by then. A pause stops
 // the sound at once (the stream is corked), and so does a stop or a load: what
 // played is not heard out. A file that can't be decoded or played gives one line on
-// standard error, once per file, and silence.
+// standard error, once per file, and silence. A sound that stops long before the
+// length the library gives, by the wall clock, is told at once; the file is then
+// measured (TrackOutput).
 //
 // Its calls return at once, from one thread at a time; make it and close it on the
 // main thread.

@@ -79,6 +79,7 @@ public:
         made.set_value(std::make_shared<Loaded>(Loaded{std::make_shared<Parts>(std::move(given))}));
         parts = made.get_future().share();
         started = true;
+        soundContext->app = this;
     }
 
     Private(LibraryLoader load, LibraryLoader rescan, Load when, LengthKeeper keepLength)
@@ -89,8 +90,7 @@ public:
     {
         rescanPool.setMaxThreadCount(1);
         BackgroundWork::keepThreads(rescanPool);
-        if (this->keepLength)
-            soundContext->app = this;
+        soundContext->app = this;
         if (when == Load::AtOnce)
             startLoading();
     }
@@ -136,6 +136,12 @@ public:
                 context->follower.setFormatSamples(samples);
             });
             loaded->parts->player.setSoundListener(soundListener());
+            // A library without audio files (one made in code) is never heard: the
+            // output is not made for it. A music folder may gain files at a rescan.
+            const QList<MusicTrack>& tracks = loaded->parts->library.library().tracks;
+            if (keepLength
+                || std::any_of(tracks.cbegin(), tracks.cend(), [](const MusicTrack& track) { return !track.file.isEmpty(); }))
+                TrackOutput::shared().setEarlyEndListener(earlyEndListener());
             if (keepLength) {
                 TrackOutput::shared().setShortFileListener([context = soundContext](const QString& file, double length) {
                     // The follower takes this lock at every change of sound: it is not
@@ -305,11 +311,31 @@ public:
         };
     }
 
+    // On the output's thread, of a sound that stopped long before its track's length:
+    // the player ends the track there, as Music does at a song's end.
+    TrackOutput::EarlyEndListener earlyEndListener() const
+    {
+        return [context = soundContext](const QString& file, double) {
+            // Not under the lock: the follower takes it to follow the player's change.
+            std::shared_ptr<Parts> now;
+            {
+                const std::lock_guard lock(context->mutex);
+                if (!context->app)
+                    return;
+                now = context->app->ready();
+            }
+            now->player.soundStopped(file);
+            // The player's timers and objects belong to the main thread: should this be
+            // the last hold on a library a rescan replaced, it goes there.
+            Scheduler::shared().post(nullptr, [old = std::move(now)] {});
+        };
+    }
+
     // Lives on the main thread, whichever thread made the app.
     struct SoundContext : QObject {
         std::mutex mutex;  // the follower, one caller at a time; `app`
         AudioFollower follower;
-        Private* app = nullptr;  // told of a file that ends early while it lives
+        Private* app = nullptr;  // told of a sound that ends early while it lives
     };
 
     // Shared with the players' listeners: a script still running on the Music queue

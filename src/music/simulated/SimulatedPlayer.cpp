@@ -261,17 +261,24 @@ public:
             const double endsAt = nextEventLocked();
             if (now + eventTolerance < endsAt)
                 return;
-            const std::optional<int> next = nextLocked();
-            if (!next) {
-                stopLocked();
-                return;
-            }
-            at = *next;
-            anchorTime = endsAt;
-            anchorPosition = 0;
-            ++starts;
-            noticeLocked(MusicPlayerInfo::State::Playing);
+            endTrackLocked(endsAt);
         }
+    }
+
+    // The track that plays ends at `endsAt`: the next of its container follows, or the
+    // player stops.
+    void endTrackLocked(double endsAt)
+    {
+        const std::optional<int> next = nextLocked();
+        if (!next) {
+            stopLocked();
+            return;
+        }
+        at = *next;
+        anchorTime = endsAt;
+        anchorPosition = 0;
+        ++starts;
+        noticeLocked(MusicPlayerInfo::State::Playing);
     }
 
     // Runs work on the player as it stands now, under the lock.
@@ -497,6 +504,15 @@ void SimulatedPlayer::resume()
 void SimulatedPlayer::stop()
 {
     d->withPlayer([this](double) { d->stopLocked(); });
+    d->afterChange();
+}
+
+void SimulatedPlayer::soundStopped(const QString& file)
+{
+    d->withPlayer([this, &file](double now) {
+        if (d->state == State::Playing && !file.isEmpty() && d->currentLocked()->file == file)
+            d->endTrackLocked(now);
+    });
     d->afterChange();
 }
 

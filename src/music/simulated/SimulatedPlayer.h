@@ -79,6 +79,10 @@ public:
     void pause();
     void resume();
     void stop();
+    // The sound of the track that plays stopped long before its length (its file is
+    // cut short or damaged): the track ends now, as at its end, and the next of its
+    // container plays, or the player stops. Nothing when another file plays by now.
+    void soundStopped(const QString& file);
     // Within the current track; a position at its end ends it.
     void setPosition(double seconds);
     // The same, only while the position is below `below`.

@@ -13,8 +13,9 @@
 // Where the simulated Music app's player is heard: one audio file at a time,
 // loaded, sought, played, paused, stopped, at a volume, and the next one made
 // ready while it plays. It only follows the player (AudioFollower); nothing it
-// does or fails to do moves the player. Called from one thread at a time; it
-// never makes the caller wait.
+// does or fails to do moves the player, but the word of a sound that stopped long
+// before its length (setEarlyEndListener), on which the player ends the song, as
+// Music would. Called from one thread at a time; it never makes the caller wait.
 class TrackOutput {
 public:
     virtual ~TrackOutput() = default;
@@ -57,26 +58,42 @@ public:
         const std::lock_guard lock(m_listening);
         m_shortFile = std::move(listener);
     }
+    // Told, on the output's own thread, of a file whose sound stopped long before the
+    // length the library gives, by the wall clock (where the decoder says it stands
+    // may be anywhere: past a damaged stretch it skipped, or at the end of a file
+    // joined past its end): the file and the second, on the clock, it stopped at.
+    using EarlyEndListener = std::function<void(const QString& file, double stoppedAt)>;
+    void setEarlyEndListener(EarlyEndListener listener)
+    {
+        const std::lock_guard lock(m_listening);
+        m_earlyEnd = std::move(listener);
+    }
 
     // The installed output, else the computer's sound output (GStreamerOutput),
     // made on first use.
     static TrackOutput& shared() { return SharedInstance<TrackOutput>::current(); }
 
 protected:
-    void tellShortFile(const QString& file, double length) const
-    {
-        ShortFileListener listener;
-        {
-            const std::lock_guard lock(m_listening);
-            listener = m_shortFile;
-        }
-        if (listener)
-            listener(file, length);
-    }
+    void tellShortFile(const QString& file, double length) const { tell(m_shortFile, file, length); }
+    void tellEarlyEnd(const QString& file, double stoppedAt) const { tell(m_earlyEnd, file, stoppedAt); }
 
 private:
+    // Called without the lock held: a listener may call the output.
+    template <typename Listener>
+    void tell(const Listener& listening, const QString& file, double seconds) const
+    {
+        Listener listener;
+        {
+            const std::lock_guard lock(m_listening);
+            listener = listening;
+        }
+        if (listener)
+            listener(file, seconds);
+    }
+
     mutable std::mutex m_listening;
     ShortFileListener m_shortFile;
+    EarlyEndListener m_earlyEnd;
 };
 
 template <>

@@ -30,6 +30,8 @@
 #include <limits>
 #include <optional>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace audio_follower_test {
 
@@ -283,16 +285,16 @@ TEST(SimulatedMusicAppSound, AScriptsPlayReachesTheOutputBeforeTheMainThreadRuns
 class RadioOnAMusicFolder : protected RecordedSound, public OnAirFixture {
 protected:
     // The radio 1000 s after its start on a music folder whose folder "Jazz FM" holds
-    // four WAV songs, the first `seconds` long and each next one `step` longer; the
-    // station alone on the dial, without a fade.
-    // With `secondLies`, the second song is a FLAC of 3 s whose header gives ten hours,
-    // and Music reads the folder as the program's does: again, and keeping lengths.
-    void startOnJazzFM(int seconds, int step, bool secondLies = false)
+    // `songs` WAV songs (four unless told), the first `seconds` long and each next one
+    // `step` longer; the station alone on the dial, without a fade.
+    // The song at `lyingSong`, when given, is a FLAC of 3 s whose header gives ten
+    // hours, and Music reads the folder as the program's does: again, and keeping lengths.
+    void startOnJazzFM(int seconds, int step, int lyingSong = -1, int songs = 4)
     {
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Jazz FM")));
-        for (int i = 0; i < 4; ++i) {
-            if (i == 1 && secondLies) {
-                ASSERT_FALSE(lyingFile(folder, QStringLiteral("Jazz FM/1.flac"), 3).isEmpty());
+        for (int i = 0; i < songs; ++i) {
+            if (i == lyingSong) {
+                ASSERT_FALSE(lyingFile(folder, QStringLiteral("Jazz FM/%1.flac").arg(i), 3).isEmpty());
                 continue;
             }
             const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.wav").arg(i));
@@ -303,7 +305,7 @@ protected:
         library = read->scan();
         ASSERT_EQ(library.playlists.size(), 1);
         jazz = library.playlists[0].id;
-        if (secondLies) {
+        if (lyingSong >= 0) {
             const auto scan = [read] { return read->scan(); };
             setApp(std::make_unique<SimulatedMusicApp>(
                 scan, scan, SimulatedMusicApp::Load::AtOnce,
@@ -410,7 +412,7 @@ TEST_F(RadioOnAMusicFolder, ALateStartAtASongsBeginningIsDroppedAtTheNextSongCha
 // joined at the clock's second, not silent for the rest of the false length.
 TEST_F(RadioOnAMusicFolder, ASongThatEndsLongBeforeItsLengthIsPlannedAnewWithItsTrueLength)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(20, 5, true));
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(20, 5, 1));
     const QString liar = folder.filePath(QStringLiteral("Jazz FM/1.flac"));
     ASSERT_GT(station(jazz).durations.value(1), 30000) << "the library takes the header's length";
     setClock(jazz, 1, 1800);
@@ -443,6 +445,59 @@ TEST_F(RadioOnAMusicFolder, ASongThatEndsLongBeforeItsLengthIsPlannedAnewWithIts
     ASSERT_NE(kept, again.tracks.cend());
     EXPECT_EQ(kept->duration, 3);
 }
+
+struct StopCase {
+    const char* name;
+    int songs;
+    int song;   // the one that stops
+    bool lies;  // its header gives ten hours, against 3 s of sound; else it is damaged
+};
+
+class StopOnAMusicFolder : public RadioOnAMusicFolder, public ::testing::WithParamInterface<StopCase> {};
+
+// A song whose sound stops long before its length moves the station on: a liar joined
+// past its true end stops as soon as it is joined, within the quiet time after the
+// tune; a damaged song stops midway, and its length stays. Music goes on to the next
+// song of its folder, or, at the last, stops, and the radio plays the schedule's next
+// one. Either way music is heard again within 3 s.
+TEST_P(StopOnAMusicFolder, ASongWhoseSoundStopsEarlyMovesTheStationOn)
+{
+    const StopCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startOnJazzFM(60, 5, c.lies ? c.song : -1, c.songs));
+    environment.defaults().setDouble(Tuner::stationFadeSecondsKey, 1);  // as the program's
+    const QString file = folder.filePath(QStringLiteral("Jazz FM/%1.%2").arg(c.song).arg(c.lies ? "flac" : "wav"));
+    const QList<double> lengths = station(jazz).durations;
+    setClock(jazz, c.song, c.lies ? 1800 : 5);
+    radio->switchOn();
+    time.advance(c.lies ? 0.3 : 10);
+    ASSERT_EQ(output.loaded, file);
+    ASSERT_TRUE(output.playing);
+
+    if (c.lies)
+        output.endsEarly(file, 3);
+    else
+        output.stopsEarly(file);
+    const double stopped = Clock::shared().now();
+    std::optional<double> heardAgain;
+    while (!heardAgain && Clock::shared().now() - stopped < 20) {
+        time.advance(0.05);
+        if (output.playing && !output.loaded.isEmpty() && output.loaded != file)
+            heardAgain = Clock::shared().now() - stopped;
+    }
+    ASSERT_TRUE(heardAgain) << "silent for good";
+    EXPECT_LE(*heardAgain, 3.0);
+    EXPECT_TRUE(radio->tuner().isOn());
+    if (!c.lies) {
+        EXPECT_EQ(station(jazz).durations, lengths) << "a damaged song's length stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RadioOnAMusicFolder, StopOnAMusicFolder,
+                         ::testing::Values(StopCase{"ALiarFirstOfTwo", 2, 0, true}, StopCase{"ALiarLastOfTwo", 2, 1, true},
+                                           StopCase{"ALiarAmongFour", 4, 1, true},
+                                           StopCase{"ADamagedSongFirstOfTwo", 2, 0, false},
+                                           StopCase{"ADamagedSongLastOfTwo", 2, 1, false}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 // Waits generously for the real output's thread and GStreamer, serving events meanwhile.
 bool waitFor(const std::function<bool()>& done)
@@ -481,6 +536,46 @@ QString toneFile(const QTemporaryDir& folder, const QString& name, double second
     const QString file = folder.filePath(name);
     return AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(seconds)) ? file : QString();
 }
+
+// What an output tells from its thread of sounds that stop long before their length:
+// where each stopped, on the clock, and the files measured short with their true length.
+class EarlyEnds {
+public:
+    explicit EarlyEnds(TrackOutput& output)
+    {
+        output.setEarlyEndListener([this](const QString& file, double at) {
+            const std::lock_guard lock(m_mutex);
+            m_stops.append(QStringLiteral("%1 %2").arg(QFileInfo(file).fileName()).arg(at, 0, 'f', 1));
+        });
+        output.setShortFileListener([this](const QString& file, double length) {
+            const std::lock_guard lock(m_mutex);
+            m_short.append(QStringLiteral("%1 %2").arg(QFileInfo(file).fileName()).arg(length, 0, 'f', 1));
+        });
+    }
+
+    // "name seconds", in the order told.
+    QStringList stops() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stops;
+    }
+    QStringList shortFiles() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_short;
+    }
+    // The second the first stop was told at; -1 before.
+    double firstStop() const
+    {
+        const QStringList told = stops();
+        return told.isEmpty() ? -1 : told[0].section(u' ', -1).toDouble();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_stops;
+    QStringList m_short;
+};
 
 TEST(GStreamerOutputTest, PlaysAFileFromTheSecondItIsSentTo)
 {
@@ -649,16 +744,7 @@ TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWit
                                     : toneFile(folder, QString::fromLatin1(c.name), 2);
         ASSERT_FALSE(file.isEmpty());
         GStreamerOutput output{nowhere};
-        std::mutex mutex;
-        QStringList told;
-        output.setShortFileListener([&](const QString& shortFile, double length) {
-            const std::lock_guard lock(mutex);
-            told.append(QStringLiteral("%1 %2").arg(QFileInfo(shortFile).fileName()).arg(length, 0, 'f', 1));
-        });
-        const auto toldNow = [&] {
-            const std::lock_guard lock(mutex);
-            return told;
-        };
+        const EarlyEnds told(output);
         output.expectLength(file, c.lies ? 36000 : 2);
         if (c.repeatedThenNext) {
             output.expectLength(file, c.lies ? 36000 : 2);
@@ -668,14 +754,42 @@ TEST(GStreamerOutputTest, AFileWhoseSoundEndsLongBeforeItsHeadersLengthIsToldWit
         output.seek(c.joinAt);
         output.play();
         if (c.lies) {
-            ASSERT_TRUE(waitFor([&] { return !toldNow().isEmpty(); })) << "the short file was never told";
-            EXPECT_EQ(toldNow(), QStringList{QStringLiteral("%1 2.0").arg(QString::fromLatin1(c.name))});
+            ASSERT_TRUE(waitFor([&] { return !told.shortFiles().isEmpty(); })) << "the short file was never told";
+            EXPECT_EQ(told.shortFiles(), QStringList{QStringLiteral("%1 2.0").arg(QString::fromLatin1(c.name))});
+            // Music is told first, where the sound stopped on the clock: at the second
+            // joined, past the file's true end, or at that end.
+            ASSERT_EQ(told.stops().size(), 1) << told.stops().join(u',').toStdString();
+            EXPECT_GE(told.firstStop(), std::max(c.joinAt, 1.9));
         } else {
             ASSERT_TRUE(waitFor([&] { return !output.isPlaying() && output.position() > 1.5; }));
-            EXPECT_FALSE(happensWithin(1, [&] { return !toldNow().isEmpty(); }));
+            EXPECT_FALSE(happensWithin(1, [&] { return !told.shortFiles().isEmpty() || !told.stops().isEmpty(); }));
         }
         output.close();
     }
+}
+
+// A file cut short on disk while it plays stops where it was cut: Music is told at once,
+// where that is on the clock, and the file's true length follows.
+TEST(GStreamerOutputTest, AFileCutShortWhileItPlaysIsToldWhereItStopped)
+{
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("cut.wav"), 30);
+    ASSERT_FALSE(file.isEmpty());
+    GStreamerOutput output{nowhere};
+    const EarlyEnds told(output);
+    output.expectLength(file, 30);
+    output.load(file);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.5; }));
+    // Well past what the decoder may have read ahead: 8 kHz, one 16-bit channel.
+    const double cutAt = output.position() + 5;
+    ASSERT_TRUE(QFile::resize(file, 44 + qint64(cutAt * 8000) * 2));
+    ASSERT_TRUE(waitFor([&told] { return !told.shortFiles().isEmpty(); })) << told.stops().join(u',').toStdString();
+    ASSERT_EQ(told.stops().size(), 1) << told.stops().join(u',').toStdString();
+    EXPECT_GE(told.firstStop(), cutAt - 0.1);
+    EXPECT_LT(told.firstStop(), 25) << "told long before the file's length";
+    EXPECT_NEAR(told.shortFiles()[0].section(u' ', -1).toDouble(), cutAt, 0.15);
+    output.close();
 }
 
 // A PulseAudio of the test's own, into a null sink: started, killed and started again
@@ -855,6 +969,54 @@ TEST(GStreamerOutputTest, EverySongOfAStationIsHeardAtTheVolumeSet)
         ASSERT_TRUE(atVolume) << "streams at " << told.join(QLatin1String(", ")).toStdString() << " dB, not " << wanted;
     }
     output.close();
+}
+
+// A FLAC whose middle is noise: its decoder passes over what it cannot read, and the
+// sound server is given only what was decoded, so the sound stops long before the
+// length (the decoder's position says the end was reached). Music is told there, and
+// one line names the file and where its sound stopped; its length is not changed.
+TEST(GStreamerOutputTest, ADamagedFileIsToldWhereItsSoundStopped)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const auto heardHere = server.heardHere();
+    QTemporaryDir folder;
+    const QString wav = folder.filePath(QStringLiteral("tone.wav"));
+    const QString file = folder.filePath(QStringLiteral("damaged.flac"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(wav, AudioFileMaker::wavBytes(40)));
+    ASSERT_TRUE(AudioFileMaker::encode(wav, file));
+    {
+        QFile flac(file);
+        ASSERT_TRUE(flac.open(QIODevice::ReadWrite));
+        QByteArray bytes = flac.readAll();
+        quint32 noise = 1;
+        // From some 9 s in to 36 s in, of its 40 s.
+        for (qsizetype i = bytes.size() * 3 / 10; i < bytes.size() * 9 / 10; ++i)
+            bytes[i] = char((noise = noise * 1664525u + 1013904223u) >> 24);
+        ASSERT_TRUE(flac.seek(0));
+        ASSERT_EQ(flac.write(bytes), bytes.size());
+    }
+    StderrCapture standardError;
+    {
+        GStreamerOutput output;
+        const EarlyEnds told(output);
+        output.setVolume(0.1);
+        output.expectLength(file, 40);
+        output.load(file);
+        output.seek(6);
+        output.play();
+        ASSERT_TRUE(waitFor([&told] { return !told.stops().isEmpty(); })) << "the stop was never told";
+        EXPECT_LT(told.firstStop(), 30) << "told where it stopped on the clock, not at its end";
+        ASSERT_TRUE(waitFor([&standardError] { return !standardError.lines().isEmpty(); }));
+        EXPECT_FALSE(happensWithin(1, [&told] { return !told.shortFiles().isEmpty() || told.stops().size() > 1; }))
+            << "its length is not changed";
+        output.close();
+    }
+    const QStringList lines = standardError.text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"%1\"").arg(file)) && lines[0].contains(QLatin1String(" stopped at ")))
+        << lines[0].toStdString();
 }
 
 TEST(GStreamerOutputTest, ClosingEndsItsThread)

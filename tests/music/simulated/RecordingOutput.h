@@ -57,8 +57,15 @@ public:
     }
     void setVolume(double volume) override { calls.append(QStringLiteral("volume %1").arg(volume, 0, 'f', 2)); }
 
-    // As the output does when the sound of a file ends long before the library's length.
-    void endsEarly(const QString& file, double length) const { tellShortFile(file, length); }
+    // As the output does when the sound of a file stops long before the library's
+    // length: tells it where it stopped; a file that is short, not damaged, is then
+    // told with its true length.
+    void stopsEarly(const QString& file) const { tellEarlyEnd(file, heardPosition()); }
+    void endsEarly(const QString& file, double length) const
+    {
+        stopsEarly(file);
+        tellShortFile(file, length);
+    }
 
     // The calls since the last time they were taken.
     QStringList take() { return std::exchange(calls, {}); }

@@ -186,6 +186,51 @@ TEST_F(SimulatedPlayerTest, ASlowStartReadsAsStartingUntilItPlays)
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// A sound that stops long before its track's length ends the track there, as its end
+// would: the next of its container plays from then, or the player stops. A word of a
+// file that no longer plays, or of one paused, changes nothing.
+TEST_F(SimulatedPlayerTest, ASoundThatStopsEarlyEndsItsTrackThere)
+{
+    MusicLibrary two;
+    two.tracks = {{.id = "00000000000000C1", .name = "A", .duration = 300, .file = "/music/a.flac"},
+                  {.id = "00000000000000C2", .name = "B", .duration = 200, .file = "/music/b.flac"}};
+    two.playlists = {{.id = "00000000000000D1", .name = "Two", .trackIDs = {"00000000000000C1", "00000000000000C2"}}};
+    const IndexedLibrary twoLibrary{two};
+    const struct {
+        const char* what;
+        int from;
+        bool paused;
+        QString stopped;
+        std::vector<Heard> heard;  // after the word, 10 s in
+    } cases[] = {
+        {"the next plays", 0, false, "/music/a.flac", {{"B", "Playing", 10}}},
+        {"the last: the player stops", 1, false, "/music/b.flac", {{"", "Stopped", 10}}},
+        {"another file plays", 1, false, "/music/a.flac", {}},
+        {"paused", 0, true, "/music/a.flac", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedPlayer twoPlayer{twoLibrary};
+        const double start = time.monotonic();
+        twoPlayer.play(Place{0, c.from});
+        time.advance(10);
+        if (c.paused)
+            twoPlayer.pause();
+        time.advance(0);
+        heard.clear();
+        twoPlayer.soundStopped(c.stopped);
+        time.advance(0);
+        for (Heard& h : heard)
+            h.at -= start;
+        EXPECT_EQ(heard, c.heard);
+        if (c.heard.size() == 1 && c.heard[0].name == QLatin1String("B")) {
+            EXPECT_EQ(twoPlayer.now().position, 0) << "from its start";
+            time.advance(199.9);
+            EXPECT_EQ(twoPlayer.now().state, State::Playing) << "to its own end";
+        }
+    }
+}
+
 // A listener that posts to the main thread, as the audio follower does, is served
 // there before the notice of the same change: the sound does not wait for the views
 // that the notice redraws.
