@@ -72,6 +72,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent)
     : QObject(parent)
+    , m_alive(std::make_shared<AppDelegate* const>(this))
     , m_makeTray(std::move(makeTray))
 {
     // Made here in this order, each from those above it; every other part is made by
@@ -96,6 +97,9 @@ AppDelegate::~AppDelegate()
 {
     if (published == this)
         published = nullptr;
+    // From here on no hook of a part reaches the delegate: a ring, a command or a
+    // menu fired while the parts go finds it gone.
+    m_alive.reset();
     // What is left of the launch never runs on a delegate going away.
     m_sequence.reset();
     // The monitors and the windows refer to the radio: they go first, the warm-up
@@ -106,16 +110,21 @@ AppDelegate::~AppDelegate()
     m_monitors.reset();
     // The tip glows the tray's icon.
     m_hiddenTip.reset();
-    // The window's view reads the scene: it goes before it.
+    // The window's view reads the scene: it goes before it. The scene goes before the
+    // view's engine, as the player's does: a view still being made keeps bindings on
+    // the scene, and they run as it goes, on a live engine.
     m_fullScreen.reset();
-    m_fullScreenWindows.reset();
+    if (m_fullScreenWindows)
+        m_fullScreenWindows->letViewGo();
     m_fullScreenScene.reset();
+    m_fullScreenWindows.reset();
     if (m_fullScreenSettings)
         SharedInstance<FullScreenSettings>::uninstall(*m_fullScreenSettings);
-    // The menus hold the tray.
+    // The menus hold the tray and draw in the menus' palette.
     m_menuBar.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
+    m_menuPalette.reset();
     m_panelController.reset();
     // The panel's view reads the player's scene, and its engine outlives it.
     m_panel.reset();
@@ -201,7 +210,7 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // The sleep timer and alarm (a ring shows the panel), the listening
     // statistics, full screen.
     m_sequence->add("sleepAlarm", Phase::AfterFirstFrame, [this] {
-        QPointer<AppDelegate> self(this);
+        const Ref self = ref();
         m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
         m_sleepAlarm->onRing = [self] {
             if (self)
@@ -230,7 +239,7 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     });
     m_sequence->add("menuBar", Phase::AfterFirstFrame, [this] { buildMenuBar(); });
     m_sequence->add("radioCallbacks", Phase::AfterFirstFrame, [this] {
-        QPointer<AppDelegate> self(this);
+        const Ref self = ref();
         m_radio->onOpenStations = [self] {
             if (self)
                 self->openSettings(SettingsPage::Stations);
@@ -315,7 +324,7 @@ bool AppDelegate::launchFinished() const
 
 void AppDelegate::installEventMonitors()
 {
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     m_monitors = std::make_unique<EventMonitors>(m_radio.get());
     m_monitors->setPanelWindow(m_panel.get());
     m_monitors->hooks.toggleFullScreen = [self] {
@@ -353,7 +362,7 @@ void AppDelegate::buildPanel()
 {
     // One view both hosts and measures the player: its root item's implicit size
     // is the player's fitting size.
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     PlayerActions actions;
     actions.close = [self] {
         if (!self)
@@ -422,7 +431,7 @@ void AppDelegate::observePanelMoves()
 
 void AppDelegate::registerControlNotifications()
 {
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     auto withSelf = [self](auto action) {
         return [self, action] {
             if (self)
@@ -467,7 +476,7 @@ void AppDelegate::observeAppearance()
 
 MainMenuActions AppDelegate::mainMenuActions()
 {
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     MainMenuActions actions;
     actions.openSettings = [self] {
         if (self)
@@ -500,7 +509,7 @@ void AppDelegate::hideAll()
 
 void AppDelegate::buildMenuBar()
 {
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     MenuBarActions actions;
     actions.panelShown = [self] { return self && self->m_windows->panelShown(); };
     actions.showPanel = [self] {
@@ -581,7 +590,7 @@ void AppDelegate::openFullScreenFromSettings(bool editWidgets)
 
 SettingsActions AppDelegate::settingsActions()
 {
-    QPointer<AppDelegate> self(this);
+    const Ref self = ref();
     const auto withSelf = [self](auto action) {
         return [self, action](auto... flag) {
             if (self)

@@ -61,7 +61,9 @@ class AppDelegate : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the radio (read from the defaults) and the glass-tint watcher; shows nothing.
+    // Makes the radio (read from the defaults), the player window's state, the
+    // glass-tint watcher, the login item, the settings model and the window and
+    // presence controllers; shows nothing.
     explicit AppDelegate(QObject* parent = nullptr);
     // With the tray icon `makeTray` makes at launch (tests give a fake).
     explicit AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QObject* parent = nullptr);
@@ -167,10 +169,34 @@ private:
     void popUpContextMenu(const QPoint& globalPos);
     void buildFullScreen();
 
+    // What the parts' hooks hold of the delegate: null from the moment its teardown
+    // begins, so that a hook fired while the parts go reaches none of them (a QPointer
+    // clears only in ~QObject, once every part is gone).
+    class Ref {
+    public:
+        explicit Ref(std::weak_ptr<AppDelegate* const> alive)
+            : m_alive(std::move(alive))
+        {
+        }
+        explicit operator bool() const { return !m_alive.expired(); }
+        AppDelegate* operator->() const { return get(); }
+        AppDelegate& operator*() const { return *get(); }
+
+    private:
+        AppDelegate* get() const
+        {
+            const std::shared_ptr<AppDelegate* const> alive = m_alive.lock();
+            return alive ? *alive : nullptr;
+        }
+        std::weak_ptr<AppDelegate* const> m_alive;
+    };
+    Ref ref() const { return Ref(m_alive); }
+
+    std::shared_ptr<AppDelegate* const> m_alive;
     std::function<std::unique_ptr<TrayIcon>()> m_makeTray;
     // The parts, each null until the constructor or the launch makes it. The
-    // destructor lets them go in the one order that is safe, written there; their
-    // order here decides nothing.
+    // destructor lets them go in the one order that is safe, written there (their
+    // declaration's order plays no part: each is let go by name).
     std::unique_ptr<Radio> m_radio;
     std::unique_ptr<PlayerWindowState> m_playerWindow;
     std::unique_ptr<SleepAlarm> m_sleepAlarm;

@@ -85,7 +85,8 @@ long threadPageFaults()
 
 } // namespace
 
-FullScreenWindow::FullScreenWindow()
+FullScreenWindow::FullScreenWindow(QQmlEngine& engine)
+    : QQuickView(&engine, nullptr)
 {
     // A normal window: while full screen shows, Mivaro is in the taskbar.
     setFlags(Presence::windowType(true) | Qt::FramelessWindowHint);
@@ -145,6 +146,12 @@ FullScreenWindows::FullScreenWindows(QObject* parent) : QObject(parent)
 }
 
 FullScreenWindows::~FullScreenWindows()
+{
+    letViewGo();
+    m_engine.reset();
+}
+
+void FullScreenWindows::letViewGo()
 {
     m_view.reset();
     delete m_window;
@@ -474,7 +481,9 @@ void FullScreenWindows::makeWindow()
 {
     if (m_window)
         return;
-    m_window = new FullScreenWindow;
+    if (!m_engine)
+        m_engine = std::make_unique<QQmlEngine>();
+    m_window = new FullScreenWindow(*m_engine);
     QmlModules::addImportPath(*m_window->engine());
     m_window->setOpacity(0);
     ItemTreeReport::attachIfAsked(m_window);

@@ -25,7 +25,8 @@ class QScreen;
 class FullScreenWindow final : public QQuickView {
     Q_OBJECT
 public:
-    FullScreenWindow();
+    // On `engine`, which outlives it.
+    explicit FullScreenWindow(QQmlEngine& engine);
 
     void hidePointer();
     void restorePointer();
@@ -63,6 +64,10 @@ public:
 
     // What the view shows; set before the first window opens.
     void setScene(FullScreenScene* scene);
+    // The view and its window go, the view's engine stays until this goes: a scene
+    // goes in between, while a view still being made keeps bindings on it, so that
+    // they run on a live engine. At the end only.
+    void letViewGo();
     // The window while full screen is open; none while closed or fading out.
     QWindow* openWindow() const;
     // The window, made by `prepare` or the first opening and kept, hidden, once
@@ -127,6 +132,8 @@ private:
     void preparedAll();
 
     QPointer<FullScreenScene> m_scene;
+    // The window's engine, made with it and kept after it.
+    std::unique_ptr<QQmlEngine> m_engine;
     QPointer<FullScreenWindow> m_window;
     // Goes before the window, whose engine it uses.
     std::unique_ptr<ViewIncubation> m_view;

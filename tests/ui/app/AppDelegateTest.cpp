@@ -797,6 +797,30 @@ TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone
     EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
 }
 
+TEST_F(AppDelegateTest, HooksFiredWhileThePartsGoReachNoneOfThem)
+{
+    launchWithTray();
+    // What the parts hold of the delegate, kept past them and fired midway through the
+    // teardown, once the window controller and the panel's controller are gone.
+    const std::function<void()> ring = delegate->sleepAlarm()->onRing;
+    const std::function<void()> openStations = delegate->radio().onOpenStations;
+    const SettingsActions actions = delegate->settingsActions();
+    ASSERT_TRUE(ring);
+    ASSERT_TRUE(openStations);
+    int fired = 0;
+    QObject::connect(delegate->panel(), &QObject::destroyed, [&] {
+        ring();
+        openStations();
+        actions.setShowInDock(false);
+        actions.setPinned(true);
+        actions.replayTips();
+        ++fired;
+    });
+    delegate.reset();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::nullopt);
+}
+
 namespace {
 
 TEST_F(AppDelegateTest, TheColourPickerOpensCentredWithThePlayerAndAVisibleOneIsCancelledFirst)
