@@ -169,110 +169,45 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     if (m_launched)
         return;
     m_launched = true;
-
-    // What the panel's first frame shows, and nothing else, comes before it: the
-    // rest of the program is made once the frame is on screen.
-    using Phase = LaunchSequence::Phase;
     m_musicHeld = std::make_unique<MusicQueue::Hold>(MusicQueue::shared());
     m_sequence = std::make_unique<LaunchSequence>();
     m_sequence->onStep = [this](const char* name) { step(name); };
-    m_sequence->add("playerHost", Phase::BeforeFirstFrame, [this] { buildPanel(); });
+    using Phase = LaunchSequence::Phase;
+    const auto add = [this](const char* name, Phase phase, void (AppDelegate::*part)()) {
+        m_sequence->add(name, phase, [this, part] { (this->*part)(); });
+    };
+
+    // What the panel's first frame shows, and nothing else, comes before it: the
+    // rest of the program is made once the frame is on screen.
+    add("playerHost", Phase::BeforeFirstFrame, &AppDelegate::buildPanel);
     m_sequence->add("placePanel", Phase::BeforeFirstFrame, [this] { m_panelController->place(); });
-    m_sequence->add("observePanelMoves", Phase::BeforeFirstFrame, [this] { observePanelMoves(); });
-    m_sequence->add("observeAppearance", Phase::BeforeFirstFrame, [this] { observeAppearance(); });
+    add("observePanelMoves", Phase::BeforeFirstFrame, &AppDelegate::observePanelMoves);
+    add("observeAppearance", Phase::BeforeFirstFrame, &AppDelegate::observeAppearance);
     m_sequence->add("mayShow", Phase::BeforeFirstFrame, [this, mayShow] { m_leaving = mayShow && !mayShow(); });
-    m_sequence->add("orderFrontPanel", Phase::BeforeFirstFrame, [this] {
-        if (m_leaving)
-            return;
-        // In the taskbar or not from its first showing: a window's type changed
-        // after it is mapped makes it flash as the window manager takes it again.
-        m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
-        m_panel->orderFront();
-    });
+    add("orderFrontPanel", Phase::BeforeFirstFrame, &AppDelegate::orderFrontPanel);
 
     // Music's work waits for the frame: the scripts its views send as they are made
     // (the volume read back) would start the library's load beside it, and their
     // answers come after the frame anyway.
     m_sequence->add("musicWork", Phase::AfterFirstFrame, [this] { m_musicHeld.reset(); });
     m_sequence->add("hiddenPlayerForm", Phase::AfterFirstFrame, [this] { m_playerScene->setHiddenFormHeld(false); });
-    m_sequence->add("prewarmSounds", Phase::AfterFirstFrame, [this] {
-        prewarmSounds();
-        // GStreamer too, not at the first tune's switch sound, beside the tune's turns;
-        // and not before the library's stations are drawn: its start (the plugin
-        // registry read, or made afresh on a new user's first start, half a second of
-        // CPU) shared the two cores with the library's load. A play before then starts
-        // it itself; a library that brings no stations (or a panel not drawn) starts it
-        // at the limit.
-        afterStationsDrawn([] { AudioOutput::startAhead(); }, stationsWaitLimitSeconds);
-    });
+    add("prewarmSounds", Phase::AfterFirstFrame, &AppDelegate::prewarmSoundsAndOutput);
     m_sequence->add("restoreInterruptedFade", Phase::AfterFirstFrame, [] { Tuner::restoreInterruptedFade(); });
-    m_sequence->add("controlNotifications", Phase::AfterFirstFrame, [this] { registerControlNotifications(); });
-    // The sleep timer and alarm (a ring shows the panel), the listening
-    // statistics, full screen.
-    m_sequence->add("sleepAlarm", Phase::AfterFirstFrame, [this] {
-        const Ref self = ref();
-        m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
-        m_sleepAlarm->onRing = [self] {
-            if (self)
-                self->showPanel();
-        };
-    });
-    m_sequence->add("listeningStats", Phase::AfterFirstFrame, [this] {
-        m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
-        m_windows->makeSettingsWindow = [this] {
-            auto window = std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel,
-                                                           settingsActions(), Defaults::standard(), *m_sleepAlarm,
-                                                           *m_listeningStats, makeMainMenu());
-            GeneralPagePresenter& general = *window->scene().general();
-            general.openFeedbackForm = [] { Feedback::openFeedbackForm(); };
-            general.writeFeedbackEmail = [] {
-                if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
-                    ScriptInterpreter::openUrl(*mail);
-            };
-            return window;
-        };
-    });
-    m_sequence->add("fullScreen", Phase::AfterFirstFrame, [this] { buildFullScreen(); });
-    m_sequence->add("publishForIntents", Phase::AfterFirstFrame, [this] {
-        published = this;
-        m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
-    });
-    m_sequence->add("menuBar", Phase::AfterFirstFrame, [this] { buildMenuBar(); });
-    m_sequence->add("radioCallbacks", Phase::AfterFirstFrame, [this] {
-        const Ref self = ref();
-        m_radio->onOpenStations = [self] {
-            if (self)
-                self->openSettings(SettingsPage::Stations);
-        };
-    });
+    add("controlNotifications", Phase::AfterFirstFrame, &AppDelegate::registerControlNotifications);
+    add("sleepAlarm", Phase::AfterFirstFrame, &AppDelegate::buildSleepAlarm);
+    add("listeningStats", Phase::AfterFirstFrame, &AppDelegate::buildListeningStats);
+    add("fullScreen", Phase::AfterFirstFrame, &AppDelegate::buildFullScreen);
+    add("publishForIntents", Phase::AfterFirstFrame, &AppDelegate::publishForIntents);
+    add("menuBar", Phase::AfterFirstFrame, &AppDelegate::buildMenuBar);
+    add("radioCallbacks", Phase::AfterFirstFrame, &AppDelegate::connectRadioCallbacks);
     m_sequence->add("applyAppIcon", Phase::AfterFirstFrame, [] { AppIcon::applyAtLaunch(Appearance::shared()); });
-    m_sequence->add("watchAppIcon", Phase::AfterFirstFrame, [this] {
-        m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
-        m_appIconWatcher->start();
-    });
-    m_sequence->add("eventMonitors", Phase::AfterFirstFrame, [this] { installEventMonitors(); });
-    m_sequence->add("mainMenu", Phase::AfterFirstFrame, [this] { installMainMenu(); });
+    add("watchAppIcon", Phase::AfterFirstFrame, &AppDelegate::watchAppIcon);
+    add("eventMonitors", Phase::AfterFirstFrame, &AppDelegate::installEventMonitors);
+    add("mainMenu", Phase::AfterFirstFrame, &AppDelegate::installMainMenu);
     m_sequence->add("dockPresence", Phase::AfterFirstFrame, [this] { m_presence->apply(true); });
     m_sequence->add("startRadio", Phase::AfterFirstFrame, [this] { m_radio->start(); });
     // Full screen and the settings window are made ready a while after the player has drawn.
-    m_sequence->add("warmUpWindows", Phase::AfterFirstFrame, [this] {
-        std::vector<WindowWarmUp::Step> steps = WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows);
-        std::move(m_laterWarmUpSteps.begin(), m_laterWarmUpSteps.end(), std::back_inserter(steps));
-        m_laterWarmUpSteps.clear();
-        m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
-        // Not over the library's arrival, nor while its stations' songs come in (each
-        // batch a turn of its own, and the status menus made again after them): their
-        // turns are long enough as they are.
-        m_warmUp->busy = [this] {
-            const StationList& stations = m_radio->stationList();
-            return !stations.hasLibrary() || stations.loadingStations() || m_radio->tuner().isTuning();
-        };
-        // Nor over a tune: the first, asked for as the program starts, met full screen's
-        // window and buffer as Music answered it (the now-playing views made, the
-        // status menus made again), a stall of 20 ms at about 3 s.
-        connect(&m_radio->tuner(), &Tuner::statusChanged, m_warmUp.get(), [this] { m_warmUp->stirred(); });
-        m_warmUp->firstFrameShown();
-    });
+    add("warmUpWindows", Phase::AfterFirstFrame, &AppDelegate::warmUpWindows);
 
     m_sequence->start();
     connect(m_panel.get(), &QQuickWindow::frameSwapped, m_sequence.get(), &LaunchSequence::firstFrameShown,
@@ -280,6 +215,84 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     // tools/measure/startup.sh times the launch to the frame that first draws stations on the dial.
     if (debugLogEnabled())
         afterStationsDrawn([] { debugLog([] { return QStringLiteral("stations: first frame"); }); });
+}
+
+void AppDelegate::orderFrontPanel()
+{
+    if (m_leaving)
+        return;
+    // In the taskbar or not from its first showing: a window's type changed
+    // after it is mapped makes it flash as the window manager takes it again.
+    m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
+    m_panel->orderFront();
+}
+
+void AppDelegate::prewarmSoundsAndOutput()
+{
+    prewarmSounds();
+    // GStreamer too, not at the first tune's switch sound, beside the tune's turns;
+    // and not before the library's stations are drawn: its start (the plugin
+    // registry read, or made afresh on a new user's first start, half a second of
+    // CPU) shared the two cores with the library's load. A play before then starts
+    // it itself; a library that brings no stations (or a panel not drawn) starts it
+    // at the limit.
+    afterStationsDrawn([] { AudioOutput::startAhead(); }, stationsWaitLimitSeconds);
+}
+
+// The sleep timer and alarm; a ring shows the panel (its hook: AppDelegateHooks.cpp).
+void AppDelegate::buildSleepAlarm()
+{
+    m_sleepAlarm = std::make_unique<SleepAlarm>(*m_radio);
+    m_sleepAlarm->onRing = ringHook();
+}
+
+void AppDelegate::buildListeningStats()
+{
+    m_listeningStats = std::make_unique<ListeningStats>(*m_radio);
+    m_windows->makeSettingsWindow = [this] {
+        auto window = std::make_unique<SettingsWindow>(*m_radio, *m_playerWindow, *m_settingsModel, settingsActions(),
+                                                       Defaults::standard(), *m_sleepAlarm, *m_listeningStats,
+                                                       makeMainMenu());
+        GeneralPagePresenter& general = *window->scene().general();
+        general.openFeedbackForm = [] { Feedback::openFeedbackForm(); };
+        general.writeFeedbackEmail = [] {
+            if (const std::optional<QUrl> mail = Feedback::feedbackMailURL())
+                ScriptInterpreter::openUrl(*mail);
+        };
+        return window;
+    };
+}
+
+void AppDelegate::publishForIntents()
+{
+    published = this;
+    m_radio->stationList().onStationsApplied = &MivaroShortcuts::updateAppShortcutParameters;
+}
+
+void AppDelegate::watchAppIcon()
+{
+    m_appIconWatcher = std::make_unique<AppIconWatcher>(Appearance::shared());
+    m_appIconWatcher->start();
+}
+
+void AppDelegate::warmUpWindows()
+{
+    std::vector<WindowWarmUp::Step> steps = WindowWarmUp::windowSteps(*m_fullScreenWindows, *m_windows);
+    std::move(m_laterWarmUpSteps.begin(), m_laterWarmUpSteps.end(), std::back_inserter(steps));
+    m_laterWarmUpSteps.clear();
+    m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
+    // Not over the library's arrival, nor while its stations' songs come in (each
+    // batch a turn of its own, and the status menus made again after them): their
+    // turns are long enough as they are.
+    m_warmUp->busy = [this] {
+        const StationList& stations = m_radio->stationList();
+        return !stations.hasLibrary() || stations.loadingStations() || m_radio->tuner().isTuning();
+    };
+    // Nor over a tune: the first, asked for as the program starts, met full screen's
+    // window and buffer as Music answered it (the now-playing views made, the
+    // status menus made again), a stall of 20 ms at about 3 s.
+    connect(&m_radio->tuner(), &Tuner::statusChanged, m_warmUp.get(), [this] { m_warmUp->stirred(); });
+    m_warmUp->firstFrameShown();
 }
 
 void AppDelegate::afterStationsDrawn(std::function<void()> then, std::optional<double> limitSeconds)
@@ -322,77 +335,12 @@ bool AppDelegate::launchFinished() const
     return m_sequence && m_sequence->finished();
 }
 
-void AppDelegate::installEventMonitors()
-{
-    const Ref self = ref();
-    m_monitors = std::make_unique<EventMonitors>(m_radio.get());
-    m_monitors->setPanelWindow(m_panel.get());
-    m_monitors->hooks.toggleFullScreen = [self] {
-        if (self)
-            self->toggleFullScreen();
-    };
-    m_monitors->hooks.fullScreenWindow = [self]() -> QWindow* {
-        return self ? self->m_fullScreenWindows->openWindow() : nullptr;
-    };
-    m_monitors->hooks.editingWidgets = [self] { return self && self->m_fullScreen->state().editing(); };
-    m_monitors->hooks.handleFullScreenEscape = [self] { return self && self->m_fullScreen->handleEscape(); };
-    m_monitors->hooks.closeFullScreen = [self] {
-        if (self)
-            self->m_fullScreen->close();
-    };
-    m_monitors->hooks.showFullScreenControls = [self] {
-        if (self)
-            self->m_fullScreen->state().showControls();
-    };
-    m_monitors->hooks.fullScreenVolume = [self]() -> MusicVolume* {
-        return self ? &self->m_fullScreen->volume() : nullptr;
-    };
-    m_monitors->hooks.showContextMenu = [self](QPoint globalPos) {
-        if (self)
-            self->popUpContextMenu(globalPos);
-    };
-    m_monitors->hooks.openSettings = [self] {
-        if (self)
-            self->openSettings();
-    };
-    m_monitors->install();
-}
-
 void AppDelegate::buildPanel()
 {
     // One view both hosts and measures the player: its root item's implicit size
     // is the player's fitting size.
-    const Ref self = ref();
-    PlayerActions actions;
-    actions.close = [self] {
-        if (!self)
-            return;
-        // The tip points at the tray icon, which the rest of the launch makes.
-        self->finishLaunch();
-        self->hidePanel();
-        self->m_panelController->offerMenuBarTip();
-    };
-    actions.setMini = [self](bool mini) {
-        if (self)
-            self->setMini(mini);
-    };
-    actions.fullScreen = [self] {
-        if (self)
-            self->toggleFullScreen();
-    };
-    actions.speakerMenu = [self](QPointF at) {
-        if (self)
-            popUpSpeakerMenu(self->radio().speakers(), at.toPoint());
-    };
-    actions.dialMenu = [self](QPointF at) {
-        if (self)
-            popUpDialMenu(self->radio(), [self](SettingsPage page) {
-                if (self)
-                    self->openSettings(page);
-            }, at.toPoint());
-    };
     m_playerScene = std::make_unique<PlayerScene>(*m_radio, *m_playerWindow, SwipeDemo::shared(), MusicVolume::shared(),
-                                                  std::move(actions));
+                                                  playerActions());
     // The first frame shows one form: the other is made once it is on screen.
     m_playerScene->setHiddenFormHeld(true);
     m_panel = m_panelEngine ? std::make_unique<FloatingPanel>(m_panelEngine.get()) : std::make_unique<FloatingPanel>();
@@ -429,36 +377,6 @@ void AppDelegate::observePanelMoves()
     connect(m_panel.get(), &QWindow::visibleChanged, m_playerWindow.get(), &PlayerWindowState::setVisible);
 }
 
-void AppDelegate::registerControlNotifications()
-{
-    const Ref self = ref();
-    auto withSelf = [self](auto action) {
-        return [self, action] {
-            if (self)
-                action(*self);
-        };
-    };
-    ControlCallbacks commands;
-    commands.toggleMini = withSelf([](AppDelegate& d) { d.setMini(!d.playerWindow().mini()); });
-    commands.play = withSelf([](AppDelegate& d) { d.radio().switchOn(); });
-    commands.stop = withSelf([](AppDelegate& d) { d.radio().turnOff(); });
-    commands.stations = withSelf([](AppDelegate& d) {
-        if (d.radio().onOpenStations)
-            d.radio().onOpenStations();
-        d.radio().refreshLibrary(true);
-    });
-    commands.roll = withSelf([](AppDelegate& d) { d.radio().rollDice(); });
-    commands.fullScreen = withSelf([](AppDelegate& d) { d.toggleFullScreen(); });
-    commands.fullScreenWidgets = withSelf([](AppDelegate& d) { d.toggleFullScreen(true); });
-    commands.colorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
-    commands.accentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
-    commands.settings = [self](std::optional<SettingsPage> page) {
-        if (self)
-            self->openSettings(page);
-    };
-    m_controlNotifications = std::make_unique<ControlNotifications>(std::move(commands));
-}
-
 void AppDelegate::observeAppearance()
 {
     m_systemAppearance = std::make_unique<SystemAppearance>(Defaults::standard());
@@ -472,22 +390,6 @@ void AppDelegate::observeAppearance()
     connect(m_systemAppearance.get(), &SystemAppearance::darkChanged, this, report);
     report(m_systemAppearance->isDark());
     m_menuPalette = std::make_unique<MenuPalette>(Appearance::shared());
-}
-
-MainMenuActions AppDelegate::mainMenuActions()
-{
-    const Ref self = ref();
-    MainMenuActions actions;
-    actions.openSettings = [self] {
-        if (self)
-            self->openSettings();
-    };
-    actions.hideAll = [self] {
-        if (self)
-            self->hideAll();
-    };
-    actions.quit = [] { QCoreApplication::quit(); };
-    return actions;
 }
 
 void AppDelegate::installMainMenu()
@@ -505,65 +407,6 @@ void AppDelegate::hideAll()
 {
     finishLaunch();
     m_windows->hideAll();
-}
-
-void AppDelegate::buildMenuBar()
-{
-    const Ref self = ref();
-    MenuBarActions actions;
-    actions.panelShown = [self] { return self && self->m_windows->panelShown(); };
-    actions.showPanel = [self] {
-        if (self)
-            self->showPanel();
-    };
-    actions.hidePanel = [self] {
-        if (self)
-            self->hidePanel();
-    };
-    actions.openSettings = [self](std::optional<SettingsPage> page) {
-        if (self)
-            self->openSettings(page);
-    };
-    actions.openCustomColors = [self] {
-        if (self)
-            self->openColorPicker(PickerTarget::Custom);
-    };
-    actions.openGlassAccent = [self] {
-        if (self)
-            self->openColorPicker(PickerTarget::GlassAccent);
-    };
-    actions.quit = [] { QCoreApplication::quit(); };
-    // Made at once, tray or not; the presence shows it (after its menu and icon are set).
-    m_trayIcon = m_makeTray();
-    m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
-                                          std::move(actions));
-    m_presence->setTray(m_trayIcon.get());
-    // The General page says whether a tray runs: it follows one that starts or ends.
-    m_trayIcon->onAvailabilityChanged = [self] {
-        if (self)
-            self->m_settingsModel->presence()->refreshTray();
-    };
-
-    // The hidden-icon tip points at the icon while a tray shows it.
-    HiddenTipIcon icon;
-    icon.shows = [self] { return self && self->m_trayIcon->available() && self->m_trayIcon->isVisible(); };
-    icon.geometry = [self] { return self ? self->m_trayIcon->geometry() : QRect(); };
-    icon.setGlow = [self](bool on) {
-        if (self)
-            self->m_menuBar->setIconGlow(on);
-    };
-    m_hiddenTip = std::make_unique<HiddenTip>(std::move(icon), Appearance::shared());
-    m_panelController->showHiddenTip = [self](QRectF anchor) {
-        if (self)
-            self->m_hiddenTip->show([self] {
-                if (self)
-                    self->m_presence->showInDockFromTip();
-            }, anchor);
-    };
-    m_panelController->closeHiddenTip = [self] {
-        if (self)
-            self->m_hiddenTip->close();
-    };
 }
 
 void AppDelegate::setPinned(bool pinned)
@@ -586,27 +429,6 @@ void AppDelegate::openFullScreenFromSettings(bool editWidgets)
 {
     finishLaunch();
     m_windows->openFullScreenFromSettings(editWidgets);
-}
-
-SettingsActions AppDelegate::settingsActions()
-{
-    const Ref self = ref();
-    const auto withSelf = [self](auto action) {
-        return [self, action](auto... flag) {
-            if (self)
-                action(*self, flag...);
-        };
-    };
-    SettingsActions actions;
-    actions.setPinned = withSelf([](AppDelegate& d, bool on) { d.setPinned(on); });
-    actions.openColorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
-    actions.openAccentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
-    actions.setShowInDock =
-        withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, PanelController::showInDockKey); });
-    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, Presence::menuBarIconKey); });
-    actions.replayTips = withSelf([](AppDelegate& d) { d.replayTips(); });
-    actions.openFullScreen = withSelf([](AppDelegate& d, bool edit) { d.openFullScreenFromSettings(edit); });
-    return actions;
 }
 
 void AppDelegate::buildFullScreen()

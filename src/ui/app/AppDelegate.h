@@ -37,6 +37,7 @@ class MenuPalette;
 class PanelController;
 class PresenceController;
 class PlayerScene;
+struct PlayerActions;
 class PlayerWindowState;
 class QMenuBar;
 class QQmlEngine;
@@ -159,6 +160,18 @@ public:
 private:
     void step(const char* name);
     void buildPanel();
+    // The launch's steps.
+    void orderFrontPanel();
+    void prewarmSoundsAndOutput();
+    void buildSleepAlarm();
+    void buildListeningStats();
+    void publishForIntents();
+    void watchAppIcon();
+    void warmUpWindows();
+    // The hooks handed to the parts (AppDelegateHooks.cpp).
+    PlayerActions playerActions();
+    std::function<void()> ringHook();
+    void connectRadioCallbacks();
     void installEventMonitors();
     void observePanelMoves();
     void registerControlNotifications();
