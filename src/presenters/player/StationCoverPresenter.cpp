@@ -20,7 +20,7 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
     cover.content = StripCovers::coverContent(*station, style);
     if (cover.content == Content::Picture)
         cover.picture = StripCovers::coverPicture(*station, style);
-    else if (cover.content == Content::Initials)
+    if (cover.content != Content::Power)
         cover.initials = stationInitials(station->name);
     return cover;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/Appearance.h"
+#include "presenters/player/CoverCards.h"
 #include "presenters/player/StationStripPresenter.h"
 
 #include <QImage>
@@ -24,7 +25,8 @@ public:
     struct Cover {
         Content content = Content::Power;
         QImage picture;   // with Picture
-        QString initials; // with Initials
+        // With Initials; with Picture too, what shows until the picture's card is made.
+        QString initials;
     };
 
     explicit StationCoverPresenter(const Lineup& lineup, Appearance& look = Appearance::shared(),
@@ -33,6 +35,8 @@ public:
     Cover cover(const QString& stationId) const;
     // "power", "picture" or "initials".
     static QString contentName(Content content);
+    // The cards the covers draw their pictures from.
+    CoverCards& cards() { return m_cards; }
 
 Q_SIGNALS:
     // The stations or the app's cover style changed: any cover may show something else.
@@ -41,4 +45,5 @@ Q_SIGNALS:
 private:
     const Lineup& m_lineup;
     Appearance& m_look;
+    CoverCards m_cards;
 };

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "presenters/player/CoverCards.h"
+#include "presenters/player/ShownCover.h"
 #include "presenters/player/StationCoverPresenter.h"
 
 // One station's cover, as the strip, the now-playing bar and the mini player show
@@ -15,7 +17,9 @@
 // or its initials on the panel gradient, as its presenter says. Cut to a rounded
 // rectangle; the strip's covers also draw their edge and the centre cover's shadow in
 // the same picture (a cover moving on every frame of the swipe tip's lean is then one
-// copy, not three layers).
+// copy, not three layers). A picture is drawn by copying its card, made off the main
+// thread at the item's pixels (`ShownCover`, `CoverCards`): painting never scales a
+// picture, nor waits for the threads that do.
 class StationCoverItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StationCover)
@@ -39,8 +43,9 @@ class StationCoverItem : public QQuickPaintedItem {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
     Q_PROPERTY(double shadowOffset READ shadowOffset WRITE setShadowOffset NOTIFY changed)
     // The size the cover is laid out for when the item shows it smaller or larger (the
-    // strip's side covers): its picture is then drawn at the item's size once and kept,
-    // so a frame copies it rather than scaling it. Empty: the item's size.
+    // strip's side covers): it is then drawn at the item's size, its picture's card made
+    // at that size and kept, so a frame copies it rather than scaling it. Empty: the
+    // item's size.
     Q_PROPERTY(QSizeF fullSize READ fullSize WRITE setFullSize NOTIFY changed)
     // What shows: "power", "picture" or "initials".
     Q_PROPERTY(QString content READ content NOTIFY changed)
@@ -93,31 +98,23 @@ private:
         double offset = 0;
     };
 
-    // The saturations a picture is drawn at: 0 (grey) to saturationSteps (as it is).
-    static constexpr int saturationSteps = 50;
-    static int saturationStep(double saturation);
-
     void refresh();
-    QImage shownPicture();
-    // The picture filled and cut to the corners, with its edge and shadow, as a whole
-    // cover shows it.
-    QImage shownCard();
-    // A card at the item's size: the card itself, or a copy scaled to the item, kept.
-    QImage scaledToItem(const QImage& card);
+    // The cover's look as a card drawn at `drawn` pixels: whole (cut to its corners,
+    // with its edge and shadow), or the picture alone for a cover shown through a window.
+    CoverCard cardLook(QSize drawn, double ratio, bool whole) const;
     // The cover that is not a picture (the power cover, the initials) drawn at the
-    // layout's size, kept until what it shows changes.
-    QImage layoutCard();
-    // The whole cover in its layout's coordinates: shadow, content, edge.
-    void paintLayout(QPainter& painter);
+    // item's pixels, kept until what it shows or its size changes.
+    QImage layoutCard(const ShownCover::Shown& shown, QSize drawn, double ratio);
+    // The whole cover in its layout's coordinates: shadow, content, edge; a picture's
+    // card is copied over the layout, which the painter maps to the card's own pixels.
+    // `symbolRatio`: device pixels per layout point, at which the power symbol is made.
+    void paintLayout(QPainter& painter, const ShownCover::Shown& shown, double symbolRatio);
     // What the cover shows changed (not its size): drawn anew.
     void redraw();
     // The size the cover is laid out in: fullSize, else the item's.
     QSizeF layoutSize() const;
     // Where the cover stands in its layout: all of it but the shadow's offset.
     QRectF coverRect() const;
-    // The shadow under the cover and the edge over it.
-    void paintShadow(QPainter& painter, const QRectF& cover) const;
-    void paintEdge(QPainter& painter, const QRectF& cover) const;
     // Sets a field of the edge or shadow; a change repaints.
     template <typename T>
     void assign(T& field, const T& value);
@@ -133,8 +130,8 @@ private:
     Shadow m_shadow;
     QSizeF m_fullSize;
     QImage m_layoutCard;
+    ShownCover::Shown m_layoutShown;
     // Read from the presenter at each change, not at each paint.
     QString m_content;
-    QString m_initials;
-    QImage m_picture;
+    ShownCover m_shown;
 };

@@ -42,6 +42,7 @@ TEST_F(StationCoverPresenterTest, PowerPictureOrInitialsByStation)
     const StationCoverPresenter::Cover picture = covers.cover(playlistID(2));
     EXPECT_EQ(picture.content, Content::Picture);
     EXPECT_EQ(picture.picture, mosaic);
+    EXPECT_EQ(picture.initials, QStringLiteral("LN")) << "what shows until its card is made";
 
     EXPECT_EQ(StationCoverPresenter::contentName(Content::Power), QStringLiteral("power"));
     EXPECT_EQ(StationCoverPresenter::contentName(Content::Picture), QStringLiteral("picture"));

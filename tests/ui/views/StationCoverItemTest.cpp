@@ -1,12 +1,14 @@
 // A strip cover draws its edge and its shadow in its own picture: the cover keeps its
 // square, the shadow shows only in the margin right and below it, and the edge lies
-// inside the cover's rim, for a picture (copied from the kept card) as for the power
-// cover (painted each time), and so at half its full size (a side cover, drawn at the
-// size it shows).
+// inside the cover's rim, for a picture (copied from its card, made off the main thread)
+// as for the power cover (drawn at the item's size), and so at half its full size (a
+// side cover, drawn at the size it shows). A picture's card of another size is copied
+// as it is while the right one is made, never scaled as the cover paints.
 
 #include "ui/views/StationCoverItem.h"
 
 #include "look/Appearance.h"
+#include "platform/time/VirtualTime.h"
 #include "presenters/player/StationCoverPresenter.h"
 #include "radio/Lineup.h"
 #include "radio/Station.h"
@@ -52,10 +54,19 @@ QImage paintedAt(StationCoverItem& item, int drawn)
     return image;
 }
 
+// The item painted once its picture's card for that size is made.
+QImage madeAt(StationCoverItem& item, int drawn, VirtualTime& time)
+{
+    paintedAt(item, drawn);
+    time.advance(0);
+    return paintedAt(item, drawn);
+}
+
 class StationCoverItemTest : public ::testing::TestWithParam<CoverCase> {
 protected:
     StationCoverItemTest()
     {
+        time.install();
         Station station;
         station.id = QStringLiteral("0000000000000001");
         station.name = QStringLiteral("Green");
@@ -78,9 +89,10 @@ protected:
         item.setShadowOpacity(c.shadowOpacity);
         item.setShadowOffset(offset);
         item.setFullSize(QSizeF(side + offset, side + offset));
-        return paintedAt(item, int((side + offset) * c.scale));
+        return madeAt(item, int((side + offset) * c.scale), time);
     }
 
+    VirtualTime time;
     Lineup lineup;
     StationCoverPresenter covers{lineup, Appearance::shared()};
 };
@@ -127,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"power_half_size", false, 1, 4, 0.5}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
-// The power cover is drawn once and copied at every size after: a change of what it
-// shows (here its edge's colour) draws it anew, a change of size only scales it.
+// The power cover is drawn once per size and copied while the size holds: a change of
+// what it shows (here its edge's colour) draws it anew.
 TEST(StationCoverItemRedraw, AChangeOfLookDrawsTheKeptCoverAnew)
 {
     StationCoverItem item;
@@ -157,6 +169,40 @@ TEST(StationCoverItemRedraw, ACoverWithoutAFullSizeIsDrawnAtEachSize)
     EXPECT_EQ(grown.pixel(int(side / 2), 0), edgeColour);
     // Two pixels of edge, not the eight of a quarter-size cover scaled up.
     EXPECT_FALSE(near(grown.pixel(int(side / 2), 4), edgeColour, 60)) << std::hex << grown.pixel(int(side / 2), 4);
+}
+
+// A side cover of the strip changes size on every frame of a turn: its picture's card
+// for the new size is asked for, and until it comes the card of the last size is copied
+// as it is, at its own pixels, not scaled as the item paints.
+TEST_F(StationCoverItemTest, APictureIsNotScaledAsItPaintsButMadeAtTheNewSize)
+{
+    StationCoverItem item;
+    item.setPresenter(&covers);
+    item.setStationId(QStringLiteral("0000000000000001"));
+    item.setCornerRadius(4);
+    item.setEdgeColor(QColor::fromRgba(edgeColour));
+    item.setEdgeWidth(2);
+    item.setFullSize(QSizeF(side, side));
+
+    // Its first paint shows the station's placeholder, the initials: no picture yet.
+    const QImage first = paintedAt(item, int(side));
+    EXPECT_FALSE(near(first.pixel(int(side / 2), int(side / 2)), pictureColour, 12));
+    EXPECT_TRUE(covers.cards().making());
+    time.advance(0);
+    const QImage whole = paintedAt(item, int(side));
+    EXPECT_EQ(whole.pixel(int(side / 2), int(side / 2)), pictureColour);
+    EXPECT_EQ(whole.pixel(int(side) - 1, int(side / 2)), edgeColour);
+
+    // Three quarters as large: the card of the full size, copied as it is, its right
+    // edge beyond the item, and the smaller card asked for.
+    const int smaller = int(side * 3 / 4);
+    const QImage meanwhile = paintedAt(item, smaller);
+    EXPECT_EQ(meanwhile.pixel(smaller - 1, int(side / 4)), pictureColour) << "copied, not scaled";
+    EXPECT_TRUE(covers.cards().making());
+    time.advance(0);
+    const QImage made = paintedAt(item, smaller);
+    EXPECT_EQ(made.pixel(smaller - 1, smaller / 2), edgeColour) << "made at the size drawn";
+    EXPECT_EQ(made.pixel(smaller / 2, smaller / 2), pictureColour);
 }
 
 } // namespace station_cover_item_test
