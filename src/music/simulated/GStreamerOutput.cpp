@@ -59,6 +59,12 @@ constexpr int reconnectMilliseconds = 1000;
 // How long a file that ended early may take to be decoded to its end, to learn its
 // true length (a few seconds of sound take milliseconds).
 constexpr int lengthWaitMilliseconds = 10'000;
+// The name the songs' sinks give the sound server. PulseAudio's sinks of one process
+// share one connection per client name, the dead one too while any sink still holds
+// it; the decks hold theirs between songs, the sound effects theirs while they play:
+// each needs a name of its own, or one left holding a dead connection after the
+// server restarted keeps the other from connecting again.
+constexpr char clientName[] = "Mivaro music";
 // playbin's flags: audio, with its volume on the sink's stream volume where the sink
 // has one, else on a volume element. No video, no subtitles.
 constexpr guint audioOnly = 0x2 | 0x10;
@@ -128,6 +134,8 @@ public:
         }
         chooseSink();
         makeBothDecks();
+        if (m_serverAwaited)
+            awaitServer();
     }
 
     // Both decks, or neither: one that can't be made takes the other down with it, and
@@ -143,7 +151,7 @@ public:
         m_ready = m_decks[0].pipeline && m_decks[1].pipeline;
         if (!m_ready) {
             for (Deck& deck : m_decks)
-                drop(deck.pipeline);
+                dropDeck(deck);
         }
         return m_ready;
     }
@@ -365,6 +373,8 @@ private:
             }
             if (ready)
                 return;
+            // PulseAudio's sink, made but without its server: one may come later.
+            m_serverAwaited = m_serverAwaited || m_sinkChoice == SinkChoice::Pulse;
             m_sinkChoice = SinkChoice(int(m_sinkChoice) + 1);
         }
     }
@@ -379,15 +389,22 @@ private:
         }
         if (m_sinkChoice == SinkChoice::Automatic)
             return gst_element_factory_make("autoaudiosink", nullptr);
-        // It writes as the sound server takes the sound, not against the pipeline's clock:
-        // synced to it, a file that stood loaded and paused was heard as late as it had
-        // stood (PulseAudio's sink counts the wait as played and fills it with silence).
-        GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
-        if (sink)
-            g_object_set(sink, "buffer-time", bufferMicroseconds, "latency-time", writeMicroseconds, "sync", FALSE, nullptr);
-        else
+        GstElement* sink = makePulseSink();
+        if (!sink)
             m_sinkChoice = SinkChoice::Automatic;
         return sink ? sink : makeSink();
+    }
+
+    // It writes as the sound server takes the sound, not against the pipeline's clock:
+    // synced to it, a file that stood loaded and paused was heard as late as it had
+    // stood (PulseAudio's sink counts the wait as played and fills it with silence).
+    static GstElement* makePulseSink()
+    {
+        GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
+        if (sink)
+            g_object_set(sink, "buffer-time", bufferMicroseconds, "latency-time", writeMicroseconds, "sync", FALSE,
+                         "client-name", clientName, nullptr);
+        return sink;
     }
 
     // A playbin for audio alone into the sink, watched from this thread.
@@ -420,6 +437,15 @@ private:
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
         gst_object_unref(std::exchange(pipeline, nullptr));
+    }
+
+    // The deck's pipeline goes, and with it what it said: also what it says as it goes
+    // down (a sink whose server is gone tells so once more), read after it is gone.
+    void dropDeck(Deck& deck)
+    {
+        drop(deck.pipeline);
+        ++m_loads[&deck - m_decks.data()];
+        deck = Deck{};
     }
 
     // On a GStreamer thread (or this one): what this thread acts on is handed to it.
@@ -612,14 +638,22 @@ private:
             return;
         reportMusicLibraryLine(
             QStringLiteral("Mivaro: the sound server went away (%1); the music is heard again once it is back").arg(why));
+        dropDecks();
+        awaitServer();
+    }
+
+    // The decks go; what was asked of them stays in m_wanted, for the ones made next.
+    void dropDecks()
+    {
         m_ready = false;
         m_pendingSeek.reset();
         m_playing = m_held = m_startedAhead = false;
-        for (Deck& deck : m_decks) {
-            ++m_loads[&deck - m_decks.data()];
-            drop(deck.pipeline);
-            deck = Deck{};
-        }
+        for (Deck& deck : m_decks)
+            dropDeck(deck);
+    }
+
+    void awaitServer()
+    {
         if (!m_reconnect) {
             m_reconnect = new QTimer(this);
             connect(m_reconnect, &QTimer::timeout, this, [this] { reconnect(); });
@@ -627,19 +661,29 @@ private:
         m_reconnect->start(reconnectMilliseconds);
     }
 
+    // Whether the sound server is there; once it is, the decks are made on it (in place
+    // of those on the sink chosen at a start without it) and play what was asked for.
     void reconnect()
     {
-        GstElement* probe = makeSink();
+        GstElement* probe = makePulseSink();
         const bool back = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
         if (probe) {
             gst_element_set_state(probe, GST_STATE_NULL);
             gst_object_unref(gst_object_ref_sink(probe));
         }
+        if (!back)
+            return;
+        const bool wasThere = !std::exchange(m_serverAwaited, false);
+        if (m_sinkChoice != SinkChoice::Pulse) {
+            dropDecks();
+            m_sinkChoice = SinkChoice::Pulse;
+        }
         // The timer goes on until both decks stand: a failure is tried again.
-        if (!back || !makeBothDecks())
+        if (!makeBothDecks())
             return;
         m_reconnect->stop();
-        reportMusicLibraryLine(QStringLiteral("Mivaro: the sound server is back"));
+        reportMusicLibraryLine(wasThere ? QStringLiteral("Mivaro: the sound server is back")
+                                        : QStringLiteral("Mivaro: the sound server is there now; the music is heard on it"));
         if (m_wanted.file.isEmpty())
             return;
         // Loaded paused, sent where it stands by now, and played once loaded (startHeld).
@@ -913,6 +957,7 @@ private:
         double at(double when) const { return playing ? position + std::max(0.0, when - since) : position; }
     } m_wanted;
     QTimer* m_reconnect = nullptr;  // asks whether the sound server is back
+    bool m_serverAwaited = false;   // it was not there at the start: the decks stand on another sink
     QHash<QString, double> m_expected;  // the library's lengths of the last two files loaded
     QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds

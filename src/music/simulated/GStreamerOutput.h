@@ -30,7 +30,8 @@ class QThread;
 // buffered, a gap that costs more than it corrects. A seek past the end of a file
 // shorter than its song goes to its end; a jump back into it plays on. When the sound
 // server goes away, the decks go; made anew once it is back, they play what was last
-// asked for from where it stands by then. A pause stops
+// asked for from where it stands by then. A start without a sound server plays into
+// the sink found in its place until there is one, then on it, the same way. A pause stops
 // the sound at once (the stream is corked), and so does a stop or a load: what
 // played is not heard out. A file that can't be decoded or played gives one line on
 // standard error, once per file, and silence. A sound that stops long before the

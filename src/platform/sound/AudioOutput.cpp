@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QTimer>
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -367,24 +368,40 @@ struct AudioPlayer::Pipeline {
         gst_object_unref(pipeline);
     }
 
-    // What GStreamer said of the last play, let go: nobody reads it.
-    void forgetMessages()
+    // What GStreamer said of the last play, let go; whether it was an error (the
+    // sink lost the sound server).
+    bool forgetMessages()
     {
+        bool failed = false;
         GstBus* bus = gst_element_get_bus(pipeline);
-        while (GstMessage* message = gst_bus_pop(bus))
+        while (GstMessage* message = gst_bus_pop(bus)) {
+            failed = failed || GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
             gst_message_unref(message);
+        }
         gst_object_unref(bus);
+        return failed;
     }
 };
 
 AudioPlayer::AudioPlayer(QObject* parent)
     : QObject(parent)
+    , m_release(new QTimer(this))
 {
+    m_release->setSingleShot(true);
+    connect(m_release, &QTimer::timeout, this, &AudioPlayer::release);
 }
 
 AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::drop() { m_pipeline.reset(); }
+
+// Down to NULL the sink closes its connection; the next play opens one, to the
+// server as it is then.
+void AudioPlayer::release()
+{
+    if (m_pipeline)
+        gst_element_set_state(m_pipeline->pipeline, GST_STATE_NULL);
+}
 
 bool AudioPlayer::play(const std::shared_ptr<const PcmBuffer>& buffer, float gain)
 {
@@ -400,9 +417,11 @@ bool AudioPlayer::play(const std::shared_ptr<const PcmBuffer>& buffer, float gai
         m_pipeline->source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
         m_pipeline->gain = gst_bin_get_by_name(GST_BIN(pipeline), "gain");
     }
-    // Ready again cuts what still sounds: the sound starts over. Without a sound
-    // server the sink can't get ready, and the next play tries again.
-    m_pipeline->forgetMessages();
+    // Ready again cuts what still sounds: the sound starts over. After a play that
+    // failed, or once let go, the sink connects anew as it gets ready; without a sound
+    // server it can't, and the next play tries again.
+    if (m_pipeline->forgetMessages())
+        release();
     if (gst_element_set_state(m_pipeline->pipeline, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
         drop();
         return false;
@@ -423,11 +442,13 @@ bool AudioPlayer::play(const std::shared_ptr<const PcmBuffer>& buffer, float gai
     GST_BUFFER_DURATION(lent) = gst_util_uint64_scale(buffer->frameCount(), GST_SECOND, buffer->sampleRate);
     gst_app_src_push_buffer(GST_APP_SRC(m_pipeline->source), lent);
     gst_app_src_end_of_stream(GST_APP_SRC(m_pipeline->source));
+    const auto length = std::chrono::milliseconds(buffer->frameCount() * 1000 / buffer->sampleRate);
+    m_release->start(length + keptAfterSound);
     return true;
 }
 
 void AudioPlayer::stop()
 {
-    if (m_pipeline)
-        gst_element_set_state(m_pipeline->pipeline, GST_STATE_READY);
+    m_release->stop();
+    release();
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
+
 // A sound in memory: 32-bit float samples, channels interleaved. Filled once and
 // never written afterwards, so it is shared as std::shared_ptr<const PcmBuffer>.
 struct PcmBuffer {
@@ -60,7 +62,11 @@ std::optional<PcmBuffer> decodePipeline(const QByteArray& description, const QSt
 
 // Plays PCM buffers, one at a time, on the sound server (PulseAudio), on the
 // thread it lives on. Without a sound server, or when the stream can't start, a
-// play is silently skipped and says so.
+// play is silently skipped and says so. The server's connection is kept from one
+// sound to the next while they come close together (a run of ticks), and let go
+// once none has come for a while, or after a play that failed: held, it would
+// outlive a server that restarts, and the process's other sinks of the same client
+// name would be given it, dead.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
@@ -70,12 +76,17 @@ public:
     // Plays the whole buffer from its start at the given gain (0 … 1), cutting a
     // sound that still plays. True only when the sound started.
     bool play(const std::shared_ptr<const PcmBuffer>& buffer, float gain);
-    // Cuts what plays now.
+    // Cuts what plays now and lets the connection go.
     void stop();
 
 private:
+    // How long the connection is kept after a sound has played out.
+    static constexpr std::chrono::milliseconds keptAfterSound{2000};
+
     void drop();
+    void release();
 
     struct Pipeline;
     std::unique_ptr<Pipeline> m_pipeline;
+    QTimer* m_release;  // lets the connection go once the last sound is over
 };

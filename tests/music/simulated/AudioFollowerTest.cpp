@@ -2,6 +2,7 @@
 #include "music/simulated/MusicFolder.h"
 #include "music/simulated/SimulatedPlayer.h"
 #include "music/simulated/TrackOutput.h"
+#include "platform/sound/AudioOutput.h"
 #include "platform/time/VirtualTime.h"
 #include "radio/Radio.h"
 #include "radio/RadioDefaults.h"
@@ -27,8 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <optional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -802,6 +803,8 @@ public:
     }
     ~PrivateSoundServer() { kill(); }
 
+    static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty(); }
+
     bool start()
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
@@ -1017,6 +1020,163 @@ TEST(GStreamerOutputTest, ADamagedFileIsToldWhereItsSoundStopped)
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"%1\"").arg(file)) && lines[0].contains(QLatin1String(" stopped at ")))
         << lines[0].toStdString();
+}
+
+// The whole sound stack as the program has it, the songs' output and the sound effects'
+// player, on a sound server of the test's own, heard from its null sink's monitor.
+class SoundStackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!PrivateSoundServer::available())
+            GTEST_SKIP() << "no sound server to start (pulseaudio: scripts/install-deps.sh test)";
+        ASSERT_FALSE(song.isEmpty());
+    }
+
+    // Whether the sink plays sound within `seconds`, recorded from its monitor half a
+    // second at a time.
+    static bool heardWithin(double seconds)
+    {
+        return recordUntil(seconds, [](float peak) { return peak > 0.01f; });
+    }
+    static bool silentWithin(double seconds)
+    {
+        return recordUntil(seconds, [](float peak) { return peak < 0.001f; });
+    }
+
+    // The effect played, at most `plays` times, until it is heard: a play that finds
+    // the server gone under it fails, and the next one is heard.
+    bool effectHeard(int plays)
+    {
+        for (int i = 0; i < plays; ++i) {
+            effects.play(effect, 1.0f);
+            if (heardWithin(3))
+                return true;
+        }
+        return false;
+    }
+
+    PrivateSoundServer server;
+    QTemporaryDir folder;
+    const QString song = toneFile(folder, QStringLiteral("long.wav"), 60);
+    // Two seconds of a tone, longer than a chunk of the recording.
+    const std::shared_ptr<const PcmBuffer> effect = [] {
+        auto tone = std::make_shared<PcmBuffer>(PcmBuffer{8000, 1, {}});
+        for (int i = 0; i < 16000; ++i)
+            tone->samples.push_back(0.3f * float(std::sin(2 * M_PI * 660 * i / 8000)));
+        return tone;
+    }();
+    AudioPlayer effects;
+
+private:
+    static bool recordUntil(double seconds, const std::function<bool(float)>& found)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < qint64(seconds * 1000)) {
+            const std::optional<PcmBuffer> heard = AudioOutput::decodePipeline(
+                "pulsesrc device=heard.monitor ! audioconvert ! audioresample ! appsink name=sink sync=false",
+                QStringLiteral("the monitor"), 1, 8000, 4000, {std::chrono::seconds(10), std::chrono::seconds(10)});
+            if (heard) {
+                float peak = 0;
+                for (const float sample : heard->samples)
+                    peak = std::max(peak, std::abs(sample));
+                if (found(peak))
+                    return true;
+            } else {
+                QThread::msleep(50);  // no server to record from (yet)
+            }
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+};
+
+// The server is killed and started again while a song plays, a sound effect just
+// played: the song is heard again, and so is the next effect. The effects' sink holds
+// its connection between sounds, the songs' sinks theirs; the connection each finds
+// dead must not be the one the other makes anew.
+TEST_F(SoundStackTest, AfterTheSoundServerRestartsTheMusicAndTheEffectsAreHeardAgain)
+{
+    const auto heardHere = server.heardHere();
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(effectHeard(1));
+    GStreamerOutput output;
+    output.load(song);
+    output.seek(0);
+    output.play();
+    ASSERT_TRUE(heardWithin(30)) << "the song is heard";
+    effects.play(effect, 1.0f);
+
+    StderrCapture standardError;
+    server.kill();
+    const bool stopped = waitFor([&output] { return !output.isPlaying(); });
+    ASSERT_TRUE(server.start());
+    const bool heardAgain = heardWithin(30);
+    // Said once it plays: the song is heard once the decks stand, a moment before.
+    const bool toldBack = waitFor([&standardError] {
+        return standardError.lines().contains(QLatin1String("Mivaro: the sound server is back"));
+    });
+    output.pause();
+    const bool silent = silentWithin(30);
+    const bool effectAgain = effectHeard(2);
+    output.close();
+    const QString said = standardError.text();
+    EXPECT_TRUE(stopped) << "the output never noticed the server's loss";
+    EXPECT_TRUE(heardAgain) << "the song is heard again; said: " << said.toStdString();
+    EXPECT_TRUE(toldBack) << said.toStdString();
+    EXPECT_TRUE(silent) << "the song pauses";
+    EXPECT_TRUE(effectAgain) << "the effect is heard again";
+    // A message of a pipeline already let go was read as the deck's now: a critical line.
+    EXPECT_FALSE(said.contains(QLatin1String("CRITICAL"))) << said.toStdString();
+}
+
+// The server restarts while the song stands paused (the radio switched off), its sink
+// still holding the connection, which it finds dead only as it plays on: the effects
+// are heard again meanwhile, and the song once it plays on.
+TEST_F(SoundStackTest, AfterTheSoundServerRestartsWhileTheMusicStandsPausedBothAreHeardAgain)
+{
+    const auto heardHere = server.heardHere();
+    ASSERT_TRUE(server.start());
+    GStreamerOutput output;
+    output.load(song);
+    output.seek(0);
+    output.play();
+    ASSERT_TRUE(heardWithin(30)) << "the song is heard";
+    output.pause();
+    ASSERT_TRUE(silentWithin(30));
+    ASSERT_TRUE(effectHeard(1));
+
+    StderrCapture standardError;
+    server.kill();
+    ASSERT_TRUE(server.start());
+    const bool effectAgain = effectHeard(2);
+    ASSERT_TRUE(silentWithin(30));
+    output.play();
+    const bool heardAgain = heardWithin(30);
+    output.close();
+    const QString said = standardError.text();
+    EXPECT_TRUE(effectAgain) << "the effect is heard again";
+    EXPECT_TRUE(heardAgain) << "the song is heard again; said: " << said.toStdString();
+}
+
+// Started with no sound server, the output plays once one is there, not from the next
+// song on.
+TEST_F(SoundStackTest, AStartWithoutASoundServerIsHeardOnceOneIsThere)
+{
+    const auto heardHere = server.heardHere();
+    GStreamerOutput output;
+    output.load(song);
+    output.seek(0);
+    output.play();
+    output.file();  // waits for the output to have made its decks, with no server to find
+    StderrCapture standardError;
+    ASSERT_TRUE(server.start());
+    const bool heard = heardWithin(30);
+    output.close();
+    const QString said = standardError.text();
+    EXPECT_TRUE(heard) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("the sound server is there now"))) << said.toStdString();
 }
 
 TEST(GStreamerOutputTest, ClosingEndsItsThread)
