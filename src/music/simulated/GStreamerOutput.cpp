@@ -499,7 +499,11 @@ private:
         case GST_MESSAGE_ERROR: {
             GError* error = nullptr;
             gst_message_parse_error(message, &error, nullptr);
-            if (m_sink == Sink::Speakers && m_sinkChoice == SinkChoice::Pulse && fromSink(deck, message)) {
+            // The sink may lose the server without a word of its own (a stream it fails
+            // to uncork), the error then being the source's, whose data went nowhere:
+            // one whose server does not answer is the server's.
+            if (m_sink == Sink::Speakers && m_sinkChoice == SinkChoice::Pulse
+                && (fromSink(deck, message) || !serverAnswers())) {
                 serverLost(QString::fromUtf8(error ? error->message : "unknown error"));
                 g_clear_error(&error);
                 break;
@@ -661,17 +665,24 @@ private:
         m_reconnect->start(reconnectMilliseconds);
     }
 
-    // Whether the sound server is there; once it is, the decks are made on it (in place
-    // of those on the sink chosen at a start without it) and play what was asked for.
-    void reconnect()
+    // Whether a sink of the songs' connects: the decks' connection, shared, when it
+    // stands (a dead one fails), else a new one.
+    static bool serverAnswers()
     {
         GstElement* probe = makePulseSink();
-        const bool back = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+        const bool answers = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
         if (probe) {
             gst_element_set_state(probe, GST_STATE_NULL);
             gst_object_unref(gst_object_ref_sink(probe));
         }
-        if (!back)
+        return answers;
+    }
+
+    // Whether the sound server is there; once it is, the decks are made on it (in place
+    // of those on the sink chosen at a start without it) and play what was asked for.
+    void reconnect()
+    {
+        if (!serverAnswers())
             return;
         const bool wasThere = !std::exchange(m_serverAwaited, false);
         if (m_sinkChoice != SinkChoice::Pulse) {
