@@ -20,12 +20,14 @@
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace AudioFileMaker {
 
-// A mono 16-bit WAV of a quiet 440 Hz tone.
-inline QByteArray wavBytes(double seconds, int sampleRate = 8000)
+// A mono 16-bit WAV whose sample at t seconds is signal(t), -1 … 1.
+inline QByteArray wavBytes(double seconds, int sampleRate, const std::function<double(double)>& signal)
 {
     const quint32 frames = quint32(seconds * sampleRate);
     const quint32 dataBytes = frames * 2;
@@ -45,8 +47,14 @@ inline QByteArray wavBytes(double seconds, int sampleRate = 8000)
     out.append("data");
     put32(dataBytes);
     for (quint32 i = 0; i < frames; ++i)
-        put16(quint16(qint16(3000 * std::sin(2 * M_PI * 440 * i / sampleRate))));
+        put16(quint16(qint16(std::lround(32767 * std::clamp(signal(double(i) / sampleRate), -1.0, 1.0)))));
     return out;
+}
+
+// A mono 16-bit WAV of a quiet 440 Hz tone.
+inline QByteArray wavBytes(double seconds, int sampleRate = 8000)
+{
+    return wavBytes(seconds, sampleRate, [](double t) { return 3000.0 / 32767 * std::sin(2 * M_PI * 440 * t); });
 }
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)

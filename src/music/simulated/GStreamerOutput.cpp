@@ -1,6 +1,7 @@
 #include "GStreamerOutput.h"
 
 #include "MusicLibrary.h"
+#include "SinkGate.h"
 
 #include "platform/process/DebugLog.h"
 #include "platform/sound/AudioOutput.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,7 +32,12 @@ namespace {
 // A file started or sought now is heard this much later: the sound server starts a
 // stream as soon as it has its first sound, and mixes it a moment later. Songs are
 // started and sought this much ahead while playing, so that they are heard on the clock.
+// A song that follows another starts ahead by what its sound server was seen to take
+// (measureStartLatency), this until a start has been measured.
 constexpr double heardLatency = 0.06;
+// The starts measured: how long a deck started from its beginning took to be heard.
+constexpr int latenciesKept = 5;
+constexpr double longestStartLatency = 0.25;
 // The sound server's buffer ahead of the speakers, and how much is written at a
 // time: short, so that a start or a seek is heard soon; not so short that a busy
 // machine leaves it empty. (The volume is applied after it, as the server mixes.)
@@ -45,6 +52,17 @@ constexpr double onTimeSlack = 0.1;
 // A jump this close to where the file stands is not made: a seek flushes what is
 // buffered, a gap that costs more than it corrects.
 constexpr double smallestSeek = 0.25;
+// A jump ahead while playing up to this far is made within the stream (SinkGate): what
+// is skipped is decoded and dropped, fast, and the cut is ramped, neither flushed nor
+// clicked; one further, or back, is a seek.
+constexpr double longestSkip = 2;
+// A jump within the stream is heard once what the sink held before it has played: well
+// within this.
+constexpr double skipHeardWithin = 1;
+// A start heard this much behind the second it was sent to (the sound server's first
+// stream after a launch, a busy machine) drops its lag, once heard for this long.
+constexpr double lateHeard = 0.1;
+constexpr double settleSeconds = 0.3;
 // The quit waits this long for the pipelines to go down: generously, as on a busy
 // machine GStreamer may take seconds to take them down (or to finish setting them
 // up first), and a thread left running as the process ends takes it down with it.
@@ -143,7 +161,14 @@ public:
     bool makeBothDecks()
     {
         for (int i = 0; i < 2; ++i) {
-            m_decks[i].pipeline = makePipeline(i, makeSink());
+            GstElement* sink = makeSink();
+            if (GstPad* pad = sink ? gst_element_get_static_pad(sink, "sink") : nullptr) {
+                m_decks[i].gate = std::make_unique<SinkGate>(pad);
+                if (m_played && m_sink == Sink::Nowhere)
+                    tapPlayed(i, sink, pad);
+                gst_object_unref(pad);
+            }
+            m_decks[i].pipeline = makePipeline(i, sink);
             if (!m_decks[i].pipeline)
                 break;
             gst_element_set_state(m_decks[i].pipeline, GST_STATE_READY);
@@ -188,8 +213,10 @@ public:
         m_preparedAt = Clock::shared().monotonic();
         if (!spare().draining && spare().file != file)
             loadInto(spare(), file);
-        const double wait = startsAt - heardLatency - Clock::shared().monotonic();
+        const double now = Clock::shared().monotonic();
+        const double wait = startsAt - m_startLatency - now;
         m_startTimer->start(std::max(0, int(std::ceil(wait * 1000))));
+        silenceWhenDue(startsAt, now);
     }
 
     void load(const QString& file, bool following, double at)
@@ -252,6 +279,11 @@ public:
         // The start of the file prepared is called off; it stays loaded, for the song
         // change that may still come.
         callOffStart();
+        // Nor does the file fall silent, or jump, as planned while it played.
+        if (current().gate)
+            current().gate->reset();
+        current().skippedTo.reset();
+        current().silentFrom.reset();
         m_held = false;
         if (m_pendingSeek && m_playing)
             *m_pendingSeek += at - m_pendingSince;
@@ -301,13 +333,7 @@ public:
         }
     }
 
-    double position() const
-    {
-        gint64 at = 0;
-        if (m_ready && !current().file.isEmpty())
-            gst_element_query_position(current().pipeline, GST_FORMAT_TIME, &at);
-        return toSeconds(at);
-    }
+    double position() const { return m_ready ? positionOf(current()) : 0; }
 
     bool isPlaying() const
     {
@@ -342,6 +368,12 @@ private:
         bool ended = false;      // at its end
         bool failed = false;     // can't be decoded or played
         bool draining = false;   // the song before, playing out what it still has
+        std::unique_ptr<SinkGate> gate;  // on its sink's samples
+        // Where a jump within the stream (gate->skip) puts the file, from when it was
+        // asked for: heard so once what the sink held before it has played.
+        std::optional<std::pair<double, double>> skippedTo;  // second, monotonic
+        std::optional<double> silentFrom;  // the second it falls silent at (gate->silenceFrom)
+        std::optional<double> startedAt;   // started from its beginning on the timer then (monotonic)
     };
 
     // The load each pipeline stands for (the two decks, then the decoders' warm-up),
@@ -354,6 +386,15 @@ private:
         Decks* decks;
         int index;
     };
+
+    // In the file: past a jump within the stream, the sink's time is behind it.
+    static double positionOf(const Deck& deck)
+    {
+        gint64 at = 0;
+        if (!deck.file.isEmpty())
+            gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at);
+        return deck.gate ? deck.gate->fileSecond(toSeconds(at)) : toSeconds(at);
+    }
 
     const Deck& current() const { return m_decks[m_current]; }
     Deck& current() { return m_decks[m_current]; }
@@ -405,6 +446,80 @@ private:
             g_object_set(sink, "buffer-time", bufferMicroseconds, "latency-time", writeMicroseconds, "sync", FALSE,
                          "client-name", clientName, nullptr);
         return sink;
+    }
+
+public:
+    void setPlayedListener(PlayedListener listener) { m_played = std::move(listener); }
+
+private:
+    // Tells the listener what the deck's sink plays (after the gate), as it plays it, with
+    // the time it plays at: the segment and format come by the sink's pad, the samples
+    // by the sink's handoff, once it has waited for their time.
+    void tapPlayed(int deck, GstElement* sink, GstPad* pad)
+    {
+        struct Tap {
+            int deck;
+            PlayedListener listener;
+            std::mutex lock;  // the pad's events and the handoffs come on different threads
+            GstSegment segment;
+            int rate = 0;
+            int channels = 0;
+            bool float32 = false;
+        };
+        auto* tap = new Tap{deck, m_played, {}, {}};
+        gst_segment_init(&tap->segment, GST_FORMAT_TIME);
+        gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM,
+            [](GstPad*, GstPadProbeInfo* info, gpointer data) {
+                auto* t = static_cast<Tap*>(data);
+                GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+                const std::lock_guard locked(t->lock);
+                if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+                    gst_event_copy_segment(event, &t->segment);
+                } else if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+                    GstCaps* caps = nullptr;
+                    gst_event_parse_caps(event, &caps);
+                    const GstStructure* format = gst_caps_get_structure(caps, 0);
+                    const gchar* name = gst_structure_get_string(format, "format");
+                    t->float32 = name && g_str_equal(name, "F32LE");
+                    if (!name || !(t->float32 || g_str_equal(name, "S16LE")) || !gst_structure_get_int(format, "rate", &t->rate)
+                        || !gst_structure_get_int(format, "channels", &t->channels))
+                        t->rate = 0;
+                }
+                return GST_PAD_PROBE_OK;
+            },
+            tap, nullptr);
+        g_object_set(sink, "signal-handoffs", TRUE, nullptr);
+        const auto handoff = +[](GstElement* element, GstBuffer* buffer, GstPad*, gpointer data) {
+                auto* t = static_cast<Tap*>(data);
+                Played played;
+                {
+                    const std::lock_guard locked(t->lock);
+                    const guint64 running = gst_segment_to_running_time(&t->segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+                    if (t->rate <= 0 || t->channels <= 0 || running == guint64(-1))
+                        return;
+                    played = Played{t->deck, toSeconds(gint64(gst_element_get_base_time(element) + running)), t->rate, {}};
+                }
+                GstMapInfo map;
+                if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+                    return;
+                const gsize width = t->float32 ? 4 : 2;
+                for (gsize at = 0; at + width * gsize(t->channels) <= map.size; at += width * gsize(t->channels)) {
+                    if (t->float32) {
+                        float value;
+                        std::memcpy(&value, map.data + at, 4);
+                        played.samples.push_back(value);
+                    } else {
+                        gint16 value;
+                        std::memcpy(&value, map.data + at, 2);
+                        played.samples.push_back(float(value) / 32768.0f);
+                    }
+                }
+                gst_buffer_unmap(buffer, &map);
+                t->listener(played);
+            };
+        g_signal_connect_data(sink, "handoff", G_CALLBACK(handoff), tap,
+                              [](gpointer data, GClosure*) { delete static_cast<Tap*>(data); }, GConnectFlags(0));
     }
 
     // A playbin for audio alone into the sink, watched from this thread.
@@ -539,8 +654,13 @@ private:
             break;
         case GST_MESSAGE_STATE_CHANGED:
             deck.playing = GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
-            if (isCurrent)
+            if (isCurrent) {
                 traceStep("playing");
+                QTimer::singleShot(int(settleSeconds * 1000), this, [this, index, load = m_loads[index].load()] {
+                    if (index == m_current && m_loads[index].load() == load)
+                        catchUpOnceHeard();
+                });
+            }
             break;
         default:
             break;
@@ -563,10 +683,16 @@ private:
         if (!readyAt(spare(), file))
             loadInto(spare(), file);
         m_current = 1 - m_current;
+        // Planned to fall silent as this one starts (silenceWhenDue), it plays out until
+        // then; else one that ends within the new one's way to the speakers plays out.
+        const double untilSilent = old.silentFrom ? *old.silentFrom - positionOf(old) : 0;
         if (following && wasPlaying && !old.ended && !old.failed && !old.file.isEmpty()
-            && endsWithin(old, heardLatency + onTimeSlack)) {
+            && (old.silentFrom ? untilSilent > 0 : endsWithin(old, heardLatency + onTimeSlack))) {
             old.draining = true;
-            QTimer::singleShot(int(drainSeconds * 1000), this, [this, index = 1 - m_current, load = m_loads[1 - m_current].load()] {
+            // Let go once it is silent: at its end, or once the second it falls silent
+            // at has been heard.
+            const double drain = old.silentFrom ? std::min(untilSilent + SinkGate::rampSeconds + 0.01, 1.0) : drainSeconds;
+            QTimer::singleShot(int(drain * 1000), this, [this, index = 1 - m_current, load = m_loads[1 - m_current].load()] {
                 if (m_loads[index].load() == load && m_decks[index].draining) {
                     unload(m_decks[index]);
                     loadPreparedIntoSpare();
@@ -802,10 +928,10 @@ private:
     {
         const QString file = std::exchange(m_preparedFile, QString());
         if (!m_ready && m_wanted.playing && !file.isEmpty())
-            m_wanted = Wanted{file, 0, Clock::shared().monotonic() + heardLatency, true};
+            m_wanted = Wanted{file, 0, Clock::shared().monotonic() + m_startLatency, true};
         if (!m_playing || file.isEmpty() || !m_ready)
             return;
-        m_wanted = Wanted{file, 0, Clock::shared().monotonic() + heardLatency, true};
+        m_wanted = Wanted{file, 0, Clock::shared().monotonic() + m_startLatency, true};
         debugLog([&]() -> QString {
             return QStringLiteral("sound: the next song starts at %1, %2 ms after its start was asked for")
                 .arg(stamp())
@@ -813,6 +939,7 @@ private:
         });
         switchTo(file, true);
         m_traceSince = Clock::shared().monotonic();
+        current().startedAt = m_traceSince;
         m_playing = true;
         m_startedAhead = true;
         gst_element_set_state(current().pipeline, GST_STATE_PLAYING);
@@ -837,6 +964,33 @@ private:
         m_startedAhead = false;
     }
 
+    // The file that plays falls silent, with a ramp, at the second it stands at when the
+    // next one can first be heard: when it starts, and the quickest start seen since
+    // after that. A song behind its time (after a stall, or a start from its beginning)
+    // stops as the next is heard, never both at once; one on time ends with its own last
+    // samples. The second is planned now, while the samples it falls on are still to go
+    // to the sink. Where a jump within the stream is still to be heard, the second counts
+    // from where it puts the file.
+    void silenceWhenDue(double startsAt, double now)
+    {
+        const double quickest = m_latencies.isEmpty() ? 0 : *std::min_element(m_latencies.cbegin(), m_latencies.cend());
+        const double silentAt = startsAt - m_startLatency + quickest;
+        Deck& deck = current();
+        if (!deck.gate || !m_playing || deck.file.isEmpty() || deck.ended || deck.failed || !deck.prerolled)
+            return;
+        double second = 0;
+        if (skipUnheard(deck, now)) {
+            second = deck.skippedTo->first + (silentAt - deck.skippedTo->second);
+        } else {
+            gint64 at = 0;
+            if (!gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at))
+                return;
+            second = positionOf(deck) + (silentAt - now);
+        }
+        deck.silentFrom = second;
+        deck.gate->silenceFrom(second);
+    }
+
     // Whether what the deck still has to be heard is no more than `seconds`: where it
     // stands is what the sink has played.
     bool endsWithin(const Deck& deck, double seconds) const
@@ -844,7 +998,7 @@ private:
         gint64 at = 0;
         const double end = length(deck);
         return end > 0 && gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at)
-            && end - toSeconds(at) <= seconds;
+            && end - positionOf(deck) <= seconds;
     }
 
     double length(const Deck& deck) const
@@ -867,6 +1021,13 @@ private:
         const double end = length(deck);
         const double landing = end > 0 ? std::min(to, end) : to;
         const bool playing = GST_STATE(deck.pipeline) == GST_STATE_PLAYING;
+        if (playing && skipWithin(deck, to))
+            return;
+        if (deck.gate)
+            deck.gate->reset();
+        deck.skippedTo.reset();
+        deck.silentFrom.reset();
+        deck.startedAt.reset();
         deck.ended = false;
         gst_element_seek_simple(deck.pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 gint64(landing * GST_SECOND));
@@ -874,6 +1035,80 @@ private:
         debugLog([&]() -> QString {
             return QStringLiteral("sound: sought to %1 s of %2 s").arg(to, 0, 'f', 2).arg(end, 0, 'f', 2);
         });
+    }
+
+    // A jump a little ahead, while the file plays and is heard, is made within the
+    // stream: what is heard goes on without a flush, and the cut is ramped. `to` is where
+    // a seek made now would land, a sound-server latency ahead (heard that much later);
+    // the skip is heard as soon as what the sink holds has played, from the second the
+    // file stands at by then.
+    bool skipWithin(Deck& deck, double to)
+    {
+        if (!deck.gate || !deck.playing || !deck.prerolled || deck.ended || deck.failed)
+            return false;
+        const double now = Clock::shared().monotonic();
+        const double wanted = to - heardLatency;
+        const double heard = skipUnheard(deck, now) ? deck.skippedTo->first + (now - deck.skippedTo->second) : position();
+        const double by = wanted - heard;
+        if (by <= 0 || by > longestSkip)
+            return false;
+        deck.gate->skip(by);
+        deck.skippedTo = std::make_pair(wanted, now);
+        traceStep("skipped ahead while playing");
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: skipped %1 s ahead to %2 s within the stream").arg(by, 0, 'f', 2).arg(wanted, 0, 'f', 2);
+        });
+        return true;
+    }
+
+    // Heard behind where it should stand by now, by more than its start may take, the
+    // file skips ahead to it within the stream: it joins its second late but not behind.
+    void catchUpOnceHeard()
+    {
+        Deck& deck = current();
+        measureStartLatency(deck);
+        if (!m_playing || !m_wanted.playing || deck.file != m_wanted.file || deck.skippedTo || deck.draining)
+            return;
+        const double now = Clock::shared().monotonic();
+        const double lag = m_wanted.at(now) - position();
+        if (lag <= lateHeard)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: heard %1 s behind its second once playing").arg(lag, 0, 'f', 2);
+        });
+        skipWithin(deck, m_wanted.at(now) + heardLatency);
+    }
+
+    // A deck started from its file's beginning on its timer, and heard since without a
+    // jump: its first sound was heard where it stands now, counted back. The next song
+    // starts that much ahead, the median of the last few, so that it is heard when due
+    // (a sound server may take a few milliseconds or a hundred).
+    void measureStartLatency(Deck& deck)
+    {
+        const std::optional<double> started = std::exchange(deck.startedAt, std::nullopt);
+        if (!started || deck.skippedTo || !deck.playing || deck.ended || deck.failed)
+            return;
+        const double latency = Clock::shared().monotonic() - position() - *started;
+        if (latency < 0 || latency > longestStartLatency)
+            return;
+        m_latencies.append(latency);
+        while (m_latencies.size() > latenciesKept)
+            m_latencies.removeFirst();
+        QList<double> sorted = m_latencies;
+        std::sort(sorted.begin(), sorted.end());
+        m_startLatency = sorted[sorted.size() / 2];
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: the song started was heard %1 ms later; songs start %2 ms ahead")
+                .arg(int(latency * 1000))
+                .arg(int(m_startLatency * 1000));
+        });
+    }
+
+    // A jump within the stream asked for so lately that what the sink held before it may
+    // still be playing: where the file stands is told by the jump, not by the sink.
+    static bool skipUnheard(const Deck& deck, double now)
+    {
+        return deck.skippedTo && now - deck.skippedTo->second < skipHeardWithin;
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.
@@ -909,6 +1144,11 @@ private:
         ++m_loads[&deck - m_decks.data()];
         deck.file.clear();
         deck.prerolled = deck.playing = deck.ended = deck.failed = deck.draining = false;
+        if (deck.gate)
+            deck.gate->reset();
+        deck.skippedTo.reset();
+        deck.silentFrom.reset();
+        deck.startedAt.reset();
     }
 
     void unloadIfDraining(Deck& deck)
@@ -972,6 +1212,9 @@ private:
     QHash<QString, double> m_expected;  // the library's lengths of the last two files loaded
     QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds
+    PlayedListener m_played;  // for tests (setPlayedListener)
+    double m_startLatency = heardLatency;  // a following song starts this much ahead
+    QList<double> m_latencies;  // the last starts' (measureStartLatency)
 };
 
 GStreamerOutput::GStreamerOutput(Sink sink)
@@ -1098,6 +1341,11 @@ bool GStreamerOutput::isPlaying() const
 QString GStreamerOutput::file() const
 {
     return read<QString>([](const Decks& decks) { return decks.file(); });
+}
+
+void GStreamerOutput::setPlayedListener(PlayedListener listener)
+{
+    post([listener = std::move(listener)](Decks& decks) { decks.setPlayedListener(listener); });
 }
 
 QStringList GStreamerOutput::sounding() const

@@ -2,7 +2,9 @@
 
 #include "TrackOutput.h"
 
+#include <functional>
 #include <mutex>
+#include <vector>
 
 class QThread;
 
@@ -16,7 +18,10 @@ class QThread;
 // loaded and standing paused at its first sound, and starts it on its own timer when
 // it is due, so that a song following another starts on time without waiting for
 // word of the change, while the one before plays out what it still has, until the new
-// one is heard (one behind its time stops at once: never both at a time). Once it has
+// one can first be heard (one behind its time falls silent then, ramped: never both at a
+// time). A song that follows starts ahead by what the sound server was seen to take to
+// sound a start. A jump a little ahead while playing is made within the stream, ramped
+// (SinkGate), and so is the lag of a start heard late. Once it has
 // started (warmUp, once the windows made ahead at launch are made), the decoders of
 // the library's formats are loaded (warmDecoders), one at a time, on a pipeline of
 // their own without a sound device and never while a file of its own still loads,
@@ -27,7 +32,8 @@ class QThread;
 // while playing; a play asked for meanwhile waits for it, so the file is heard from
 // where it was sent to, not from its start until the seek flushes it. A seek to
 // within a quarter second of where the file stands is not made: it flushes what is
-// buffered, a gap that costs more than it corrects. A seek past the end of a file
+// buffered, a gap that costs more than it corrects (one up to 2 s ahead while playing
+// flushes nothing: it is made within the stream). A seek past the end of a file
 // shorter than its song goes to its end; a jump back into it plays on. When the sound
 // server goes away, the decks go; made anew once it is back, they play what was last
 // asked for from where it stands by then. A start without a sound server plays into
@@ -69,6 +75,19 @@ public:
     QString file() const;
     // The files heard now: the one that plays, and the one before while it plays out.
     QStringList sounding() const;
+
+    // What a deck hands its sink that keeps time (Sink::Nowhere), for tests: the deck
+    // (0 or 1), the sink's clock reading in seconds at which the first sample plays,
+    // and the samples (the first channel, -1 … 1; 16-bit and float sound). Told on
+    // GStreamer's threads. Set before any other call.
+    struct Played {
+        int deck = 0;
+        double at = 0;
+        int rate = 0;
+        std::vector<float> samples;
+    };
+    using PlayedListener = std::function<void(const Played&)>;
+    void setPlayedListener(PlayedListener listener);
 
     // Lets the pipelines go and ends the thread; the output is silent from then on.
     // False when the thread did not end in time: it is left to the process's end.

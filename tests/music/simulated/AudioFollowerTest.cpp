@@ -661,6 +661,130 @@ TEST(GStreamerOutputTest, APreparedFileStartsFromItsBeginningWhenDue)
 // A file that can't be decoded is silent and says so once, however often it is played.
 // The line comes from the output's thread whenever GStreamer gets to the file: it is
 // waited for, never expected within a time.
+// What the output's decks hand their sinks, collected from GStreamer's threads: each
+// deck's samples in order, each with the time its sink plays it at.
+class PlayedSamples {
+public:
+    GStreamerOutput::PlayedListener listener()
+    {
+        return [this](const GStreamerOutput::Played& played) {
+            const std::lock_guard lock(m_lock);
+            m_played.push_back(played);
+        };
+    }
+    struct Sample {
+        double at;
+        float value;
+    };
+    // The samples of the deck that played a sample `played` says yes to.
+    std::vector<Sample> deckThatPlayed(const std::function<bool(float)>& played)
+    {
+        for (int deck : {0, 1}) {
+            std::vector<Sample> samples = this->deck(deck);
+            if (std::any_of(samples.begin(), samples.end(), [&](const Sample& sample) { return played(sample.value); }))
+                return samples;
+        }
+        return {};
+    }
+
+    std::vector<Sample> deck(int deck)
+    {
+        const std::lock_guard lock(m_lock);
+        std::vector<Sample> samples;
+        for (const GStreamerOutput::Played& played : m_played) {
+            if (played.deck != deck)
+                continue;
+            for (std::size_t i = 0; i < played.samples.size(); ++i)
+                samples.push_back({played.at + double(i) / played.rate, played.samples[i]});
+        }
+        return samples;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<GStreamerOutput::Played> m_played;
+};
+
+float largestStep(const std::vector<PlayedSamples::Sample>& samples)
+{
+    float largest = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        largest = std::max(largest, std::abs(samples[i].value - samples[i - 1].value));
+    return largest;
+}
+
+// A jump a little ahead while a file plays (as the radio drops a late start's lag just
+// before a song's end) is made within the stream and ramped: the file rises evenly, so a
+// cut shows as a step, and the samples handed to the sink step no more than a ramp of a
+// few milliseconds down and up does, while the level after the dip is the jump's.
+TEST(GStreamerOutputTest, AJumpAheadWhilePlayingIsRampedNotCut)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("rise.wav"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(file, AudioFileMaker::wavBytes(4, 8000, [](double t) { return 0.1 + 0.2 * t; })));
+    PlayedSamples played;
+    GStreamerOutput output{nowhere};
+    output.setPlayedListener(played.listener());
+    output.load(file);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 1.0; }));
+    const double from = output.position();
+    output.seek(from + 0.7);
+    ASSERT_TRUE(waitFor([&output, from] { return output.position() > from + 1.3; }));
+    output.stop();
+
+    const std::vector<PlayedSamples::Sample> samples = played.deckThatPlayed([](float value) { return value > 0.1f; });
+    ASSERT_GT(samples.size(), 8000u);
+    // A ramp of 40 samples from some 0.3 down to 0 steps by about 0.01; the cut, by 0.14.
+    EXPECT_LT(largestStep(samples), 0.03f);
+    // The dip: the last silent sample (a start heard late may have dropped its lag the
+    // same way); the jump: the rise over it, less the file's own.
+    std::size_t dip = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (std::abs(samples[i].value) < 0.005f)
+            dip = i;
+    }
+    ASSERT_GT(dip, 100u);
+    ASSERT_LT(dip + 100, samples.size());
+    const double rise = samples[dip + 100].value - samples[dip - 100].value - 0.2 * 200 / 8000;
+    EXPECT_NEAR(rise, 0.2 * 0.7, 0.04) << "the jump is made, as far as it was asked";
+}
+
+// A song still playing as the next one starts (behind its time) falls silent as that
+// one is first heard, ramped: never both at once, and no cut.
+TEST(GStreamerOutputTest, TheSongBeforeFallsSilentAsTheNextIsHeard)
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.wav"));
+    const QString next = folder.filePath(QStringLiteral("next.wav"));
+    ASSERT_TRUE(AudioFileMaker::writeFile(first, AudioFileMaker::wavBytes(2, 8000, [](double) { return 0.5; })));
+    ASSERT_TRUE(AudioFileMaker::writeFile(next, AudioFileMaker::wavBytes(2, 8000, [](double) { return -0.5; })));
+    PlayedSamples played;
+    GStreamerOutput output{nowhere};
+    output.setPlayedListener(played.listener());
+    output.load(first);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.5; }));
+    // Due when the first still has 0.09 s to play: so little that it was played out
+    // beside the next one.
+    output.prepare(next, Clock::shared().monotonic() + (1.91 - output.position()));
+    ASSERT_TRUE(waitFor([&output, &next] { return output.file() == next && output.position() > 0.5; }));
+    output.stop();
+
+    std::vector<PlayedSamples::Sample> before = played.deckThatPlayed([](float value) { return value > 0.25f; });
+    const std::vector<PlayedSamples::Sample> after = played.deckThatPlayed([](float value) { return value < -0.25f; });
+    ASSERT_FALSE(before.empty());
+    const auto heard = std::find_if(after.begin(), after.end(), [](const auto& sample) { return sample.value < -0.25f; });
+    ASSERT_NE(heard, after.end());
+    for (const PlayedSamples::Sample& sample : before) {
+        if (sample.at >= heard->at)
+            ASSERT_EQ(sample.value, 0.0f) << "the first still sounds " << (sample.at - heard->at) * 1000 << " ms into the next";
+    }
+    // After its last sample it is silent: a cut is a step down to nothing.
+    before.push_back({before.back().at, 0.0f});
+    EXPECT_LT(largestStep(before), 0.03f) << "it fades out, not cut";
+}
+
 TEST(GStreamerOutputTest, AnUndecodableFileGivesOneLineOnStandardError)
 {
     QTemporaryDir folder;
