@@ -739,8 +739,15 @@ def measure(samples, events, start_at, clock):
         known = [v for v in values if v is not None and abs(v) < 2.0]
         return median(known) if known and len(known) * 2 >= len(values) else None
 
+    # A spectrum that holds a silence (a dropout's edge) reads a lower level: no level is
+    # read from it.
+    silent = np.concatenate(([0], np.cumsum(block_db < SILENT_DB)))
+    edges = np.clip(np.round((times[:, None] + [-FRAME / 2 / RATE, FRAME / 2 / RATE]) * 1000).astype(int), 0,
+                    len(block_db))
+    whole = silent[edges[:, 1]] == silent[edges[:, 0]]
+
     def level_of(run, since, until):
-        values = [level[0, i] for i in run["frames"] if since <= times[i] <= until]
+        values = [level[0, i] for i in run["frames"] if since <= times[i] <= until and whole[i]]
         return median(values)
 
     # Each listening stretch: from a tune to the next stop (or the end).
@@ -937,7 +944,8 @@ def report(found, clock):
               f"{change['second']:7.2f} s  {ms(change['gap']):>7}  {secs(change['offset']):>7}  "
               f"{secs(change['ending']):>21}  {ms(change['overlap']) if change['overlap'] else '-':>7}  {step:>9}")
     for skip in found["skips"]:
-        print(f"skip at {skip['at']:.1f} s in {name(skip['song'])}: {skip['by']:+.2f} s, "
+        how = "skipped ahead" if skip["by"] > 0 else "went on behind where it stood (a pause)"
+        print(f"jump at {skip['at']:.1f} s in {name(skip['song'])}: {how} by {abs(skip['by']):.2f} s, "
               f"{skip['before_end']:.2f} s before its end")
     for overlap in found["overlaps"]:
         print(f"two songs at once at {overlap['at']:.1f} s ({overlap['where']}): {ms(overlap['length'])}")
@@ -1005,7 +1013,9 @@ def report(found, clock):
     rows.append((f"dropouts of {DROPOUT * 1000:.0f} ms or more inside songs",
                  f"{len(drops)}" + (f", longest {max(drops) * 1000:.0f} ms" if drops else ""), "none"))
     skips = [s["by"] for s in found["skips"]]
-    rows.append(("jumps inside songs", f"{len(skips)}" + (f", {min(skips):+.2f} … {max(skips):+.2f} s" if skips else ""),
+    ahead = [s_ for s_ in skips if s_ > 0]
+    rows.append(("jumps inside songs (ahead; behind, a pause)",
+                 f"{len(ahead)}; {len(skips) - len(ahead)}" + (f", {min(skips):+.2f} … {max(skips):+.2f} s" if skips else ""),
                  "none"))
     rows.append(("stop to silence", spread(found["stops"]), ""))
     width = max(len(r[0]) for r in rows)
@@ -1035,7 +1045,8 @@ def check():
     """Makes a recording with known faults, measures it and says whether each was
     found as made: a tune heard 0.05 s behind its clock; a change from an MP3 with
     30 ms of silence and the next song 6 dB louder, 0.38 s behind its clock's move; a
-    change where both songs play for 65 ms; a 15-ms dropout; a stop; a tune in a
+    change where both songs play for 65 ms; dropouts of 0.3 s (two, 40 ms apart) and
+    15 ms; a stop; a tune in a
     song's last 8 s that starts the next song with a fade, 0.3 s late; a step of 4 dB
     and 0.3 s of another song inside a song; the recorder's marks. Exits 1 if any
     figure is off."""
@@ -1063,6 +1074,10 @@ def check():
     # Song 3 starts 65 ms before song 2 ends, on its clock; a 15-ms dropout at 40 s.
     play(2, 0.0, 32.515, 45.02, gain=2.0)
     samples[40 * RATE:int(40.015 * RATE)] = noise[40 * RATE:int(40.015 * RATE)]
+    # And two of 0.3 s in song 2 from 20 s with 40 ms of it heard between: no level step
+    # for the spectra that hold a part of them.
+    samples[20 * RATE:int(20.3 * RATE)] = noise[20 * RATE:int(20.3 * RATE)]
+    samples[int(20.34 * RATE):int(20.64 * RATE)] = noise[int(20.34 * RATE):int(20.64 * RATE)]
     # Stopped at 45 s; tuned at 48 s in its last 8 s: song 4 from its start, 0.3 s late,
     # fading in over 1 s, and 4 dB louder from 58.3 s.
     play(3, 0.0, 48.3, 58.3, gain=2.0, fade=1.0)
@@ -1110,11 +1125,12 @@ def check():
     else:
         near("two songs at once inside a song", inside[0]["length"], 0.3, 0.05)
         near("its time", inside[0]["at"], 55.0, 0.05)
-    if len(found["dropouts"]) != 1:
-        failures.append(f"{len(found['dropouts'])} dropouts where 1 was made")
+    if len(found["dropouts"]) != 3:
+        failures.append(f"{len(found['dropouts'])} dropouts where 3 were made")
     else:
-        near("dropout", found["dropouts"][0]["length"], 0.015, 0.002)
-        near("dropout's time", found["dropouts"][0]["at"], 40.0, 0.003)
+        for dropout, (at, length) in zip(found["dropouts"], [(20.0, 0.3), (20.34, 0.3), (40.0, 0.015)]):
+            near("dropout", dropout["length"], length, 0.002)
+            near("dropout's time", dropout["at"], at, 0.003)
     inside = [s for s in found["steps"] if s["where"] == "inside a song"]
     if len(inside) != 1:
         failures.append(f"{len(inside)} level steps inside songs where 1 was made")
