@@ -8,7 +8,7 @@
 #include "radio/Radio.h"
 #include "radio/Station.h"
 #include "sleep/SleepAlarm.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ struct World {
     Radio radio;
     SleepAlarm sleep{radio};
     QuietTray tray;
-    MenuBar bar{radio, sleep, Appearance::shared(), tray, MenuBarActions{}};
+    TrayMenus bar{radio, sleep, Appearance::shared(), tray, TrayMenuActions{}};
 };
 
 World* world = nullptr;

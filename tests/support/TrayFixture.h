@@ -12,9 +12,9 @@
 // The tray's actions with every call on record ("show", "hide", "settings sleep",
 // "settings last", "custom colours", "glass accent", "quit"); the panel counts
 // as shown while `panelShown` is.
-inline MenuBarActions recordedTrayActions(QStringList& calls, const bool& panelShown)
+inline TrayMenuActions recordedTrayActions(QStringList& calls, const bool& panelShown)
 {
-    MenuBarActions actions;
+    TrayMenuActions actions;
     actions.panelShown = [&panelShown] { return panelShown; };
     actions.showPanel = [&calls] { calls << QStringLiteral("show"); };
     actions.hidePanel = [&calls] { calls << QStringLiteral("hide"); };
@@ -46,7 +46,7 @@ public:  // the cases' set-ups reach in
     ~TrayFixture() override { sleep.reset(); }
 
     Appearance& look() { return environment.appearance(); }
-    MenuBarActions trayActions() { return recordedTrayActions(calls, panelShown); }
+    TrayMenuActions trayActions() { return recordedTrayActions(calls, panelShown); }
 
     std::unique_ptr<SleepAlarm> sleep;
     bool panelShown = false;

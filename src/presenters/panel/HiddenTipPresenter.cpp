@@ -28,7 +28,7 @@ QString HiddenTipPresenter::closeTitle() const
     return m_iconShows ? QStringLiteral("Got It") : QStringLiteral("Not Now");
 }
 
-QString HiddenTipPresenter::showInDockTitle() const
+QString HiddenTipPresenter::showInTaskbarTitle() const
 {
     return m_iconShows ? QString() : QStringLiteral("Show in Taskbar");
 }
@@ -60,8 +60,8 @@ void HiddenTipPresenter::close()
         onClose();
 }
 
-void HiddenTipPresenter::showInDock()
+void HiddenTipPresenter::showInTaskbar()
 {
-    if (onShowInDock)
-        onShowInDock();
+    if (onShowInTaskbar)
+        onShowInTaskbar();
 }

@@ -21,7 +21,7 @@ class HiddenTipPresenter : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
-    Q_PROPERTY(QString showInDockTitle READ showInDockTitle CONSTANT)
+    Q_PROPERTY(QString showInTaskbarTitle READ showInTaskbarTitle CONSTANT)
     Q_PROPERTY(QString symbol READ symbol CONSTANT)
     Q_PROPERTY(bool dark READ dark NOTIFY lookChanged)
     Q_PROPERTY(QColor primary READ primary NOTIFY lookChanged)
@@ -36,7 +36,7 @@ public:
     QString title() const;
     QString message() const;
     QString closeTitle() const;
-    QString showInDockTitle() const;
+    QString showInTaskbarTitle() const;
     QString symbol() const { return QStringLiteral("radio"); }
 
     bool dark() const { return m_look.systemDark(); }
@@ -49,9 +49,9 @@ public:
 
     // The card's buttons.
     Q_INVOKABLE void close();
-    Q_INVOKABLE void showInDock();
+    Q_INVOKABLE void showInTaskbar();
     std::function<void()> onClose;
-    std::function<void()> onShowInDock;
+    std::function<void()> onShowInTaskbar;
 
 Q_SIGNALS:
     void lookChanged();

@@ -94,7 +94,7 @@ void PanelController::settleAnimation()
 
 void PanelController::offerMenuBarTip()
 {
-    if (m_defaults.boolValue(showInDockKey).value_or(false) || m_defaults.boolValue(tipShownKey).value_or(false))
+    if (m_defaults.boolValue(showInTaskbarKey).value_or(false) || m_defaults.boolValue(tipShownKey).value_or(false))
         return;
     // Read now: during a hide the panel's frame is on its way out.
     const QRectF anchor = m_home.value_or(m_window.frame());

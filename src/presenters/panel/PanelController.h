@@ -21,7 +21,7 @@ public:
     // User-defaults keys; "mini" is the player window's own.
     static inline const QString topRightKey = QStringLiteral("panelTopRight");
     static inline const QString tipShownKey = QStringLiteral("menuBarTipShown");
-    static inline const QString showInDockKey = QStringLiteral("showInDock");
+    static inline const QString showInTaskbarKey = QStringLiteral("showInDock");
 
     // defaults: where the position, the tip's offer and the mini player are kept.
     PanelController(PanelWindow& window, PlayerWindowState& state, Defaults& defaults = Defaults::standard(),

@@ -3,16 +3,16 @@
 #include "platform/files/Defaults.h"
 #include "presenters/panel/PanelController.h"
 
-bool Presence::showInDock(const Defaults& defaults)
+bool Presence::showInTaskbar(const Defaults& defaults)
 {
-    return defaults.boolValue(PanelController::showInDockKey).value_or(false);
+    return defaults.boolValue(PanelController::showInTaskbarKey).value_or(false);
 }
 
-bool Presence::menuBarIconShown(const Defaults& defaults)
+bool Presence::trayIconShown(const Defaults& defaults)
 {
-    if (!showInDock(defaults))
+    if (!showInTaskbar(defaults))
         return true;
-    return defaults.boolValue(menuBarIconKey).value_or(true);
+    return defaults.boolValue(trayIconKey).value_or(true);
 }
 
 Qt::WindowType Presence::windowType(bool inTaskbar)

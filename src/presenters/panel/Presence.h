@@ -10,14 +10,14 @@ class Defaults;
 // settings window and the launch always agree.
 namespace Presence {
 
-inline const QString menuBarIconKey = QStringLiteral("menuBarIcon");
+inline const QString trayIconKey = QStringLiteral("menuBarIcon");
 
 // "showInDock" as a bool; absent or of another type: false.
-bool showInDock(const Defaults& defaults);
+bool showInTaskbar(const Defaults& defaults);
 // Whether the tray icon is wanted: always while Mivaro stays out of the taskbar
 // (it would have no way in otherwise); else "menuBarIcon", true unless it is
 // the bool false.
-bool menuBarIconShown(const Defaults& defaults);
+bool trayIconShown(const Defaults& defaults);
 
 // The one switch between the two: a window in the taskbar is a normal window
 // (it carries the app icon there); out of it, a tool window, which taskbars skip.

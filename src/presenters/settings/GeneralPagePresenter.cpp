@@ -16,14 +16,14 @@ GeneralPagePresenter::GeneralPagePresenter(const Lineup& lineup, const PlayerWin
 {
     connect(&m_playerWindow, &PlayerWindowState::pinnedChanged, this, &GeneralPagePresenter::changed);
     connect(&m_lineup, &Lineup::stationsChanged, this, &GeneralPagePresenter::changed);
-    connect(&presence, &PresenceMirror::showInDockChanged, this, &GeneralPagePresenter::changed);
-    connect(&presence, &PresenceMirror::menuBarIconChanged, this, &GeneralPagePresenter::changed);
+    connect(&presence, &PresenceMirror::showInTaskbarChanged, this, &GeneralPagePresenter::changed);
+    connect(&presence, &PresenceMirror::trayIconChanged, this, &GeneralPagePresenter::changed);
     connect(&presence, &PresenceMirror::trayRunningChanged, this, &GeneralPagePresenter::changed);
 }
 
-bool GeneralPagePresenter::menuBarIcon() const
+bool GeneralPagePresenter::trayIcon() const
 {
-    return m_presence.menuBarIcon();
+    return m_presence.trayIcon();
 }
 
 bool GeneralPagePresenter::pinned() const
@@ -31,17 +31,17 @@ bool GeneralPagePresenter::pinned() const
     return m_playerWindow.pinned();
 }
 
-bool GeneralPagePresenter::menuBarIconEnabled() const
+bool GeneralPagePresenter::trayIconEnabled() const
 {
-    return m_presence.showInDock();
+    return m_presence.showInTaskbar();
 }
 
-QString GeneralPagePresenter::menuBarIconDetail() const
+QString GeneralPagePresenter::trayIconDetail() const
 {
     // A desktop may have no tray at all: said, rather than a switch that shows an icon nobody sees.
     if (!m_presence.trayRunning())
         return QStringLiteral("No tray is running; the icon shows when one starts.");
-    return m_presence.showInDock() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
+    return m_presence.showInTaskbar() ? QStringLiteral("Turn it off to keep Mivaro in the taskbar only.")
                                    : QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it.");
 }
 
@@ -60,15 +60,15 @@ void GeneralPagePresenter::setPinned(bool on)
     callIfSet(m_actions.setPinned, on);
 }
 
-void GeneralPagePresenter::setShowInDock(bool on)
+void GeneralPagePresenter::setShowInTaskbar(bool on)
 {
-    callIfSet(m_actions.setShowInDock, on);
+    callIfSet(m_actions.setShowInTaskbar, on);
 }
 
-void GeneralPagePresenter::setMenuBarIcon(bool on)
+void GeneralPagePresenter::setTrayIcon(bool on)
 {
-    if (menuBarIconEnabled())
-        callIfSet(m_actions.setMenuBarIcon, on);
+    if (trayIconEnabled())
+        callIfSet(m_actions.setTrayIcon, on);
     // A switch the click flipped springs back to the model when that stayed.
     Q_EMIT changed();
 }

@@ -21,9 +21,9 @@ class GeneralPagePresenter : public QObject {
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
     // The tray switch shows the presence setting, tray or not; it is
     // greyed (and reads on) while Mivaro is out of the taskbar.
-    Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY changed)
-    Q_PROPERTY(bool menuBarIconEnabled READ menuBarIconEnabled NOTIFY changed)
-    Q_PROPERTY(QString menuBarIconDetail READ menuBarIconDetail NOTIFY changed)
+    Q_PROPERTY(bool trayIcon READ trayIcon NOTIFY changed)
+    Q_PROPERTY(bool trayIconEnabled READ trayIconEnabled NOTIFY changed)
+    Q_PROPERTY(QString trayIconDetail READ trayIconDetail NOTIFY changed)
     // "Show" needs a station besides the "Radio Off" placeholder.
     Q_PROPERTY(bool tipsEnabled READ tipsEnabled NOTIFY changed)
 
@@ -32,16 +32,16 @@ public:
                          SettingsActions actions, QObject* parent = nullptr);
 
     bool pinned() const;
-    bool menuBarIcon() const;
-    bool menuBarIconEnabled() const;
-    QString menuBarIconDetail() const;
+    bool trayIcon() const;
+    bool trayIconEnabled() const;
+    QString trayIconDetail() const;
     bool tipsEnabled() const;
 
     Q_INVOKABLE void setOpenAtLogin(bool on);
     Q_INVOKABLE void setPinned(bool on);
-    Q_INVOKABLE void setShowInDock(bool on);
+    Q_INVOKABLE void setShowInTaskbar(bool on);
     // The switch reads the model again afterwards, whatever came of it.
-    Q_INVOKABLE void setMenuBarIcon(bool on);
+    Q_INVOKABLE void setTrayIcon(bool on);
     Q_INVOKABLE void replayTips();
     Q_INVOKABLE void giveFeedback();
     Q_INVOKABLE void writeEmail();

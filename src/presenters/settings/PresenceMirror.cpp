@@ -15,12 +15,12 @@ void store(PresenceMirror* mirror, bool& field, bool value, void (PresenceMirror
 
 } // namespace
 
-PresenceMirror::PresenceMirror(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+PresenceMirror::PresenceMirror(LoginItem& loginItem, Defaults& defaults, std::function<bool()> trayIconShown,
                                std::function<bool()> trayRunning, Alert alert, QObject* parent)
     : QObject(parent)
     , m_loginItem(loginItem)
     , m_defaults(defaults)
-    , m_menuBarIconShown(std::move(menuBarIconShown))
+    , m_trayIconShown(std::move(trayIconShown))
     , m_isTrayRunning(std::move(trayRunning))
     , m_alert(std::move(alert))
 {
@@ -31,15 +31,15 @@ bool PresenceMirror::refresh()
 {
     store(this, m_openAtLogin, m_loginItem.status() == LoginItem::Status::Enabled,
           &PresenceMirror::openAtLoginChanged);
-    store(this, m_showInDock, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
-          &PresenceMirror::showInDockChanged);
+    store(this, m_showInTaskbar, m_defaults.boolValue(QStringLiteral("showInDock")).value_or(false),
+          &PresenceMirror::showInTaskbarChanged);
     refreshTray();
-    return m_menuBarIcon;
+    return m_trayIcon;
 }
 
 void PresenceMirror::refreshTray()
 {
-    store(this, m_menuBarIcon, m_menuBarIconShown ? m_menuBarIconShown() : false, &PresenceMirror::menuBarIconChanged);
+    store(this, m_trayIcon, m_trayIconShown ? m_trayIconShown() : false, &PresenceMirror::trayIconChanged);
     store(this, m_trayRunning, m_isTrayRunning ? m_isTrayRunning() : true, &PresenceMirror::trayRunningChanged);
 }
 

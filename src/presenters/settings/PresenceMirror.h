@@ -18,22 +18,22 @@ class PresenceMirror : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the settings model")
     Q_PROPERTY(bool openAtLogin READ openAtLogin NOTIFY openAtLoginChanged)
-    Q_PROPERTY(bool showInDock READ showInDock NOTIFY showInDockChanged)
-    Q_PROPERTY(bool menuBarIcon READ menuBarIcon NOTIFY menuBarIconChanged)
+    Q_PROPERTY(bool showInTaskbar READ showInTaskbar NOTIFY showInTaskbarChanged)
+    Q_PROPERTY(bool trayIcon READ trayIcon NOTIFY trayIconChanged)
     Q_PROPERTY(bool trayRunning READ trayRunning NOTIFY trayRunningChanged)
 
 public:
     using Alert = std::function<void(const QString& message, const QString& reason)>;
 
-    // menuBarIconShown: whether the presence settings want the tray icon (always
+    // trayIconShown: whether the presence settings want the tray icon (always
     // while Mivaro is out of the taskbar). trayRunning: whether a tray is there to
     // show it; none given: one is. alert: tells of a login item that could not change.
-    PresenceMirror(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+    PresenceMirror(LoginItem& loginItem, Defaults& defaults, std::function<bool()> trayIconShown,
                    std::function<bool()> trayRunning, Alert alert, QObject* parent = nullptr);
 
     bool openAtLogin() const { return m_openAtLogin; }
-    bool showInDock() const { return m_showInDock; }
-    bool menuBarIcon() const { return m_menuBarIcon; }
+    bool showInTaskbar() const { return m_showInTaskbar; }
+    bool trayIcon() const { return m_trayIcon; }
     bool trayRunning() const { return m_trayRunning; }
     // Re-reads the mirrors; returns whether the tray icon is wanted.
     bool refresh();
@@ -45,18 +45,18 @@ public:
 
 Q_SIGNALS:
     void openAtLoginChanged();
-    void showInDockChanged();
-    void menuBarIconChanged();
+    void showInTaskbarChanged();
+    void trayIconChanged();
     void trayRunningChanged();
 
 private:
     LoginItem& m_loginItem;
     Defaults& m_defaults;
-    std::function<bool()> m_menuBarIconShown;
+    std::function<bool()> m_trayIconShown;
     std::function<bool()> m_isTrayRunning;
     Alert m_alert;
     bool m_openAtLogin = false;
-    bool m_showInDock = false;
-    bool m_menuBarIcon = false;
+    bool m_showInTaskbar = false;
+    bool m_trayIcon = false;
     bool m_trayRunning = true;
 };

@@ -8,8 +8,8 @@ struct SettingsActions {
     std::function<void(bool)> setPinned;
     std::function<void()> openColorPicker;
     std::function<void()> openAccentPicker;
-    std::function<void(bool)> setShowInDock;
-    std::function<void(bool)> setMenuBarIcon;
+    std::function<void(bool)> setShowInTaskbar;
+    std::function<void(bool)> setTrayIcon;
     std::function<void()> replayTips;
     // The flag: with widget editing on.
     std::function<void(bool)> openFullScreen;

@@ -38,11 +38,11 @@ QString trimmedQuery(const QString& query)
 
 } // namespace
 
-SettingsModel::SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+SettingsModel::SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> trayIconShown,
                              std::function<bool()> trayRunning, QObject* parent)
     : QObject(parent)
     , m_presence(new PresenceMirror(
-          loginItem, defaults, std::move(menuBarIconShown), std::move(trayRunning),
+          loginItem, defaults, std::move(trayIconShown), std::move(trayRunning),
           [this](const QString& message, const QString& reason) {
               if (onAlert)
                   onAlert(message, reason);

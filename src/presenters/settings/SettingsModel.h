@@ -48,9 +48,9 @@ public:
     // How long a jump's light stays.
     static constexpr double highlightSeconds = 2.2;
 
-    // loginItem, defaults, menuBarIconShown, trayRunning: what the presence
+    // loginItem, defaults, trayIconShown, trayRunning: what the presence
     // mirror reads (PresenceMirror).
-    SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> menuBarIconShown,
+    SettingsModel(LoginItem& loginItem, Defaults& defaults, std::function<bool()> trayIconShown,
                   std::function<bool()> trayRunning = {}, QObject* parent = nullptr);
 
     std::optional<SettingsPage> page() const { return m_page; }

@@ -17,7 +17,7 @@ SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, Sett
     , m_pages(model)
     , m_general(radio.lineup(), window, *model.presence(), actions)
     , m_shortcuts(radio.lineup(), radio.stationList())
-    , m_menuBar(appearance, defaults)
+    , m_trayMenus(appearance, defaults)
     , m_dials(radio.stationList(), model)
     , m_look(appearance, actions)
     , m_sleep(radio.lineup(), radio.stationList(), sleep)

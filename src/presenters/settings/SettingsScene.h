@@ -76,7 +76,7 @@ public:
     SettingsPageSwitch* pages() { return &m_pages; }
     GeneralPagePresenter* general() { return &m_general; }
     ShortcutsPagePresenter* shortcuts() { return &m_shortcuts; }
-    MenuBarPagePresenter* menuBar() { return &m_menuBar; }
+    MenuBarPagePresenter* menuBar() { return &m_trayMenus; }
     DialsPagePresenter* dials() { return &m_dials; }
     LookPagePresenter* look() { return &m_look; }
     SleepPagePresenter* sleep() { return &m_sleep; }
@@ -121,7 +121,7 @@ private:
     SettingsPageSwitch m_pages;
     GeneralPagePresenter m_general;
     ShortcutsPagePresenter m_shortcuts;
-    MenuBarPagePresenter m_menuBar;
+    MenuBarPagePresenter m_trayMenus;
     DialsPagePresenter m_dials;
     LookPagePresenter m_look;
     SleepPagePresenter m_sleep;

@@ -64,7 +64,7 @@ TrayMenuItem withKey(TrayMenuItem item, const QKeySequence& key)
 
 } // namespace
 
-TrayPresenter::TrayPresenter(Radio& radio, SleepAlarm& sleep, Appearance& look, MenuBarActions actions,
+TrayPresenter::TrayPresenter(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayMenuActions actions,
                              std::function<QRect()> iconPlace, QObject* parent)
     : QObject(parent)
     , m_radio(radio)

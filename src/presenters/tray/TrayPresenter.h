@@ -28,7 +28,7 @@ class Tuner;
 
 // What the tray's menus and clicks ask of the application. Unset ones do nothing
 // (and the panel counts as not shown).
-struct MenuBarActions {
+struct TrayMenuActions {
     // The panel is visible and not hiding.
     std::function<bool()> panelShown;
     std::function<void()> showPanel;
@@ -51,7 +51,7 @@ class TrayPresenter : public QObject {
 
 public:
     // `iconPlace` tells where the tray shows the icon now (empty when unknown).
-    TrayPresenter(Radio& radio, SleepAlarm& sleep, Appearance& look, MenuBarActions actions,
+    TrayPresenter(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayMenuActions actions,
                   std::function<QRect()> iconPlace, QObject* parent = nullptr);
     ~TrayPresenter() override;
 
@@ -149,7 +149,7 @@ private:
     Radio& m_radio;
     SleepAlarm& m_sleep;
     Appearance& m_look;
-    MenuBarActions m_actions;
+    TrayMenuActions m_actions;
     std::function<QRect()> m_iconPlace;
     std::vector<QMetaObject::Connection> m_tracking;
     bool m_pending = false;

@@ -12,7 +12,7 @@
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MainMenuKeys.h"
 #include "ui/menus/MenuPalette.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "presenters/panel/Presence.h"
 #include "PresenceController.h"
 #include "ScriptInterpreter.h"
@@ -84,7 +84,7 @@ AppDelegate::AppDelegate(std::function<std::unique_ptr<TrayIcon>()> makeTray, QO
     // The tray switch shows what the presence settings want, tray or not; whether
     // a tray runs is said beside it (no presence controller yet: none runs).
     m_settingsModel = std::make_unique<SettingsModel>(
-        *m_loginItem, Defaults::standard(), [] { return Presence::menuBarIconShown(Defaults::standard()); },
+        *m_loginItem, Defaults::standard(), [] { return Presence::trayIconShown(Defaults::standard()); },
         [this] { return m_presence && m_presence->trayRunning(); });
     m_windows = std::make_unique<WindowController>(*m_settingsModel);
     m_presence = std::make_unique<PresenceController>(Defaults::standard(), *m_windows);
@@ -121,7 +121,7 @@ AppDelegate::~AppDelegate()
     if (m_fullScreenSettings)
         SharedInstance<FullScreenSettings>::uninstall(*m_fullScreenSettings);
     // The menus hold the tray and draw in the menus' palette.
-    m_menuBar.reset();
+    m_trayMenus.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
     m_menuPalette.reset();
@@ -198,7 +198,7 @@ void AppDelegate::launch(const std::function<bool()>& mayShow)
     add("listeningStats", Phase::AfterFirstFrame, &AppDelegate::buildListeningStats);
     add("fullScreen", Phase::AfterFirstFrame, &AppDelegate::buildFullScreen);
     add("publishForIntents", Phase::AfterFirstFrame, &AppDelegate::publishForIntents);
-    add("menuBar", Phase::AfterFirstFrame, &AppDelegate::buildMenuBar);
+    add("menuBar", Phase::AfterFirstFrame, &AppDelegate::buildTrayMenus);
     add("radioCallbacks", Phase::AfterFirstFrame, &AppDelegate::connectRadioCallbacks);
     m_sequence->add("applyAppIcon", Phase::AfterFirstFrame, [] { AppIcon::applyAtLaunch(Appearance::shared()); });
     add("watchAppIcon", Phase::AfterFirstFrame, &AppDelegate::watchAppIcon);
@@ -223,7 +223,7 @@ void AppDelegate::orderFrontPanel()
         return;
     // In the taskbar or not from its first showing: a window's type changed
     // after it is mapped makes it flash as the window manager takes it again.
-    m_panel->setInTaskbar(Presence::showInDock(Defaults::standard()));
+    m_panel->setInTaskbar(Presence::showInTaskbar(Defaults::standard()));
     m_panel->orderFront();
 }
 
@@ -452,7 +452,7 @@ bool AppDelegate::isFullScreenOpen() const
 void AppDelegate::popUpContextMenu(const QPoint& globalPos)
 {
     finishLaunch();
-    m_menuBar->statusMenu(true, false).popup(globalPos);
+    m_trayMenus->statusMenu(true, false).popup(globalPos);
 }
 
 void AppDelegate::reopen()

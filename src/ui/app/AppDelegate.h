@@ -32,7 +32,7 @@ class LaunchSequence;
 class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
-class MenuBar;
+class TrayMenus;
 class MenuPalette;
 class PanelController;
 class PresenceController;
@@ -99,7 +99,7 @@ public:
     SleepAlarm* sleepAlarm() const { return m_sleepAlarm.get(); }
     ListeningStats* listeningStats() const { return m_listeningStats.get(); }
     PanelController* panelController() const { return m_panelController.get(); }
-    MenuBar* menuBar() const { return m_menuBar.get(); }
+    TrayMenus* trayMenus() const { return m_trayMenus.get(); }
     HiddenTip* hiddenTip() const { return m_hiddenTip.get(); }
     SettingsModel& settingsModel() { return *m_settingsModel; }
     // None before the first openSettings or the warm-up made it.
@@ -178,7 +178,7 @@ private:
     void observeAppearance();
     void installMainMenu();
     MainMenuActions mainMenuActions();
-    void buildMenuBar();
+    void buildTrayMenus();
     void popUpContextMenu(const QPoint& globalPos);
     void buildFullScreen();
 
@@ -224,7 +224,7 @@ private:
     std::unique_ptr<MenuPalette> m_menuPalette;
     std::unique_ptr<AppIconWatcher> m_appIconWatcher;
     std::unique_ptr<TrayIcon> m_trayIcon;
-    std::unique_ptr<MenuBar> m_menuBar;
+    std::unique_ptr<TrayMenus> m_trayMenus;
     std::unique_ptr<HiddenTip> m_hiddenTip;
     std::unique_ptr<EventMonitors> m_monitors;
     // The process's full-screen settings, read from the defaults the delegate uses.

@@ -19,7 +19,7 @@
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MainMenuKeys.h"
 #include "ui/menus/MenuPalette.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "presenters/panel/Presence.h"
 #include "PresenceController.h"
 #include "ScriptInterpreter.h"
@@ -197,10 +197,10 @@ MainMenuActions AppDelegate::mainMenuActions()
     return actions;
 }
 
-void AppDelegate::buildMenuBar()
+void AppDelegate::buildTrayMenus()
 {
     const Ref self = ref();
-    MenuBarActions actions;
+    TrayMenuActions actions;
     actions.panelShown = [self] { return self && self->m_windows->panelShown(); };
     actions.showPanel = [self] {
         if (self)
@@ -225,7 +225,7 @@ void AppDelegate::buildMenuBar()
     actions.quit = [] { QCoreApplication::quit(); };
     // Made at once, tray or not; the presence shows it (after its menu and icon are set).
     m_trayIcon = m_makeTray();
-    m_menuBar = std::make_unique<MenuBar>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
+    m_trayMenus = std::make_unique<TrayMenus>(*m_radio, *m_sleepAlarm, Appearance::shared(), *m_trayIcon,
                                           std::move(actions));
     m_presence->setTray(m_trayIcon.get());
     // The General page says whether a tray runs: it follows one that starts or ends.
@@ -240,14 +240,14 @@ void AppDelegate::buildMenuBar()
     icon.geometry = [self] { return self ? self->m_trayIcon->geometry() : QRect(); };
     icon.setGlow = [self](bool on) {
         if (self)
-            self->m_menuBar->setIconGlow(on);
+            self->m_trayMenus->setIconGlow(on);
     };
     m_hiddenTip = std::make_unique<HiddenTip>(std::move(icon), Appearance::shared());
     m_panelController->showHiddenTip = [self](QRectF anchor) {
         if (self)
             self->m_hiddenTip->show([self] {
                 if (self)
-                    self->m_presence->showInDockFromTip();
+                    self->m_presence->showInTaskbarFromTip();
             }, anchor);
     };
     m_panelController->closeHiddenTip = [self] {
@@ -269,9 +269,9 @@ SettingsActions AppDelegate::settingsActions()
     actions.setPinned = withSelf([](AppDelegate& d, bool on) { d.setPinned(on); });
     actions.openColorPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::Custom); });
     actions.openAccentPicker = withSelf([](AppDelegate& d) { d.openColorPicker(PickerTarget::GlassAccent); });
-    actions.setShowInDock =
-        withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, PanelController::showInDockKey); });
-    actions.setMenuBarIcon = withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, Presence::menuBarIconKey); });
+    actions.setShowInTaskbar =
+        withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, PanelController::showInTaskbarKey); });
+    actions.setTrayIcon = withSelf([](AppDelegate& d, bool on) { d.presence().setFlag(on, Presence::trayIconKey); });
     actions.replayTips = withSelf([](AppDelegate& d) { d.replayTips(); });
     actions.openFullScreen = withSelf([](AppDelegate& d, bool edit) { d.openFullScreenFromSettings(edit); });
     return actions;

@@ -21,7 +21,7 @@ void PresenceController::setPanel(FloatingPanel* panel)
     m_panel = panel;
     // In its place from the start: a change of flags later may unmap it.
     if (m_panel)
-        m_panel->setInTaskbar(Presence::showInDock(m_defaults));
+        m_panel->setInTaskbar(Presence::showInTaskbar(m_defaults));
 }
 
 void PresenceController::setTray(TrayIcon* tray)
@@ -29,12 +29,12 @@ void PresenceController::setTray(TrayIcon* tray)
     m_tray = tray;
     // Shown at once, tray or not: Qt docks it when a tray starts later.
     if (m_tray)
-        m_tray->setVisible(Presence::menuBarIconShown(m_defaults));
+        m_tray->setVisible(Presence::trayIconShown(m_defaults));
 }
 
-bool PresenceController::menuBarIconShown() const
+bool PresenceController::trayIconShown() const
 {
-    return trayRunning() && Presence::menuBarIconShown(m_defaults);
+    return trayRunning() && Presence::trayIconShown(m_defaults);
 }
 
 bool PresenceController::trayRunning() const
@@ -46,7 +46,7 @@ void PresenceController::apply(bool initial)
 {
     if (!m_panel || !m_tray)
         return;
-    const bool inTaskbar = Presence::showInDock(m_defaults);
+    const bool inTaskbar = Presence::showInTaskbar(m_defaults);
     if (initial && !inTaskbar) {
         m_tray->setVisible(true);
         return;
@@ -56,7 +56,7 @@ void PresenceController::apply(bool initial)
     // The taskbar shows the current picture from the moment the window enters it.
     AppIcon::apply(true);
     // Set with or without a tray now: one that starts later docks the icon only when wanted.
-    m_tray->setVisible(Presence::menuBarIconShown(m_defaults));
+    m_tray->setVisible(Presence::trayIconShown(m_defaults));
     if (onApplied)
         onApplied();
     if (initial)
@@ -70,7 +70,7 @@ void PresenceController::setFlag(bool flag, const QString& key)
     apply(false);
 }
 
-void PresenceController::showInDockFromTip()
+void PresenceController::showInTaskbarFromTip()
 {
-    setFlag(true, PanelController::showInDockKey);
+    setFlag(true, PanelController::showInTaskbarKey);
 }

@@ -30,7 +30,7 @@ public:
 
     // Whether the tray shows Mivaro's icon: wanted by the presence settings and a
     // tray there to show it (without one it counts as not shown).
-    bool menuBarIconShown() const;
+    bool trayIconShown() const;
     // A tray runs to show the icon (a Linux desktop may have none).
     bool trayRunning() const;
     // Applies "showInDock" (the windows in the taskbar or not) and the tray icon's
@@ -42,7 +42,7 @@ public:
     // "menuBarIcon") and applies the presence.
     void setFlag(bool flag, const QString& key);
     // The hidden-icon tip's "Show in Taskbar".
-    void showInDockFromTip();
+    void showInTaskbarFromTip();
 
 private:
     Defaults& m_defaults;

@@ -73,7 +73,7 @@ std::optional<QPointF> HiddenTip::underIcon(const QSizeF& card, const QRect& ico
     return std::nullopt;
 }
 
-void HiddenTip::show(std::function<void()> showInDock, const QRectF& anchor)
+void HiddenTip::show(std::function<void()> showInTaskbar, const QRectF& anchor)
 {
     close();
     const bool iconShows = m_icon.shows && m_icon.shows();
@@ -86,11 +86,11 @@ void HiddenTip::show(std::function<void()> showInDock, const QRectF& anchor)
         if (self)
             self->close();
     };
-    m_presenter->onShowInDock = [self, showInDock = std::move(showInDock)] {
+    m_presenter->onShowInTaskbar = [self, showInTaskbar = std::move(showInTaskbar)] {
         if (self)
             self->close();
-        if (showInDock)
-            showInDock();
+        if (showInTaskbar)
+            showInTaskbar();
     };
     m_panel->setInitialProperties({{QStringLiteral("tip"), QVariant::fromValue(m_presenter)}});
     m_panel->setSource(QmlModules::view(QStringLiteral("HiddenTipView")));

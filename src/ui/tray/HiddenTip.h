@@ -52,8 +52,8 @@ public:
     ~HiddenTip() override;
 
     // Closes any tip, then shows the card for the icon as it is now; `anchor` is
-    // the player's resting frame, `showInDock` the large card's offer.
-    void show(std::function<void()> showInDock, const QRectF& anchor);
+    // the player's resting frame, `showInTaskbar` the large card's offer.
+    void show(std::function<void()> showInTaskbar, const QRectF& anchor);
     void close();
 
     // Raised by every close: the auto-close acts only while it is unchanged.

@@ -217,7 +217,7 @@ void FullScreenWindows::showWindow(const QString& screen)
     // change reaches every window), so only a picture changed since is set. Forced, the
     // same icon was copied into every window's properties again, most of an opening's
     // main-thread work.
-    if (!Presence::showInDock(Defaults::standard()))
+    if (!Presence::showInTaskbar(Defaults::standard()))
         AppIcon::apply(false);
     fitWindow(screen);
     FirstFrameTrace::nextFrame(m_window, QStringLiteral("full screen"));

@@ -350,7 +350,7 @@ TEST_F(PanelControllerTest, TipOffer)
 {
     const struct {
         const char* name;
-        bool showInDock;
+        bool showInTaskbar;
         bool tipShown;
         bool visibleAgain;
         bool fullScreen;
@@ -364,7 +364,7 @@ TEST_F(PanelControllerTest, TipOffer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        defaults().setBool(PanelController::showInDockKey, c.showInDock);
+        defaults().setBool(PanelController::showInTaskbarKey, c.showInTaskbar);
         defaults().setBool(PanelController::tipShownKey, c.tipShown);
         tipAnchors.clear();
         fullScreenOpen = false;

@@ -34,8 +34,8 @@ TEST_F(SettingsModelTest, StartsOnGeneralWithTheMirrorsAsTheyAre)
 {
     EXPECT_EQ(model.page(), SettingsPage::General);
     EXPECT_FALSE(model.presence()->openAtLogin());
-    EXPECT_FALSE(model.presence()->showInDock());
-    EXPECT_TRUE(model.presence()->menuBarIcon());
+    EXPECT_FALSE(model.presence()->showInTaskbar());
+    EXPECT_TRUE(model.presence()->trayIcon());
     EXPECT_TRUE(model.query().isEmpty());
     EXPECT_FALSE(model.highlight());
     EXPECT_EQ(model.revealCount(), 0);
@@ -44,12 +44,12 @@ TEST_F(SettingsModelTest, StartsOnGeneralWithTheMirrorsAsTheyAre)
 TEST_F(SettingsModelTest, RefreshNotifiesOnlyWhatChangedAndReturnsTheTrayIcon)
 {
     QSignalSpy login_(model.presence(), &PresenceMirror::openAtLoginChanged);
-    QSignalSpy dock(model.presence(), &PresenceMirror::showInDockChanged);
-    QSignalSpy tray(model.presence(), &PresenceMirror::menuBarIconChanged);
+    QSignalSpy dock(model.presence(), &PresenceMirror::showInTaskbarChanged);
+    QSignalSpy tray(model.presence(), &PresenceMirror::trayIconChanged);
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     trayShown = false;
     EXPECT_FALSE(model.presence()->refresh());
-    EXPECT_TRUE(model.presence()->showInDock());
+    EXPECT_TRUE(model.presence()->showInTaskbar());
     EXPECT_EQ(login_.count(), 0);
     EXPECT_EQ(dock.count(), 1);
     EXPECT_EQ(tray.count(), 1);
@@ -58,7 +58,7 @@ TEST_F(SettingsModelTest, RefreshNotifiesOnlyWhatChangedAndReturnsTheTrayIcon)
     // A value of another type reads as off.
     environment.defaults().setString(QStringLiteral("showInDock"), QStringLiteral("yes"));
     model.presence()->refresh();
-    EXPECT_FALSE(model.presence()->showInDock());
+    EXPECT_FALSE(model.presence()->showInTaskbar());
 }
 
 TEST_F(SettingsModelTest, SettingThePageItHasNotifiesNothing)

@@ -32,12 +32,12 @@ protected:
     {
         makeRadio();
         actions.setPinned = [this](bool on) { calls << QStringLiteral("pinned %1").arg(on); };
-        actions.setShowInDock = [this](bool on) {
+        actions.setShowInTaskbar = [this](bool on) {
             calls << QStringLiteral("dock %1").arg(on);
             environment.defaults().setBool(QStringLiteral("showInDock"), on);
             model.presence()->refresh();
         };
-        actions.setMenuBarIcon = [this](bool on) { calls << QStringLiteral("tray %1").arg(on); };
+        actions.setTrayIcon = [this](bool on) { calls << QStringLiteral("tray %1").arg(on); };
         actions.replayTips = [this] { calls << QStringLiteral("tips"); };
     }
 
@@ -51,18 +51,18 @@ protected:
 TEST_F(SettingsPagesTest, TheTraySwitchIsGreyedWhileMivaroIsOutOfTheTaskbar)
 {
     GeneralPagePresenter page(radio->lineup(), playerWindow, *model.presence(), actions);
-    EXPECT_FALSE(page.menuBarIconEnabled());
-    EXPECT_EQ(page.menuBarIconDetail(),
+    EXPECT_FALSE(page.trayIconEnabled());
+    EXPECT_EQ(page.trayIconDetail(),
               QStringLiteral("Stays on while Mivaro isn't in the taskbar, so you can always reach it."));
-    page.setMenuBarIcon(false);  // greyed: not operable
+    page.setTrayIcon(false);  // greyed: not operable
     EXPECT_TRUE(calls.isEmpty());
 
     QSignalSpy changed(&page, &GeneralPagePresenter::changed);
-    page.setShowInDock(true);
+    page.setShowInTaskbar(true);
     EXPECT_GE(changed.count(), 1);
-    EXPECT_TRUE(page.menuBarIconEnabled());
-    EXPECT_EQ(page.menuBarIconDetail(), QStringLiteral("Turn it off to keep Mivaro in the taskbar only."));
-    page.setMenuBarIcon(false);
+    EXPECT_TRUE(page.trayIconEnabled());
+    EXPECT_EQ(page.trayIconDetail(), QStringLiteral("Turn it off to keep Mivaro in the taskbar only."));
+    page.setTrayIcon(false);
     page.setPinned(true);
     EXPECT_EQ(calls, (QStringList{"dock 1", "tray 0", "pinned 1"}));
 }
@@ -80,7 +80,7 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
                             [&trayRunning] { return trayRunning; }, {}};
     bool refuse = false;  // a click the application does not follow
     SettingsActions taken;
-    taken.setMenuBarIcon = [&](bool on) {
+    taken.setTrayIcon = [&](bool on) {
         if (!refuse)
             defaults.setBool(QStringLiteral("menuBarIcon"), on);
         presence.refresh();
@@ -105,18 +105,18 @@ TEST_F(SettingsPagesTest, TheTraySwitchShowsThePresenceSettingAndSaysWhenNoTrayR
         defaults.setBool(QStringLiteral("menuBarIcon"), false);
         trayRunning = c.tray;
         page.appeared();
-        EXPECT_EQ(page.menuBarIcon(), c.on);
-        EXPECT_EQ(page.menuBarIconEnabled(), c.enabled);
-        EXPECT_EQ(page.menuBarIconDetail(), c.detail);
+        EXPECT_EQ(page.trayIcon(), c.on);
+        EXPECT_EQ(page.trayIconEnabled(), c.enabled);
+        EXPECT_EQ(page.trayIconDetail(), c.detail);
 
         // A click: the switch reads the model again, whatever came of it.
         refuse = false;
         QSignalSpy changed(&page, &GeneralPagePresenter::changed);
-        page.setMenuBarIcon(!c.on);
-        EXPECT_EQ(page.menuBarIcon(), c.enabled ? !c.on : c.on);
+        page.setTrayIcon(!c.on);
+        EXPECT_EQ(page.trayIcon(), c.enabled ? !c.on : c.on);
         refuse = true;
-        page.setMenuBarIcon(c.on);
-        EXPECT_EQ(page.menuBarIcon(), c.enabled ? !c.on : c.on);
+        page.setTrayIcon(c.on);
+        EXPECT_EQ(page.trayIcon(), c.enabled ? !c.on : c.on);
         EXPECT_GE(changed.count(), 2);
     }
 }
@@ -143,7 +143,7 @@ TEST_F(SettingsPagesTest, ComingOnScreenReadsTheMirrorsAgain)
     environment.defaults().setBool(QStringLiteral("showInDock"), true);
     page.appeared();
     EXPECT_TRUE(model.presence()->openAtLogin());
-    EXPECT_TRUE(model.presence()->showInDock());
+    EXPECT_TRUE(model.presence()->showInTaskbar());
 }
 
 TEST_F(SettingsPagesTest, TheExamplesNameTheFirstStationOfTheDial)

@@ -17,7 +17,7 @@
 #include "ui/app/AppDelegate.h"
 #include "ui/windows/FloatingPanel.h"
 #include "ui/tray/HiddenTip.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "ui/windows/FullScreenWindow.h"
 #include "presenters/fullscreen/FakeIdleDesktop.h"
 #include "presenters/fullscreen/FullScreenController.h"
@@ -233,7 +233,7 @@ TEST_F(AppDelegateTest, ACommandBeforeTheFirstFrameMakesTheRestAtOnce)
     const Case cases[] = {
         {"settings", [](AppDelegate& d) { d.openSettings(SettingsPage::Stations); },
          [](AppDelegate& d) { return d.settingsWindow() != nullptr; }},
-        {"hide Mivaro", [](AppDelegate& d) { d.hideAll(); }, [](AppDelegate& d) { return d.menuBar() != nullptr; }},
+        {"hide Mivaro", [](AppDelegate& d) { d.hideAll(); }, [](AppDelegate& d) { return d.trayMenus() != nullptr; }},
         {"the colour picker", [](AppDelegate& d) { d.openColorPicker(AppDelegate::PickerTarget::Custom); },
          [](AppDelegate& d) { return d.pickerModel() != nullptr; }},
     };
@@ -537,8 +537,8 @@ TEST_F(AppDelegateTest, TheTrayIconIsWantedUnlessInTheTaskbarWithTheIconOff)
     const QVariant absent;
     const QVariant text(QStringLiteral("false"));
     struct Case {
-        QVariant showInDock;
-        QVariant menuBarIcon;
+        QVariant showInTaskbar;
+        QVariant trayIcon;
         bool shown;
     } cases[] = {
         {absent, absent, true},        {false, false, true},     {text, false, true},
@@ -547,10 +547,10 @@ TEST_F(AppDelegateTest, TheTrayIconIsWantedUnlessInTheTaskbarWithTheIconOff)
     };
     Defaults& defaults = Defaults::standard();
     for (const Case& c : cases) {
-        defaults.setValueIn(Defaults::applicationDomain, PanelController::showInDockKey, c.showInDock);
-        defaults.setValueIn(Defaults::applicationDomain, Presence::menuBarIconKey, c.menuBarIcon);
-        EXPECT_EQ(Presence::menuBarIconShown(defaults), c.shown) << c.showInDock.toString().toStdString() << " / "
-                                                                 << c.menuBarIcon.toString().toStdString();
+        defaults.setValueIn(Defaults::applicationDomain, PanelController::showInTaskbarKey, c.showInTaskbar);
+        defaults.setValueIn(Defaults::applicationDomain, Presence::trayIconKey, c.trayIcon);
+        EXPECT_EQ(Presence::trayIconShown(defaults), c.shown) << c.showInTaskbar.toString().toStdString() << " / "
+                                                                 << c.trayIcon.toString().toStdString();
     }
 }
 
@@ -562,23 +562,23 @@ TEST_F(AppDelegateTest, PresenceMovesThePanelInAndOutOfTheTaskbarAndBringsItBack
     EXPECT_TRUE(tray->visible);
 
     // Out of the taskbar the icon is Mivaro's only way in: it stays.
-    delegate->presence().setFlag(false, Presence::menuBarIconKey);
+    delegate->presence().setFlag(false, Presence::trayIconKey);
     EXPECT_TRUE(tray->visible);
-    EXPECT_TRUE(delegate->presence().menuBarIconShown());
+    EXPECT_TRUE(delegate->presence().trayIconShown());
 
     delegate->hidePanel();
     ASSERT_TRUE(delegate->panelController()->hiding());
-    delegate->presence().setFlag(true, PanelController::showInDockKey);
-    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+    delegate->presence().setFlag(true, PanelController::showInTaskbarKey);
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInTaskbarKey), std::optional<bool>(true));
     EXPECT_TRUE(taskbarWindow(*panel));
     EXPECT_FALSE(tray->visible);
-    EXPECT_FALSE(delegate->presence().menuBarIconShown());
+    EXPECT_FALSE(delegate->presence().trayIconShown());
     // The player comes back on the next turn.
     time.advance(1);
     EXPECT_FALSE(delegate->panelController()->hiding());
     EXPECT_TRUE(panel->isVisible());
 
-    delegate->presence().setFlag(false, PanelController::showInDockKey);
+    delegate->presence().setFlag(false, PanelController::showInTaskbarKey);
     EXPECT_FALSE(taskbarWindow(*panel));
     EXPECT_TRUE(tray->visible);
     time.advance(1);
@@ -587,8 +587,8 @@ TEST_F(AppDelegateTest, PresenceMovesThePanelInAndOutOfTheTaskbarAndBringsItBack
 
 TEST_F(AppDelegateTest, ALaunchInTheTaskbarPlacesThePanelThereAndFollowsTheIconSwitch)
 {
-    Defaults::standard().setBool(PanelController::showInDockKey, true);
-    Defaults::standard().setBool(Presence::menuBarIconKey, false);
+    Defaults::standard().setBool(PanelController::showInTaskbarKey, true);
+    Defaults::standard().setBool(Presence::trayIconKey, false);
     launchWithTray();
     EXPECT_TRUE(taskbarWindow(*delegate->panel()));
     EXPECT_TRUE(delegate->panel()->isVisible());
@@ -598,7 +598,7 @@ TEST_F(AppDelegateTest, ALaunchInTheTaskbarPlacesThePanelThereAndFollowsTheIconS
 TEST_F(AppDelegateTest, WithoutATrayTheIconCountsAsNotShownButIsReadyForOne)
 {
     launchWithTray(false);
-    EXPECT_FALSE(delegate->presence().menuBarIconShown());
+    EXPECT_FALSE(delegate->presence().trayIconShown());
     EXPECT_TRUE(tray->visible);
 }
 
@@ -622,24 +622,24 @@ TEST_F(AppDelegateTest, TheTraySwitchShowsThePresenceSettingsWithOrWithoutATray)
         SCOPED_TRACE(testing::Message() << "tray " << c.hasTray << ", taskbar " << c.inTaskbar << ", switch "
                                         << c.iconSwitch);
         tray->hasTray = c.hasTray;
-        delegate->presence().setFlag(c.iconSwitch, Presence::menuBarIconKey);
-        delegate->presence().setFlag(c.inTaskbar, PanelController::showInDockKey);
+        delegate->presence().setFlag(c.iconSwitch, Presence::trayIconKey);
+        delegate->presence().setFlag(c.inTaskbar, PanelController::showInTaskbarKey);
         time.advance(1);
         delegate->openSettings(SettingsPage::General);
-        EXPECT_EQ(model.presence()->menuBarIcon(), c.shown);
+        EXPECT_EQ(model.presence()->trayIcon(), c.shown);
         EXPECT_EQ(model.presence()->trayRunning(), c.hasTray);
         // A click: in the taskbar the switch acts; out of it the icon stays wanted.
-        delegate->settingsActions().setMenuBarIcon(!c.iconSwitch);
+        delegate->settingsActions().setTrayIcon(!c.iconSwitch);
         time.advance(1);
-        EXPECT_EQ(model.presence()->menuBarIcon(), c.inTaskbar ? !c.iconSwitch : true);
+        EXPECT_EQ(model.presence()->trayIcon(), c.inTaskbar ? !c.iconSwitch : true);
     }
 }
 
 TEST_F(AppDelegateTest, TheTipsShowInTaskbarPutsMivaroThere)
 {
     launchWithTray();
-    delegate->presence().showInDockFromTip();
-    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+    delegate->presence().showInTaskbarFromTip();
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInTaskbarKey), std::optional<bool>(true));
     EXPECT_TRUE(taskbarWindow(*delegate->panel()));
 }
 
@@ -657,15 +657,15 @@ TEST_F(AppDelegateTest, TheHiddenTipPointsAtAShownIconAndShowingThePlayerClosesI
         HiddenTip& tip = *delegate->hiddenTip();
         ASSERT_NE(tip.presenter(), nullptr);
         EXPECT_EQ(tip.presenter()->iconShows(), c.iconShows);
-        EXPECT_EQ(delegate->menuBar()->iconGlows(), c.iconShows);
+        EXPECT_EQ(delegate->trayMenus()->iconGlows(), c.iconShows);
         if (!c.iconShows) {
-            tip.presenter()->showInDock();
-            EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+            tip.presenter()->showInTaskbar();
+            EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInTaskbarKey), std::optional<bool>(true));
             continue;
         }
         delegate->showPanel();
         EXPECT_EQ(tip.panel(), nullptr);
-        EXPECT_FALSE(delegate->menuBar()->iconGlows());
+        EXPECT_FALSE(delegate->trayMenus()->iconGlows());
         delegate.reset();
         settle();
     }
@@ -769,11 +769,11 @@ TEST_F(AppDelegateTest, TheTrayRowFollowsATrayThatStartsOrEndsWhileTheSettingsSh
     ASSERT_NE(delegate->settingsWindow(), nullptr);
     GeneralPagePresenter* general = delegate->settingsWindow()->scene().general();
     const QString noTray = QStringLiteral("No tray is running; the icon shows when one starts.");
-    EXPECT_EQ(general->menuBarIconDetail(), noTray);
+    EXPECT_EQ(general->trayIconDetail(), noTray);
     for (const bool running : {true, false, true}) {
         tray->hasTray = running;
         tray->onAvailabilityChanged();
-        EXPECT_EQ(general->menuBarIconDetail() != noTray, running) << running;
+        EXPECT_EQ(general->trayIconDetail() != noTray, running) << running;
         EXPECT_EQ(delegate->settingsModel().presence()->trayRunning(), running);
     }
 }
@@ -782,19 +782,19 @@ TEST_F(AppDelegateTest, TheSettingsActionsReachTheDelegateAndNothingOnceItIsGone
 {
     launchWithTray();
     const SettingsActions actions = delegate->settingsActions();
-    actions.setShowInDock(true);
+    actions.setShowInTaskbar(true);
     EXPECT_TRUE(taskbarWindow(*delegate->panel()));
-    actions.setMenuBarIcon(false);
-    EXPECT_EQ(Defaults::standard().boolValue(Presence::menuBarIconKey), std::optional<bool>(false));
+    actions.setTrayIcon(false);
+    EXPECT_EQ(Defaults::standard().boolValue(Presence::trayIconKey), std::optional<bool>(false));
     EXPECT_FALSE(tray->visible);
     actions.setPinned(false);
     EXPECT_FALSE(delegate->panel()->pinned());
 
     delegate.reset();
-    actions.setShowInDock(false);
+    actions.setShowInTaskbar(false);
     actions.setPinned(true);
     actions.replayTips();
-    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::optional<bool>(true));
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInTaskbarKey), std::optional<bool>(true));
 }
 
 TEST_F(AppDelegateTest, HooksFiredWhileThePartsGoReachNoneOfThem)
@@ -811,14 +811,14 @@ TEST_F(AppDelegateTest, HooksFiredWhileThePartsGoReachNoneOfThem)
     QObject::connect(delegate->panel(), &QObject::destroyed, [&] {
         ring();
         openStations();
-        actions.setShowInDock(false);
+        actions.setShowInTaskbar(false);
         actions.setPinned(true);
         actions.replayTips();
         ++fired;
     });
     delegate.reset();
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInDockKey), std::nullopt);
+    EXPECT_EQ(Defaults::standard().boolValue(PanelController::showInTaskbarKey), std::nullopt);
 }
 
 namespace {
@@ -886,8 +886,8 @@ TEST_F(AppDelegateTest, TheSettingsWindowIsBuiltOnceAndOpensAtThePageAskedForEls
 
     // A presence switch flipped in the window: the model reads it back and the
     // window stays in front of the player that comes back.
-    delegate->settingsActions().setShowInDock(true);
-    EXPECT_TRUE(delegate->settingsModel().presence()->showInDock());
+    delegate->settingsActions().setShowInTaskbar(true);
+    EXPECT_TRUE(delegate->settingsModel().presence()->showInTaskbar());
     time.advance(0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_GE(QRect(QPoint(), SettingsWindow::size).width(), SettingsWindow::minimumSize.width());
@@ -898,7 +898,7 @@ TEST_F(AppDelegateTest, AfterHideMivaroEveryWayToSettingsBringsTheWindowBackMapp
     launchWithTray();
     // The tray menu's item titled so, as shown (its key beside it).
     auto trayItem = [this](const QString& title) {
-        QMenu& menu = delegate->menuBar()->statusMenu(false, false);
+        QMenu& menu = delegate->trayMenus()->statusMenu(false, false);
         Q_EMIT menu.aboutToShow();
         for (QAction* action : menu.actions()) {
             if (action->text().section(u'\t', 0, 0) == title) {

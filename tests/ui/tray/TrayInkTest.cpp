@@ -3,7 +3,7 @@
 // it away; the icon's pixels follow. Runs under Xvfb (skips on other platforms).
 
 #include "FakeTray.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "ui/tray/TrayInk.h"
 
 #include "sleep/SleepAlarm.h"
@@ -126,7 +126,7 @@ protected:
 
     FakeTray tray;
     std::unique_ptr<SleepAlarm> sleep;
-    std::unique_ptr<MenuBar> bar;
+    std::unique_ptr<TrayMenus> bar;
 };
 
 TEST_F(TrayInkTest, TheIconTakesTheTraysInkAndFollowsItsChanges)
@@ -136,7 +136,7 @@ TEST_F(TrayInkTest, TheIconTakesTheTraysInkAndFollowsItsChanges)
     environment.appearance().setSystemDark(false);
     StandInTrayManager manager;
     manager.setInk(QColor(0xee, 0xee, 0xee));
-    bar = std::make_unique<MenuBar>(*radio, *sleep, environment.appearance(), tray, MenuBarActions{});
+    bar = std::make_unique<TrayMenus>(*radio, *sleep, environment.appearance(), tray, TrayMenuActions{});
     EXPECT_TRUE(iconTurns(QColor(0xee, 0xee, 0xee))) << "light ink on a dark tray, on a light desktop";
 
     manager.setInk(QColor(0xff, 0x80, 0x00));

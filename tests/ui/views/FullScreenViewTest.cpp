@@ -344,7 +344,7 @@ TEST_F(FullScreenViewTest, AnOpeningOutsideTheTaskbarSetsTheAppIconOnlyWhenItsPi
         }
     } changes;
     qApp->installEventFilter(&changes);
-    ASSERT_FALSE(Presence::showInDock(Defaults::standard()));
+    ASSERT_FALSE(Presence::showInTaskbar(Defaults::standard()));
     AppIcon::resetState();
     AppIcon::apply(false);
     windows.prepare();

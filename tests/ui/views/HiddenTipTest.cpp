@@ -90,7 +90,7 @@ public:
     QRect iconPlace;
     QList<bool> glows;
     std::unique_ptr<HiddenTip> tip;
-    int showInDock = 0;
+    int showInTaskbar = 0;
     const QRectF player{300, 100, 320, 200};
 };
 
@@ -109,12 +109,12 @@ TEST_F(HiddenTipTest, CardSaysWhereThePlayerWentForAnIconInSightOrNot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         iconShows = c.iconShows;
-        tip->show([this] { ++showInDock; }, player);
+        tip->show([this] { ++showInTaskbar; }, player);
         ASSERT_NE(tip->presenter(), nullptr);
         EXPECT_EQ(tip->presenter()->iconShows(), c.iconShows);
         EXPECT_EQ(tip->presenter()->title(), S(c.title));
         EXPECT_EQ(tip->presenter()->closeTitle(), S(c.close));
-        EXPECT_EQ(tip->presenter()->showInDockTitle(), S(c.offer));
+        EXPECT_EQ(tip->presenter()->showInTaskbarTitle(), S(c.offer));
         ASSERT_TRUE(settled());
         const QRectF frame = tip->panel()->frame();
         if (c.iconShows) {
@@ -128,8 +128,8 @@ TEST_F(HiddenTipTest, CardSaysWhereThePlayerWentForAnIconInSightOrNot)
         EXPECT_GT(tip->panel()->rootObject()->implicitHeight(), 40);
     }
     EXPECT_EQ(glows, (QList<bool>{true, false})) << "only the small card glows; the next show closed it";
-    tip->presenter()->showInDock();
-    EXPECT_EQ(showInDock, 1);
+    tip->presenter()->showInTaskbar();
+    EXPECT_EQ(showInTaskbar, 1);
     EXPECT_EQ(tip->panel(), nullptr) << "the offer closes the tip first";
     EXPECT_TRUE(qmlMessages.messages().isEmpty()) << qmlMessages.messages().join(S("\n")).toStdString();
 }

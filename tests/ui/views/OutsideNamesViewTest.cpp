@@ -23,7 +23,7 @@
 #include "support/LocalHttpServer.h"
 #include "ui/menus/DialMenu.h"
 #include "ui/views/ViewIncubation.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "ui/windows/SettingsWindow.h"
 
 #include <QLabel>
@@ -212,7 +212,7 @@ protected:
         FakeTray tray;
         QStringList calls;
         bool panelShown = false;
-        MenuBar bar(*radio, *sleepAlarm, environment.appearance(), tray, recordedTrayActions(calls, panelShown));
+        TrayMenus bar(*radio, *sleepAlarm, environment.appearance(), tray, recordedTrayActions(calls, panelShown));
         settle();
         // The tooltip is rich text in which every character shows as written.
         QTextDocument tip;

@@ -48,8 +48,8 @@ SettingsPageView {
             detail: "Adds Mivaro to the taskbar and Alt+Tab."
             Switch {
                 objectName: "showInDock"
-                checked: root.model.presence.showInDock
-                onToggled: root.general.setShowInDock(checked)
+                checked: root.model.presence.showInTaskbar
+                onToggled: root.general.setShowInTaskbar(checked)
             }
         }
         SettingDivider { scene: root.scene }
@@ -57,16 +57,16 @@ SettingsPageView {
             scene: root.scene
             symbol: "menubar.arrow.up.rectangle"
             title: "Show in Tray"
-            detail: root.general.menuBarIconDetail
+            detail: root.general.trayIconDetail
             Switch {
                 objectName: "menuBarIcon"
-                id: menuBarIconSwitch
-                enabled: root.general.menuBarIconEnabled
-                checked: root.general.menuBarIcon
+                id: trayIconSwitch
+                enabled: root.general.trayIconEnabled
+                checked: root.general.trayIcon
                 onToggled: {
-                    root.general.setMenuBarIcon(menuBarIconSwitch.checked);
+                    root.general.setTrayIcon(trayIconSwitch.checked);
                     // The click flipped it: the model's value shows again, whatever came of the click.
-                    menuBarIconSwitch.checked = Qt.binding(() => root.general.menuBarIcon);
+                    trayIconSwitch.checked = Qt.binding(() => root.general.trayIcon);
                 }
             }
         }

@@ -69,10 +69,10 @@ TipSurface {
         visible: !card.small
         x: card.width - card.trailing - width
         y: closeButton.y
-        text: card.tip.showInDockTitle
+        text: card.tip.showInTaskbarTitle
         prominent: true
         primary: card.tip.primary
         accent: card.tip.accent
-        onClicked: card.tip.showInDock()
+        onClicked: card.tip.showInTaskbar()
     }
 }

@@ -8,7 +8,7 @@
 #include "ui/tray/KeptMenu.h"
 #include "ui/tray/LivePillWindow.h"
 #include "ui/tray/OutlineMenu.h"
-#include "ui/tray/MenuBar.h"
+#include "ui/tray/TrayMenus.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuPalette.h"
 #include "ui/menus/MenuParts.h"
@@ -61,10 +61,10 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-class MenuBarTest : public TrayFixture {
+class TrayMenusTest : public TrayFixture {
 public:
-    MenuBarTest() { bar = std::make_unique<MenuBar>(*radio, *sleep, look(), tray, trayActions()); }
-    ~MenuBarTest() override { bar.reset(); }
+    TrayMenusTest() { bar = std::make_unique<TrayMenus>(*radio, *sleep, look(), tray, trayActions()); }
+    ~TrayMenusTest() override { bar.reset(); }
 
     // The kept menu of that kind, as its opening brings it up to date.
     QMenu* statusMenu(bool includeCover = false, bool forDock = false)
@@ -121,10 +121,10 @@ public:
     }
 
     FakeTray tray;
-    std::unique_ptr<MenuBar> bar;
+    std::unique_ptr<TrayMenus> bar;
 };
 
-TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
+TEST_F(TrayMenusTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
 {
     tuneNow(1);
     time.advance(5);
@@ -155,7 +155,7 @@ TEST_F(MenuBarTest, OnTheAirTheTunedStationIsMarkedAndTheSongLeads)
     EXPECT_EQ(calls.size(), 1);
 }
 
-TEST_F(MenuBarTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
+TEST_F(TrayMenusTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
 {
     QList<Dial> dials = radio->stationList().dials();
     dials.append(Dial{S("D2"), S("Rock & Roll"), {}, std::nullopt});
@@ -181,7 +181,7 @@ TEST_F(MenuBarTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
     EXPECT_TRUE(MenuParts::outline(*sleepMenu).startsWith(S("Off | 15 Minutes")));
 }
 
-TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
+TEST_F(TrayMenusTest, CoverSectionAndStationPicturesAreDrawn)
 {
     QImage picture(40, 20, QImage::Format_ARGB32);
     picture.fill(Qt::red);
@@ -227,7 +227,7 @@ TEST_F(MenuBarTest, CoverSectionAndStationPicturesAreDrawn)
     EXPECT_EQ(radio->lineup().stations().at(2).coverStyle, CoverStyle::Mosaic);
 }
 
-TEST_F(MenuBarTest, AThousandStationsScrollInOneColumn)
+TEST_F(TrayMenusTest, AThousandStationsScrollInOneColumn)
 {
     setNumberedStations(1000);
     const auto menu = statusMenu();
@@ -236,7 +236,7 @@ TEST_F(MenuBarTest, AThousandStationsScrollInOneColumn)
         << "one column, not the screen filled with columns";
 }
 
-TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
+TEST_F(TrayMenusTest, OutsideNamesShowAsWritten)
 {
     radio->lineup().changeStation(1, [](Station& s) { s.name = S("Rock & <b>Roll</b>"); });
     tuneNow(1);
@@ -261,7 +261,7 @@ TEST_F(MenuBarTest, OutsideNamesShowAsWritten)
     EXPECT_FALSE(tray.toolTip.contains(S("<b>")));
 }
 
-TEST_F(MenuBarTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
+TEST_F(TrayMenusTest, LongOutsideNamesAreCutAtTheirEndToOneWidthAndStayLiteral)
 {
     // 200 characters and more, each kind of outside name: station, dial, song, artist.
     const QString tail = QString(200, u'm');
@@ -359,7 +359,7 @@ std::string described(const QColor& colour)
 
 // The line is no item to choose, yet reads as the menu's text does: the title in
 // the label colour, the artist in the secondary one, by day and by night.
-TEST_F(MenuBarTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
+TEST_F(TrayMenusTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
 {
     const MenuPalette menuPalette(look());
     tuneNow(1);
@@ -409,7 +409,7 @@ TEST_F(MenuBarTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
 
 // Menus take the windows' light or dark, live: the status menu made before the
 // switch, a drop-down of the main menu, a menu made after it, and their symbols.
-TEST_F(MenuBarTest, MenusFollowTheWindowsLightOrDarkLive)
+TEST_F(TrayMenusTest, MenusFollowTheWindowsLightOrDarkLive)
 {
     const MenuPalette menuPalette(look());
     const std::unique_ptr<QMenuBar> mainMenu(MainMenu::makeMainMenu({}));
@@ -438,7 +438,7 @@ TEST_F(MenuBarTest, MenusFollowTheWindowsLightOrDarkLive)
 
 // Styles draw a checked item with a picture as the picture in a sunken frame, no
 // mark: the menus give the mark a column of its own before the pictures.
-TEST_F(MenuBarTest, TheCheckedThemeShowsItsCheckMarkAndItsSymbol)
+TEST_F(TrayMenusTest, TheCheckedThemeShowsItsCheckMarkAndItsSymbol)
 {
     look().setNightSwitch(false);
     for (const ThemeStyle theme : {ThemeStyle::Classic, ThemeStyle::Glass}) {
@@ -473,7 +473,7 @@ TEST_F(MenuBarTest, TheCheckedThemeShowsItsCheckMarkAndItsSymbol)
 // A menu without pictures (the Dial and Sleep submenus) marks its choice with the
 // status menu's own mark, not the style's box or dot, and an unchosen line with
 // nothing.
-TEST_F(MenuBarTest, TheDialAndSleepSubmenusMarkTheirChoiceAsTheStatusMenuDoes)
+TEST_F(TrayMenusTest, TheDialAndSleepSubmenusMarkTheirChoiceAsTheStatusMenuDoes)
 {
     look().setNightSwitch(false);
     look().setDayTheme(ThemeStyle::Classic);
@@ -533,9 +533,9 @@ TEST_F(MenuBarTest, TheDialAndSleepSubmenusMarkTheirChoiceAsTheStatusMenuDoes)
     }
 }
 
-TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
+TEST_F(TrayMenusTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
 {
-    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Mivaro")));
+    EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(S("Mivaro")));
     const int before = bar->presenter().refreshes();
     // While off, the song is not read: its change wakes nothing.
     radio->tuner().musicState().setLiveTitle(S("Ignored"));
@@ -548,7 +548,7 @@ TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     EXPECT_EQ(bar->presenter().refreshes(), before) << "not inside the notification";
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 1);
-    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nIgnored – ")));
+    EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(station + S("\nIgnored – ")));
 
     // Now on: the song is read, and several changes make one refresh.
     radio->tuner().musicState().setLiveTitle(S("Blue"));
@@ -556,14 +556,14 @@ TEST_F(MenuBarTest, RefreshesOnceOnTheNextTurnAfterWhatItRead)
     look().setSystemDark(false);
     settle();
     EXPECT_EQ(bar->presenter().refreshes(), before + 2);
-    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(station + S("\nBlue – Miles")));
-    EXPECT_EQ(tray.icon.pixmap(22, 22).toImage(), QPixmap::fromImage(MenuBar::iconImage(true, false, 22)).toImage());
+    EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(station + S("\nBlue – Miles")));
+    EXPECT_EQ(tray.icon.pixmap(22, 22).toImage(), QPixmap::fromImage(TrayMenus::iconImage(true, false, 22)).toImage());
 }
 
-TEST_F(MenuBarTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
+TEST_F(TrayMenusTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
 {
-    const QImage off = MenuBar::iconImage(false, true, 44);
-    const QImage live = MenuBar::iconImage(true, true, 44);
+    const QImage off = TrayMenus::iconImage(false, true, 44);
+    const QImage live = TrayMenus::iconImage(true, true, 44);
     // The dot's centre: 8.5 of 22 points right of the middle, 6 below the top.
     EXPECT_EQ(live.pixelColor(39, 12).red(), 255);
     EXPECT_LT(live.pixelColor(39, 12).green(), 80);
@@ -577,14 +577,14 @@ TEST_F(MenuBarTest, IconIsTheRadioInTheDesktopsInkWithTheLiveDot)
         return QColor();
     };
     EXPECT_GT(inkOf(off).lightness(), 200) << "light ink on a dark desktop";
-    EXPECT_LT(inkOf(MenuBar::iconImage(false, false, 44)).lightness(), 50);
+    EXPECT_LT(inkOf(TrayMenus::iconImage(false, false, 44)).lightness(), 50);
 }
 
-TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
+TEST_F(TrayMenusTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
 {
     // White at 0.28 behind the radio, at most 24 pixels tall, centred.
-    const QImage glowing = MenuBar::iconImage(false, true, 64, 1.0, true);
-    const QImage plain = MenuBar::iconImage(false, true, 64);
+    const QImage glowing = TrayMenus::iconImage(false, true, 64, 1.0, true);
+    const QImage plain = TrayMenus::iconImage(false, true, 64);
     int blank = 0;
     for (int x = 2; x < 62; ++x) {
         if (qAlpha(plain.pixel(x, 32)) != 0)
@@ -611,7 +611,7 @@ TEST_F(MenuBarTest, GlowIsDrawnIntoTheIconWhileTheTipPointsAtIt)
     EXPECT_EQ(tray.iconSets, sets + 2) << "the plain face back";
 }
 
-TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
+TEST_F(TrayMenusTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
 {
     // Steps that land on faces drawn before, faces whose twin was drawn ahead, and
     // faces kept for another desktop ink or glow (which must not come back).
@@ -650,7 +650,7 @@ TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
         settle();
         for (const int side : {16, 22, 44, 64}) {
             EXPECT_EQ(tray.icon.pixmap(side, side).toImage(),
-                      QPixmap::fromImage(MenuBar::iconImage(step.on, step.dark, side, 1.0, step.glow, step.ink))
+                      QPixmap::fromImage(TrayMenus::iconImage(step.on, step.dark, side, 1.0, step.glow, step.ink))
                           .toImage())
                 << side << " pixels";
         }
@@ -673,7 +673,7 @@ TEST_F(MenuBarTest, EveryFaceShowsItsOwnIconWhetherKeptOrDrawnAhead)
     EXPECT_EQ(tray.icon.cacheKey(), live);
 }
 
-TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
+TEST_F(TrayMenusTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
 {
     tray.click(TrayIcon::Click::Primary);
     panelShown = true;
@@ -693,7 +693,7 @@ TEST_F(MenuBarTest, ClicksToggleThePanelTurnTheRadioOffAndOpenTheMenu)
     EXPECT_FALSE(radio->tuner().isOn());
 }
 
-TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
+TEST_F(TrayMenusTest, TheTraysMenuIsRefilledAtEveryOpening)
 {
     ASSERT_EQ(tray.menu, bar->trayMenu());
     QMenu& menu = *tray.menu;
@@ -708,7 +708,7 @@ TEST_F(MenuBarTest, TheTraysMenuIsRefilledAtEveryOpening)
         << "the dial and sleep submenus of the last filling only";
 }
 
-TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
+TEST_F(TrayMenusTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
 {
     QMenu& menu = *bar->trayMenu();
     setNumberedStations(3 * KeptMenu::fillSlice);
@@ -733,7 +733,7 @@ TEST_F(MenuBarTest, TheTraysMenuIsMadeAheadAndAnOpeningChangesOnlyWhatChanged)
     EXPECT_EQ(radio->tuner().tunedID(), playlistID(3));
 }
 
-TEST_F(MenuBarTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
+TEST_F(TrayMenusTest, EveryKindOfStatusMenuIsKeptAndOpensWithTheStateOfItsOpening)
 {
     setNumberedStations(2 * KeptMenu::fillSlice);
     radio->lineup().setFocused(1);
@@ -799,7 +799,7 @@ public:
     mutable int lines = 0;
 };
 
-TEST_F(MenuBarTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
+TEST_F(TrayMenusTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
 {
     // Under the menus' style, counting; the style as it was once the case ends.
     const QString styleName = QApplication::style()->name();
@@ -828,7 +828,7 @@ TEST_F(MenuBarTest, AMenuMadeAheadOpensTheFirstTimeWithNoLineMeasuredAgain)
     }
 }
 
-TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
+TEST_F(TrayMenusTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
 {
     QMenu& menu = bar->statusMenu(true, false);
     menu.popup(QPoint(20, 20));
@@ -848,7 +848,7 @@ TEST_F(MenuBarTest, AnOpenMenuIsLeftAsItOpenedAndMadeAheadOnceItCloses)
 
 // --- The live pill's window -------------------------------------------------------------
 
-class PillWindowTest : public MenuBarTest {
+class PillWindowTest : public TrayMenusTest {
 public:
     PillWindowTest()
     {
@@ -887,7 +887,7 @@ TEST_F(PillWindowTest, StandsLeftOfTheIconWhileOutAndFollowsIt)
     QCoreApplication::processEvents();
     EXPECT_GT(pill->frames(), 0);
     EXPECT_TRUE(pill->redrawing()) << "frames while it rolls out";
-    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "the tooltip as ever";
+    EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(S("Jazz FM\nBlue – "))) << "the tooltip as ever";
 
     // Qt tells no move: the pill finds the icon within a second.
     tray.place.translate(-30, 0);
@@ -935,7 +935,7 @@ TEST_F(PillWindowTest, NoOpenMenuIsUnderThePill)
         c.menu->popup(pill->geometry().bottomLeft());
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.menu->isVisible(); })) << c.name;
         EXPECT_FALSE(pill->isVisible()) << c.name;
-        time.advance(MenuBar::pillPollSeconds);
+        time.advance(TrayMenus::pillPollSeconds);
         EXPECT_FALSE(pill->isVisible()) << c.name << ", when the pill looks for the icon";
         c.menu->hide();
         EXPECT_TRUE(pill->isVisible()) << c.name << " closed";
@@ -950,7 +950,7 @@ TEST_F(PillWindowTest, NoOpenMenuIsUnderThePill)
     ASSERT_FALSE(pill->isVisible());
     doomed.reset();
     EXPECT_TRUE(pill->isVisible()) << "a deleted menu still holds the pill down";
-    time.advance(MenuBar::pillPollSeconds);
+    time.advance(TrayMenus::pillPollSeconds);
     EXPECT_TRUE(pill->isVisible()) << "when the pill looks for the icon";
 }
 
@@ -1014,11 +1014,11 @@ TEST_F(PillWindowTest, WithoutTheIconsPlaceTheTooltipCarriesThePill)
         onAir();
         EXPECT_TRUE(bar->presenter().pillOut()) << "the states run";
         EXPECT_TRUE(bar->pillWindow() == nullptr || !bar->pillWindow()->isVisible());
-        EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S(c.toolTip)));
+        EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(S(c.toolTip)));
     }
     radio->tuner().musicState().setMusicPlaying(false);
     time.advance(0);
-    EXPECT_EQ(tray.toolTip, MenuBar::toolTipMarkup(S("Jazz FM\nBlue – "))) << "not wanted: the song line";
+    EXPECT_EQ(tray.toolTip, TrayMenus::toolTipMarkup(S("Jazz FM\nBlue – "))) << "not wanted: the song line";
 }
 
 TEST_F(PillWindowTest, LeftEndStopsTheRadioElsewhereTheClickTogglesThePanel)

@@ -33,13 +33,13 @@ class SleepAlarm;
 // beside the icon. A left click shows or hides the player, a middle click turns
 // the radio off, a right click (or Meta with a left click) opens the status menu.
 // Main thread only.
-class MenuBar : public QObject {
+class TrayMenus : public QObject {
     Q_OBJECT
 
 public:
-    MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tray, MenuBarActions actions,
+    TrayMenus(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tray, TrayMenuActions actions,
             QObject* parent = nullptr);
-    ~MenuBar() override;
+    ~TrayMenus() override;
 
     // What the tray shows, without a window.
     TrayPresenter& presenter() { return *m_presenter; }

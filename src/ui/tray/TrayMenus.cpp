@@ -1,4 +1,4 @@
-#include "MenuBar.h"
+#include "TrayMenus.h"
 
 #include "LivePillPainter.h"
 #include "LivePillWindow.h"
@@ -43,7 +43,7 @@ constexpr double twinAheadSeconds = 1;
 
 } // namespace
 
-MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tray, MenuBarActions actions,
+TrayMenus::TrayMenus(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tray, TrayMenuActions actions,
                  QObject* parent)
     : QObject(parent)
     , m_radio(radio)
@@ -61,12 +61,12 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     // context menu is; each opens with every line from the state at its opening.
     m_tray.setMenu(&statusMenu(false, false));
     (void)statusMenu(true, false);
-    m_tray.onClick = [self = QPointer<MenuBar>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
+    m_tray.onClick = [self = QPointer<TrayMenus>(this)](TrayIcon::Click click, Qt::KeyboardModifiers modifiers) {
         if (self)
             self->clicked(click, modifiers);
     };
-    connect(m_presenter.get(), &TrayPresenter::refreshed, this, &MenuBar::showRefresh);
-    connect(m_presenter.get(), &TrayPresenter::pillChanged, this, &MenuBar::placePill);
+    connect(m_presenter.get(), &TrayPresenter::refreshed, this, &TrayMenus::showRefresh);
+    connect(m_presenter.get(), &TrayPresenter::pillChanged, this, &TrayMenus::placePill);
     // Every menu of the application, as it opens and closes: the pill keeps off them.
     qApp->installEventFilter(this);
     // The presenter's first refresh ran as it was made.
@@ -78,13 +78,13 @@ MenuBar::MenuBar(Radio& radio, SleepAlarm& sleep, Appearance& look, TrayIcon& tr
     }
 }
 
-MenuBar::~MenuBar()
+TrayMenus::~TrayMenus()
 {
     qApp->removeEventFilter(this);
     // The kept menus go after the list of open ones: their ends must not reach it.
     for (const QPointer<QMenu>& menu : std::as_const(m_openMenus)) {
         if (menu)
-            disconnect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
+            disconnect(menu, &QObject::destroyed, this, &TrayMenus::menuDestroyed);
     }
     if (m_pillPoll != 0)
         Scheduler::shared().cancel(m_pillPoll);
@@ -96,7 +96,7 @@ MenuBar::~MenuBar()
 
 // --- The icon ------------------------------------------------------------------------
 
-void MenuBar::showRefresh()
+void TrayMenus::showRefresh()
 {
     const TrayPresenter::IconFace face = m_presenter->iconFace();
     if (m_shownIcon != face) {
@@ -108,7 +108,7 @@ void MenuBar::showRefresh()
     m_tray.setToolTip(toolTipMarkup(m_presenter->toolTipText()));
 }
 
-QIcon MenuBar::iconFor(const TrayPresenter::IconFace& face)
+QIcon TrayMenus::iconFor(const TrayPresenter::IconFace& face)
 {
     // Six sizes of strokes and a dot cost a tune's turn milliseconds; a face comes
     // back often (on, off, on), so each of the two is kept.
@@ -122,7 +122,7 @@ QIcon MenuBar::iconFor(const TrayPresenter::IconFace& face)
     return icon;
 }
 
-void MenuBar::drawTwinAhead()
+void TrayMenus::drawTwinAhead()
 {
     m_twinAhead = 0;
     if (!m_shownIcon)
@@ -134,18 +134,18 @@ void MenuBar::drawTwinAhead()
 
 // --- The live pill --------------------------------------------------------------------
 
-bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+bool TrayMenus::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
             m_openMenus.removeAll(menu);
-            disconnect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
+            disconnect(menu, &QObject::destroyed, this, &TrayMenus::menuDestroyed);
             // A menu made ahead opens once unseen: that one covers nothing.
             if (event->type() == QEvent::Show && !menu->testAttribute(Qt::WA_DontShowOnScreen)) {
                 m_openMenus.append(menu);
                 // A menu deleted while it shows hides only once it is no QMenu any more,
                 // which the filter can't tell: its end closes it.
-                connect(menu, &QObject::destroyed, this, &MenuBar::menuDestroyed);
+                connect(menu, &QObject::destroyed, this, &TrayMenus::menuDestroyed);
             }
             m_presenter->setMenuOpen(!m_openMenus.isEmpty());
         }
@@ -153,13 +153,13 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void MenuBar::menuDestroyed(QObject* menu)
+void TrayMenus::menuDestroyed(QObject* menu)
 {
     m_openMenus.removeIf([menu](const QPointer<QMenu>& open) { return open.isNull() || open.data() == menu; });
     m_presenter->setMenuOpen(!m_openMenus.isEmpty());
 }
 
-void MenuBar::placePill()
+void TrayMenus::placePill()
 {
     // Qt tells no move of the icon: while the pill is out, it looks for it.
     const bool out = m_presenter->pillOut();
@@ -184,7 +184,7 @@ void MenuBar::placePill()
     m_pill->showAt(*place);
 }
 
-void MenuBar::snapshotLivePill()
+void TrayMenus::snapshotLivePill()
 {
     debugLog([&]() -> QString {
         const bool pillShows = m_pill && m_pill->isVisible();
@@ -206,14 +206,14 @@ void MenuBar::snapshotLivePill()
     (void)saveFile(path, bytes);
 }
 
-QString MenuBar::toolTipMarkup(const QString& text)
+QString TrayMenus::toolTipMarkup(const QString& text)
 {
     // Paragraph markup makes every tray read it as rich text, so "<b>" in a
     // song's title stays on screen as written.
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
-QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow,
+QImage TrayMenus::iconImage(bool live, bool dark, int side, qreal devicePixelRatio, bool glow,
                           std::optional<QColor> trayInk)
 {
     const QColor ink = trayInk ? *trayInk : dark ? QColor(255, 255, 255, 235) : QColor(0, 0, 0, 217);
@@ -249,7 +249,7 @@ QImage MenuBar::iconImage(bool live, bool dark, int side, qreal devicePixelRatio
 
 // --- Clicks ---------------------------------------------------------------------------
 
-void MenuBar::clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers)
+void TrayMenus::clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers)
 {
     switch (click) {
     case TrayIcon::Click::Context:
@@ -267,7 +267,7 @@ void MenuBar::clicked(TrayIcon::Click click, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void MenuBar::pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x)
+void TrayMenus::pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x)
 {
     if (button == Qt::RightButton || (button == Qt::LeftButton && modifiers.testFlag(Qt::MetaModifier))) {
         m_tray.popUpMenu();
@@ -289,7 +289,7 @@ void MenuBar::pillClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifier
     m_presenter->togglePanel();
 }
 
-void MenuBar::logPlacement()
+void TrayMenus::logPlacement()
 {
     debugLog([&]() -> QString {
         return QStringLiteral("menu bar icon at ") + logText::rectangle(m_tray.geometry())
@@ -302,7 +302,7 @@ void MenuBar::logPlacement()
 
 // --- The status menu ----------------------------------------------------------------------
 
-QMenu& MenuBar::statusMenu(bool includeCover, bool forDock)
+QMenu& TrayMenus::statusMenu(bool includeCover, bool forDock)
 {
     std::unique_ptr<KeptMenu>& kept = m_statusMenus.at(std::size_t(includeCover) * 2 + std::size_t(forDock));
     if (kept)
@@ -322,7 +322,7 @@ QMenu& MenuBar::statusMenu(bool includeCover, bool forDock)
     return menu->menu();
 }
 
-QMenu* MenuBar::trayMenu() const
+QMenu* TrayMenus::trayMenu() const
 {
     return &m_statusMenus.front()->menu();
 }
