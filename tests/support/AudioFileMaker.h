@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <taglib/attachedpictureframe.h>
@@ -109,6 +110,33 @@ inline bool writeTags(const QString& path, const QMap<QString, QString>& propert
         }
     }
     return file.save();
+}
+
+// A file of `seconds` of sound whose header gives ten hours: a WAV whose data chunk
+// claims them, a FLAC whose stream info counts their samples.
+inline QString lyingFile(const QTemporaryDir& folder, const QString& name, double seconds)
+{
+    constexpr quint32 claimedFrames = 10 * 3600 * 8000;
+    QTemporaryDir encoding;
+    const QString wav = encoding.filePath(QStringLiteral("sound.wav"));
+    QByteArray bytes = wavBytes(seconds);
+    if (name.endsWith(QLatin1String(".flac"))) {
+        const QString flac = folder.filePath(name);
+        if (!writeFile(wav, bytes) || !encode(wav, flac))
+            return {};
+        QFile file(flac);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        bytes = file.readAll();
+        // The stream info's 36-bit sample count: the low nibble of byte 21, then bytes 22 to 25.
+        bytes[21] = char(bytes[21] & 0xF0);
+        qToBigEndian(claimedFrames, bytes.data() + 22);
+        file.close();
+        return writeFile(flac, bytes) ? flac : QString();
+    }
+    qToLittleEndian(claimedFrames * 2, bytes.data() + 40);
+    const QString file = folder.filePath(name);
+    return writeFile(file, bytes) ? file : QString();
 }
 
 } // namespace AudioFileMaker

@@ -176,10 +176,11 @@ TEST_P(SinkGateTest, ASilenceFromASecondFadesOutBeforeIt)
     const int at = int(0.1 * rate);
     const int ramp = int(std::ceil(SinkGate::rampSeconds * rate));
     for (int i = 0; i < int(heard.frames.size()); ++i) {
-        if (i < at - ramp)
+        if (i < at - ramp) {
             ASSERT_NEAR(heard.frames[i], sine(i), 1e-3) << "frame " << i;
-        else if (i >= at)
+        } else if (i >= at) {
             ASSERT_EQ(heard.frames[i], 0.0) << "frame " << i;
+        }
     }
 }
 
