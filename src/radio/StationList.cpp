@@ -6,6 +6,7 @@
 
 #include "Changed.h"
 #include "CoversStore.h"
+#include "DialBounds.h"
 #include "platform/process/DebugLog.h"
 #include "RadioDefaults.h"
 
@@ -99,10 +100,11 @@ StationList::StationList(MusicBridge& music, Lineup& lineup, Hooks hooks, QObjec
     , m_music(music)
     , m_lineup(lineup)
     , m_hooks(std::move(hooks))
-    , m_selectedIDs(RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList()))
-    , m_dials(loadDials())
-    , m_dialID(Defaults::standard().stringValue(RadioDefaults::dial).value_or(QString()))
 {
+    DialBounds::keepStoredWithin();
+    m_selectedIDs = RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList());
+    m_dials = loadDials();
+    m_dialID = Defaults::standard().stringValue(RadioDefaults::dial).value_or(QString());
 }
 
 void StationList::setPlaylistFilter(const QString& filter)

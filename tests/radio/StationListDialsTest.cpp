@@ -2,6 +2,7 @@
 
 #include "platform/files/Defaults.h"
 #include "radio/Dial.h"
+#include "radio/DialBounds.h"
 #include "radio/DialMotion.h"
 #include "radio/Lineup.h"
 #include "radio/RadioDefaults.h"
@@ -58,6 +59,25 @@ protected:
             .value_or(QList<Dial>());
     }
 };
+
+// The radio takes the stored dials only within their bounds, and the file follows.
+TEST_F(RadioDials, AStartKeepsTheDialsWithinTheirBound)
+{
+    QList<Dial> dials;
+    for (qsizetype n = 0; n <= DialBounds::dials; ++n)
+        dials.append(Dial{QStringLiteral("D%1").arg(n), QStringLiteral("Dial %1").arg(n), {P1, P2}, {}});
+    storeDials(dials, QStringLiteral("D0"));
+
+    testing::internal::CaptureStderr();
+    Radio& r = startRadio();
+    settle();
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(r.stationList().dials(), dials.first(DialBounds::dials));
+    EXPECT_EQ(storedDials(), dials.first(DialBounds::dials));
+    EXPECT_EQ(idsOf(r.lineup().stations()), (QStringList{QString(), P1, P2}));
+    EXPECT_NE(printed.find("1 dial past the first 100"), std::string::npos) << printed;
+}
 
 TEST_F(RadioDials, SwitchingWithTheRadioOffOnlyMovesTheNeedle)
 {

@@ -500,6 +500,8 @@ Defaults& SharedInstance<Defaults>::fallback()
 
 QString Defaults::folder() const { return d->folder; }
 
+QString Defaults::fileOf(const QString& domain) const { return d->pathOf(domain); }
+
 QVariant Defaults::value(const QString& key) const
 {
     std::lock_guard lock(d->mutex);

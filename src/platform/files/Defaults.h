@@ -31,6 +31,8 @@ public:
     static Defaults& standard() { return SharedInstance<Defaults>::current(); }
 
     QString folder() const;
+    // The file a domain is kept in, for a line that names it.
+    QString fileOf(const QString& domain) const;
 
     // Plain reads search the application's domain, then the global domain. A stored
     // value of another type reads as absent, except that an integer reads as a double.
