@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -32,7 +33,9 @@ namespace {
 // Raised when what the reader makes of a file changes (2: an MP3's length less its
 // encoder's delay and padding), so that no length read the old way stays.
 constexpr qint32 cacheVersion = 2;
-constexpr qint64 largestCacheFile = 256 * 1024 * 1024;
+// Room for MusicFolder::largestCacheCount files with long paths and tags (a real
+// entry is some 300 bytes); read as it streams in, never held whole.
+constexpr qint64 largestCacheFile = 128 * 1024 * 1024;
 constexpr qint64 largestPlaylistFile = 16 * 1024 * 1024;
 constexpr qint64 largestCoverFile = 32 * 1024 * 1024;
 // Deeper than any music collection; a bound against a tree that never ends.
@@ -281,8 +284,14 @@ struct MusicFolder::Private {
     void readCache()
     {
         cacheRead = true;
-        std::variant<QByteArray, RegularFile::Refusal> contents = RegularFile::contents(cacheFile, largestCacheFile);
-        if (const auto* refusal = std::get_if<RegularFile::Refusal>(&contents)) {
+        QFile file;
+        if (!RegularFile::open(file, cacheFile, largestCacheFile)) {
+            std::variant<QByteArray, RegularFile::Refusal> contents = RegularFile::contents(cacheFile, largestCacheFile);
+            const auto* refusal = std::get_if<RegularFile::Refusal>(&contents);
+            if (!refusal) {
+                dropCache(QStringLiteral("can't be used"));  // it changed under us
+                return;
+            }
             using Kind = RegularFile::Refusal::Kind;
             if (refusal->kind == Kind::Missing)
                 return;
@@ -295,26 +304,49 @@ struct MusicFolder::Private {
                             aside.isEmpty() ? QString() : QStringLiteral("; it was kept as ") + quotedForReport(aside)));
             return;
         }
-        QDataStream in(std::get<QByteArray>(contents));
-        in.setVersion(QDataStream::Qt_6_4);
-        QByteArray magic;
-        qint32 version = 0;
-        qint64 count = 0;
-        in >> magic >> version >> count;
-        QHash<QString, CachedFile> read;
-        for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            QString path;
-            CachedFile file;
-            in >> path >> file;
-            read.insert(path, file);
+        // A cache is only a shortcut: one that can't be used, for whatever reason, is
+        // dropped and the folder read afresh, which writes it anew.
+        try {
+            QDataStream in(&file);
+            in.setVersion(QDataStream::Qt_6_4);
+            QByteArray magic;
+            qint32 version = 0;
+            qint64 count = 0;
+            in >> magic >> version >> count;
+            if (magic != cacheMagic || version != cacheVersion || in.status() != QDataStream::Ok) {
+                dropCache(QStringLiteral("can't be used"));
+                return;
+            }
+            if (count > MusicFolder::largestCacheCount) {
+                dropCache(QStringLiteral("lists %1 files, more than the %2 Mivaro keeps")
+                              .arg(count)
+                              .arg(MusicFolder::largestCacheCount));
+                return;
+            }
+            QHash<QString, CachedFile> read;
+            for (qint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+                QString path;
+                CachedFile entry;
+                in >> path >> entry;
+                read.insert(path, entry);
+            }
+            if (in.status() != QDataStream::Ok || !in.atEnd()) {
+                dropCache(QStringLiteral("can't be used"));
+                return;
+            }
+            cache.swap(read);
+        } catch (const std::bad_alloc&) {
+            cache = {};
+            dropCache(QStringLiteral("takes more memory than there is"));
         }
-        if (magic != cacheMagic || version != cacheVersion || in.status() != QDataStream::Ok || !in.atEnd()) {
-            // A cache is only a shortcut: one that can't be used is read afresh.
-            report(QStringLiteral("Mivaro: the music tag cache %1 can't be used; the music folder is read afresh")
-                       .arg(quotedForReport(cacheFile)));
-            return;
-        }
-        cache.swap(read);
+    }
+
+    // The cache is forgotten, and the file with it, so that no later start meets it again.
+    void dropCache(const QString& why)
+    {
+        QFile::remove(cacheFile);
+        report(QStringLiteral("Mivaro: the music tag cache %1 %2; it was dropped and the music folder is read afresh")
+                   .arg(quotedForReport(cacheFile), why));
     }
 
     void writeCache()
@@ -322,8 +354,11 @@ struct MusicFolder::Private {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << cacheMagic << qint32(cacheVersion) << qint64(cache.size());
-        for (auto it = cache.cbegin(); it != cache.cend(); ++it)
+        // Past the bound, the files left out have their tags read at each scan.
+        const qint64 count = std::min<qint64>(cache.size(), MusicFolder::largestCacheCount);
+        out << cacheMagic << qint32(cacheVersion) << count;
+        auto it = cache.cbegin();
+        for (qint64 i = 0; i < count; ++i, ++it)
             out << it.key() << it.value();
         if (const std::optional<QString> fault = saveFile(cacheFile, bytes))
             report(QStringLiteral("Mivaro: the music tag cache %1 can't be written (%2)").arg(quotedForReport(cacheFile), *fault));

@@ -30,6 +30,11 @@ class MusicFolder {
 public:
     using Report = std::function<void(const QString& line)>;
 
+    // The most files the tag cache keeps: a library of 200,000 songs plays for well
+    // over a year, beyond what a person collects, and its cache in memory stays near
+    // 100 MB. A cache that lists more is dropped and made anew.
+    static constexpr qint64 largestCacheCount = 200'000;
+
     // report: where the lines go; standard error when none is given.
     MusicFolder(QString folder, QString cacheFile, std::shared_ptr<TagReader> reader, Report report = {});
     ~MusicFolder();

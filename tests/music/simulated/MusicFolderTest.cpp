@@ -9,6 +9,7 @@
 #include "support/HostileFile.h"
 #include "support/TestEnvironment.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -319,6 +320,71 @@ TEST_F(MusicFolderTest, WhatIsNoCacheFileIsRefusedAtOnceAndReplaced)
         ASSERT_EQ(said.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(said.first().contains(QString::fromLatin1(c.reason))) << said.first().toStdString();
         EXPECT_TRUE(QFileInfo(cacheFile()).isFile() && !QFileInfo(cacheFile()).isSymLink());
+    }
+}
+
+// A cache that lists more files than a person has is dropped with a line and made
+// anew; one at the bound is used. The count is read before any entry, so the far
+// over file stays small.
+TEST_F(MusicFolderTest, ACacheOverItsBoundIsDroppedAndMadeAnew)
+{
+    auto reader = std::make_shared<CountingReader>();
+    scan(reader);
+    QFile written(cacheFile());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray real = written.readAll();
+    written.close();
+    // The header: the magic as a byte array (length and 15 bytes), the version, the count.
+    constexpr qsizetype countAt = 4 + 15 + 4;
+    qint64 realCount = 0;
+    {
+        QDataStream header(real.mid(countAt, 8));
+        header >> realCount;
+    }
+    ASSERT_GT(realCount, 0);
+
+    struct Case {
+        const char* what;
+        qint64 count;
+        bool used;
+    };
+    const Case cases[] = {{"AtTheBound", MusicFolder::largestCacheCount, true},
+                          {"OverByOne", MusicFolder::largestCacheCount + 1, false},
+                          {"FarOver", 5'000'000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = real;
+        {
+            QDataStream patch(&bytes, QIODevice::ReadWrite);
+            patch.setVersion(QDataStream::Qt_6_4);
+            patch.device()->seek(countAt);
+            patch << c.count;
+            if (c.used) {
+                patch.device()->seek(bytes.size());
+                for (qint64 n = realCount; n < c.count; ++n)
+                    patch << QStringLiteral("/nowhere/%1").arg(n) << qint64(1) << qint64(0) << false;
+            }
+        }
+        ASSERT_TRUE(writeFile(cacheFile(), bytes));
+        reader->reads = 0;
+        EXPECT_EQ(scan(reader).tracks.size(), 4);
+        const QStringList said = lines.filter(QStringLiteral("tag cache"));
+        if (c.used) {
+            EXPECT_EQ(reader->reads, 0);
+            EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(reader->reads, 6);
+            ASSERT_EQ(said.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said.first().contains(QStringLiteral("more than the %1").arg(MusicFolder::largestCacheCount)))
+                << said.first().toStdString();
+        }
+        // Made anew (or rewritten without the files not met): only the real entries.
+        QFile anew(cacheFile());
+        ASSERT_TRUE(anew.open(QIODevice::ReadOnly));
+        QDataStream header(anew.read(countAt + 8).mid(countAt));
+        qint64 count = 0;
+        header >> count;
+        EXPECT_EQ(count, realCount);
     }
 }
 
