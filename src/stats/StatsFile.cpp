@@ -103,7 +103,7 @@ QString fileName(EpochSeconds start, const QTimeZone& zone)
     return QString::number(LocalTime(zone).readingOf(start).date.year()) + QStringLiteral(".jsonl");
 }
 
-LoadedFolder loadFolder(const QString& folder)
+LoadedFolder loadFolder(const QString& folder, qsizetype most)
 {
     // An empty path would list the working folder.
     if (folder.isEmpty())
@@ -119,8 +119,17 @@ LoadedFolder loadFolder(const QString& folder)
     }
     std::sort(paths.begin(), paths.end());
 
+    // Newest first, so that reading stops once the bound is met.
     LoadedFolder loaded;
-    for (const QString& path : paths) {
+    QList<QList<ListenEntry>> files;
+    qsizetype count = 0;
+    bool leftOut = false;
+    for (auto it = paths.crbegin(); it != paths.crend(); ++it) {
+        const QString& path = *it;
+        if (count >= most) {
+            leftOut = true;  // older files are not even opened
+            break;
+        }
         std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestYearFile);
         if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read)) {
             using Kind = RegularFile::Refusal::Kind;
@@ -138,11 +147,21 @@ LoadedFolder loadFolder(const QString& folder)
             continue;
         }
         QList<ListenEntry> entries = decodeAll(std::get<QByteArray>(read));
-        if (loaded.entries.isEmpty())
-            loaded.entries = std::move(entries);
-        else
-            loaded.entries.append(std::move(entries));
+        if (count + entries.size() > most) {
+            entries.remove(0, count + entries.size() - most);
+            leftOut = true;
+        }
+        count += entries.size();
+        files.append(std::move(entries));
     }
+    loaded.entries.reserve(count);
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        loaded.entries.append(std::move(*it));
+    if (leftOut)
+        loaded.refusals.append(QStringLiteral("Mivaro: the listening record %1 holds more than the %2 listens Mivaro "
+                                              "reads; the older ones are left out of the statistics and stay in their files")
+                                   .arg(QDir::toNativeSeparators(folder))
+                                   .arg(most));
     return loaded;
 }
 

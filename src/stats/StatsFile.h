@@ -37,9 +37,13 @@ QList<ListenEntry> decodeAll(QByteArrayView contents);
 // "2025.jsonl": the year in which the listen started, on the calendar of `zone`.
 QString fileName(EpochSeconds start, const QTimeZone& zone);
 
-// A year's file larger than this is not read: a listen a minute all year long is
-// some 80 MB.
-inline constexpr qint64 largestYearFile = 256 * 1024 * 1024;
+// A year's file larger than this is not read: a radio on day and night all year
+// long records a song every three or four minutes, some 150,000 lines of about
+// 100 bytes, 15 MB.
+inline constexpr qint64 largestYearFile = 48 * 1024 * 1024;
+// The most listens read, the newest: ten years of that radio on eight hours a day.
+// Older ones stay in their files, left out of the counts.
+inline constexpr qsizetype mostListens = 500'000;
 
 struct LoadedFolder {
     QList<ListenEntry> entries;
@@ -47,12 +51,14 @@ struct LoadedFolder {
     QStringList refusals;
 };
 // Every listen of the files named "<anything>.jsonl" in `folder`, files in path
-// order (so years oldest first), lines in file order. A folder that cannot be listed
+// order (so years oldest first), lines in file order; past `most` only the
+// newest, with a line in refusals telling how many were left out. A folder that cannot be listed
 // gives no listens. A file that cannot be read gives none of its listens and a line
 // in refusals; one that is no regular file (a FIFO, a device, a folder) or is larger
 // than largestYearFile is also moved aside ("2025.jsonl.broken-<time>"), so that the
 // year's new listens go to a file again.
-LoadedFolder loadFolder(const QString& folder);
+// most: the bound, for a test that needs no half a million listens.
+LoadedFolder loadFolder(const QString& folder, qsizetype most = mostListens);
 
 // Appends the listen's line to its year's file, making the folder and the file when
 // missing. A file whose last line was torn (no LF at its end) first gets an LF, so

@@ -300,6 +300,56 @@ TEST_F(ListeningStatsTest, WhatIsNoYearFileIsRefusedAtOnceAndMovedAside)
     }
 }
 
+// Past the bound only the newest listens are read, with one line; the older ones
+// stay in their files. A small bound stands in for the real one.
+TEST_F(ListeningStatsTest, PastTheBoundOnlyTheNewestListensAreRead)
+{
+    constexpr qsizetype bound = 5;
+    struct Case {
+        const char* what;
+        int in2025;
+        int in2026;
+        bool told;
+    } const cases[] = {
+        {"at the bound", 2, 3, false},
+        {"over by one", 3, 3, true},
+        {"over by one in the newest file", 0, bound + 1, true},
+        {"far over", 40, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QList<ListenEntry> all;
+        QByteArray lines2025;
+        QByteArray lines2026;
+        for (int n = 0; n < c.in2025; ++n) {
+            all.append(listen(QStringLiteral("Old %1").arg(n), newYear2026 - 86400 * 200 + n * 600, 60));
+            lines2025 += lineOf(all.last());
+        }
+        for (int n = 0; n < c.in2026; ++n) {
+            all.append(listen(QStringLiteral("New %1").arg(n), newYear2026 + n * 600, 60));
+            lines2026 += lineOf(all.last());
+        }
+        if (c.in2025)
+            writeFile(yearFile(2025), lines2025);
+        writeFile(yearFile(2026), lines2026);
+
+        const StatsFile::LoadedFolder loaded = StatsFile::loadFolder(folder(), bound);
+        EXPECT_EQ(loaded.entries, all.last(std::min<qsizetype>(all.size(), bound)));
+        if (c.told) {
+            ASSERT_EQ(loaded.refusals.size(), 1);
+            EXPECT_TRUE(loaded.refusals.first().contains(QStringLiteral("more than the 5 listens")))
+                << loaded.refusals.first().toStdString();
+        } else {
+            EXPECT_TRUE(loaded.refusals.isEmpty()) << loaded.refusals.join(u'\n').toStdString();
+        }
+        // Nothing is taken from the files.
+        if (c.in2025)
+            EXPECT_EQ(readAll(yearFile(2025)), lines2025);
+        EXPECT_EQ(readAll(yearFile(2026)), lines2026);
+    }
+}
+
 TEST_F(ListeningStatsTest, OnlyAChangeOfStationTitleOrArtistStartsANewListen)
 {
     struct Case {
