@@ -421,25 +421,49 @@ MusicResult<PlaylistDetails> MusicBridge::stationDetails(const StationSource& so
 
 // --- Artwork ------------------------------------------------------------------
 
-MusicResult<QList<QImage>> MusicBridge::trackArtwork(const StationSource& source,
-                                                     const QList<ArtworkTrack>& tracks) const
+MusicResult<QList<Descriptor>> MusicBridge::artworkItems(const StationSource& source,
+                                                        const QList<ArtworkTrack>& tracks) const
 {
-    QList<QImage> images;
     if (tracks.isEmpty())
-        return images;
+        return QList<Descriptor>();
     QStringList references;
     for (const ArtworkTrack& track : tracks)
         references.append(trackReference(source, track.index, track.trackID));
     MusicResult<Descriptor> reply = runScript(MusicScripts::trackArtwork(references));
     if (!reply)
         return reply.error();
+    return descriptorItems(*reply);
+}
+
+MusicResult<QList<QImage>> MusicBridge::trackArtwork(const StationSource& source,
+                                                     const QList<ArtworkTrack>& tracks) const
+{
+    MusicResult<QList<Descriptor>> items = artworkItems(source, tracks);
+    if (!items)
+        return items.error();
+    QList<QImage> images;
     // Tracks without artwork add nothing, so nothing tells which ones are missing.
-    for (const Descriptor& item : descriptorItems(*reply)) {
+    for (const Descriptor& item : std::as_const(*items)) {
         QImage image = imageFrom(item);
         if (!image.isNull())
             images.append(std::move(image));
     }
     return images;
+}
+
+MusicResult<QList<QByteArray>> MusicBridge::trackArtworkBytes(const StationSource& source,
+                                                              const QList<ArtworkTrack>& tracks) const
+{
+    MusicResult<QList<Descriptor>> items = artworkItems(source, tracks);
+    if (!items)
+        return items.error();
+    QList<QByteArray> artworks;
+    // As trackArtwork: only bytes that decode count.
+    for (const Descriptor& item : std::as_const(*items)) {
+        if (!imageFrom(item).isNull())
+            artworks.append(item.dataValue().value_or(QByteArray()));
+    }
+    return artworks;
 }
 
 MusicResult<QHash<QString, QImage>> MusicBridge::artworkByTrackID(const QStringList& trackIDs) const

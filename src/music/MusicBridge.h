@@ -173,6 +173,10 @@ public:
     };
     // The images of the tracks that have decodable artwork, in track order.
     MusicResult<QList<QImage>> trackArtwork(const StationSource& source, const QList<ArtworkTrack>& tracks) const;
+    // The same artworks as the bytes Music hands (each checked to decode, the picture
+    // then dropped): kept so, a cover costs its file's bytes until it is drawn.
+    MusicResult<QList<QByteArray>> trackArtworkBytes(const StationSource& source,
+                                                     const QList<ArtworkTrack>& tracks) const;
     // Cleaned persistent ID -> image, for the IDs whose artwork decoded.
     MusicResult<QHash<QString, QImage>> artworkByTrackID(const QStringList& trackIDs) const;
 
@@ -185,6 +189,9 @@ public:
     MusicResult<void> setAirPlayDevices(const QStringList& names) const;
 
 private:
+    // Music's reply to a script asking for these tracks' artwork: an item per track
+    // that has some.
+    MusicResult<QList<Descriptor>> artworkItems(const StationSource& source, const QList<ArtworkTrack>& tracks) const;
     // The shared bridge asks ScriptHost::shared() at every script, so that the
     // host installed at the time answers.
     explicit MusicBridge(MusicQueue& queue);

@@ -78,6 +78,11 @@ void Lineup::applySoonChanges()
     }
 }
 
+void Lineup::picturesArrived()
+{
+    Q_EMIT stationsChanged();
+}
+
 void Lineup::setFocused(int focused)
 {
     if (m_focused == focused)

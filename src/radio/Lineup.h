@@ -43,6 +43,10 @@ public:
 
     static constexpr qsizetype soonBatch = 48;
 
+    // The stations' pictures asked for were decoded (DecodedCovers): told as a change
+    // of the stations, so that the views ask for them again.
+    void picturesArrived();
+
     int focused() const { return m_focused; }
     void setFocused(int focused);
     // The station under the needle; the placeholder when `focused` is out of range.

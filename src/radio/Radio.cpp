@@ -60,10 +60,10 @@ StationList::Hooks Radio::Wiring::listHooks(Radio& radio)
     hooks.placeNeedle = [r](int index) { r->m_dial->place(index); };
     hooks.updatePreview = [r] { r->m_art->updatePreview(); };
     hooks.fetchMusicCovers = [r] { r->m_art->fetchMusicCovers(); };
-    hooks.composeMosaic = [r](const QString& id, const QList<QImage>& artworks) {
+    hooks.composeMosaic = [r](const QString& id, const QList<QByteArray>& artworks) {
         r->m_art->composeMosaic(id, artworks);
     };
-    hooks.completeMosaic = [r](const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+    hooks.completeMosaic = [r](const QString& id, const QList<int>& picks, const QList<QByteArray>& artworks,
                                const PlaylistDetails& details) {
         r->m_art->completeMosaicFromWeb(id, picks, artworks, details);
     };

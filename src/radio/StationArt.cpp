@@ -7,6 +7,7 @@
 
 #include "Changed.h"
 #include "CoversStore.h"
+#include "DecodedCovers.h"
 #include "platform/process/DebugLog.h"
 
 #include "look/Appearance.h"
@@ -67,6 +68,19 @@ StationArt::StationArt(MusicBridge& music, Lineup& lineup, SourceOf sourceOf, QO
     , m_lineup(lineup)
     , m_sourceOf(std::move(sourceOf))
 {
+    // Pictures decoded for the views: they ask again.
+    connect(&DecodedCovers::shared(), &DecodedCovers::arrived, &m_lineup, &Lineup::picturesArrived);
+    connect(&m_lineup, &Lineup::focusedChanged, this, &StationArt::decodeAroundNeedle);
+}
+
+void StationArt::decodeAroundNeedle()
+{
+    const QList<Station>& stations = m_lineup.stations();
+    const qsizetype focused = m_lineup.focused();
+    const CoverStyle appDefault = Appearance::shared().player().coverStyle();
+    for (qsizetype i = std::max<qsizetype>(0, focused - decodedAroundNeedle);
+         i < std::min(stations.size(), focused + decodedAroundNeedle + 1); ++i)
+        stations[i].shownCover(appDefault);
 }
 
 void StationArt::setNowArtwork(const QImage& image)
@@ -271,17 +285,17 @@ void StationArt::fetchMusicCovers()
     });
 }
 
-void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QByteArray>& artworks,
                                   const PlaylistDetails& details)
 {
     if (picks.isEmpty())
         return;
     struct Gathering {
         qsizetype pending = 0;
-        qsizetype fromMusic = 0;
-        QList<QImage> collected;
+        QList<QByteArray> fromMusic;
+        QList<QImage> found;
     };
-    auto gathering = std::make_shared<Gathering>(Gathering{picks.size(), artworks.size(), artworks});
+    auto gathering = std::make_shared<Gathering>(Gathering{picks.size(), artworks, {}});
     QPointer<StationArt> self(this);
     // Every pick is searched, also those Music had artwork for: which ones it
     // lacked is not known.
@@ -298,22 +312,34 @@ void StationArt::completeMosaicFromWeb(const QString& id, const QList<int>& pick
                 });
                 if (!self)
                     return;
-                // In the order the answers arrive.
-                if (!image.isNull() && gathering->collected.size() < 4)
-                    gathering->collected.append(image);
-                if (--gathering->pending > 0 || gathering->collected.size() <= gathering->fromMusic)
+                // In the order the answers arrive, after Music's.
+                if (!image.isNull() && gathering->fromMusic.size() + gathering->found.size() < 4)
+                    gathering->found.append(image);
+                if (--gathering->pending > 0 || gathering->found.isEmpty())
                     return;
-                if (self->m_lineup.stationIndex(id) >= 0)
-                    self->composeMosaic(id, gathering->collected);
+                if (self->m_lineup.stationIndex(id) < 0)
+                    return;
+                // Rare (tracks without artwork, and the web reached): kept decoded.
+                self->showMosaic(id, [fromMusic = gathering->fromMusic, found = gathering->found] {
+                    QList<QImage> artworks;
+                    for (const QByteArray& bytes : fromMusic)
+                        artworks.append(QImage::fromData(bytes));
+                    return StationMosaic::fromArtworks(artworks + found);
+                });
             });
     }
 }
 
-void StationArt::composeMosaic(const QString& id, const QList<QImage>& artworks)
+void StationArt::composeMosaic(const QString& id, const QList<QByteArray>& artworks)
+{
+    showMosaic(id, [artworks] { return StationMosaic::fromArtworkBytes(artworks); });
+}
+
+void StationArt::showMosaic(const QString& id, std::function<StationMosaic()> make)
 {
     const quint64 ticket = ++m_mosaicTickets[id];
     m_pictures.run(
-        this, [artworks] { return StationMosaic::fromArtworks(artworks); },
+        this, std::move(make),
         [this, id, ticket](const StationMosaic& mosaic) {
             if (m_mosaicTickets.value(id) != ticket)
                 return;

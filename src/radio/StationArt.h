@@ -72,12 +72,13 @@ public:
     // Asks the music library for the playlists' own art, for the stations that show
     // it and lack it; each name is asked once per run.
     void fetchMusicCovers();
-    // Makes the station's mosaic from these artworks off the main thread and shows it
-    // (none for no artworks). A mosaic asked for later, or a station gone meanwhile,
-    // drops it.
-    void composeMosaic(const QString& id, const QList<QImage>& artworks);
-    // Web artwork for the tracks Music had no artwork for; remakes the mosaic when it found more.
-    void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+    // Makes the station's mosaic from these artworks' bytes off the main thread and
+    // shows it (none for no artworks). A mosaic asked for later, or a station gone
+    // meanwhile, drops it.
+    void composeMosaic(const QString& id, const QList<QByteArray>& artworks);
+    // Web artwork for the tracks Music had no artwork for (Music's in these bytes);
+    // remakes the mosaic when it found more.
+    void completeMosaicFromWeb(const QString& id, const QList<int>& picks, const QList<QByteArray>& artworks,
                                const PlaylistDetails& details);
 
     // --- The preview and the song Music plays --------------------------------------------
@@ -99,6 +100,12 @@ Q_SIGNALS:
     void coverRefused(const QString& why);
 
 private:
+    // Makes the station's mosaic off the main thread and shows it, as composeMosaic.
+    void showMosaic(const QString& id, std::function<StationMosaic()> make);
+    // Asks for the covers of the stations beside the needle, so that a turn of the
+    // dial finds them decoded: the strip shows three on each side.
+    void decodeAroundNeedle();
+    static constexpr qsizetype decodedAroundNeedle = 3;
     // Loads the artwork of the song Music plays; applied only while `m_artKey` still equals key.
     void loadNowArtwork(const QString& key);
 

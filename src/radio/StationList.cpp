@@ -644,7 +644,7 @@ MusicResult<StationLoad> loadStation(const MusicBridge& bridge, const StationSou
         tracks.append({pick, at < load.details.trackIDs.size() ? std::optional<QString>(load.details.trackIDs[at])
                                                                 : std::nullopt});
     }
-    load.artworks = bridge.trackArtwork(source, tracks).valueOr(QList<QImage>());
+    load.artworks = bridge.trackArtworkBytes(source, tracks).valueOr(QList<QByteArray>());
     debugLog([&]() -> QString {
         return QStringLiteral("artworks ") + id + QStringLiteral(": ") + logText::integer(load.artworks.size())
             + u'/' + logText::integer(load.picks.size()) + QStringLiteral(" in ")

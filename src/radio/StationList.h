@@ -43,8 +43,8 @@ public:
         std::function<void()> updatePreview;
         std::function<void()> fetchMusicCovers;
         // Makes the station's mosaic from these artworks (none: no mosaic).
-        std::function<void(const QString& id, const QList<QImage>& artworks)> composeMosaic;
-        std::function<void(const QString& id, const QList<int>& picks, const QList<QImage>& artworks,
+        std::function<void(const QString& id, const QList<QByteArray>& artworks)> composeMosaic;
+        std::function<void(const QString& id, const QList<int>& picks, const QList<QByteArray>& artworks,
                            const PlaylistDetails& details)>
             completeMosaic;
         // A station's songs arrived (or their load failed).

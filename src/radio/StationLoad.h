@@ -4,7 +4,7 @@
 #include "music/PlaylistDetails.h"
 #include "music/StationSource.h"
 
-#include <QImage>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,8 @@ struct StationLoad {
     PlaylistDetails details;
     // 1-based track numbers whose artwork was asked for.
     QList<int> picks;
-    // What Music had for them, in pick order; shorter when some had none.
-    QList<QImage> artworks;
+    // What Music had for them, in pick order, as its bytes; shorter when some had none.
+    QList<QByteArray> artworks;
 };
 
 // The songs whose artwork makes a station's mosaic: the first song of each

@@ -1,11 +1,13 @@
 #include "StationMosaic.h"
 
 #include "CoversStore.h"
+#include "DecodedCovers.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -106,6 +108,37 @@ private:
     QHash<std::pair<qint64, int>, QImage> m_scaled;
 };
 
+// The mosaic's pieces at side x side for a small place: one piece whole when it is
+// that small already, else each scaled by `scaled` and put together.
+template <typename Scaled>
+QImage thumbnailOf(const QList<QImage>& pieces, int side, Scaled scaled)
+{
+    if (pieces.isEmpty() || side <= 0)
+        return {};
+    if (pieces.size() < 4) {
+        const QImage& whole = pieces.first();
+        return whole.width() <= side && whole.height() <= side ? whole : scaled(whole, side);
+    }
+    QList<QImage> small;
+    for (const QImage& piece : pieces)
+        small.append(scaled(piece, side / 2));
+    return CoversStore::composeMosaic(small, side / 2 * 2).value_or(QImage());
+}
+
+QImage scaledOnce(const QImage& piece, int side)
+{
+    return piece.isNull() ? piece : piece.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The pictures in the artworks' bytes, as Music's reply is read.
+QList<QImage> decodedArtworks(const QList<CompressedCover>& artworks)
+{
+    QList<QImage> images;
+    for (const CompressedCover& artwork : artworks)
+        images.append(QImage::fromData(artwork.bytes()));
+    return images;
+}
+
 } // namespace
 
 StationMosaic::StationMosaic(const QImage& whole)
@@ -125,8 +158,36 @@ StationMosaic StationMosaic::fromArtworks(const QList<QImage>& artworks)
     return mosaic;
 }
 
+StationMosaic StationMosaic::fromArtworkBytes(const QList<QByteArray>& artworks)
+{
+    StationMosaic mosaic;
+    // As CoversStore::mosaicPieces takes them: the first alone, or the first four.
+    const qsizetype shown = artworks.size() < 4 ? std::min<qsizetype>(1, artworks.size()) : 4;
+    for (qsizetype i = 0; i < shown; ++i)
+        mosaic.m_artworks.append(CompressedCover::sharedBytes(artworks[i]));
+    return mosaic;
+}
+
+namespace {
+
+// Which picture of a mosaic of artworks' bytes DecodedCovers keeps: how many
+// artworks, their serials and the side.
+DecodedCovers::Key keyOf(const QList<CompressedCover>& artworks, int side)
+{
+    DecodedCovers::Key key{quint64(artworks.size())};
+    for (qsizetype i = 0; i < artworks.size() && i < 4; ++i)
+        key[size_t(i) + 1] = artworks[i].serial();
+    key[5] = quint64(side);
+    return key;
+}
+
+} // namespace
+
 QImage StationMosaic::image() const
 {
+    if (!m_artworks.isEmpty())
+        return DecodedCovers::shared().picture(keyOf(m_artworks, CoversStore::coverSize),
+                                               [mosaic = *this] { return mosaic.decodedImage(); });
     if (m_pieces.size() < 4)
         return m_pieces.isEmpty() ? QImage() : m_pieces.first();
     return DrawnMosaics::shared().picture(m_pieces);
@@ -134,21 +195,34 @@ QImage StationMosaic::image() const
 
 QImage StationMosaic::thumbnail(int side) const
 {
-    if (m_pieces.isEmpty() || side <= 0)
+    if (side <= 0)
         return {};
-    if (m_pieces.size() < 4) {
-        const QImage& whole = m_pieces.first();
-        return whole.width() <= side && whole.height() <= side ? whole
-                                                               : DrawnMosaics::shared().scaledPiece(whole, side);
-    }
-    QList<QImage> small;
-    for (const QImage& piece : m_pieces)
-        small.append(DrawnMosaics::shared().scaledPiece(piece, side / 2));
-    return CoversStore::composeMosaic(small, side / 2 * 2).value_or(QImage());
+    if (!m_artworks.isEmpty())
+        return DecodedCovers::shared().picture(keyOf(m_artworks, side),
+                                               [mosaic = *this, side] { return mosaic.decodedThumbnail(side); });
+    return thumbnailOf(m_pieces, side,
+                       [](const QImage& piece, int n) { return DrawnMosaics::shared().scaledPiece(piece, n); });
+}
+
+QImage StationMosaic::decodedImage() const
+{
+    if (!m_artworks.isEmpty())
+        return CoversStore::makeMosaic(decodedArtworks(m_artworks), CoversStore::coverSize).value_or(QImage());
+    return CoversStore::composeMosaic(m_pieces, CoversStore::coverSize).value_or(QImage());
+}
+
+QImage StationMosaic::decodedThumbnail(int side) const
+{
+    const QList<QImage> pieces = m_artworks.isEmpty()
+                                     ? m_pieces
+                                     : CoversStore::mosaicPieces(decodedArtworks(m_artworks), CoversStore::coverSize);
+    return thumbnailOf(pieces, side, scaledOnce);
 }
 
 QSize StationMosaic::size() const
 {
+    if (!m_artworks.isEmpty())
+        return {CoversStore::coverSize, CoversStore::coverSize};
     if (m_pieces.isEmpty())
         return {};
     if (m_pieces.size() < 4)
@@ -158,10 +232,14 @@ QSize StationMosaic::size() const
 
 bool StationMosaic::operator==(const StationMosaic& other) const
 {
-    if (m_pieces.size() != other.m_pieces.size())
+    if (m_pieces.size() != other.m_pieces.size() || m_artworks.size() != other.m_artworks.size())
         return false;
     for (qsizetype i = 0; i < m_pieces.size(); ++i) {
         if (m_pieces[i].cacheKey() != other.m_pieces[i].cacheKey())
+            return false;
+    }
+    for (qsizetype i = 0; i < m_artworks.size(); ++i) {
+        if (m_artworks[i].serial() != other.m_artworks[i].serial())
             return false;
     }
     return true;

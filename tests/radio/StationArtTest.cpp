@@ -4,6 +4,7 @@
 // through the radio; the last ones take the part alone, over a lineup of its own.
 // The preview has a file of its own.
 
+#include "support/PictureBytes.h"
 #include "radio/Radio.h"
 #include "radio/StationArt.h"
 
@@ -490,7 +491,11 @@ TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
     const QImage folkArt = QImage::fromData(music().library().playlists[2].artwork);
     EXPECT_EQ(station(P1).effectiveCoverStyle(), CoverStyle::AppleMusic);
     // The playlist's own art is what the station shows, at every size; kept
-    // compressed, not as the 480 px picture (a gigabyte for a thousand stations).
+    // compressed, not as the 480 px picture (a gigabyte for a thousand stations), and
+    // decoded off the main thread when asked for.
+    station(P1).shownCover();
+    station(P1).shownThumbnail(64);
+    settle();
     const QImage shown = station(P1).shownCover();
     EXPECT_LT(meanDifference(shown, CoversStore::squareCrop(jazzArt, 480)), 3);
     EXPECT_GT(meanDifference(shown, CoversStore::squareCrop(folkArt, 480)), 20);
@@ -499,6 +504,8 @@ TEST_F(RadioCovers, PlaylistArtIsAskedOnceForTheStationsThatShowIt)
     // A playlist without art shows the mosaic.
     EXPECT_TRUE(station(P2).musicCover.isNull());
     EXPECT_EQ(station(P2).effectiveCoverStyle(), CoverStyle::Mosaic);
+    station(P2).shownCover();
+    settle();
     EXPECT_EQ(station(P2).shownCover(), station(P2).autoCover);
     EXPECT_FALSE(station(P2).autoCover.isNull());
 
@@ -721,16 +728,22 @@ TEST_F(StationArtAlone, CoversChangeTheLineupsStationsAndAreStored)
 TEST_F(StationArtAlone, MosaicsAreMadeOffTheMainThreadAndOnlyTheLastOneAskedIsShown)
 {
     QSignalSpy stations(&lineup, &Lineup::stationsChanged);
-    const QList<QImage> first{solid(qRgb(200, 0, 0))};
-    const QList<QImage> four{solid(qRgb(0, 200, 0), 30, 20), solid(qRgb(0, 0, 200)), QImage(),
-                             solid(qRgb(9, 9, 9), 10, 40)};
+    // As Music hands them: the artworks' bytes (none: an artwork without size).
+    const QList<QImage> firstPictures{solid(qRgb(200, 0, 0))};
+    const QList<QImage> fourPictures{solid(qRgb(0, 200, 0), 30, 20), solid(qRgb(0, 0, 200)), QImage(),
+                                     solid(qRgb(9, 9, 9), 10, 40)};
+    QList<QByteArray> first, four;
+    for (const QImage& picture : firstPictures)
+        first.append(pngBytes(picture));
+    for (const QImage& picture : fourPictures)
+        four.append(picture.isNull() ? QByteArray() : pngBytes(picture));
     art->composeMosaic(P1, first);
     art->composeMosaic(P1, four);
     art->composeMosaic(P2, first);
     EXPECT_TRUE(lineup.stations()[1].autoCover.isNull()) << "not on the main thread's turn";
     settle();
-    EXPECT_EQ(lineup.stations()[1].autoCover, *CoversStore::makeMosaic(four, CoversStore::coverSize));
-    EXPECT_EQ(lineup.stations()[2].autoCover, expectedCoverOf(first.first()));
+    EXPECT_EQ(lineup.stations()[1].autoCover, *CoversStore::makeMosaic(fourPictures, CoversStore::coverSize));
+    EXPECT_EQ(lineup.stations()[2].autoCover, expectedCoverOf(firstPictures.first()));
     EXPECT_EQ(stations.count(), 1) << "both arrived together";
 
     // No artworks: no mosaic, also over one shown before.

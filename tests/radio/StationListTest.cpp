@@ -376,6 +376,8 @@ TEST_F(RadioStationList, AnUnchangedLibraryLeavesTheDialAlone)
     r.lineup().setFocused(2);
     r.dialMotion().setPos(1.5);
     const int reads = int(detailReads().size());
+    // The covers beside the needle decoded for the views first (told as a change).
+    settle();
 
     QSignalSpy stations(&r.lineup(), &Lineup::stationsChanged);
     time.advance(60);
@@ -653,8 +655,8 @@ protected:
         h.placeNeedle = [this](int index) { calls.append(QStringLiteral("place %1").arg(index)); };
         h.updatePreview = [this] { calls.append(QStringLiteral("preview")); };
         h.fetchMusicCovers = [this] { calls.append(QStringLiteral("covers")); };
-        h.composeMosaic = [](const QString&, const QList<QImage>&) {};
-        h.completeMosaic = [](const QString&, const QList<int>&, const QList<QImage>&, const PlaylistDetails&) {};
+        h.composeMosaic = [](const QString&, const QList<QByteArray>&) {};
+        h.completeMosaic = [](const QString&, const QList<int>&, const QList<QByteArray>&, const PlaylistDetails&) {};
         h.songsArrived = [this](const QString& id) { arrived.append(id); };
         h.showMusicError = [this](const MusicError& error) { errors.append(error.message); };
         return h;

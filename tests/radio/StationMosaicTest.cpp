@@ -1,4 +1,7 @@
+#include "support/PictureBytes.h"
+#include "platform/time/VirtualTime.h"
 #include "radio/CoversStore.h"
+#include "radio/DecodedCovers.h"
 #include "radio/StationMosaic.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,62 @@ TEST(StationMosaicTest, AThumbnailShowsEachCoverInItsQuarterWithoutTheFullPictur
     const QImage tiny = cover(qRgb(5, 5, 5), 20, 20);
     EXPECT_EQ(StationMosaic(tiny).thumbnail(36).cacheKey(), tiny.cacheKey());
     EXPECT_TRUE(StationMosaic().thumbnail(36).isNull());
+}
+
+// Mosaics kept as their artworks' bytes, as a library's stations are.
+class StationMosaicOfBytesTest : public ::testing::Test {
+protected:
+    StationMosaicOfBytesTest() { time.install(); }
+    VirtualTime time;
+};
+
+TEST_F(StationMosaicOfBytesTest, DecodedWhenAskedForItDrawsWhatTheDecodedArtworksDraw)
+{
+    const QImage a = cover(qRgb(200, 0, 0)), b = cover(qRgb(0, 200, 0), 400, 250), c = cover(qRgb(0, 0, 200), 60, 90),
+                 d = cover(qRgb(90, 90, 0), 600, 600);
+    const QList<QList<QImage>> cases{{a}, {b, c}, {a, b, c, d}, {d, c, b, a, b}};
+    for (const QList<QImage>& pictures : cases) {
+        SCOPED_TRACE(pictures.size());
+        QList<QByteArray> bytes;
+        QList<QImage> decoded;
+        for (const QImage& picture : pictures) {
+            bytes.append(pngBytes(picture));
+            decoded.append(QImage::fromData(bytes.last()));
+        }
+        const StationMosaic mosaic = StationMosaic::fromArtworkBytes(bytes);
+        // What the mosaic made of the decoded pictures draws, at once.
+        const StationMosaic ofPictures = StationMosaic::fromArtworks(decoded);
+        EXPECT_TRUE(mosaic.image().isNull()) << "decoded off the main thread, not at once";
+        EXPECT_TRUE(mosaic.thumbnail(64).isNull());
+        time.advance(0);
+        EXPECT_EQ(mosaic.image(), ofPictures.image());
+        EXPECT_EQ(mosaic.thumbnail(64), ofPictures.thumbnail(64));
+        EXPECT_EQ(mosaic.thumbnail(36), QImage()) << "each side is its own picture";
+        time.advance(0);
+        EXPECT_EQ(mosaic.thumbnail(36), ofPictures.thumbnail(36));
+        EXPECT_EQ(mosaic.size(), ofPictures.size());
+        EXPECT_EQ(mosaic.decodedImage(), ofPictures.image());
+    }
+    EXPECT_TRUE(StationMosaic::fromArtworkBytes({}).isNull());
+    EXPECT_TRUE(StationMosaic::fromArtworkBytes({}).image().isNull());
+}
+
+TEST_F(StationMosaicOfBytesTest, MosaicsOfTheSameBytesShareThemAndTheirPictures)
+{
+    // Music hands out every track's artwork as new bytes: equal contents, other arrays.
+    const auto artworks = [] {
+        return QList<QByteArray>{pngBytes(cover(qRgb(11, 20, 30))), pngBytes(cover(qRgb(41, 50, 60))),
+                                 pngBytes(cover(qRgb(71, 80, 90))), pngBytes(cover(qRgb(2, 2, 3)))};
+    };
+    const StationMosaic first = StationMosaic::fromArtworkBytes(artworks());
+    const StationMosaic second = StationMosaic::fromArtworkBytes(artworks());
+    EXPECT_EQ(first, second);
+    first.image();
+    time.advance(0);
+    EXPECT_EQ(second.image().cacheKey(), first.image().cacheKey()) << "decoded once";
+    QList<QByteArray> other = artworks();
+    other[3] = pngBytes(cover(qRgb(3, 2, 2)));
+    EXPECT_FALSE(StationMosaic::fromArtworkBytes(other) == first);
 }
 
 } // namespace station_mosaic_test

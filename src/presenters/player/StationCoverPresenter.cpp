@@ -20,6 +20,9 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
     cover.content = StripCovers::coverContent(*station, style);
     if (cover.content == Content::Picture)
         cover.picture = StripCovers::coverPicture(*station, style);
+    // A picture still being decoded: the initials stand in until it arrives.
+    if (cover.content == Content::Picture && cover.picture.isNull())
+        cover.content = Content::Initials;
     if (cover.content != Content::Power)
         cover.initials = stationInitials(station->name);
     return cover;

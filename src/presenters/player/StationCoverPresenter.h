@@ -13,8 +13,8 @@ class Lineup;
 
 // What one station's cover shows, wherever a cover is drawn (the strip, the
 // now-playing bar, the mini player): the placeholder's power cover, the picture the
-// station's cover style picks, or its initials. A station the radio does not know
-// shows the power cover.
+// station's cover style picks, or its initials (also while that picture is being
+// decoded). A station the radio does not know shows the power cover.
 class StationCoverPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -3,6 +3,7 @@
 #include "ManagedStationRow.h"
 
 #include "look/Appearance.h"
+#include "radio/DecodedCovers.h"
 #include "radio/Lineup.h"
 #include "radio/MusicCatalog.h"
 #include "radio/StationList.h"
@@ -27,6 +28,15 @@ StationListModel::StationListModel(const Lineup& lineup, const StationList& stat
         connect(&m_stationList.library(), changed, this, &StationListModel::sync);
     connect(&m_lineup, &Lineup::stationsChanged, this, &StationListModel::sync);
     connect(&appearance.player(), &PlayerOptions::coverStyleChanged, this, &StationListModel::sync);
+    connect(&DecodedCovers::shared(), &DecodedCovers::arrived, this, [this] {
+        for (const QString& id : std::exchange(m_thumbnailsAwaited, {})) {
+            const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(), [&id](const Row& r) { return r.id == id; });
+            if (row != m_rows.cend()) {
+                const QModelIndex at = index(int(row - m_rows.cbegin()) + 1);
+                Q_EMIT dataChanged(at, at, {ThumbnailRole});
+            }
+        }
+    });
 }
 
 int StationListModel::rowCount(const QModelIndex& parent) const
@@ -234,6 +244,11 @@ QImage StationListModel::thumbnail(const Row& row) const
         return image;
     }
     const QImage image = ManagedStationRow::thumbnail(row.mosaic, row.ownCover);
+    // Being decoded: read again when it arrives.
+    if (image.isNull() && (!row.mosaic.isNull() || !row.ownCover.isNull())) {
+        m_thumbnailsAwaited.insert(row.id);
+        return image;
+    }
     m_thumbnails.prepend({row.id, image});
     if (m_thumbnails.size() > thumbnailsKeptAtMost)
         m_thumbnails.removeLast();

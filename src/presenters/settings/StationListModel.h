@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +23,8 @@ class StationList;
 // which are selected (by station, so a selection survives a reorder and loses a
 // station that goes) and where a dragged row would land. A row's thumbnail is made
 // when its role is read, from the mosaic's shared pieces, and only the last ones
-// read are kept: a thousand rows no view shows cost no pictures.
+// read are kept: a thousand rows no view shows cost no pictures. A thumbnail still
+// being decoded (DecodedCovers) reads as none, and its row changes when it arrives.
 class StationListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -112,5 +114,7 @@ private:
     QStringList m_selected;  // station ids
     // The thumbnails read lately by station id, the last read first.
     mutable QList<std::pair<QString, QImage>> m_thumbnails;
+    // Rows whose thumbnail was read while it was being decoded, by station.
+    mutable QSet<QString> m_thumbnailsAwaited;
     int m_dropBefore = -1;
 };

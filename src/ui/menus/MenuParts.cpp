@@ -115,8 +115,12 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        if (m_draw)
-            m_source = std::exchange(m_draw, {})();
+        if (m_draw) {
+            m_source = m_draw();
+            // None yet (a cover still being decoded): asked again at the next paint.
+            if (!m_source.isNull())
+                m_draw = {};
+        }
         if (m_source.isNull())
             return {};
         const int pixels = std::max(1, std::min(size.width(), size.height()));
@@ -138,7 +142,7 @@ public:
 private:
     RoundedPictureEngine(const RoundedPictureEngine&) = default;
 
-    // Drawn at the first showing, then kept as the source.
+    // Drawn at the first showing that gives a picture, then kept as the source.
     std::function<QImage()> m_draw;
     QImage m_source;
     int m_side;

@@ -43,7 +43,8 @@ void setChecked(QAction& action, bool checked);
 QIcon roundedPicture(const QImage& source, int side, double radius);
 // The same of an image drawn by `source` when the menu first shows the picture
 // (a menu of a thousand stations draws only the lines on screen). A null image
-// draws nothing in the room the picture keeps.
+// draws nothing in the room the picture keeps, and `source` is asked again at the
+// next paint (a cover still being decoded).
 QIcon roundedPicture(std::function<QImage()> source, int side, double radius);
 // The drawing itself: the centred square of the source, clipped to a rounded square.
 QImage roundedPictureImage(const QImage& source, int side, double radius, qreal devicePixelRatio = 1.0);

@@ -1,6 +1,7 @@
 #include "OutlineMenu.h"
 
 #include "look/SystemSymbols.h"
+#include "radio/DecodedCovers.h"
 #include "ui/menus/ActionItem.h"
 #include "ui/menus/MenuParts.h"
 
@@ -101,6 +102,11 @@ struct OutlineMenu::Row {
 OutlineMenu::OutlineMenu(QMenu& menu)
     : m_menu(menu)
 {
+    // A line's cover that was being decoded when it was painted shows once it arrives.
+    QObject::connect(&DecodedCovers::shared(), &DecodedCovers::arrived, &m_menu, [menu = &m_menu] {
+        if (menu->isVisible())
+            menu->update();
+    });
 }
 
 OutlineMenu::~OutlineMenu() = default;
