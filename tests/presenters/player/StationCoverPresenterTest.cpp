@@ -3,6 +3,7 @@
 #include "radio/Lineup.h"
 #include "radio/Radio.h"
 #include "radio/Station.h"
+#include "support/PictureBytes.h"
 #include "support/RadioFixture.h"
 
 #include <QSignalSpy>
@@ -59,6 +60,32 @@ TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
     EXPECT_EQ(changed.count(), 1);
     look.player().setCoverStyle(look.player().coverStyle() == CoverStyle::Mosaic ? CoverStyle::Custom : CoverStyle::Mosaic);
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(StationCoverPresenterTest, APictureBeingDecodedShowsTheInitialsUntilItArrives)
+{
+    Radio& r = makeRadio();
+    QList<QByteArray> artworks;
+    for (const QColor colour : {Qt::red, Qt::green, Qt::blue, Qt::yellow}) {
+        QImage artwork(300, 300, QImage::Format_RGB32);
+        artwork.fill(colour);
+        artworks.append(pngBytes(artwork));
+    }
+    Station late = station(2, QStringLiteral("Late Night"));
+    late.autoCover = StationMosaic::fromArtworkBytes(artworks);
+    r.lineup().setStations({Station::placeholder(), late});
+    StationCoverPresenter covers(r.lineup(), environment.appearance());
+    QSignalSpy changed(&covers, &StationCoverPresenter::changed);
+    using Content = StationCoverPresenter::Content;
+
+    const StationCoverPresenter::Cover before = covers.cover(playlistID(2));
+    EXPECT_EQ(before.content, Content::Initials) << "decoded off the main thread";
+    EXPECT_EQ(before.initials, QStringLiteral("LN"));
+    settle();
+    EXPECT_GE(changed.count(), 1) << "told when the picture arrives";
+    const StationCoverPresenter::Cover after = covers.cover(playlistID(2));
+    EXPECT_EQ(after.content, Content::Picture);
+    EXPECT_EQ(after.picture, late.autoCover.decodedImage());
 }
 
 } // namespace station_cover_presenter_test
