@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Mivaro and starts it: on the music folder given as
-# the first argument (or named by MIVARO_MUSIC_FOLDER), else on its built-in library.
+# the first argument (or named by MIVARO_MUSIC_FOLDER), else on the user's music folder
+# (the desktop's; the built-in demo library while it holds no song).
 # Usage: run.sh [music folder] [arguments for mivaro…]
 # A first argument that does not begin with "-" is the music folder: one that is no
 # folder (mistyped, a drive not mounted) ends the script before anything starts.

@@ -17,6 +17,9 @@ inline const QString dials = QStringLiteral("dials");
 inline const QString shuffleStations = QStringLiteral("shuffleStations");
 inline const QString stationNames = QStringLiteral("stationNames");
 inline const QString lastStation = QStringLiteral("lastStation");
+// True while the stored stations were picked on the demo library that stands in for
+// a music folder: the first load of a library of the user's own picks anew.
+inline const QString demoStations = QStringLiteral("demoStations");
 
 // An array whose every element is text; anything else (absent, another type, an
 // array holding a number) reads as absent, as a string-array read does on macOS.

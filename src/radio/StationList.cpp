@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -163,7 +164,35 @@ void StationList::refreshLibrary(bool forceAlbums)
     MusicBridge* music = &m_music;
     m_music.run(
         MusicBridge::Priority::Normal, this, [music, known] { return loadLibrary(*music, known); },
-        [this](MusicResult<LibraryLoad> outcome) { libraryLoaded(outcome); });
+        [this, generation = m_libraryGeneration](MusicResult<LibraryLoad> outcome) {
+            // Read (or partly read) from the library that was replaced since.
+            if (generation == m_libraryGeneration)
+                libraryLoaded(outcome);
+        });
+}
+
+void StationList::libraryReplaced()
+{
+    ++m_libraryGeneration;
+    m_saveDue = false;
+    m_pickedOnDemo.reset();
+    setSelectedIDs(RadioDefaults::texts(RadioDefaults::stations).value_or(QStringList()));
+    setDials(loadDials());
+    setDialID(Defaults::standard().stringValue(RadioDefaults::dial).value_or(QString()));
+    validateDial();
+    refreshLibrary(true);
+}
+
+StationList::FirstRun StationList::firstRunNow() const
+{
+    // A load whose save is still to come made its pick already.
+    if (m_saveDue)
+        return {};
+    if (!RadioDefaults::texts(RadioDefaults::stations).has_value())
+        return {true, false};
+    if (!m_libraryIsDemo && Defaults::standard().boolValue(RadioDefaults::demoStations).value_or(false))
+        return {true, true};
+    return {};
 }
 
 MusicResult<LibraryLoad> loadLibrary(const MusicBridge& bridge, qint64 known)
@@ -353,9 +382,9 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         return QStringLiteral("library: ") + logText::integer(load.playlists.size()) + QStringLiteral(" playlists taken");
     });
     // Asked at every load, not only at start: a first load that fails (Music not
-    // allowed, not running) must not cost the user the first-run pick for good. A load
-    // whose save is still to come made its pick already.
-    bool firstRun = !m_saveDue && !RadioDefaults::texts(RadioDefaults::stations).has_value();
+    // allowed, not running) must not cost the user the first-run pick for good.
+    const FirstRun firstRunState = firstRunNow();
+    bool firstRun = firstRunState.first;
     // The counts the selected stations have now, one look-up each: a station whose
     // count moves with this load is read again.
     QHash<QString, int> oldCounts;
@@ -376,15 +405,25 @@ void StationList::libraryLoaded(const MusicResult<LibraryLoad>& outcome)
         });
     }
 
-    restoreStations(load.playlists);
+    // The demo's stations are never looked for in the user's library, even by name.
+    if (!firstRunState.afterDemo)
+        restoreStations(load.playlists);
     // A library with nothing in it (a music folder that is empty, or can't be read,
     // or a drive not mounted yet) is no library to pick from: the pick, and the save
     // that would stand in for it, wait for the first load that brings music.
     const bool waitsForMusic = firstRun && m_library.allPlaylists().isEmpty() && m_library.allAlbums().isEmpty();
     if (waitsForMusic)
         firstRun = false;
-    if (firstRun)
+    if (firstRun) {
+        // Whatever the demo left (its dials, the stations on them) goes: one dial, the pick.
+        if (firstRunState.afterDemo) {
+            setDials({Dial{newDialID(), QStringLiteral("Main"), {}, std::nullopt}});
+            setDialID(m_dials.front().id);
+            Defaults::standard().remove(RadioDefaults::lastStation);
+        }
         setSelectedIDs(load.stationLike);
+        m_pickedOnDemo = m_libraryIsDemo;
+    }
     // Saved once, with a first run's pick, in the last turn: with a thousand
     // playlists a save is long.
     if (!waitsForMusic)
@@ -498,6 +537,12 @@ void StationList::saveStations()
 {
     m_saveDue = false;
     RadioDefaults::setTexts(RadioDefaults::stations, m_selectedIDs);
+    if (const std::optional<bool> demo = std::exchange(m_pickedOnDemo, std::nullopt)) {
+        if (*demo)
+            Defaults::standard().setBool(RadioDefaults::demoStations, true);
+        else
+            Defaults::standard().remove(RadioDefaults::demoStations);
+    }
     if (std::optional<QList<Dial>> dials = dialsListing(m_dials, m_dialID, m_selectedIDs))
         setDials(*dials);
     saveDials();

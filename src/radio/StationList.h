@@ -106,8 +106,19 @@ public:
 
     // Queues a library load. Albums are read when the library's track count changed
     // since they were last read, or when forced. Whether the load is a first run is
-    // decided when it arrives, from the stored station list.
+    // decided when it arrives, from the stored station list: none stored, or stations
+    // picked on the demo library while the library is the user's own.
     void refreshLibrary(bool forceAlbums = false);
+    // Whether Music's library is the demo standing in for the user's music folder:
+    // a first run's pick on it is stored as the demo's, never to become the user's.
+    // Told before the loads it concerns arrive.
+    void setLibraryIsDemo(bool demo) { m_libraryIsDemo = demo; }
+    bool libraryIsDemo() const { return m_libraryIsDemo; }
+    // Music's library is another from now on (a music folder read at last, with the
+    // user's own settings in place of a scratch copy): the stored selection and dials
+    // are read again, loads asked for before are dropped as they arrive, and the
+    // library is loaded anew.
+    void libraryReplaced();
     // A library load has arrived in this run; until then the dial may hold only "Radio Off".
     bool hasLibrary() const { return m_hasLibrary; }
     // Stations' songs are still to come in: their loads wait or are out (a library's
@@ -144,6 +155,13 @@ Q_SIGNALS:
 
 private:
     void libraryLoaded(const MusicResult<LibraryLoad>& outcome);
+    // Whether the load about to be taken is a first run, and whether the stations it
+    // replaces were the demo's.
+    struct FirstRun {
+        bool first = false;
+        bool afterDemo = false;
+    };
+    FirstRun firstRunNow() const;
     // The two halves of applyStations: the lineup rebuilt and the needle placed
     // (returns the ids on the dial before), then the loads of the stations without
     // songs, the needle's first, and the covers asked for.
@@ -174,6 +192,11 @@ private:
     bool m_hasLibrary = false;
     // A library load's save is still to come (its first-run pick is made).
     bool m_saveDue = false;
+    bool m_libraryIsDemo = false;
+    // Counts libraryReplaced: a load asked for before the last one is dropped.
+    quint64 m_libraryGeneration = 0;
+    // A first run's pick to be saved as the demo's (true) or the user's (false).
+    std::optional<bool> m_pickedOnDemo;
     // Low-priority loads not begun, in order, and how many are out.
     std::deque<QString> m_waitingLoads;
     int m_loadsOut = 0;

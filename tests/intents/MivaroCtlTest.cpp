@@ -42,7 +42,10 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The demo library, whatever the developer's own music.
         environment.remove(QStringLiteral("MIVARO_MUSIC_LIBRARY"));
+        environment.remove(QStringLiteral("MIVARO_MUSIC_FOLDER"));
+        nameUsersMusicFolder(world.filePath(QStringLiteral("config")), world.filePath(QStringLiteral("Music")));
         bus = std::make_unique<PrivateBus>(environment);
         environment = bus->environment(environment);
     }

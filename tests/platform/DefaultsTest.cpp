@@ -623,4 +623,42 @@ TEST_F(DefaultsTest, AnOutsideChangeLosesToAChangeOfOursNotYetWritten)
     }
 }
 
+
+// The scratch copy a run keeps while the demo stands in for its music folder, moved
+// back to the user's folder once it is read: the user's values come back, told key
+// by key; what the run set meanwhile stays in the scratch folder; what is set from
+// then on is written to the user's file, and changes made there are heard.
+TEST_F(DefaultsTest, AStoreMovedToAnotherFolderReadsItAndWritesThereFromThenOn)
+{
+    writeFile(fileOf(app), R"({"theme": "dark", "stations": ["A"]})");
+    QTemporaryDir scratchFolder;
+    Defaults scratch(scratchFolder.path());
+    scratch.setDomain(app, env.defaults().domain(app));
+    scratch.setString("theme", "light");
+    scratch.setArray("stations", {"demo"});
+    scratch.setBool("demoOnly", true);
+    QSignalSpy spy(&scratch, &Defaults::valueChanged);
+
+    scratch.moveTo(env.defaultsFolder());
+    EXPECT_EQ(scratch.folder(), env.defaultsFolder());
+    EXPECT_EQ(changes(spy), (Heard{on(app, "demoOnly"), on(app, "stations"), on(app, "theme")}));
+    EXPECT_EQ(scratch.stringValue("theme"), "dark");
+    EXPECT_FALSE(scratch.exists("demoOnly"));
+    EXPECT_TRUE(readFile(scratchFolder.path() + "/" + app + ".json").contains("demoOnly"))
+        << "what was due to the scratch folder went there";
+
+    scratch.setArray("stations", {"mine"});
+    scratch.flush();
+    const QByteArray users = readFile(fileOf(app));
+    EXPECT_TRUE(users.contains("mine")) << users.constData();
+    EXPECT_TRUE(users.contains("dark")) << users.constData();
+    EXPECT_FALSE(users.contains("demoOnly")) << users.constData();
+    EXPECT_FALSE(readFile(scratchFolder.path() + "/" + app + ".json").contains("mine"));
+
+    spy.clear();
+    writeFile(fileOf(app), R"({"theme": "blue", "stations": ["mine"]})");
+    ASSERT_TRUE(waitFor(spy, 1));
+    EXPECT_EQ(scratch.stringValue("theme"), "blue");
+}
+
 } // namespace defaults_test

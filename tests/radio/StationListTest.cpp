@@ -30,6 +30,7 @@ const QString P1 = playlistID(1);
 const QString P2 = playlistID(2);
 const QString P3 = playlistID(3);
 const QString P4 = playlistID(4);
+const QString P5 = playlistID(5);
 const QString OLD1 = playlistID(901);
 const QString OLD2 = playlistID(902);
 
@@ -252,6 +253,72 @@ TEST_F(RadioFirstRun, WaitsForALoadThatBringsMusic)
     time.advance(60);
     EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>({P2, P3, P4}));
 }
+
+// The demo library stood in for a music folder that is read at last during the run:
+// the loads start over from the settings as they stand then (the user's own again).
+struct ReplacedCase {
+    const char* what;
+    std::optional<QStringList> usersStations;  // what the user's own settings hold; none: no stations yet
+    QStringList selected;
+    int opened;
+};
+
+class RadioLibraryReplaced : public RadioFixture, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(RadioLibraryReplaced, StartsOverFromTheStoredSettings)
+{
+    const ReplacedCase& c = GetParam();
+    setLibrary(firstRunLibrary());
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    r.stationList().setLibraryIsDemo(true);
+    startRadio();
+    ASSERT_EQ(r.stationList().selectedIDs(), (QStringList{P2, P3, P4}));
+    EXPECT_EQ(environment.defaults().boolValue(RadioDefaults::demoStations), true);
+
+    // The folder's library, and the settings as the user's own file has them.
+    setLibrary(LibraryBuilder()
+                   .playlist(P5, QStringLiteral("Rock 101.1"))
+                   .playlist(playlistID(6), QStringLiteral("Ann Arbor"))
+                   .playlist(playlistID(7), QStringLiteral("Bo")));
+    Defaults& user = environment.defaults();
+    user.setDomain(Defaults::applicationDomain, {});
+    if (c.usersStations)
+        RadioDefaults::setTexts(RadioDefaults::stations, *c.usersStations);
+    r.stationList().setLibraryIsDemo(false);
+    r.stationList().libraryReplaced();
+    settle();
+
+    EXPECT_EQ(r.stationList().selectedIDs(), c.selected);
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>(c.selected));
+    EXPECT_FALSE(user.exists(RadioDefaults::demoStations));
+    EXPECT_EQ(opened, c.opened);
+    QStringList shown{QString()};
+    for (const QString& id : c.selected)
+        if (id != P1)
+            shown.append(id);
+    EXPECT_EQ(idsOf(r.lineup().stations()), shown);
+
+    // The folder gone again (the drive taken out), then back: the dial's stations are kept.
+    setLibrary(MusicLibrary());
+    time.advance(60);
+    EXPECT_EQ(r.stationList().selectedIDs(), c.selected);
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>(c.selected));
+    setLibrary(LibraryBuilder()
+                   .playlist(P5, QStringLiteral("Rock 101.1"))
+                   .playlist(playlistID(6), QStringLiteral("Ann Arbor"))
+                   .playlist(playlistID(7), QStringLiteral("Bo")));
+    time.advance(60);
+    EXPECT_EQ(idsOf(r.lineup().stations()), shown);
+    EXPECT_EQ(opened, c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radio, RadioLibraryReplaced,
+    ::testing::Values(ReplacedCase{"FirstRun", std::nullopt, {P5}, 0},
+                      ReplacedCase{"UsersOwnStations", QStringList{playlistID(6), P1}, {playlistID(6), P1}, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // ---- Later loads ----
 

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -12,6 +13,16 @@ QString madeFolder(const QString& path)
 }
 
 } // namespace
+
+bool nameUsersMusicFolder(const QString& configHome, const QString& folder)
+{
+    QDir().mkpath(configHome);
+    QFile file(configHome + QStringLiteral("/user-dirs.dirs"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray line = "XDG_MUSIC_DIR=\"" + QFile::encodeName(folder) + "\"\n";
+    return file.write(line) == line.size();
+}
 
 TestEnvironment::ScopedVariable::ScopedVariable(const char* name, const QString& value)
     : m_name(name)
@@ -34,6 +45,7 @@ TestEnvironment::TestEnvironment()
     , m_defaults(std::make_unique<Defaults>(defaultsFolder()))
     , m_defaultsInstalled(*m_defaults)
 {
+    nameUsersMusicFolder(configHome(), musicFolder());
     remakeAppearance();
 }
 
@@ -47,6 +59,7 @@ Appearance& TestEnvironment::remakeAppearance()
 
 QString TestEnvironment::configHome() const { return m_root.filePath(QStringLiteral("config")); }
 QString TestEnvironment::dataHome() const { return m_root.filePath(QStringLiteral("data")); }
+QString TestEnvironment::musicFolder() const { return m_root.filePath(QStringLiteral("Music")); }
 QString TestEnvironment::defaultsFolder() const { return configHome() + QStringLiteral("/Mivaro"); }
 
 QString testDataPath(const QString& relative)

@@ -24,9 +24,15 @@ QString mivaroctl();
 QString ctlStandIn();
 } // namespace BuiltProgram
 
+// Names the user's music folder as the desktop does, in <configHome>/user-dirs.dirs:
+// a program started with that XDG_CONFIG_HOME takes it for the user's own, never
+// $HOME/Music (the developer's music). False when the file could not be written.
+bool nameUsersMusicFolder(const QString& configHome, const QString& folder);
+
 // A private world for one test: XDG_CONFIG_HOME and XDG_DATA_HOME point into a
 // temporary folder, a fresh defaults store there is the standard one, and a look
-// model read from it is the shared one.
+// model read from it is the shared one. The user's music folder is named there
+// too (musicFolder(), not made).
 // Everything is put back when it goes.
 class TestEnvironment {
 public:
@@ -37,6 +43,8 @@ public:
     QString root() const { return m_root.path(); }
     QString configHome() const;
     QString dataHome() const;
+    // The user's music folder as the desktop names it; not there until a test makes it.
+    QString musicFolder() const;
     // $XDG_CONFIG_HOME/Mivaro, where the defaults store keeps its domains.
     QString defaultsFolder() const;
     Defaults& defaults() { return *m_defaults; }

@@ -772,6 +772,34 @@ QString MusicFolder::defaultCacheFile()
     return AppFolders::applicationPath(QStringLiteral("Music Folder Tags.cache"));
 }
 
+bool MusicFolder::holdsSong(const QString& folder, const TagReader& reader)
+{
+    const QStringList endings = reader.extensions();
+    const QSet<QString> extensions(endings.cbegin(), endings.cend());
+    // Folders in the order met, each once (a link back into a folder above is met again).
+    QStringList waiting{folder};
+    QList<int> depths{0};
+    QSet<QString> visited;
+    while (!waiting.isEmpty()) {
+        const QString path = waiting.takeFirst();
+        const int depth = depths.takeFirst();
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty() || visited.contains(canonical))
+            continue;
+        visited.insert(canonical);
+        const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isFile() && extensions.contains(entry.suffix().toLower()))
+                return true;
+            if (entry.isDir() && depth + 1 < deepestFolder) {
+                waiting.append(entry.absoluteFilePath());
+                depths.append(depth + 1);
+            }
+        }
+    }
+    return false;
+}
+
 QByteArray musicTrackArtwork(const MusicTrack& track, TagReader& reader)
 {
     if (!track.artwork.isEmpty() || track.file.isEmpty())

@@ -60,6 +60,10 @@ public:
     static QString persistentID(const char* kind, const QString& relativePath);
     // Where the cache lives unless told otherwise: in Mivaro's data folder.
     static QString defaultCacheFile();
+    // Whether the folder, or a folder below it, holds a file the reader may open
+    // (by its ending): stops at the first. Nothing is opened; a folder that can't be
+    // read, or is not there, holds none.
+    static bool holdsSong(const QString& folder, const TagReader& reader);
 
 private:
     struct Private;

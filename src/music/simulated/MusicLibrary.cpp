@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <future>
@@ -743,21 +744,29 @@ MusicLibrarySource MusicLibrarySource::fromEnvironment(const std::function<void(
 {
     const auto folderSource = [&report](const QString& folder, const char* namedBy) {
         if (QFileInfo(folder).isDir())
-            return MusicLibrarySource{QFileInfo(folder).absoluteFilePath(), QString()};
+            return MusicLibrarySource{QFileInfo(folder).absoluteFilePath(), QString(), QString()};
         (report ? report : reportMusicLibraryLine)(
             QStringLiteral("Mivaro: the music folder %1 (%2) is no folder; the simulated Music app runs with "
-                           "the demo library")
+                           "the demo library until it is there")
                 .arg(quotedForReport(folder), QLatin1String(namedBy)));
-        return MusicLibrarySource();
+        return MusicLibrarySource{QString(), QString(), QFileInfo(folder).absoluteFilePath()};
     };
     const QString folder = qEnvironmentVariable("MIVARO_MUSIC_FOLDER");
     if (!folder.isEmpty())
         return folderSource(folder, "MIVARO_MUSIC_FOLDER");
     const QString file = qEnvironmentVariable("MIVARO_MUSIC_LIBRARY");
     if (!file.isEmpty())
-        return MusicLibrarySource{QString(), file};
+        return MusicLibrarySource{QString(), file, QString()};
     const QString setting = Defaults::standard().stringValue(QStringLiteral("musicFolder")).value_or(QString());
     if (!setting.isEmpty())
         return folderSource(setting, "the setting \"musicFolder\"");
     return MusicLibrarySource();
+}
+
+QString MusicLibrarySource::usersMusicFolder()
+{
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (music.isEmpty() || QDir::cleanPath(music) == QDir::cleanPath(QDir::homePath()))
+        return {};
+    return QDir::cleanPath(music);
 }

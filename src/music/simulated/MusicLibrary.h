@@ -138,15 +138,24 @@ QString quotedForReport(const QString& name);
 // Where the library the process runs with comes from, in this order: the music
 // folder named by MIVARO_MUSIC_FOLDER, the library file named by
 // MIVARO_MUSIC_LIBRARY, the music folder of the "musicFolder" setting, else the
-// demo library. A folder setting that names no folder gets one line and the
-// demo library.
+// user's own music folder (the desktop's: XDG_MUSIC_DIR, else ~/Music) once it
+// holds a song, with the demo library standing in until then. A folder named that
+// is not there gets one line, and the demo library stands in until it is.
 struct MusicLibrarySource {
-    QString folder;  // a music folder that exists
-    QString file;    // else a library file (or none: the demo library)
+    QString folder;         // a music folder that exists
+    QString file;           // else a library file
+    QString missingFolder;  // else a folder named that is not there (now)
 
+    // None of the three: the user's music folder.
+    bool isUsersFolder() const { return folder.isEmpty() && file.isEmpty() && missingFolder.isEmpty(); }
+
+    // Looks at nothing but whether a folder named is there.
     static MusicLibrarySource fromEnvironment(const std::function<void(const QString& line)>& report = {});
+    // The user's music folder as the desktop names it; empty when it names the home
+    // folder itself (the desktop's way of naming none). Reads the desktop's list of
+    // folders: off the main thread.
+    static QString usersMusicFolder();
 };
-
 
 // The built-in library: a dozen playlists, most named like radio stations, with
 // albums, one compilation, a few disabled or unplayable tracks and generated cover

@@ -11,7 +11,8 @@ class QObject;
 namespace SimulatedMusic {
 
 // Makes the app on the library the environment names (a music folder, a library
-// file, else the demo library) and installs it with its music-library framework.
+// file, else the user's music folder; the demo library stands in for a folder until
+// it can be read: MusicLibrarySource) and installs it with its music-library framework.
 // The library is read on a thread of its own, from startLoading() or the first
 // script, whichever comes first: only scripts wait for it. Once per process; later
 // calls install the same app again. Main thread.
@@ -24,5 +25,11 @@ void startLoading();
 // no folder is read. told runs on context's thread: now with the state as last
 // read, then at each change, while context lives. One watcher; main thread.
 void watchFolderState(QObject* context, std::function<void(const QString& line)> told);
+// Whether the demo library stands in for a music folder that can't be read yet. told
+// runs on context's thread, before any answer from the library it tells of reaches
+// that thread: now when the first load has told, else once it does, then when the
+// folder is read at last (false; never true again), while context lives. One
+// watcher; main thread.
+void watchStandIn(QObject* context, std::function<void(bool demo)> told);
 
 } // namespace SimulatedMusic

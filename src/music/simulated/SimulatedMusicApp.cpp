@@ -174,7 +174,16 @@ public:
     // rescan when one is due.
     std::shared_ptr<Parts> partsForScript(const MusicScript::Command& command)
     {
-        std::shared_ptr<Parts> now = ready();
+        std::shared_ptr<Parts> now = takeRescanned(ready());
+        if (readsLibrary(command))
+            startRescanIfDue();
+        return now;
+    }
+
+    // The parts scripts find from now on: a rescan that finished with another library
+    // takes the player over from `now`.
+    std::shared_ptr<Parts> takeRescanned(std::shared_ptr<Parts> now)
+    {
         std::optional<MusicLibrary> fresh;
         {
             std::lock_guard lock(mutex);
@@ -192,9 +201,9 @@ public:
             // The old player's timers and objects belong to the main thread: it goes there.
             Scheduler::shared().post(nullptr, [old = std::move(now)] {});
             now = next;
+            if (libraryReplaced)
+                libraryReplaced();
         }
-        if (readsLibrary(command))
-            startRescanIfDue();
         return now;
     }
 
@@ -242,6 +251,10 @@ public:
                         rescanned = std::move(library);
                     again = std::exchange(rescanAgain, false);
                 }
+                // Whoever listens for a new library hears of it now, not at the next
+                // script, which may be a refresh away.
+                if (libraryReplaced)
+                    takeRescanned(ready());
                 if (again)
                     startRescan();
             });
@@ -366,6 +379,7 @@ public:
     mutable std::atomic<bool> started = false;
     const LibraryLoader rescan;
     const LengthKeeper keepLength;
+    std::function<void()> libraryReplaced;  // set before the first script
     QObject rescanContext;    // the rescans' results are for this app only
     QThreadPool rescanPool;   // destroyed first: waits for a rescan under way
 
@@ -551,4 +565,9 @@ int SimulatedMusicApp::scriptsReceived() const
 {
     std::lock_guard lock(d->mutex);
     return d->scripts;
+}
+
+void SimulatedMusicApp::setLibraryReplacedListener(std::function<void()> listener)
+{
+    d->libraryReplaced = std::move(listener);
 }

@@ -118,6 +118,13 @@ public:
     // Scripts received so far, understood or not.
     int scriptsReceived() const;
 
+    // Told when a rescan's library has replaced the one scripts found: whatever a
+    // script that begins after it answers comes from the new library. With a listener
+    // the new library is taken as the rescan ends (told on the main thread), not by
+    // the next script (told on the Music queue before it runs). Set before the first
+    // script.
+    void setLibraryReplacedListener(std::function<void()> listener);
+
 private:
     struct Parts;
     class Private;

@@ -57,6 +57,7 @@ struct Defaults::Private {
     };
     struct Job {
         QString name;
+        QString path;  // taken with the lock: moveTo may change the folder meanwhile
         Values values;
         QJsonObject unknown;
         bool writable = true;
@@ -229,17 +230,18 @@ void Defaults::Private::run()
                 Domain& domain = domains[name];
                 domain.dirty = false;
                 domain.writing = true;
-                jobs.push_back({name, domain.values, domain.unknown, domain.writable});
+                jobs.push_back({name, pathOf(name), domain.values, domain.unknown, domain.writable});
             }
             dirtyNames.clear();
             urgent = false;
             const quint64 target = requested;
+            const QString base = folder;
 
             lock.unlock();
-            const bool hadFolder = QFileInfo::exists(folder);
+            const bool hadFolder = QFileInfo::exists(base);
             std::vector<QByteArray> results(jobs.size());
             writeJobs(jobs, results);
-            const bool madeFolder = !hadFolder && QFileInfo::exists(folder);
+            const bool madeFolder = !hadFolder && QFileInfo::exists(base);
             lock.lock();
 
             for (size_t i = 0; i < jobs.size(); ++i) {
@@ -273,7 +275,7 @@ void Defaults::Private::writeJobs(const std::vector<Job>& jobs, std::vector<QByt
         const Job& job = jobs[i];
         if (!job.writable)
             continue;
-        const QString path = pathOf(job.name);
+        const QString& path = job.path;
         const QByteArray bytes = DefaultsCodec::serializeDomain(job.values, job.unknown);
         const std::optional<QString> error = saveFile(path, bytes);
         if (!error) {
@@ -296,9 +298,12 @@ void Defaults::Private::writeJobs(const std::vector<Job>& jobs, std::vector<QByt
 void Defaults::Private::readReloads(std::unique_lock<std::mutex>& lock)
 {
     const QHash<QString, quint64> batch = std::exchange(reloads, {});
+    QHash<QString, QString> paths;
+    for (auto it = batch.begin(); it != batch.end(); ++it)
+        paths.insert(it.key(), pathOf(it.key()));
     lock.unlock();
     for (auto it = batch.begin(); it != batch.end(); ++it) {
-        const QString path = pathOf(it.key());
+        const QString path = paths.value(it.key());
         QByteArray bytes;  // null: no file
         std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestSettingsFile);
         if (QByteArray* contents = std::get_if<QByteArray>(&read)) {
@@ -442,6 +447,9 @@ void Defaults::Private::sync()
             watcher->removePath(d);
     QStringList missing;
     const QStringList watchedFiles = watcher->files();
+    for (const QString& path : watchedFiles)
+        if (!wanted.contains(path))
+            watcher->removePath(path);  // a folder moved from (moveTo)
     for (const QString& path : std::as_const(wanted))
         if (!watchedDirectories.contains(path) && !watchedFiles.contains(path))
             missing.append(path);
@@ -498,7 +506,42 @@ Defaults& SharedInstance<Defaults>::fallback()
     return builtIn;
 }
 
-QString Defaults::folder() const { return d->folder; }
+QString Defaults::folder() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->folder;
+}
+
+void Defaults::moveTo(const QString& folder)
+{
+    // What the old folder is owed goes there first.
+    flush();
+    QHash<QString, QStringList> changed;
+    {
+        std::lock_guard lock(d->mutex);
+        d->folder = QDir::cleanPath(QDir(folder).absolutePath());
+        const QStringList names = d->domains.keys();
+        for (const QString& name : names) {
+            const Private::Domain old = d->domains.take(name);
+            d->dirtyNames.remove(name);
+            Private::Domain& now = d->loadedLocked(name);
+            // A re-read of the old folder's file still on its way finds another serial and is dropped.
+            now.serial = old.serial + 1;
+            QStringList& keys = changed[name];
+            for (auto value = old.values.begin(); value != old.values.end(); ++value) {
+                auto found = now.values.find(value.key());
+                if (found == now.values.end() || !DefaultsCodec::sameValue(*value, *found))
+                    keys.append(value.key());
+            }
+            for (auto value = now.values.begin(); value != now.values.end(); ++value)
+                if (!old.values.contains(value.key()))
+                    keys.append(value.key());
+        }
+        d->queueSyncLocked();  // the new folder's files watched, the old ones no more
+    }
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+        d->announce(it.key(), it.value());
+}
 
 QString Defaults::fileOf(const QString& domain) const { return d->pathOf(domain); }
 
@@ -532,9 +575,10 @@ void Defaults::remove(const QString& key) { d->change(applicationDomain, key, st
 
 QString Defaults::keepValueAside(const QString& domain, const QString& key, const QByteArray& bytes) const
 {
-    if (!AppFolders::ensureFolderFor(d->pathOf(domain)))
+    const QString base = folder();
+    if (!AppFolders::ensureFolder(base))
         return {};
-    return BrokenFile::keepAside(d->folder + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
+    return BrokenFile::keepAside(base + QLatin1Char('/') + domain + QLatin1Char('.') + key, bytes);
 }
 
 QVariant Defaults::valueIn(const QString& domain, const QString& key) const

@@ -33,6 +33,11 @@ public:
     QString folder() const;
     // The file a domain is kept in, for a line that names it.
     QString fileOf(const QString& domain) const;
+    // Keeps the domains in another folder from now on: what is pending is written
+    // where it was due, every domain read so far is read again from the new folder
+    // (valueChanged tells each value that differs), and every later change is
+    // written there. Main thread.
+    void moveTo(const QString& folder);
 
     // Plain reads search the application's domain, then the global domain. A stored
     // value of another type reads as absent, except that an integer reads as a double.

@@ -27,6 +27,7 @@
 #include "platform/process/UnixSignals.h"
 #include "presenters/SettingsPage.h"
 #include "radio/Radio.h"
+#include "radio/StationList.h"
 #include "radio/Tuner.h"
 
 #include <QApplication>
@@ -72,38 +73,80 @@ void preferSoftwareRendering()
 }
 
 // Where the simulated Music app's library comes from, as the launch sees it.
-// A music folder asked for that is not there (a mistyped setting, a drive not
-// mounted): the app stands in with its demo library, and says so on standard
-// error. Nothing the run writes may become the user's settings then: the demo's
-// stations would be saved and the first run on the right folder would never
-// choose stations. The run keeps its settings in a scratch folder, seeded with
-// the user's.
+// A music folder named that is not there (a mistyped setting, a drive not
+// mounted): the app stands in with its demo library until it is, and says so on
+// standard error. Nothing the run writes meanwhile may become the user's settings:
+// the demo's stations would be saved and the first run on the right folder would
+// never choose stations. The run keeps its settings in a scratch folder, seeded
+// with the user's, until the folder is read: then they are the user's own again.
+// The user's own music folder, when nothing is named, is no such fault: while it
+// holds no song the demo stands in with the user's settings, and the stations it
+// picks are stored as the demo's (StationList::setLibraryIsDemo).
 class LaunchLibrary {
 public:
     LaunchLibrary()
         : m_source(MusicLibrarySource::fromEnvironment([this](const QString& line) { m_standInLine = line; }))
     {
+        // The user's music folder is looked at on the library's thread: unknown until it tells.
+        if (!m_source.isUsersFolder())
+            m_demoStandsIn = !m_source.missingFolder.isEmpty();
         if (m_standInLine.isEmpty())
             return;
         m_folder = std::make_unique<QTemporaryDir>();
         if (!m_folder->isValid())
             return;
         Defaults& user = Defaults::standard();
+        m_userSettings = user.folder();
         m_defaults = std::make_unique<Defaults>(m_folder->path());
         for (const QString& domain : {Defaults::applicationDomain, Defaults::globalDomain})
             m_defaults->setDomain(domain, user.domain(domain));
         m_installed = std::make_unique<SharedInstance<Defaults>::Scope>(*m_defaults);
     }
 
-    // Why the demo library stands in for the folder asked for, as said on standard
-    // error; empty when it does not.
+    // Why the demo library stands in for the folder named, as said on standard error;
+    // empty when it does not (or no longer does).
     const QString& standInLine() const { return m_standInLine; }
-    // Its songs have audio files, to be heard.
-    bool isHeard() const { return !m_source.folder.isEmpty() || !m_source.file.isEmpty(); }
+    // Whether the demo stands in for a music folder now (as far as known).
+    bool demoStandsIn() const { return m_demoStandsIn.value_or(false); }
+    // The app told whether the demo stands in. True when this ends its standing in:
+    // the folder is read, the settings are the user's own again and the library is
+    // heard.
+    bool told(bool demo)
+    {
+        if (demo || !demoStandsIn()) {
+            m_demoStandsIn = demo;
+            if (!demo)
+                startSound();
+            return false;
+        }
+        m_demoStandsIn = false;
+        m_standInLine.clear();
+        if (m_defaults)
+            m_defaults->moveTo(m_userSettings);
+        startSound();
+        return true;
+    }
+    // The sound system may start (the windows made ahead are made): it does once the
+    // library's songs have audio files, to be heard.
+    void soundMayStart()
+    {
+        m_soundMayStart = true;
+        startSound();
+    }
 
 private:
+    void startSound()
+    {
+        if (m_soundMayStart && m_demoStandsIn == false && !std::exchange(m_soundStarted, true))
+            TrackOutput::shared().warmUp();
+    }
+
     QString m_standInLine;
     const MusicLibrarySource m_source;
+    std::optional<bool> m_demoStandsIn;
+    bool m_soundMayStart = false;
+    bool m_soundStarted = false;
+    QString m_userSettings;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Defaults> m_defaults;
     std::unique_ptr<SharedInstance<Defaults>::Scope> m_installed;
@@ -214,12 +257,11 @@ private:
 // The sound system starts on a thread of its own once the windows made ahead are
 // made, not at the first tune: the libraries of its decoders, loaded then, would
 // hold up those windows' own loading, and the views with it.
-void warmUpSoundLast(AppDelegate& delegate, const LaunchLibrary& launchLibrary)
+void warmUpSoundLast(AppDelegate& delegate, LaunchLibrary& launchLibrary)
 {
-    if (!launchLibrary.isHeard())
-        return;
-    delegate.addWarmUpStep({QStringLiteral("sound"), [] { return false; }, [](const std::function<void()>& done) {
-                                TrackOutput::shared().warmUp();
+    delegate.addWarmUpStep({QStringLiteral("sound"), [] { return false; },
+                            [&launchLibrary](const std::function<void()>& done) {
+                                launchLibrary.soundMayStart();
                                 done();
                             }});
 }
@@ -282,20 +324,37 @@ QString statusOfLine(const QString& line)
 }
 
 // The library's trouble stays in the status line and the tray's tooltip for as long
-// as it holds: a folder not there for the whole run (the demo stands in), an empty
-// or unreadable one until a rescan finds music in it.
-void showLibraryStatus(Tuner& tuner, const LaunchLibrary& launchLibrary)
+// as it holds: a folder named that is not there (the demo stands in) until it is
+// read, an empty or unreadable one until a rescan finds music in it. A folder the
+// demo stood in for, read at last, is the radio's library from then on, as at a
+// start with the user's own settings.
+void followLibrary(AppDelegate& delegate, LaunchLibrary& launchLibrary)
 {
-    if (!launchLibrary.standInLine().isEmpty()) {
+    Tuner& tuner = delegate.radio().tuner();
+    StationList& stations = delegate.radio().stationList();
+    const auto watchFolder = [&tuner] {
+        SimulatedMusic::watchFolderState(&tuner, [&tuner](const QString& line) { tuner.setLibraryStatus(statusOfLine(line)); });
+    };
+    if (launchLibrary.standInLine().isEmpty())
+        watchFolder();
+    else
         tuner.setLibraryStatus(statusOfLine(launchLibrary.standInLine()));
-        return;
-    }
-    SimulatedMusic::watchFolderState(&tuner, [&tuner](const QString& line) { tuner.setLibraryStatus(statusOfLine(line)); });
+    stations.setLibraryIsDemo(launchLibrary.demoStandsIn());
+    SimulatedMusic::watchStandIn(&stations, [&launchLibrary, &stations, watchFolder](bool demo) {
+        const bool hadLine = !launchLibrary.standInLine().isEmpty();
+        const bool read = launchLibrary.told(demo);
+        stations.setLibraryIsDemo(demo);
+        if (!read)
+            return;
+        if (hadLine)
+            watchFolder();
+        stations.libraryReplaced();
+    });
 }
 
 // The launch runs once the event loop does, as it would when launching finished.
 // The name is claimed once the panel is made, just before it shows.
-void launchWhenTheLoopRuns(AppDelegate& delegate, const LaunchLibrary& launchLibrary, InstanceClaim& instance)
+void launchWhenTheLoopRuns(AppDelegate& delegate, LaunchLibrary& launchLibrary, InstanceClaim& instance)
 {
     QTimer::singleShot(0, &delegate, [&delegate, &launchLibrary, &instance] {
         delegate.launch([&instance] {
@@ -305,7 +364,7 @@ void launchWhenTheLoopRuns(AppDelegate& delegate, const LaunchLibrary& launchLib
             return !status;
         });
         debugLaunchStep("launched");
-        showLibraryStatus(delegate.radio().tuner(), launchLibrary);
+        followLibrary(delegate, launchLibrary);
         // Frames are swapped on the render thread: the note comes back to this one.
         QObject::connect(
             delegate.panel(), &QQuickWindow::frameSwapped, &delegate, [&delegate] { afterFirstFrame(delegate); },
@@ -355,7 +414,7 @@ int runProgram(int argc, char** argv)
     SimulatedMusic::install();
     // The music folder, and a scratch settings folder when the demo stands in for it:
     // before the settings are first read.
-    const LaunchLibrary launchLibrary;
+    LaunchLibrary launchLibrary;
     FirstLaunch::prepare(Defaults::standard());
     // The icons wait for the first frame: drawing the shipped one (the sky, whose
     // blurred tile shadow is twice the main thread's instructions to the frame) and

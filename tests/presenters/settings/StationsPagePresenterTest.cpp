@@ -11,6 +11,11 @@
 #include "radio/Radio.h"
 #include "radio/StationList.h"
 
+#include "music/simulated/MusicFolder.h"
+#include "presenters/settings/DialListModel.h"
+#include "radio/RadioDefaults.h"
+
+#include "support/AudioFileMaker.h"
 #include "support/RadioFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -342,5 +347,69 @@ TEST_F(StationsPagePresenterTest, OnlyTheRowsReadMakeThumbnailsWithTheSamePixels
     EXPECT_EQ(list.index(2).data(StationListModel::ThumbnailRole).value<QImage>(), before(2));
     EXPECT_EQ(list.index(2).data(StationListModel::ThumbnailRole).value<QImage>().pixelColor(0, 0).rgb(), QColor(Qt::black).rgb());
 }
+
+// A first start on an ordinary music folder, folders of artists with folders of
+// albums: no name looks like a station, so the dial stays empty and the settings
+// open at Stations, which says "No stations yet". So too for a home that ran the
+// demo library before the folder got its songs: the demo's stations are not the user's.
+class FirstStartOnAnArtistAlbumFolder : public RadioFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    // The demo library stands in for the folder: its first run picks its stations.
+    void runTheDemo()
+    {
+        setLibrary(demoMusicLibrary());
+        Radio& demo = makeRadio();
+        demo.stationList().setLibraryIsDemo(true);
+        startRadio();
+        ASSERT_FALSE(demo.stationList().selectedIDs().isEmpty()) << "the demo's names look like stations";
+        demo.stationList().addDial();
+        settle();
+        radio.reset();
+    }
+};
+
+TEST_P(FirstStartOnAnArtistAlbumFolder, LeavesTheDialEmptyAndOpensStationsWithNoStationsYet)
+{
+    if (GetParam())
+        runTheDemo();
+    if (HasFatalFailure())
+        return;
+    for (const char* song : {"Ann Arbor/Night Songs/01 Blue.wav", "Ann Arbor/Night Songs/02 Green.wav",
+                             "Bo Lindqvist/Winter/01 Snow.wav"}) {
+        const QString path = environment.musicFolder() + u'/' + QString::fromUtf8(song);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(AudioFileMaker::writeFile(path, AudioFileMaker::wavBytes(1)));
+    }
+    auto folder = std::make_shared<MusicFolder>(environment.musicFolder(), MusicFolder::defaultCacheFile(),
+                                                std::make_shared<TagLibReader>(), [](const QString&) {});
+    setApp(std::make_unique<SimulatedMusicApp>([folder] { return folder->scan(); }));
+    Radio& r = makeRadio();
+    int opened = 0;
+    r.onOpenStations = [&] { ++opened; };
+    startRadio();
+
+    EXPECT_EQ(opened, 1) << "the settings open at Stations";
+    EXPECT_EQ(r.stationList().library().allPlaylists().size(), 2) << "the artists' folders are there to add";
+    AlbumArt art{bridge, time};
+    SharedInstance<AlbumArt>::Scope artInstalled{art};
+    StationsPagePresenter page{r.lineup(), r.stationList(), r.stationArt(), environment.appearance(), art};
+    EXPECT_EQ(page.stations()->stationCount(), 0) << "the page says \"No stations yet\"";
+    ASSERT_EQ(r.stationList().dials().size(), 1) << "nothing the demo left on the dial stays";
+    EXPECT_EQ(dialSummary(r.stationList().dials()[0], r.stationList().library().names()), QStringLiteral("No stations yet"));
+    EXPECT_EQ(idsOf(r.lineup().stations()), QStringList{QString()});
+    EXPECT_EQ(RadioDefaults::texts(RadioDefaults::stations), std::optional<QStringList>(QStringList()));
+    EXPECT_FALSE(environment.defaults().exists(RadioDefaults::demoStations));
+
+    // The next start is no first run.
+    radio.reset();
+    Radio& again = makeRadio();
+    opened = 0;
+    again.onOpenStations = [&] { ++opened; };
+    startRadio();
+    EXPECT_EQ(opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, FirstStartOnAnArtistAlbumFolder, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "ThatRanTheDemo" : "Fresh"); });
 
 } // namespace stations_page_presenter_test

@@ -371,6 +371,7 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), world.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    nameUsersMusicFolder(world.filePath(QStringLiteral("config")), world.filePath(QStringLiteral("Music")));
     auto launchProgram = [&](QProcess& process) {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -385,6 +386,7 @@ TEST_F(AppDelegateTest, ALaunchedProgramHandsASecondLaunchOver)
     QProcessEnvironment otherSettings = environment;
     otherSettings.insert(QStringLiteral("XDG_CONFIG_HOME"), elsewhere.filePath(QStringLiteral("config")));
     otherSettings.insert(QStringLiteral("XDG_DATA_HOME"), elsewhere.filePath(QStringLiteral("data")));
+    nameUsersMusicFolder(elsewhere.filePath(QStringLiteral("config")), elsewhere.filePath(QStringLiteral("Music")));
 
     QProcess first;
     ASSERT_TRUE(launchProgram(first));
@@ -424,6 +426,7 @@ QProcessEnvironment programAloneIn(const QTemporaryDir& world)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), world.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    nameUsersMusicFolder(world.filePath(QStringLiteral("config")), world.filePath(QStringLiteral("Music")));
     return environment;
 }
 
