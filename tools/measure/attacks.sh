@@ -31,6 +31,7 @@ python3 "$root/tools/measure/big-library.py" "$world/library.json" --playlists 2
 # One user's folders under $1, and the program started there in the background ($pid).
 cat > "$world/common.sh" <<'COMMON'
 user() {
+  mkdir -p "$1/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$1/config/Music" > "$1/config/user-dirs.dirs"  # a music folder of its own, never the developer's
   export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data" XDG_CACHE_HOME="$1/cache" \
          XDG_RUNTIME_DIR="$1/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
   mkdir -p "$XDG_CONFIG_HOME/Mivaro" "$XDG_DATA_HOME/Mivaro" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -28,6 +28,7 @@ cat > "$world/one.sh" <<'INNER'
 # $1 state, $2 seconds, $3 build, $4 world; ON_SCREEN: on-screen.sh
 state=$1 seconds=$2 build=$3 home=$4/$1
 source "$ON_SCREEN"
+mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
        XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM="${MIVARO_MEASURE_PLATFORM:-xcb}" QT_QUICK_BACKEND=software \
        MIVARO_DEBUG=1

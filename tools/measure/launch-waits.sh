@@ -157,6 +157,7 @@ for ((i = 1; i <= runs; i++)); do
     mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
     chmod 700 "$home/runtime"
     rm -f "$work/log" "$work/sched.data" "$work/stacks.data"
+    mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
     XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
         xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/one.sh" "$app" "$work" \

@@ -29,6 +29,7 @@ python3 "$root/tools/measure/big-library.py" "$work/library.json" --playlists 12
 cat > "$work/run.sh" <<'INNER'
 # $1 app, $2 library, $3 seconds, $4 home, $5 samples file, $6 debug log (0 or 1)
 app=$1 library=$2 seconds=$3 home=$4 samples=$5 debug=$6
+mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
        XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=xcb MIVARO_MUSIC_LIBRARY="$library"
 unset MIVARO_DEBUG

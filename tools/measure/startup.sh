@@ -78,6 +78,7 @@ if [ "$registry" = warm ]; then
     # Made with folders as empty as each run's: a user's own plugin folder (under
     # XDG_DATA_HOME) would make it stale to the runs, which have none.
     mkdir -p "$work/registry" "$work/registry-data" "$work/registry-config"
+    mkdir -p "$work/registry-config" && printf 'XDG_MUSIC_DIR="%s"\n' "$work/registry-config/Music" > "$work/registry-config/user-dirs.dirs"  # a music folder of its own, never the developer's
     XDG_CACHE_HOME="$work/registry" XDG_DATA_HOME="$work/registry-data" XDG_CONFIG_HOME="$work/registry-config" \
         "$app" --refresh-sound-plugins \
         || { echo "the plugin registry could not be made" >&2; exit 1; }
@@ -89,6 +90,7 @@ for ((i = 1; i <= runs; i++)); do
     mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
     chmod 700 "$home/runtime"
     [ "$registry" = warm ] && cp -a "$work/registry/." "$home/cache/"
+    mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
     both=$(XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" \
         xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- python3 "$work/time-one.py" "$app" 60 "$work/steps$i" "$work/faults$i" \

@@ -41,6 +41,7 @@ PY
 
 if [ "$how" = navigate ]; then first=general settle=14; else first=stats settle=0; fi
 cat > "$work/run.sh" <<INNER
+mkdir -p "$work/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$work/config/Music" > "$work/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software MIVARO_STALL_PROBE=1 MIVARO_MUSIC_LIBRARY="$work/library.json"

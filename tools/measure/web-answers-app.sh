@@ -28,6 +28,7 @@ touch "$world/answers"
 cat > "$world/run.sh" <<'INNER'
 set -u
 app=$1 world=$2 port=$3 seconds=$4 mode=$5
+mkdir -p "$world/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$world/config/Music" > "$world/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_CACHE_HOME="$world/cache" \
        XDG_RUNTIME_DIR="$world/runtime" QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software \
        MIVARO_MUSIC_LIBRARY="$world/library.json"

@@ -20,6 +20,7 @@ python3 "$root/tools/measure/web_answers/serve.py" "$mode" > "$world/port" &
 server=$!
 for _ in $(seq 100); do [ -s "$world/port" ] && break; sleep 0.1; done
 port=$(cat "$world/port")
+mkdir -p "$world/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$world/config/Music" > "$world/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_CACHE_HOME="$world/cache"
 echo "$searches searches at once, 500 MB each ($mode):"
 "$tool" "http://127.0.0.1:$port/search" "$searches" "$seconds"

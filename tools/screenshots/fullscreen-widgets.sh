@@ -43,6 +43,7 @@ set -euo pipefail
 name=\$1 size=\$2 widgets=\$3 signal=\$4
 shift 4
 home="$world/\$name-\$size"
+mkdir -p "\$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "\$home/config/Music" > "\$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_DIR="\$home/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" "\$XDG_CONFIG_HOME/Mivaro" && chmod 700 "\$XDG_RUNTIME_DIR"
 # The settings file's format: src/platform/files/Defaults.cpp (a dictionary is {"dictionary": {...}}).

@@ -35,6 +35,7 @@ cat > "$world/common.sh" <<INNER
 set -euo pipefail
 launch() {
   local home="$world/\$1-\$2"
+  mkdir -p "\$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "\$home/config/Music" > "\$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
   export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_DIR="\$home/runtime"
   mkdir -p "\$XDG_RUNTIME_DIR" "\$XDG_CONFIG_HOME/Mivaro" && chmod 700 "\$XDG_RUNTIME_DIR"
   [ -z "\${3:-}" ] || printf '%s\n' "\$3" > "\$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"

@@ -45,6 +45,7 @@ if [ "$mode" = dark ]; then style=Dark; else style=Light; fi
 printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$home/config/Mivaro/NSGlobalDomain.json"
 printf '{"nightSwitch": false, "alarmOn": true, "alarmHour": 7, "alarmMinute": 30, "alarmStation": "1122334455667788"}\n' \
   > "$home/config/Mivaro/com.tolvanhurst.mivaro.json"
+mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb MIVARO_MUSIC_LIBRARY="$world/library.json"

@@ -15,6 +15,7 @@ mkdir -p "$(dirname "$out")"
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 cat > "$world/session.sh" <<INNER
+mkdir -p "$world/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$world/config/Music" > "$world/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb

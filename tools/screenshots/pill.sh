@@ -40,6 +40,7 @@ cat > "$world/session.sh" <<'INNER'
 set -euo pipefail
 name=$1 tray=$2 lib=$3 out=$4 build=$5 world=$6
 home="$world/$name"
+mkdir -p "$home/config" && printf 'XDG_MUSIC_DIR="%s"\n' "$home/config/Music" > "$home/config/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb MIVARO_MUSIC_LIBRARY="$world/$lib.json"

@@ -28,6 +28,7 @@ start() {
 set -euo pipefail
 mkdir -p "$world/config-$1/Mivaro"
 printf '{"theme": "$1", "nightSwitch": false}\n' > "$world/config-$1/Mivaro/com.tolvanhurst.mivaro.json"
+mkdir -p "$world/config-$1" && printf 'XDG_MUSIC_DIR="%s"\n' "$world/config-$1/Music" > "$world/config-$1/user-dirs.dirs"  # a music folder of its own, never the developer's
 export XDG_CONFIG_HOME="$world/config-$1" XDG_DATA_HOME="$world/data" XDG_RUNTIME_DIR="$world/runtime"
 mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb

@@ -709,6 +709,7 @@ struct SourceCase {
     const char* expectFolder;     // "dir" or ""
     bool expectFile;
     int expectLines;
+    const char* expectMissing = "";  // "none": the folder named that the demo stands in for
 };
 
 class MusicLibrarySourceTest : public ::testing::TestWithParam<SourceCase> {};
@@ -742,16 +743,18 @@ TEST_P(MusicLibrarySourceTest, TheEnvironmentWinsAndANonFolderGivesOneLineAndThe
     EXPECT_EQ(source.folder, resolve(c.expectFolder));
     EXPECT_EQ(!source.file.isEmpty(), c.expectFile);
     EXPECT_EQ(lines.size(), c.expectLines);
+    EXPECT_EQ(source.missingFolder, resolve(c.expectMissing));
+    EXPECT_EQ(source.isUsersFolder(), std::string(c.name) == "nothing") << "nothing named: the user's own folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, MusicLibrarySourceTest, ::testing::Values(
     SourceCase{"nothing", "", "", "", "", false, 0},
     SourceCase{"folderVariable", "dir", "", "", "dir", false, 0},
     SourceCase{"folderVariableBeatsLibraryAndSetting", "dir", "lib.json", "none", "dir", false, 0},
-    SourceCase{"folderVariableNamingNothing", "none", "", "dir", "", false, 1},
+    SourceCase{"folderVariableNamingNothing", "none", "", "dir", "", false, 1, "none"},
     SourceCase{"libraryVariableBeatsSetting", "", "lib.json", "dir", "", true, 0},
     SourceCase{"setting", "", "", "dir", "dir", false, 0},
-    SourceCase{"settingNamingNothing", "", "", "none", "", false, 1}),
+    SourceCase{"settingNamingNothing", "", "", "none", "", false, 1, "none"}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 
 // How many seconds of sound GStreamer decodes from the file, as the output plays it:
