@@ -1,11 +1,9 @@
 #include "presenters/player/CoverCards.h"
 
 #include "look/ImageEffects.h"
-#include "platform/time/BackgroundWork.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +106,13 @@ size_t qHash(const CoverCard& card, size_t seed)
                       card.shadowOffset);
 }
 
-CoverCards::CoverCards(QObject* parent) : QObject(parent) {}
+CoverCards::CoverCards(QObject* parent) : QObject(parent)
+{
+    // The worker's thread is made now, with the views, not as the first picture comes:
+    // making a thread waits for the dynamic loader's lock, which a library loading
+    // elsewhere may hold.
+    m_worker.run(this, [] { return 0; }, [](int) {});
+}
 
 QImage CoverCards::card(const QImage& picture, const CoverCard& card)
 {
@@ -126,10 +130,10 @@ QImage CoverCards::card(const QImage& picture, const CoverCard& card)
         QImage card;
         QImage filled;
     };
-    // Qt's global pool: a smooth scale started there runs on its own thread, where on
-    // the main thread it was split over the pool and waited for threads busy decoding.
-    BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+    // A smooth scale on the main thread was split over Qt's global pool and waited for
+    // its threads, busy decoding artwork; on the worker it waits instead.
+    m_worker.run(
+        this,
         [picture, card, filled = keptFilled ? *keptFilled : QImage(), pixels = filledKey.pixels]() mutable {
             if (filled.isNull())
                 filled = picture.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/PictureWorker.h"
+
 #include <QCache>
 #include <QImage>
 #include <QObject>
@@ -95,4 +97,8 @@ private:
     QCache<Key, QImage> m_kept{keptKilobytes};
     QCache<FilledKey, QImage> m_filled{filledKeptKilobytes};
     QSet<Key> m_making;
+    // Not Qt's global pool: the main thread's own large fills are split over that pool
+    // and wait for its threads, which cards queued there kept busy (waits of up to
+    // half a second as a library's stations came).
+    PictureWorker m_worker;
 };
