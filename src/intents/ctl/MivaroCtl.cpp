@@ -2,6 +2,7 @@
 
 #include "intents/IntentsBus.h"
 #include "platform/process/AppVersion.h"
+#include "platform/process/StandardOutput.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -307,32 +308,12 @@ int run(const Command& command, const QDBusConnection& connection, QTextStream& 
 
 bool holdClosedOutput()
 {
-    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
-        return false;
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0 && null != STDOUT_FILENO) {
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    return true;
+    return StandardOutput::holdClosed();
 }
 
 int writeOutput(const QString& printed, int code, bool outputClosed, QTextStream& err)
 {
-    if (printed.isEmpty())
-        return code;
-    const QByteArray bytes = printed.toUtf8();
-    QString failure;
-    if (outputClosed) {
-        failure = QStringLiteral("standard output is closed");
-    } else {
-        errno = 0;
-        const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
-                                 == std::size_t(bytes.size())
-                             && std::fflush(stdout) == 0;
-        if (!written)
-            failure = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
-    }
+    const QString failure = StandardOutput::write(printed.toUtf8(), outputClosed);
     if (failure.isEmpty())
         return code;
     err << "mivaroctl: couldn't write the output: " << failure << "\n";

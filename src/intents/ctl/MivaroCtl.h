@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/StandardOutput.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ enum ExitCode {
     NotRunning = 4,      // Mivaro isn't running and can't be started, or starting it failed
     UsageError = 64,     // a bad command line, or an argument Mivaro refuses
     BusError = 70,       // any other failure on the bus
-    OutputError = 74,    // what was to be printed could not be written
+    OutputError = StandardOutput::writeErrorExitCode,    // what was to be printed could not be written
 };
 
 // What each way of not reaching Mivaro prints.

@@ -16,6 +16,7 @@
 #include "music/simulated/SimulatedMusic.h"
 #include "music/simulated/MusicLibrary.h"
 #include "music/simulated/TrackOutput.h"
+#include "platform/process/StandardOutput.h"
 #include "platform/screen/ApplicationIcon.h"
 #include "platform/screen/FontsAhead.h"
 #include "platform/screen/MapExposeFilter.h"
@@ -161,9 +162,13 @@ std::optional<int> answerWithoutDisplay(int argc, char** argv)
     const std::optional<CommandLine::Answer> answer = CommandLine::answer(arguments);
     if (!answer)
         return std::nullopt;
-    std::fputs(answer->out.toLocal8Bit().constData(), stdout);
+    const bool outputClosed = StandardOutput::holdClosed();
     std::fputs(answer->err.toLocal8Bit().constData(), stderr);
-    return answer->exitCode;
+    const QString failure = StandardOutput::write(answer->out.toLocal8Bit(), outputClosed);
+    if (failure.isEmpty())
+        return answer->exitCode;
+    std::fputs(("mivaro: couldn't write the output: " + failure + u'\n').toLocal8Bit().constData(), stderr);
+    return StandardOutput::writeErrorExitCode;
 }
 
 // What Qt reads as the application and the first QML engine are made: the window

@@ -4,6 +4,9 @@
 #include "ui/app/CommandLine.h"
 
 #include "platform/process/AppVersion.h"
+#include "support/TestEnvironment.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,31 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndAnythingUnknownIsAUsageError)
     for (const QStringList& starts : {QStringList{}, QStringList{QStringLiteral("-session"), QStringLiteral("1a2b")},
                                       QStringList{QStringLiteral("-style=Fusion"), QStringLiteral("-reverse")}})
         EXPECT_FALSE(CommandLine::answer(starts).has_value()) << starts.join(u' ').toStdString();
+}
+
+// An answer that cannot be written is said and ends in 74, never a silent success:
+// to a full device or a closed standard output.
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenIsSaidAndEndsIn74)
+{
+    for (const char* argument : {"--version", "--help"}) {
+        for (const bool full : {true, false}) {
+            SCOPED_TRACE(std::string(argument) + (full ? " to /dev/full" : " to a closed output"));
+            QProcess process;
+            if (full) {
+                process.setStandardOutputFile(QStringLiteral("/dev/full"));
+                process.start(BuiltProgram::mivaro(), {QString::fromLatin1(argument)});
+            } else {
+                process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" >&-"),
+                                                          BuiltProgram::mivaro(), QString::fromLatin1(argument)});
+            }
+            ASSERT_TRUE(process.waitForFinished(20'000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 74);
+            const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+            EXPECT_EQ(err, full ? QStringLiteral("mivaro: couldn't write the output: No space left on device\n")
+                                : QStringLiteral("mivaro: couldn't write the output: standard output is closed\n"));
+        }
+    }
 }
 
 } // namespace command_line_test
