@@ -673,7 +673,7 @@ MusicAirPlayDevice MusicLibrary::defaultComputer()
 
 QString MusicLibraryFileError::describe() const
 {
-    return QStringLiteral("%1: %2").arg(file, fault);
+    return (followsName ? QStringLiteral("%1 %2") : QStringLiteral("%1: %2")).arg(file, fault);
 }
 
 MusicLibraryFileResult readMusicLibraryFile(const QString& path)
@@ -682,7 +682,7 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path)
     // library's load for ever.
     std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, largestLibraryFile);
     if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read))
-        return MusicLibraryFileError{path, refusal->reason};
+        return MusicLibraryFileError{path, refusal->reason, true};
     const QByteArray bytes = std::get<QByteArray>(std::move(read));
     if (std::optional<MusicLibrary> library = readTrackByTrack(path, bytes))
         return std::move(*library);
@@ -691,9 +691,10 @@ MusicLibraryFileResult readMusicLibraryFile(const QString& path)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return MusicLibraryFileError{
-            path, QStringLiteral("is not valid JSON (%1 at byte %2)").arg(parseError.errorString()).arg(parseError.offset)};
+            path, QStringLiteral("is not valid JSON (%1 at byte %2)").arg(parseError.errorString()).arg(parseError.offset),
+            true};
     if (!document.isObject())
-        return MusicLibraryFileError{path, QStringLiteral("does not hold a JSON object")};
+        return MusicLibraryFileError{path, QStringLiteral("does not hold a JSON object"), true};
 
     MusicLibrary library;
     ArtworkFiles artworks;

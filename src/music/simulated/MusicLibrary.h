@@ -115,6 +115,9 @@ struct MusicLibrary {
 struct MusicLibraryFileError {
     QString file;
     QString fault;
+    // The fault follows the file's name ("… is a FIFO, not a regular file"), rather than
+    // being a sentence of its own about a part of it ("…: track 1 has no \"duration\"").
+    bool followsName = false;
     QString describe() const;
 };
 

@@ -264,6 +264,8 @@ TEST_F(MusicLibraryFileTest, WhatIsNoLibraryFileIsRefusedAtOnce)
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->file, path);
         EXPECT_TRUE(error->fault.startsWith(QString::fromLatin1(c.reason))) << error->fault.toStdString();
+        // The reason follows the file's name as the rest of one sentence.
+        EXPECT_EQ(error->describe(), path + u' ' + error->fault);
     }
 }
 
@@ -415,7 +417,7 @@ TEST_F(MusicLibraryFileTest, AFaultyFileGivesOneLineAndAnEmptyLibraryAndStaysAsI
     ASSERT_EQ(lines.size(), 1);
     EXPECT_FALSE(lines[0].contains(QLatin1Char('\n')));
     EXPECT_TRUE(lines[0].contains(path));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("has no \"duration\"")));
+    EXPECT_TRUE(lines[0].contains(path + QStringLiteral(": track 1 (0000000000000001) has no \"duration\""))) << lines[0].toStdString();
     EXPECT_TRUE(library.tracks.isEmpty());
     EXPECT_TRUE(library.playlists.isEmpty());
 
