@@ -62,9 +62,10 @@ ListeningStats::~ListeningStats()
     Scheduler::shared().cancel(m_timer);
     flush();
     if (!m_unwritten.isEmpty())
-        report(QStringLiteral("Mivaro: %1 listens could not be written to the listening record in %2 and are lost: %3")
-                   .arg(m_unwritten.size())
-                   .arg(QDir::toNativeSeparators(m_folder), m_toldWriteFault));
+        report((m_unwritten.size() == 1
+                    ? QStringLiteral("Mivaro: 1 listen could not be written to the listening record in %1 and is lost: %2")
+                    : QStringLiteral("Mivaro: %3 listens could not be written to the listening record in %1 and are lost: %2"))
+                   .arg(QDir::toNativeSeparators(m_folder), m_toldWriteFault, QString::number(m_unwritten.size())));
 }
 
 void ListeningStats::onWriter(std::function<void()> work)

@@ -251,6 +251,37 @@ TEST_F(ListeningStatsTest, ListensThatCannotBeWrittenAreSaidOnceKeptAndWrittenLa
     EXPECT_EQ(stats->loadEntries(), stats->entries());
 }
 
+// Listens still unwritten at exit are lost, and the one line says how many, in
+// good English for one as for more.
+TEST_F(ListeningStatsTest, ListensLostAtExitAreCountedInTheLine)
+{
+    const struct {
+        QStringList titles;
+        const char* said;
+    } cases[] = {
+        {{"Blue"}, "Mivaro: 1 listen could not be written to the listening record in %1 and is lost: "},
+        {{"Blue", "Green"}, "Mivaro: 2 listens could not be written to the listening record in %1 and are lost: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.join(u' ').toStdString());
+        QDir(folder()).removeRecursively();
+        QFile::remove(folder());
+        makeStats();
+        writeFile(folder(), "a file where the folder should be");
+        StderrCapture capture;
+        for (const QString& title : c.titles) {
+            play("P1", title);
+            listenFor(2);
+        }
+        stats->finish();
+        listenFor(1);
+        stats.reset();
+        const QString said = capture.text();
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.said).arg(QDir::toNativeSeparators(folder()))))
+            << said.toStdString();
+    }
+}
+
 // A listen whose time no file can hold (the clock read NaN) is left out with one line;
 // it must not hold back the listens after it.
 TEST_F(ListeningStatsTest, AListenWithNoWritableTimeIsLeftOutAndTheNextOnesAreWritten)
