@@ -15,6 +15,7 @@
 #include "music/CoverImage.h"
 #include "music/MusicScripts.h"
 #include "music/PlaylistArtwork.h"
+#include "platform/files/RegularFile.h"
 #include "platform/time/Clock.h"
 #include "platform/screen/OpenFilePanel.h"
 
@@ -24,6 +25,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -242,9 +245,22 @@ bool StationArt::dropCover(const QMimeData& data)
             },
             apply);
     } else {
-        // Only the first file counts; when it is no image there is no second try.
+        // Only the first file counts; when it is no image there is no second try. A
+        // file over the cap is said to be too large, not to be no picture.
         m_pictures.run(
-            this, [path = urls.first().toLocalFile()] { return CoverImage::readFile(path); }, apply);
+            this,
+            [path = urls.first().toLocalFile()] {
+                std::variant<QByteArray, RegularFile::Refusal> read = RegularFile::contents(path, CoverImage::maxBytes);
+                if (const auto* refusal = std::get_if<RegularFile::Refusal>(&read))
+                    return std::pair{QImage(), refusal->kind == RegularFile::Refusal::Kind::TooLarge};
+                return std::pair{CoverImage::decode(std::get<QByteArray>(read)), false};
+            },
+            [self, apply](const std::pair<QImage, bool>& read) {
+                if (self && read.second)
+                    Q_EMIT self->coverRefused(tooLarge);
+                else
+                    apply(read.first);
+            });
     }
     return true;
 }

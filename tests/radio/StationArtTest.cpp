@@ -433,6 +433,12 @@ TEST_F(RadioCovers, APictureDroppedAsDataIsDecodedOnTheWorkerOrRefusedInWords)
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && big.save(&buffer, "PNG"));
     }
     const QString textPath = writeFile(QStringLiteral("notes.txt"), "just text");
+    // A PNG's start and then more bytes than a cover may take.
+    const QString hugePath = writeFile(QStringLiteral("huge.png"), png);
+    {
+        QFile huge(hugePath);
+        ASSERT_TRUE(huge.resize(CoverImage::maxBytes + 1));
+    }
     struct Case {
         const char* name;
         std::optional<QByteArray> png;
@@ -448,6 +454,8 @@ TEST_F(RadioCovers, APictureDroppedAsDataIsDecodedOnTheWorkerOrRefusedInWords)
          QStringLiteral("This is no picture Mivaro can read.")},
         {"a file that is no picture", std::nullopt, {QUrl::fromLocalFile(textPath)}, false,
          QStringLiteral("This is no picture Mivaro can read.")},
+        {"a file over the cap", std::nullopt, {QUrl::fromLocalFile(hugePath)}, false,
+         QStringLiteral("This picture is too large to use as a cover (at most 16 MB).")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
