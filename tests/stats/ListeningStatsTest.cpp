@@ -375,8 +375,9 @@ TEST_F(ListeningStatsTest, PastTheBoundOnlyTheNewestListensAreRead)
             EXPECT_TRUE(loaded.refusals.isEmpty()) << loaded.refusals.join(u'\n').toStdString();
         }
         // Nothing is taken from the files.
-        if (c.in2025)
+        if (c.in2025) {
             EXPECT_EQ(readAll(yearFile(2025)), lines2025);
+        }
         EXPECT_EQ(readAll(yearFile(2026)), lines2026);
     }
 }

@@ -58,8 +58,9 @@ TEST_P(UsersMusicFolderHoldsASong, OrTheDemoStandsIn)
     const SongCase& c = GetParam();
     TestEnvironment environment;
     const QString music = environment.musicFolder();
-    if (c.folderMade)
+    if (c.folderMade) {
         ASSERT_TRUE(QDir().mkpath(music));
+    }
     for (const QString& file : c.files) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(music + u'/' + file).absolutePath()));
         ASSERT_TRUE(writeFile(music + u'/' + file,
@@ -78,11 +79,12 @@ TEST_P(UsersMusicFolderHoldsASong, OrTheDemoStandsIn)
     const MusicLibrary library = awaited.read();
     EXPECT_EQ(awaited.isRead(), c.read);
     EXPECT_EQ(isDemo(library), !c.read);
-    if (c.read)
+    if (c.read) {
         EXPECT_EQ(library.tracks.size(), c.files.filter(QStringLiteral(".wav")).size());
-    if (!c.read)
+    } else {
         EXPECT_TRUE(lines.isEmpty()) << "a user's folder missing or without songs is no fault: "
                                      << lines.join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
