@@ -1,9 +1,12 @@
 #pragma once
 
 #include "presenters/tray/TrayPresenter.h"
+#include "radio/Lineup.h"
+#include "radio/Radio.h"
 #include "sleep/SleepAlarm.h"
 #include "support/RadioFixture.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +49,24 @@ public:  // the cases' set-ups reach in
     ~TrayFixture() override { sleep.reset(); }
 
     Appearance& look() { return environment.appearance(); }
+
+    // The dial's placeholder, an album with no picture at all ("Kind & Blue") and a
+    // playlist whose name looks like markup ("<b>Jazz</b> FM") with a red picture of
+    // its own, which is given back.
+    QImage tuneStationsWithCovers()
+    {
+        QImage picture(40, 20, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        Station album;
+        album.id = QStringLiteral("album:00000000000000A1");
+        album.name = QStringLiteral("Kind & Blue");
+        Station playlist;
+        playlist.id = playlistID(1);
+        playlist.name = QStringLiteral("<b>Jazz</b> FM");
+        playlist.customCover = picture;
+        radio->lineup().setStations({Station::placeholder(), album, playlist});
+        return picture;
+    }
     TrayMenuActions trayActions() { return recordedTrayActions(calls, panelShown); }
 
     std::unique_ptr<SleepAlarm> sleep;

@@ -177,16 +177,7 @@ TEST_F(TrayPresenterTest, SubmenusListTheDialsAndTheTimer)
 
 TEST_F(TrayPresenterTest, CoverSectionOffersTheStationsStyles)
 {
-    QImage picture(40, 20, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    Station album;
-    album.id = S("album:00000000000000A1");
-    album.name = S("Kind & Blue");
-    Station playlist;
-    playlist.id = playlistID(1);
-    playlist.name = S("<b>Jazz</b> FM");
-    playlist.customCover = picture;
-    radio->lineup().setStations({Station::placeholder(), album, playlist});
+    const QImage picture = tuneStationsWithCovers();
 
     radio->lineup().setFocused(1);
     EXPECT_TRUE(outline(true).startsWith(

@@ -183,16 +183,7 @@ TEST_F(TrayMenusTest, SubmenusCarryTheirItemsAndTheirTitlesMarkNothing)
 
 TEST_F(TrayMenusTest, CoverSectionAndStationPicturesAreDrawn)
 {
-    QImage picture(40, 20, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    Station album;
-    album.id = S("album:00000000000000A1");
-    album.name = S("Kind & Blue");
-    Station playlist;
-    playlist.id = playlistID(1);
-    playlist.name = S("<b>Jazz</b> FM");
-    playlist.customCover = picture;
-    radio->lineup().setStations({Station::placeholder(), album, playlist});
+    const QImage picture = tuneStationsWithCovers();
 
     radio->lineup().setFocused(2);
     EXPECT_TRUE(outline(true).startsWith(S("<b>Jazz</b> FM Cover | Mosaic | Same as Music | ✓Your Image | "
