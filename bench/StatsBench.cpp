@@ -5,6 +5,7 @@
 // listens and ranks the rows (a view showing one asks every 5 s while music plays);
 // the Stats page's refresh does that and draws the recap's preview.
 
+#include "platform/time/BackgroundWork.h"
 #include "platform/time/Clock.h"
 #include "presenters/fullscreen/widgets/StatsWidgetPresenter.h"
 #include "presenters/settings/StatsPagePresenter.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -155,13 +155,13 @@ void BM_StatsPageRefresh(benchmark::State& state)
         while (!applied)
             QCoreApplication::processEvents();
     };
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundWork::pool().waitForDone();
     applyWhenBack();
     for (auto _ : state) {
         applied = false;
         page.refresh();
         state.PauseTiming();
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundWork::pool().waitForDone();
         state.ResumeTiming();
         applyWhenBack();
         benchmark::DoNotOptimize(page.stationRows());

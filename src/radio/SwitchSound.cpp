@@ -248,7 +248,7 @@ bool SwitchSound::play() { return m_output.play(m_buffer, volume()); }
 
 void prewarmSounds()
 {
-    QThreadPool::globalInstance()->start([] {
+    BackgroundWork::pool().start([] {
         // First, and at the worker's own priority, which the thread made inherits.
         SoundOutput::makeThreadAhead();
         YieldingWork::makeThreadAhead();

@@ -4,6 +4,7 @@
 #include "platform/files/AppFolders.h"
 #include "platform/sound/AudioOutput.h"
 #include "platform/files/Defaults.h"
+#include "platform/time/BackgroundWork.h"
 #include "support/FifoFile.h"
 #include "support/TestEnvironment.h"
 
@@ -795,7 +796,7 @@ TEST_F(SoundTest, PrewarmMakesBothSounds)
     // shared() waits for a warm-up still at work.
     EXPECT_EQ(TickSound::shared().buffer()->frameCount(), TickSound::tickFrames);
     EXPECT_TRUE(SwitchSound::shared().buffer());
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundWork::pool().waitForDone();
 }
 
 } // namespace sound_test

@@ -83,7 +83,7 @@ template <typename Result>
 void readX(QObject* context, std::function<Result(XServer)> read, std::function<void(Result)> done)
 {
     const XServer x = xServer();
-    BackgroundWork::runOn(*QThreadPool::globalInstance(), context, [x, read = std::move(read)] { return read(x); },
+    BackgroundWork::runOn(BackgroundWork::pool(), context, [x, read = std::move(read)] { return read(x); },
                           std::move(done));
 }
 

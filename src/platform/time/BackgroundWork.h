@@ -17,6 +17,13 @@
 // before it moves on).
 namespace BackgroundWork {
 
+// The program's own pool for its costly steps, as many threads as cores, kept once
+// made. Never Qt's global pool: Qt's painter splits a large fill, blend or smooth
+// scale of the main thread over that pool and waits for every part, so a job of ours
+// there (a playlist's artwork written and synced, a picture decoded) held a frame of
+// the main thread behind it (220-310 ms as a library's artwork arrived). Any thread.
+QThreadPool& pool();
+
 namespace detail {
 
 // Tells the scheduler that work is in hand for as long as it lives: until its job
@@ -62,12 +69,12 @@ inline void keepThreads(QThreadPool& pool)
     pool.setExpiryTimeout(-1);
 }
 
-// runOn Qt's global pool, unconditionally: then runs later on the main thread,
+// runOn the program's pool, unconditionally: then runs later on the main thread,
 // exactly once, with work's result. Any thread.
 template <typename Result>
 void run(std::function<Result()> work, std::function<void(Result)> then)
 {
-    runOn(*QThreadPool::globalInstance(), nullptr, std::move(work), std::move(then));
+    runOn(pool(), nullptr, std::move(work), std::move(then));
 }
 
 } // namespace BackgroundWork

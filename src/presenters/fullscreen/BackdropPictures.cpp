@@ -134,7 +134,7 @@ QImage BackdropPictures::picture(const QImage& image, QSizeF points, double rati
         return {};
     m_making.append(key);
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+        BackgroundWork::pool(), this,
         [image, pixels, sigma, ratio, small] {
             Entry made{{}, small.isNull() ? BackdropPicture::shaded(BackdropPicture::make(image, pixels, sigma)) : small, {}};
             made.finished = BackdropPicture::finished(made.small, pixels, ratio);

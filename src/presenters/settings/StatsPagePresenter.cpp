@@ -125,7 +125,7 @@ void StatsPagePresenter::refresh()
         int yearNumber = 0;
     };
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+        BackgroundWork::pool(), this,
         [snapshot = m_stats.snapshot(), period = m_period] {
             Summaries made;
             made.period = ListeningStats::summaryForPeriod(snapshot, period);
@@ -207,7 +207,7 @@ void StatsPagePresenter::drawPreview()
     // Drawing the card lays out text: far longer than a frame, so never on the main thread.
     const quint64 ticket = ++m_previewTicket;
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+        BackgroundWork::pool(), this,
         [card = m_card] {
             return renderRecapCard(card.year, card.summary, card.topCover, Palette::classicInk().color(),
                                    previewScale);
@@ -324,7 +324,7 @@ void StatsPagePresenter::copyRecapImage()
 {
     if (!recapEnabled())
         return;
-    BackgroundWork::runOn(*QThreadPool::globalInstance(), this, [card = m_card] { return renderExport(card); },
+    BackgroundWork::runOn(BackgroundWork::pool(), this, [card = m_card] { return renderExport(card); },
                           [this](const QImage& image) {
                               if (image.isNull())
                                   return;
@@ -350,7 +350,7 @@ void StatsPagePresenter::saveRecapImage()
         }
         // Drawing, encoding and writing take a while: on a worker. The file stays whole on failure.
         BackgroundWork::runOn(
-            *QThreadPool::globalInstance(), self.data(),
+            BackgroundWork::pool(), self.data(),
             [card, path = *path]() -> std::optional<QString> {
                 const std::optional<QByteArray> png = recapPNGData(renderExport(card));
                 if (!png)

@@ -132,7 +132,7 @@ void SoftShadowItem::makeAhead(std::function<void()> then)
     }
     const quint64 made = m_made;
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), nullptr,
+        BackgroundWork::pool(), nullptr,
         [canvas = std::move(canvas), blur = m_blur, ratio] { return blurred(canvas, blur, ratio); },
         [self = QPointer<SoftShadowItem>(this), made, then = std::move(then)](QImage shadow) {
             if (self && self->m_made == made && self->m_shadow.isNull()) {

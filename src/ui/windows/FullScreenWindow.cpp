@@ -244,7 +244,7 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     // Its grain's block is drawn on a worker meanwhile, not at the first sync.
     const double ratio = m_window->effectiveDevicePixelRatio();
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this, [ratio] { return GrainItem::drawBlock(ratio); },
+        BackgroundWork::pool(), this, [ratio] { return GrainItem::drawBlock(ratio); },
         [ratio](const QImage& block) { GrainItem::keepBlock(ratio, block); });
     // Memory for the first grab's copy, allocated here (where the grab's copy will be)
     // and its pages written on a worker (see `grab`). Once it is, the native window and
@@ -252,7 +252,7 @@ void FullScreenWindows::prepare(std::function<void()> whenReady)
     // buffer's first writes then share no turn with the scene's.
     QImage memory(m_window->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+        BackgroundWork::pool(), this,
         [memory = std::move(memory)]() mutable {
             QImage written = std::move(memory);
             written.fill(0);

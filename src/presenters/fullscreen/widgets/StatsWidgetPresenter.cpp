@@ -172,7 +172,7 @@ void StatsWidgetPresenter::refresh()
     if (m_stats.current())
         entries.append(*m_stats.current());
     BackgroundWork::runOn(
-        *QThreadPool::globalInstance(), this,
+        BackgroundWork::pool(), this,
         [entries = std::move(entries), zone = m_stats.timeZone()] { return Stats::summarize(entries, zone); },
         [this, request](const StatsSummary& summary) {
             if (request == m_requests)
