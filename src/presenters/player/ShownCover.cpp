@@ -24,6 +24,9 @@ ShownCover::Shown ShownCover::shown(CoverCards& cards, const CoverCard& look)
         m_cardPicture = 0;
         return m_shown;
     }
+    // Being decoded: what the station showed before, until the picture comes.
+    if (m_wanted.picture.isNull())
+        return m_shown;
     const qint64 picture = m_wanted.picture.cacheKey();
     // The card drawn last is the one wanted: kept here, whatever the shared cards dropped.
     if (m_cardPicture == picture && m_cardLook == look && m_shown.content == Content::Picture)

@@ -8,7 +8,8 @@
 
 // What one cover item shows: the power cover, the initials, or its picture's card made
 // at the size and in the look it is drawn with. A card not made yet is asked for, and
-// until it comes the station goes on showing what it showed before: the card drawn last
+// until it comes (or the picture itself, while it is decoded) the station goes on
+// showing what it showed before: the card drawn last
 // of its picture, as it is (even at another size or saturation: painting copies, it
 // never scales), or its placeholder, the initials. A cover that takes another station
 // shows that station's initials until its card comes, never the other's face. Main

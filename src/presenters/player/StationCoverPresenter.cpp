@@ -20,9 +20,8 @@ StationCoverPresenter::Cover StationCoverPresenter::cover(const QString& station
     cover.content = StripCovers::coverContent(*station, style);
     if (cover.content == Content::Picture)
         cover.picture = StripCovers::coverPicture(*station, style);
-    // A picture still being decoded: the initials stand in until it arrives.
-    if (cover.content == Content::Picture && cover.picture.isNull())
-        cover.content = Content::Initials;
+    // A picture still being decoded comes null: the cover goes on showing what it
+    // showed (`ShownCover`), the initials for a station it did not show.
     if (cover.content != Content::Power)
         cover.initials = stationInitials(station->name);
     return cover;

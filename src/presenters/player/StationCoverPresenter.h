@@ -13,8 +13,9 @@ class Lineup;
 
 // What one station's cover shows, wherever a cover is drawn (the strip, the
 // now-playing bar, the mini player): the placeholder's power cover, the picture the
-// station's cover style picks, or its initials (also while that picture is being
-// decoded). A station the radio does not know shows the power cover.
+// station's cover style picks, or its initials. A picture being decoded comes as a
+// null picture, until `changed` brings it. A station the radio does not know shows
+// the power cover.
 class StationCoverPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +25,7 @@ public:
     using Content = StripCovers::CoverContent;
     struct Cover {
         Content content = Content::Power;
-        QImage picture;   // with Picture
+        QImage picture;   // with Picture; null while it is decoded
         // With Initials; with Picture too, what shows until the picture's card is made.
         QString initials;
     };

@@ -62,7 +62,10 @@ TEST_F(StationCoverPresenterTest, ChangesWithTheStationsAndTheCoverStyle)
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST_F(StationCoverPresenterTest, APictureBeingDecodedShowsTheInitialsUntilItArrives)
+// A picture is decoded off the main thread: meanwhile the cover is a picture still, with
+// none yet, so that whoever draws it goes on showing what it showed (`ShownCover`),
+// not the initials for a moment.
+TEST_F(StationCoverPresenterTest, APictureBeingDecodedComesNullUntilItArrives)
 {
     Radio& r = makeRadio();
     QList<QByteArray> artworks;
@@ -79,8 +82,9 @@ TEST_F(StationCoverPresenterTest, APictureBeingDecodedShowsTheInitialsUntilItArr
     using Content = StationCoverPresenter::Content;
 
     const StationCoverPresenter::Cover before = covers.cover(playlistID(2));
-    EXPECT_EQ(before.content, Content::Initials) << "decoded off the main thread";
-    EXPECT_EQ(before.initials, QStringLiteral("LN"));
+    EXPECT_EQ(before.content, Content::Picture);
+    EXPECT_TRUE(before.picture.isNull()) << "decoded off the main thread";
+    EXPECT_EQ(before.initials, QStringLiteral("LN")) << "for a cover that showed no other station";
     settle();
     EXPECT_GE(changed.count(), 1) << "told when the picture arrives";
     const StationCoverPresenter::Cover after = covers.cover(playlistID(2));

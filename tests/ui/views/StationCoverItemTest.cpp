@@ -11,7 +11,9 @@
 #include "platform/time/VirtualTime.h"
 #include "presenters/player/StationCoverPresenter.h"
 #include "radio/Lineup.h"
+#include "radio/DecodedCovers.h"
 #include "radio/Station.h"
+#include "support/PictureBytes.h"
 
 #include <QPainter>
 
@@ -203,6 +205,35 @@ TEST_F(StationCoverItemTest, APictureIsNotScaledAsItPaintsButMadeAtTheNewSize)
     const QImage made = paintedAt(item, smaller);
     EXPECT_EQ(made.pixel(smaller - 1, smaller / 2), edgeColour) << "made at the size drawn";
     EXPECT_EQ(made.pixel(smaller / 2, smaller / 2), pictureColour);
+}
+
+// A station's picture changes to one kept as its artwork's bytes (a playlist's own
+// artwork arriving), decoded off the main thread: until it is decoded and its card made,
+// the cover goes on showing the picture it showed, never the initials for a moment.
+TEST_F(StationCoverItemTest, ANewPictureBeingDecodedLeavesTheLastOneShowing)
+{
+    // As the radio does: a decoded picture arriving changes the stations.
+    QObject::connect(&DecodedCovers::shared(), &DecodedCovers::arrived, &lineup, &Lineup::picturesArrived);
+    StationCoverItem item;
+    item.setPresenter(&covers);
+    item.setStationId(QStringLiteral("0000000000000001"));
+    ASSERT_EQ(madeAt(item, int(side), time).pixel(int(side / 2), int(side / 2)), pictureColour);
+
+    constexpr QRgb red = 0xffc02020;
+    QImage artwork(300, 300, QImage::Format_RGB32);
+    artwork.fill(red);
+    Station station = *lineup.stationWithID(QStringLiteral("0000000000000001"));
+    station.autoCover = StationMosaic::fromArtworkBytes({pngBytes(artwork)});
+    lineup.setStations({Station::placeholder(), station});
+    ASSERT_TRUE(covers.cover(station.id).picture.isNull()) << "being decoded";
+    EXPECT_EQ(paintedAt(item, int(side)).pixel(int(side / 2), int(side / 2)), pictureColour)
+        << "the last picture, not the initials";
+
+    // Decoded, then its card made.
+    time.advance(0);
+    const QImage made = madeAt(item, int(side), time);
+    EXPECT_EQ(made.pixel(int(side / 2), int(side / 2)), red);
+    EXPECT_EQ(item.content(), QStringLiteral("picture"));
 }
 
 } // namespace station_cover_item_test
