@@ -50,6 +50,7 @@ import time
 app, seconds = sys.argv[1], float(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 counts_work = len(sys.argv) > 4 and sys.argv[4] == "work"
+rest_only = len(sys.argv) > 4 and sys.argv[4] == "rest"  # only full screen's CPU windows
 windows = int(os.environ.get("MIVARO_CPU_WINDOWS", "5"))  # full screen's CPU windows with the radio on
 home = os.environ["XDG_CONFIG_HOME"]
 os.makedirs(os.path.join(home, "Mivaro"), exist_ok=True)
@@ -285,9 +286,39 @@ def work():
               f"of {len(values)} runs", flush=True)
 
 
+
+def at_rest():
+    start(probed=False, tree=False)
+    signal("play")
+    time.sleep(3)
+    fresh_lines()
+    signal("fullScreen")
+    if wait_for("full screen: first frame", 30) is None:
+        sys.exit("full screen, radio on: full screen drew no frame: no figure")
+    time.sleep(4)
+    on = []
+    for window in range(1, windows + 1):
+        fresh_lines()
+        percent = cpu(seconds)
+        changes = sum(1 for _, _, line in fresh_lines() if "handoff fired" in line)
+        on.append((percent, changes))
+        show(f"full screen, radio on, four widgets: window {window} of {seconds:.0f} s"
+             f"{f', {changes} song change(s)' if changes else ''}: CPU", percent, "% of a core")
+    for label, chosen in (("with a song change", [p for p, c in on if c]), ("without", [p for p, c in on if not c])):
+        if chosen:
+            print(f"full screen, radio on, four widgets, windows {label}: median {median(chosen):.2f} %, "
+                  f"worst {max(chosen):.2f} % of {len(chosen)}", flush=True)
+    signal("stop")
+    time.sleep(4)
+    show("full screen, radio off: CPU", cpu(seconds), "% of a core")
+
+
 try:
     if counts_work:
         work()
+        sys.exit(0)
+    if rest_only:
+        at_rest()
         sys.exit(0)
     if runs:
         spread()
@@ -334,29 +365,7 @@ try:
     show("full screen made ahead: longest own stall while opening", own, "ms")
     stop()
 
-    start(probed=False, tree=False)
-    signal("play")
-    time.sleep(3)
-    fresh_lines()
-    signal("fullScreen")
-    if wait_for("full screen: first frame", 30) is None:
-        sys.exit("full screen, radio on: full screen drew no frame: no figure")
-    time.sleep(4)
-    on = []
-    for window in range(1, windows + 1):
-        fresh_lines()
-        percent = cpu(seconds)
-        changes = sum(1 for _, _, line in fresh_lines() if "handoff fired" in line)
-        on.append((percent, changes))
-        show(f"full screen, radio on, four widgets: window {window} of {seconds:.0f} s"
-             f"{f', {changes} song change(s)' if changes else ''}: CPU", percent, "% of a core")
-    for label, chosen in (("with a song change", [p for p, c in on if c]), ("without", [p for p, c in on if not c])):
-        if chosen:
-            print(f"full screen, radio on, four widgets, windows {label}: median {median(chosen):.2f} %, "
-                  f"worst {max(chosen):.2f} % of {len(chosen)}", flush=True)
-    signal("stop")
-    time.sleep(4)
-    show("full screen, radio off: CPU", cpu(seconds), "% of a core")
+    at_rest()
 finally:
     if proc and proc.poll() is None:
         stop()

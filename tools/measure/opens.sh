@@ -10,6 +10,8 @@
 # work, much less.
 # tools/measure/opens.sh 0 RUNS work: the opening's CPU time on the main thread and the
 # others, and the main thread's waits, over RUNS runs (counts the load changes far less).
+# tools/measure/opens.sh SECONDS 0 rest: full screen at rest alone (its CPU windows with
+# the radio on and off), as tools/measure/rest-ab.sh runs it.
 # MIVARO_MUSIC_LIBRARY is passed on; MIVARO_BIN runs another build (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
