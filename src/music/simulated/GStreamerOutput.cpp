@@ -1015,7 +1015,9 @@ private:
             return;
         const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
         const double to = std::max(0.0, *std::exchange(m_pendingSeek, std::nullopt) + late);
-        if (std::abs(to - position()) < smallestSeek)
+        // Against what is heard: a jump still in the sink (a late start's catch-up) has
+        // moved it on already, and a flushing seek back to where it stood would cut.
+        if (std::abs(to - heardSecond(deck, Clock::shared().monotonic())) < smallestSeek)
             return;
         // Past the end of a file shorter than its song it goes to the end.
         const double end = length(deck);
@@ -1048,8 +1050,7 @@ private:
             return false;
         const double now = Clock::shared().monotonic();
         const double wanted = to - heardLatency;
-        const double heard = skipUnheard(deck, now) ? deck.skippedTo->first + (now - deck.skippedTo->second) : position();
-        const double by = wanted - heard;
+        const double by = wanted - heardSecond(deck, now);
         if (by <= 0 || by > longestSkip)
             return false;
         deck.gate->skip(by);
@@ -1109,6 +1110,13 @@ private:
     static bool skipUnheard(const Deck& deck, double now)
     {
         return deck.skippedTo && now - deck.skippedTo->second < skipHeardWithin;
+    }
+
+    // The file's second heard now: past a jump ahead still on its way through the sink,
+    // where the jump went, played on since.
+    double heardSecond(const Deck& deck, double now) const
+    {
+        return skipUnheard(deck, now) ? deck.skippedTo->first + (now - deck.skippedTo->second) : position();
     }
 
     // Loaded, it stands paused at the file's start with its first sound decoded.

@@ -110,6 +110,7 @@ struct SinkGate::State {
         double left;  // seconds of the file left out there
     };
     std::vector<Cut> cuts;
+    std::optional<double> fadingInFrom;  // the stream's second a fade in began at, until it ends
     std::optional<double> silentFrom;  // the stream's second
     double passed = 0;
 
@@ -119,6 +120,7 @@ struct SinkGate::State {
     {
         skip.reset();
         resumeAt.reset();
+        fadingInFrom.reset();
         silentFrom.reset();
     }
 
@@ -132,6 +134,7 @@ struct SinkGate::State {
             // A new stretch of the stream (a load, a seek): the sink's time is the file's.
             gst_event_copy_segment(event, &segment);
             resumeAt.reset();
+            fadingInFrom.reset();
             shift = 0;
             cuts.clear();
             break;
@@ -146,6 +149,7 @@ struct SinkGate::State {
         }
         case GST_EVENT_FLUSH_STOP:
             resumeAt.reset();  // what comes next is from where the seek went
+            fadingInFrom.reset();
             shift = 0;
             cuts.clear();
             break;
@@ -194,8 +198,12 @@ struct SinkGate::State {
             shift += left;
             GST_BUFFER_PTS(resumed) = resumedPts - shift;
             GST_BUFFER_DURATION(resumed) = gst_util_uint64_scale_int(GST_SECOND, kept, rate);
+            // The fade in goes on into the next buffers when this one is shorter.
+            const double resumedAt = start + double(std::max(0, dropped)) / rate;
             if (ramps)
                 scale(resumed, sample, channels, [&](int frame) { return std::min(1.0, double(frame) / rate / ramp); });
+            if (ramps && double(kept) / rate < ramp)
+                fadingInFrom = resumedAt;
             resumeAt.reset();
             passed = start + double(std::max(0, dropped) + kept) / rate;
             return GST_PAD_PROBE_OK;
@@ -203,10 +211,16 @@ struct SinkGate::State {
 
         const bool cutsHere = skip && end > skip->from;
         const bool silences = silentFrom && end > *silentFrom - ramp;
-        if (cutsHere || silences || shift > 0) {
+        const std::optional<double> fadesIn = std::exchange(fadingInFrom, std::nullopt);
+        if (cutsHere || silences || fadesIn || shift > 0) {
             buffer = gst_buffer_make_writable(buffer);
             GST_PAD_PROBE_INFO_DATA(info) = buffer;
             GST_BUFFER_PTS(buffer) = pts - shift;
+        }
+        if (fadesIn) {
+            scale(buffer, sample, channels, [&](int frame) { return std::clamp((start + double(frame) / rate - *fadesIn) / ramp, 0.0, 1.0); });
+            if (end - *fadesIn < ramp)
+                fadingInFrom = fadesIn;
         }
         if (cutsHere) {
             if (ramps)

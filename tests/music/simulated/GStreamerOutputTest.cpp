@@ -266,9 +266,12 @@ TEST(GStreamerOutputTest, AJumpAheadWhilePlayingIsRampedNotCut)
     GStreamerOutput output{nowhere};
     output.setPlayedListener(played.listener());
     output.load(file);
+    const double playedAt = Clock::shared().monotonic();
     output.play();
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 1.0; }));
-    const double from = output.position();
+    // From the second it is due at now: a start heard late (on a busy machine) has been
+    // caught up by a jump of its own, which a position read may not show yet.
+    const double from = Clock::shared().monotonic() - playedAt;
     output.seek(from + 0.7);
     ASSERT_TRUE(waitFor([&output, from] { return output.position() > from + 1.3; }));
     output.stop();
@@ -297,7 +300,9 @@ TEST(GStreamerOutputTest, TheSongBeforeFallsSilentAsTheNextIsHeard)
     QTemporaryDir folder;
     const QString first = folder.filePath(QStringLiteral("first.wav"));
     const QString next = folder.filePath(QStringLiteral("next.wav"));
-    ASSERT_TRUE(AudioFileMaker::writeFile(first, AudioFileMaker::wavBytes(2, 8000, [](double) { return 0.5; })));
+    // Long enough to sound on however late the next one comes (a file that ends before
+    // it, on a busy machine, ends with a step of its own).
+    ASSERT_TRUE(AudioFileMaker::writeFile(first, AudioFileMaker::wavBytes(4, 8000, [](double) { return 0.5; })));
     ASSERT_TRUE(AudioFileMaker::writeFile(next, AudioFileMaker::wavBytes(2, 8000, [](double) { return -0.5; })));
     PlayedSamples played;
     GStreamerOutput output{nowhere};
@@ -305,8 +310,7 @@ TEST(GStreamerOutputTest, TheSongBeforeFallsSilentAsTheNextIsHeard)
     output.load(first);
     output.play();
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.5; }));
-    // Due when the first still has 0.09 s to play: so little that it was played out
-    // beside the next one.
+    // Due while the first still plays: it falls silent as the next is heard.
     output.prepare(next, Clock::shared().monotonic() + (1.91 - output.position()));
     ASSERT_TRUE(waitFor([&output, &next] { return output.file() == next && output.position() > 0.5; }));
     output.stop();
@@ -316,8 +320,11 @@ TEST(GStreamerOutputTest, TheSongBeforeFallsSilentAsTheNextIsHeard)
     ASSERT_FALSE(before.empty());
     const auto heard = std::find_if(after.begin(), after.end(), [](const auto& sample) { return sample.value < -0.25f; });
     ASSERT_NE(heard, after.end());
+    // The two decks' samples meet to within one (their clocks are one, their sample
+    // times not in step).
+    const double oneSample = 1.0 / 8000;
     for (const PlayedSamples::Sample& sample : before) {
-        if (sample.at >= heard->at) {
+        if (sample.at >= heard->at + oneSample) {
             ASSERT_EQ(sample.value, 0.0f) << "the first still sounds " << (sample.at - heard->at) * 1000 << " ms into the next";
         }
     }
@@ -572,11 +579,14 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         // Given back on every path, also when the server's start fails below.
         StderrCapture standardError;
         server.kill();
+        const double killedAt = output.position();
         const bool stopped = waitFor([&output] { return !output.isPlaying(); });
+        const double waitedTo = output.position();
         ASSERT_TRUE(server.start());
         const bool heardAgain = waitFor([&output] { return output.isPlaying() && output.position() > 0.2; });
         const QString said = standardError.text();
-        ASSERT_TRUE(stopped) << "the output never noticed the server's loss";
+        ASSERT_TRUE(stopped) << "the output never noticed the server's loss: it went from " << killedAt << " s to "
+                             << waitedTo << " s meanwhile; " << said.toStdString();
         ASSERT_TRUE(heardAgain) << said.toStdString();
         // Where the file stands now is where it would have stood had it played all along.
         const double due = Clock::shared().monotonic() - started;

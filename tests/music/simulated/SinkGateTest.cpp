@@ -142,28 +142,36 @@ const double sinesOwnStep = amplitude * 2 * M_PI * frequency / rate;
 
 class SinkGateTest : public ::testing::TestWithParam<Format> {};
 
-// A jump ahead of a quarter period and 0.3 s from 0.05 s on (a buffer's end: a sine
-// at 0 jumps to its peak): the frames after it are the sine's from 0.3 s further on, on
-// a time that goes on without a break, the file's second told with the jump, and the
-// cut is ramped, no step larger than the sine's own.
+// A jump ahead from 0.05 s on (a buffer's end): the frames after it are the sine's from
+// that much further on, on a time that goes on without a break, the file's second told
+// with the jump, and the cut is ramped, no step larger than the sine's own. A quarter
+// period more than 0.3 s takes a sine at 0 to its peak; a jump that resumes 141 frames
+// before a buffer's end fades in over the next buffer too.
 TEST_P(SinkGateTest, AJumpAheadLeavesOutItsSecondsWithoutAStep)
 {
-    const double skipped = 0.3 + 0.25 / frequency;
-    const Heard heard = play(GetParam(), [&](SinkGate& gate) { gate.skip(skipped, 0.045); });
-    const int cut = 5 * framesPerBuffer;  // the end of the buffer that ends after 0.045 s
-    const int left = int(std::lround(skipped * rate));
-    ASSERT_EQ(int(heard.frames.size()), buffers * framesPerBuffer - left);
-    EXPECT_LE(largestStep(heard.frames), sinesOwnStep * 1.1);
-    const int ramp = int(std::ceil(SinkGate::rampSeconds * rate));
-    for (int i : {0, cut - ramp - 1, cut + ramp, cut + 1000, int(heard.frames.size()) - 1}) {
-        const double expected = i < cut ? sine(i) : sine(i + left);
-        EXPECT_NEAR(heard.frames[i], expected, 1e-3) << "frame " << i;
-    }
-    // The sink's time goes on; the file's second jumps by what was left out.
-    for (const Heard::Buffer& buffer : heard.buffers) {
-        EXPECT_NEAR(buffer.running, double(buffer.first) / rate, 1e-6);
-        EXPECT_NEAR(buffer.stream, double(buffer.first) / rate, 1e-6);
-        EXPECT_NEAR(buffer.file, double(buffer.first + (buffer.first >= std::size_t(cut) ? left : 0)) / rate, 1e-6);
+    for (const double skipped : {0.3 + 0.25 / frequency, double(31 * framesPerBuffer - 141) / rate}) {
+        SCOPED_TRACE(skipped);
+        const Heard heard = play(GetParam(), [&](SinkGate& gate) { gate.skip(skipped, 0.045); });
+        const int cut = 5 * framesPerBuffer;  // the end of the buffer that ends after 0.045 s
+        const int left = int(std::lround(skipped * rate));
+        ASSERT_EQ(int(heard.frames.size()), buffers * framesPerBuffer - left);
+        EXPECT_LE(largestStep(heard.frames), sinesOwnStep * 1.1);
+        const int ramp = int(std::ceil(SinkGate::rampSeconds * rate));
+        for (int i : {0, cut - ramp - 1, cut + ramp, cut + 1000, int(heard.frames.size()) - 1}) {
+            const double expected = i < cut ? sine(i) : sine(i + left);
+            EXPECT_NEAR(heard.frames[i], expected, 1e-3) << "frame " << i;
+        }
+        // The fade in, frame by frame.
+        for (int i = cut; i < cut + ramp; ++i) {
+            const double gain = double(i - cut) / rate / SinkGate::rampSeconds;
+            ASSERT_NEAR(heard.frames[i], sine(i + left) * gain, 1e-3) << "frame " << i;
+        }
+        // The sink's time goes on; the file's second jumps by what was left out.
+        for (const Heard::Buffer& buffer : heard.buffers) {
+            EXPECT_NEAR(buffer.running, double(buffer.first) / rate, 1e-6);
+            EXPECT_NEAR(buffer.stream, double(buffer.first) / rate, 1e-6);
+            EXPECT_NEAR(buffer.file, double(buffer.first + (buffer.first >= std::size_t(cut) ? left : 0)) / rate, 1e-6);
+        }
     }
 }
 
