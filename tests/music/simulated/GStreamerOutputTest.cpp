@@ -491,6 +491,10 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_folder.path());
         environment.insert(QStringLiteral("HOME"), m_folder.path());
+        // Off the session bus: a PulseAudio that finds its bus name taken (by another
+        // test's server on the suite's bus) quits just after it opened its socket.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.remove(QStringLiteral("DISPLAY"));
         m_server.setProcessEnvironment(environment);
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
@@ -575,6 +579,8 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         output.play();
         const double started = Clock::shared().monotonic();
         ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0.2; }));
+        ASSERT_TRUE(waitFor([&server] { return !server.streamVolumes().value_or(QList<double>{}).isEmpty(); }))
+            << "the file plays, but not on this server";
 
         // Given back on every path, also when the server's start fails below.
         StderrCapture standardError;
