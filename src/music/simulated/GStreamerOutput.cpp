@@ -39,9 +39,13 @@ constexpr double heardLatency = 0.06;
 constexpr int latenciesKept = 5;
 constexpr double longestStartLatency = 0.25;
 // The sound server's buffer ahead of the speakers, and how much is written at a
-// time: short, so that a start or a seek is heard soon; not so short that a busy
-// machine leaves it empty. (The volume is applied after it, as the server mixes.)
-constexpr gint64 bufferMicroseconds = 80'000;
+// time. Long enough for the sink's thread to wait for a core on a busy machine: with
+// 80 ms, two cores kept busy by four others left it empty every few seconds (a gap
+// heard); 500 ms held far better, and 1 s delayed a stop by half a second. A start
+// and a jump are heard as soon (the server plays a new stream's first sound at once,
+// and a jump's flush empties the buffer), and the volume is applied after it, as the
+// server mixes.
+constexpr gint64 bufferMicroseconds = 500'000;
 constexpr gint64 writeMicroseconds = 10'000;
 // A song that follows another lets the one before play out what it still has on its
 // way to the speakers, until the new one is heard: one or the other, never both. One
