@@ -2,6 +2,7 @@
 
 #include "MusicLibrary.h"
 #include "SinkGate.h"
+#include "UnderrunWatch.h"
 
 #include "platform/process/DebugLog.h"
 #include "platform/sound/AudioOutput.h"
@@ -47,6 +48,13 @@ constexpr double longestStartLatency = 0.25;
 // server mixes.
 constexpr gint64 bufferMicroseconds = 500'000;
 constexpr gint64 writeMicroseconds = 10'000;
+// Whether the sound server ran out of the song's sound (an underrun) is read this often,
+// from the sink's clock; not in the song's last part, where the stream runs out of sound
+// as it should once all of it is in the server's buffer.
+constexpr int underrunReadMilliseconds = 250;
+constexpr double underrunTail = double(bufferMicroseconds) / 1e6 + 0.3;
+// The two clocks are read at one moment, or not taken: the thread held between them.
+constexpr double sameMoment = 0.002;
 // A song that follows another lets the one before play out what it still has on its
 // way to the speakers, until the new one is heard: one or the other, never both. One
 // that has more left than the new one's way to the speakers and this (behind its time,
@@ -100,6 +108,10 @@ QString stamp(double ago = 0)
 
 double toSeconds(gint64 nanoseconds) { return double(nanoseconds) / GST_SECOND; }
 
+// The machine's own monotonic clock, never a test's virtual one: the sound server's
+// runs against it.
+double realSeconds() { return double(g_get_monotonic_time()) / G_USEC_PER_SEC; }
+
 using MessageRef = std::shared_ptr<GstMessage>;
 
 } // namespace
@@ -150,6 +162,8 @@ public:
         m_startTimer->setSingleShot(true);
         m_startTimer->setTimerType(Qt::PreciseTimer);
         connect(m_startTimer, &QTimer::timeout, this, [this] { startPrepared(); });
+        m_underrunTimer = new QTimer(this);
+        connect(m_underrunTimer, &QTimer::timeout, this, [this] { readUnderruns(); });
         if (!AudioOutput::start()) {
             reportMusicLibraryLine(QStringLiteral("Mivaro: the simulated Music app plays silently: GStreamer did not start"));
             return;
@@ -283,6 +297,7 @@ public:
         // The start of the file prepared is called off; it stays loaded, for the song
         // change that may still come.
         callOffStart();
+        unwatchUnderruns();
         // Nor does the file fall silent, or jump, as planned while it played.
         if (current().gate)
             current().gate->reset();
@@ -304,6 +319,7 @@ public:
         if (!m_ready)
             return;
         callOffStart();
+        unwatchUnderruns();
         m_preparedFile.clear();
         m_pendingSeek.reset();
         m_playing = false;
@@ -378,6 +394,17 @@ private:
         std::optional<std::pair<double, double>> skippedTo;  // second, monotonic
         std::optional<double> silentFrom;  // the second it falls silent at (gate->silenceFrom)
         std::optional<double> startedAt;   // started from its beginning on the timer then (monotonic)
+        // The sink's second the stream stood still at, loaded or sought and not yet heard
+        // from there, and its sink's clock then (StillAt).
+        std::optional<std::pair<double, double>> heardFrom;
+    };
+
+    // Where a deck's stream stands still, loaded or just sought (prerolled, its sound
+    // not yet heard from there): the sink's second and its sink's clock, which runs from
+    // then on as the sound server plays the stream, and only then.
+    struct StillAt {
+        double second = 0;
+        double clock = 0;
     };
 
     // The load each pipeline stands for (the two decks, then the decoders' warm-up),
@@ -391,13 +418,32 @@ private:
         int index;
     };
 
-    // In the file: past a jump within the stream, the sink's time is behind it.
+    // What is heard, in the file: past a jump within the stream, the sink's time is
+    // behind it. The sink writes ahead of what is heard by as much as the sound server
+    // holds (and tells where it has written): heard is where the stream stood still, and
+    // as far on as the sink's clock has run since, where it keeps one.
     static double positionOf(const Deck& deck)
     {
+        double at = 0;
+        if (const std::optional<double> clock = deck.heardFrom ? soundClockSeconds(deck.pipeline) : std::nullopt) {
+            at = deck.heardFrom->first + std::max(0.0, *clock - deck.heardFrom->second);
+        } else {
+            gint64 written = 0;
+            if (!deck.file.isEmpty())
+                gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &written);
+            at = toSeconds(written);
+        }
+        return deck.gate ? deck.gate->fileSecond(at) : at;
+    }
+
+    // On any thread: the prerolled pipeline's second and its sink's clock, when it keeps one.
+    static std::optional<StillAt> stillAt(GstElement* pipeline)
+    {
         gint64 at = 0;
-        if (!deck.file.isEmpty())
-            gst_element_query_position(deck.pipeline, GST_FORMAT_TIME, &at);
-        return deck.gate ? deck.gate->fileSecond(toSeconds(at)) : toSeconds(at);
+        const std::optional<double> clock = soundClockSeconds(pipeline);
+        if (!clock || !gst_element_query_position(pipeline, GST_FORMAT_TIME, &at))
+            return std::nullopt;
+        return StillAt{toSeconds(at), *clock};
     }
 
     const Deck& current() const { return m_decks[m_current]; }
@@ -590,11 +636,19 @@ private:
         }
         Decks* decks = watch->decks;
         const int index = watch->index;
+        // Read as it is posted, before the pipeline goes on to play.
+        std::optional<StillAt> still;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE && index < warmIndex && GST_IS_ELEMENT(GST_MESSAGE_SRC(message)))
+            still = stillAt(GST_ELEMENT(GST_MESSAGE_SRC(message)));
         QMetaObject::invokeMethod(
             decks,
-            [decks, index, load = decks->m_loads[index].load(), message = MessageRef(gst_message_ref(message), gst_message_unref)] {
-                if (decks->m_loads[index].load() == load)
-                    decks->handle(index, message.get());
+            [decks, index, still, load = decks->m_loads[index].load(),
+             message = MessageRef(gst_message_ref(message), gst_message_unref)] {
+                if (decks->m_loads[index].load() != load)
+                    return;
+                if (still)
+                    decks->m_decks[index].heardFrom = std::make_pair(still->second, still->clock);
+                decks->handle(index, message.get());
             },
             Qt::QueuedConnection);
         return GST_BUS_DROP;
@@ -660,6 +714,8 @@ private:
             deck.playing = GST_STATE_TARGET(deck.pipeline) == GST_STATE_PLAYING;
             if (isCurrent) {
                 traceStep("playing");
+                if (deck.playing)
+                    watchUnderruns();
                 QTimer::singleShot(int(settleSeconds * 1000), this, [this, index, load = m_loads[index].load()] {
                     if (index == m_current && m_loads[index].load() == load)
                         catchUpOnceHeard();
@@ -679,6 +735,7 @@ private:
     {
         const bool wasPlaying = m_playing;
         callOffStart();
+        unwatchUnderruns();
         m_pendingSeek.reset();
         m_playing = false;
         m_held = false;
@@ -780,6 +837,7 @@ private:
     void dropDecks()
     {
         m_ready = false;
+        unwatchUnderruns();
         m_pendingSeek.reset();
         m_playing = m_held = m_startedAhead = false;
         for (Deck& deck : m_decks)
@@ -903,6 +961,79 @@ private:
                                    .arg(quotedForReport(m_measure.file))
                                    .arg(m_measure.stoppedAt, 0, 'f', 1)
                                    .arg(m_measure.claimed, 0, 'f', 1));
+    }
+
+    // The current deck plays (from its start, on, or again after a jump's flush): its
+    // stream is watched for underruns from now on.
+    void watchUnderruns()
+    {
+        m_underruns.restart(realSeconds());
+        if (!m_underrunTimer->isActive())
+            m_underrunTimer->start(underrunReadMilliseconds);
+    }
+
+    void unwatchUnderruns()
+    {
+        m_underruns.stop();
+        m_underrunTimer->stop();
+    }
+
+    // A gap heard inside the song, read from the sink's clock, which the sound server
+    // moves as it plays the stream, against the machine's: one line each.
+    void readUnderruns()
+    {
+        const Deck& deck = current();
+        if (!isPlaying() || !deck.prerolled || deck.draining)
+            return;
+        const double end = length(deck);
+        const double at = positionOf(deck);
+        GstClock* clock = soundClock(deck.pipeline);
+        if (!clock || (end > 0 && end - at < underrunTail)) {
+            if (clock)
+                gst_object_unref(clock);
+            unwatchUnderruns();
+            return;
+        }
+        const double wall = realSeconds();
+        const GstClockTime sound = gst_clock_get_time(clock);
+        const double after = realSeconds();
+        gst_object_unref(clock);
+        if (!GST_CLOCK_TIME_IS_VALID(sound) || after - wall > sameMoment)
+            return;
+        const std::optional<double> gap = m_underruns.read(wall, toSeconds(gint64(sound)));
+        if (!gap)
+            return;
+        debugLog([&]() -> QString {
+            return QStringLiteral("sound: underrun at %1 s of %2 s in %3: %4 ms of silence heard, the sound server "
+                                  "had nothing left to play")
+                .arg(at, 0, 'f', 2)
+                .arg(end, 0, 'f', 2)
+                .arg(QFileInfo(deck.file).fileName())
+                .arg(int(std::lround(*gap * 1000)));
+        });
+    }
+
+    // The clock the pipeline's sink keeps, moved by its sound server as it plays the
+    // stream; none for a sink that keeps none (no sound device).
+    static GstClock* soundClock(GstElement* pipeline)
+    {
+        GstElement* sink = nullptr;
+        g_object_get(pipeline, "audio-sink", &sink, nullptr);
+        if (!sink)
+            return nullptr;
+        GstClock* clock = gst_element_provide_clock(sink);
+        gst_object_unref(sink);
+        return clock;
+    }
+
+    static std::optional<double> soundClockSeconds(GstElement* pipeline)
+    {
+        GstClock* clock = soundClock(pipeline);
+        if (!clock)
+            return std::nullopt;
+        const GstClockTime time = gst_clock_get_time(clock);
+        gst_object_unref(clock);
+        return GST_CLOCK_TIME_IS_VALID(time) ? std::optional<double>(toSeconds(gint64(time))) : std::nullopt;
     }
 
     // A step of the sound's start, in the debug log, since the load.
@@ -1035,6 +1166,8 @@ private:
         deck.silentFrom.reset();
         deck.startedAt.reset();
         deck.ended = false;
+        deck.heardFrom.reset();
+        unwatchUnderruns();
         gst_element_seek_simple(deck.pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 gint64(landing * GST_SECOND));
         traceStep(playing ? "sought while playing" : "sought");
@@ -1161,6 +1294,7 @@ private:
         deck.skippedTo.reset();
         deck.silentFrom.reset();
         deck.startedAt.reset();
+        deck.heardFrom.reset();
     }
 
     void unloadIfDraining(Deck& deck)
@@ -1192,6 +1326,8 @@ private:
     QString m_preparedFile;   // to start on m_startTimer
     double m_preparedAt = 0;  // the start of m_preparedFile was asked for here
     QTimer* m_startTimer = nullptr;  // starts the prepared file when it is due
+    QTimer* m_underrunTimer = nullptr;  // reads m_underruns while the current deck plays
+    UnderrunWatch m_underruns;  // the current deck's stream
     double m_volume = 1;
     std::optional<double> m_pendingSeek;
     double m_pendingSince = 0;  // monotonic seconds

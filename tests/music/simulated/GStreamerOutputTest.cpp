@@ -28,11 +28,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <signal.h>
 
 // The sound output on GStreamer: files heard from the second they are sent to, prepared
 // files starting when due, early ends told, cuts ramped, and the whole sound stack
@@ -602,6 +607,118 @@ TEST(GStreamerOutputTest, AfterTheSoundServerRestartsTheFilePlaysOnFromWhereItSt
         EXPECT_TRUE(said.contains(QLatin1String("the sound server is back"))) << said.toStdString();
         output.close();
     }
+}
+
+// The sink writes up to the sound server's buffer (half a second) ahead of what is
+// heard: where the file stands is what is heard, never ahead of the time it has played
+// (a new song would otherwise fall silent, and the next start, on a second not heard
+// yet), and it moves on as it plays.
+TEST(GStreamerOutputTest, WhereAFileStandsIsWhatIsHeardNotWhatTheSinkHasWritten)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const auto heardHere = server.heardHere();
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("heard.wav"), 30);
+    ASSERT_FALSE(file.isEmpty());
+    GStreamerOutput output;
+    output.load(file);
+    ASSERT_TRUE(waitFor([&] { return output.file() == file; }));
+    QElapsedTimer played;
+    played.start();
+    output.play();
+    double ahead = 0;
+    double at = 0;
+    const bool movedOn = waitFor([&] {
+        // Read first, then the time played: a wait between them only lengthens the latter.
+        at = output.position();
+        ahead = std::max(ahead, at - played.elapsed() / 1000.0);
+        return at > 2;
+    });
+    output.close();
+    EXPECT_TRUE(movedOn) << "stands at " << at << " s";
+    EXPECT_LT(ahead, 0.05) << "told ahead of what could have been heard";
+}
+
+// Run only as the child of AGapInASongIsToldInTheDebugLog, with the debug log on and
+// its sound server named: plays a song, says so, and once told on standard input that
+// it was held still (as a machine too busy to run it would), plays on and ends.
+TEST(GStreamerOutputTest, DISABLED_AHeldSongChild)
+{
+    if (!qEnvironmentVariableIsSet("MIVARO_HELD_SONG_CHILD"))
+        GTEST_SKIP() << "runs only as the child of AGapInASongIsToldInTheDebugLog";
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("held.wav"), 30);
+    ASSERT_FALSE(file.isEmpty());
+    GStreamerOutput output;
+    output.load(file);
+    output.play();
+    ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 1.5; }));
+    std::printf("playing\n");
+    std::fflush(stdout);
+    std::string told;
+    std::getline(std::cin, told);
+    // Heard on for a while: the sound server tells where the stream stands now and then.
+    const double resumed = output.position();
+    EXPECT_TRUE(waitFor([&] { return output.position() > resumed + 4; }));
+    output.close();
+}
+
+// A song whose sound the sound server runs out of (the program held from its cores:
+// here stopped, as a busy machine may hold it, well past the server's buffer) is heard
+// with a gap: the debug log tells it once, naming the file, with about as long a
+// silence. The debug log is turned on once per process, so a child plays the song.
+TEST(GStreamerOutputTest, AGapInASongIsToldInTheDebugLog)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIVARO_DEBUG"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("MIVARO_HELD_SONG_CHILD"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=GStreamerOutputTest.DISABLED_AHeldSongChild")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    QByteArray output;
+    const bool playing = waitFor([&] {
+        child.waitForReadyRead(10);
+        output += child.readAllStandardOutput();
+        return output.contains("\nplaying\n") || child.state() == QProcess::NotRunning;
+    }) && output.contains("\nplaying\n");
+    if (playing) {
+        ::kill(pid_t(child.processId()), SIGSTOP);
+        QThread::msleep(2000);
+        ::kill(pid_t(child.processId()), SIGCONT);
+    }
+    child.write("held\n");
+    child.closeWriteChannel();
+    const bool finished = child.waitForFinished(120000);
+    output += child.readAllStandardOutput();
+    const std::string told = output.toStdString();
+    ASSERT_TRUE(playing) << told;
+    ASSERT_TRUE(finished) << "the child did not finish";
+    ASSERT_EQ(child.exitCode(), 0) << told;
+    ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << told;
+    // The hold is told once, whole; a busy machine may leave the stream short again for
+    // a moment as the sink fills the server's buffer anew after it, each told as well.
+    static const QRegularExpression underrun(QStringLiteral(R"(\] sound: underrun at .* in held\.wav: ([0-9]+) ms of silence heard)"));
+    QList<int> silences;
+    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch match = underrun.match(line); match.hasMatch())
+            silences.append(match.captured(1).toInt());
+        else
+            EXPECT_FALSE(line.contains(QLatin1String("sound: underrun"))) << line.toStdString();
+    }
+    const auto holds = std::count_if(silences.cbegin(), silences.cend(), [](int ms) { return ms >= 500; });
+    ASSERT_EQ(holds, 1) << told;
+    // Held 2 s, less the sound server's buffer; more, as the machine took its time to stop it.
+    EXPECT_GT(*std::max_element(silences.cbegin(), silences.cend()), 1000) << told;
+    EXPECT_LT(*std::max_element(silences.cbegin(), silences.cend()), 2500) << told;
 }
 
 // A station's songs follow one another on the output's two decks, whose sinks make a
