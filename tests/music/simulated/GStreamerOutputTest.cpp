@@ -126,7 +126,10 @@ private:
 TEST(GStreamerOutputTest, PlaysAFileFromTheSecondItIsSentTo)
 {
     QTemporaryDir folder;
-    const QString file = toneFile(folder, QStringLiteral("tone.wav"), 4);
+    // Long enough for a load that takes seconds on a busy machine: a file played from
+    // where it stands by then.
+    constexpr double length = 30;
+    const QString file = toneFile(folder, QStringLiteral("tone.wav"), length);
     ASSERT_FALSE(file.isEmpty());
     GStreamerOutput output{nowhere};
     output.setVolume(0.1);
@@ -146,20 +149,22 @@ TEST(GStreamerOutputTest, PlaysAFileFromTheSecondItIsSentTo)
     EXPECT_TRUE(waitFor([&output] { return output.position() >= 1.9; })) << "and plays on";
 
     // Past the file's end it stops; a jump back into it plays on from there.
-    output.seek(3.8);
+    output.seek(length - 0.2);
     ASSERT_TRUE(waitFor([&output] { return !output.isPlaying(); }));
+    const double soughtBack = Clock::shared().monotonic();
     output.seek(1.0);
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying() && output.position() > 0; }));
     EXPECT_GE(output.position(), 0.95);
-    EXPECT_LT(output.position(), 2.5);
+    EXPECT_LT(output.position(), 1.5 + (Clock::shared().monotonic() - soughtBack));
 
     // A jump made while it stands paused after playing is heard from there once it plays.
     output.pause();
     output.seek(0.5);
+    const double playedAgain = Clock::shared().monotonic();
     output.play();
     ASSERT_TRUE(waitFor([&output] { return output.isPlaying(); }));
     EXPECT_GE(output.position(), 0.45);
-    EXPECT_LT(output.position(), 1.5);
+    EXPECT_LT(output.position(), 1.0 + (Clock::shared().monotonic() - playedAgain));
     output.stop();
     EXPECT_FALSE(output.isPlaying());
 }
