@@ -11,14 +11,18 @@ namespace StandardOutput {
 
 bool holdClosed()
 {
-    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
-        return false;
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0 && null != STDOUT_FILENO) {
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
-    }
-    return true;
+    // Told as it was at the first call: once held, the number is open.
+    static const bool closed = [] {
+        if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF)
+            return false;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0 && null != STDOUT_FILENO) {
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+        return true;
+    }();
+    return closed;
 }
 
 QString write(const QByteArray& bytes, bool closed)

@@ -14,7 +14,8 @@ constexpr int writeErrorExitCode = 74;
 
 // Whether standard output was closed at the start. A closed one is held open on
 // /dev/null under its number, so that no file or socket opened later (a bus's) gets
-// it and with it what is printed. Once, before anything is opened.
+// it and with it what is printed. First called before anything is opened (a thread
+// started early may open a file); later calls tell what the first found.
 bool holdClosed();
 
 // Writes and flushes the bytes: empty when written, else why not (for a line on

@@ -1,6 +1,7 @@
 #include "platform/files/AppFolders.h"
 #include "platform/process/FreedMemory.h"
 #include "platform/process/PagesAhead.h"
+#include "platform/process/StandardOutput.h"
 #include "platform/process/UnixSignals.h"
 #include "platform/sound/PluginRegistry.h"
 #include "platform/time/BackgroundWork.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     // Before anything else: a SIGTERM during start-up must end the program as
     // cleanly as one that comes later.
     UnixSignals::holdUntilInstalled();
+    // Before the threads below open anything: a closed standard output's number would
+    // go to the first file they open, and --version would be written into it.
+    StandardOutput::holdClosed();
     FreedMemory::fewerArenas();
     BackgroundWork::keepThreads(*QThreadPool::globalInstance());
     // What the main thread allocates up to the panel's first frame, some 4 MB, with room
