@@ -35,12 +35,18 @@ FullScreenController::FullScreenController(Radio& radio, SleepAlarm& sleep, List
         if (self)
             self->refit();
     };
+    // A window gone by another way is full screen closed: the next opening shows it again.
+    m_display.windowLost = [self = QPointer<FullScreenController>(this)] {
+        if (self)
+            self->close();
+    };
 }
 
 FullScreenController::~FullScreenController()
 {
     Scheduler::shared().cancel(m_idleTimer);
     m_display.screensChanged = nullptr;
+    m_display.windowLost = nullptr;
     if (m_awake->held())
         m_awake->end();
 }

@@ -32,4 +32,7 @@ public:
 
     // Told when screens come and go or change their geometry.
     std::function<void()> screensChanged;
+    // Told when the window went away while open, other than by `hideWindow`: closed by
+    // the window manager, hidden by someone else, or minimized. Full screen is closed then.
+    std::function<void()> windowLost;
 };

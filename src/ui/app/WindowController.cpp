@@ -111,6 +111,13 @@ void WindowController::hideWindow(QWindow& window)
 
 void WindowController::hideAll()
 {
+    // Full screen closes as its own close does, and its window hides at once below.
+    // The player it put away counts as showing: it comes back with Mivaro, not now.
+    if (isFullScreenOpen()) {
+        m_playerHiddenWithApp = m_playerHiddenWithApp || m_playerBeforeFullScreen;
+        m_playerBeforeFullScreen = false;
+        m_fullScreen->close();
+    }
     m_playerHiddenWithApp = m_playerHiddenWithApp || panelShown();
     hidePanel();
     for (QWindow* window : QGuiApplication::topLevelWindows()) {

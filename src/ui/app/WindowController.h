@@ -48,9 +48,10 @@ public:
     bool panelShown() const;
     // A second launch of the program: shows a hidden (or hiding) panel, else hides it.
     void reopen();
-    // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at once.
-    // The next opening of the settings brings the player back if it showed then, as a
-    // hidden application's windows come back.
+    // Ctrl+H: the player hides as its close button hides it, every other Mivaro window at
+    // once; open full screen closes. The next opening of the settings brings the player
+    // back if it showed then (or before full screen put it away), as a hidden
+    // application's windows come back.
     void hideAll();
     // Hides one of Mivaro's windows the way its next showing expects: a widget's
     // window through its widget. Every hiding but the panel's goes through here.

@@ -16,6 +16,7 @@
 #include "ui/views/SoftShadowItem.h"
 #include "ui/views/ViewIncubation.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QSGRectangleNode>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QThreadPool>
 
@@ -124,6 +126,12 @@ void FullScreenWindow::restorePointer()
     unsetCursor();
 }
 
+void FullScreenWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Q_EMIT closeAsked();
+}
+
 void FullScreenWindow::mouseMoveEvent(QMouseEvent* event)
 {
     restorePointer();
@@ -154,6 +162,9 @@ FullScreenWindows::~FullScreenWindows()
 void FullScreenWindows::letViewGo()
 {
     m_view.reset();
+    // Its going hides it: that is no close to tell.
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
     delete m_window;
 }
 
@@ -486,6 +497,17 @@ void FullScreenWindows::makeWindow()
     m_window = new FullScreenWindow(*m_engine);
     QmlModules::addImportPath(*m_window->engine());
     m_window->setOpacity(0);
+    // Gone while open by any other way than `hideWindow` (which clears `m_open` first):
+    // the controller closes, so that it never counts as open what no one sees.
+    connect(m_window, &FullScreenWindow::closeAsked, this, &FullScreenWindows::lost);
+    connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            lost();
+    });
+    connect(m_window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized)
+            lost();
+    });
     ItemTreeReport::attachIfAsked(m_window);
     // Made hidden: its clocks and motions rest until it shows.
     m_view = std::make_unique<ViewIncubation>(
@@ -496,6 +518,12 @@ void FullScreenWindows::makeWindow()
         if (window)
             window->setContent(view->url(), view->component(), root);
     };
+}
+
+void FullScreenWindows::lost()
+{
+    if (m_open && !m_refitting && windowLost)
+        windowLost();
 }
 
 void FullScreenWindows::raiseWindow()
@@ -528,6 +556,8 @@ void FullScreenWindows::fitWindow(const QString& name)
     QScreen* screen = screenNamed(name);
     if (!m_window || !screen)
         return;
+    // A screen of another kind makes the native window anew, hiding it meanwhile: no loss.
+    const QScopedValueRollback refitting(m_refitting, true);
     m_window->setScreen(screen);
     m_window->setGeometry(screen->geometry());
 }

@@ -36,7 +36,14 @@ public:
     // changed: the last part the window lost (empty before any).
     QRect repaintedArea() const;
 
+Q_SIGNALS:
+    // The window manager (or anyone) asked the window to close: it stays, and full
+    // screen closes as its own close does.
+    void closeAsked();
+
 protected:
+    // Refused, so that the native window and its buffer are kept: `closeAsked` tells it.
+    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     // A part of the window, shown already, lost its pixels (on a desktop without a
     // compositor, another window moved off it). Ignored, Qt answers with an expose,
@@ -114,6 +121,8 @@ private:
     void tellScreensChanged();
     void fade(double to, int milliseconds, bool hideAtEnd);
     void makeWindow();
+    // The window went away while open, not by `hideWindow`.
+    void lost();
     void makeNativeWindowAhead();
     // The window's buffer, made by a grab before the window holds the view.
     void makeBufferAhead();
@@ -139,6 +148,8 @@ private:
     std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
+    // The window is moved to a screen (`fitWindow`).
+    bool m_refitting = false;
     bool m_bufferAhead = false;
     bool m_sceneAhead = false;
     // Written memory for the next grab's copy while `prepare` has grabs to come.

@@ -134,6 +134,27 @@ TEST_F(FullScreenControllerTest, OpensOverThePanelKeepsAwakeAndClosesAtOnce)
     EXPECT_EQ(events.size(), 2);
 }
 
+// The window went another way (the window manager closed it, something hid it): full
+// screen is closed, as by its own close, so the next opening shows the window again.
+TEST_F(FullScreenControllerTest, AWindowLostAnotherWayClosesFullScreenAndTheNextOpeningShowsIt)
+{
+    controller->open(std::nullopt, false, true);
+    ASSERT_TRUE(display.windowLost);
+    display.windowLost();
+    EXPECT_FALSE(controller->isOpen());
+    EXPECT_FALSE(awake);
+    EXPECT_FALSE(controller->state().editing());
+    EXPECT_EQ(events, (QStringList{QStringLiteral("open"), QStringLiteral("close")}));
+    controller->open(std::nullopt, false, false);
+    EXPECT_TRUE(controller->isOpen());
+    EXPECT_EQ(display.shows, 2);
+    // Told again once closed: nothing more.
+    controller->close();
+    display.windowLost();
+    EXPECT_EQ(display.hides, 2);
+    EXPECT_EQ(events.size(), 4);
+}
+
 TEST_F(FullScreenControllerTest, WidgetsOpenWithEditingAndNeverCloseAnOpenWindow)
 {
     controller->open(std::nullopt, false, true);

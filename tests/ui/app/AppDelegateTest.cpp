@@ -1026,6 +1026,71 @@ TEST_F(AppDelegateFullScreenTest, OpensOverThePanelByKeyAndTheDotAndBringsItBack
     EXPECT_FALSE(panel->isVisible());
 }
 
+// However full screen's window goes, Mivaro counts full screen closed: the next
+// command shows it again (a window Mivaro counted open while none showed took two).
+TEST_F(AppDelegateFullScreenTest, AWindowGoneAnyWayIsFullScreenClosedAndTheNextCommandShowsIt)
+{
+    const struct {
+        const char* way;
+        std::function<void(QWindow&)> go;
+        // The player that showed before comes back as full screen closes; Ctrl+H hid
+        // Mivaro, the player with it.
+        bool playerBack;
+    } ways[] = {
+        {"closed by the window manager", [](QWindow& window) { window.close(); }, true},
+        {"hidden behind Mivaro's back", [](QWindow& window) { window.hide(); }, true},
+        {"minimized", [](QWindow& window) { window.showMinimized(); }, true},
+        {"Ctrl+H on it", [this](QWindow& window) { pressOn(&window, Qt::Key_H, Qt::ControlModifier); }, false},
+    };
+    launch();
+    FloatingPanel* panel = delegate->panel();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        delegate->toggleFullScreen();
+        ASSERT_TRUE(delegate->isFullScreenOpen());
+        QWindow* window = delegate->fullScreenWindows()->openWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        w.go(*window);
+        EXPECT_FALSE(delegate->isFullScreenOpen());
+        EXPECT_EQ(delegate->fullScreenWindows()->openWindow(), nullptr);
+        EXPECT_TRUE(waitForPanel(panel, w.playerBack));
+        // The next command shows it, in full screen.
+        delegate->toggleFullScreen();
+        EXPECT_TRUE(delegate->isFullScreenOpen());
+        EXPECT_EQ(delegate->fullScreenWindows()->openWindow(), window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowStates(), Qt::WindowFullScreen);
+        delegate->toggleFullScreen();
+        ASSERT_FALSE(delegate->isFullScreenOpen());
+        delegate->showPanel();
+        ASSERT_TRUE(waitForPanel(panel, true));
+    }
+}
+
+// Ctrl+H in full screen closes it and hides every window at once; the player it put
+// away stays hidden, and comes back with Mivaro (the next opening of the settings).
+TEST_F(AppDelegateFullScreenTest, CtrlHInFullScreenHidesItAndThePlayerComesBackWithMivaro)
+{
+    launch();
+    FloatingPanel* panel = delegate->panel();
+    delegate->toggleFullScreen();
+    QWindow* window = delegate->fullScreenWindows()->openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(panel->isVisible());
+    pressOn(window, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(delegate->isFullScreenOpen());
+    EXPECT_FALSE(window->isVisible()) << "hidden at once, not after a fade";
+    EXPECT_FALSE(panel->isVisible());
+    // Past the closing fade (its end puts the view to rest), the player is still away.
+    QQuickItem* root = delegate->fullScreenWindows()->window()->rootObject();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->isVisible(); }, 20000));
+    EXPECT_FALSE(panel->isVisible());
+    delegate->openSettings();
+    EXPECT_TRUE(waitForPanel(panel, true));
+}
+
 TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFinishesThenTheSettingsWindow)
 {
     delegate = std::make_unique<AppDelegate>();
