@@ -110,12 +110,12 @@ AppDelegate::~AppDelegate()
     m_monitors.reset();
     // The tip glows the tray's icon.
     m_hiddenTip.reset();
-    // The window's view reads the scene: it goes before it. The scene goes before the
-    // view's engine, as the player's does: a view still being made keeps bindings on
-    // the scene, and they run as it goes, on a live engine.
-    m_fullScreen.reset();
+    // The window's view reads the scene, and through it the controller: it goes before
+    // both, what it still had in the making made to its end first. The scene goes
+    // before the view's engine, as the player's does.
     if (m_fullScreenWindows)
         m_fullScreenWindows->letViewGo();
+    m_fullScreen.reset();
     m_fullScreenScene.reset();
     m_fullScreenWindows.reset();
     if (m_fullScreenSettings)

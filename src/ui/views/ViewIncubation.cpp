@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQmlIncubator>
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -69,6 +70,20 @@ ViewIncubation::ViewIncubation(QQmlEngine& engine, QUrl url, QVariantMap initial
 
 ViewIncubation::~ViewIncubation()
 {
+    // What is still in the making (the root, a Loader's or a page's items) is made to
+    // its end, to go with the view as the rest of it does: Qt gives the objects of a
+    // making cut short to no one, so they outlived their engine, and their bindings and
+    // timers ran on it once it was gone, when what they read went (a quit's crash).
+    // Nothing is told of a root made now: it goes here.
+    m_ending = true;
+    if (m_incubator && m_incubator->isLoading())
+        m_incubator->forceCompletion();
+    if (m_controller) {
+        std::atomic<bool> always = true;
+        m_controller->incubateWhile(&always);
+    }
+    if (m_madeAtEnd)
+        delete m_madeAtEnd;
     // The incubator leaves the engine's list before the controller it reports to.
     m_incubator.reset();
     if (m_controller && m_engine.incubationController() == m_controller.get())
@@ -132,6 +147,10 @@ QObject* ViewIncubation::finish()
 
 void ViewIncubation::made(QObject* root)
 {
+    if (m_ending) {
+        m_madeAtEnd = root;
+        return;
+    }
     if (m_finished)
         return;
     m_finished = true;

@@ -20,7 +20,9 @@ class QQmlEngine;
 // from where it stands, so the view is made once either way. From the start or the
 // finish on, the engine's incubation controller is this one's for as long as it lives:
 // a Loader's asynchronous items in the view are sliced the same way, whether the window
-// shows or not. It must go before the engine; the component
+// shows or not. Going, it makes what is still in the making to its end (a root made
+// then goes with it), so that no object of the view is left without an owner. It must
+// go before the engine and before what the view reads; the component
 // belongs to `componentParent`, as a window's content does. Main thread only.
 class ViewIncubation final : public QObject {
     Q_OBJECT
@@ -78,4 +80,7 @@ private:
     std::vector<std::function<void()>> m_waitingForIdle;
     bool m_started = false;
     bool m_finished = false;
+    // Going: a root made now is nobody's but this one's.
+    bool m_ending = false;
+    QPointer<QObject> m_madeAtEnd;
 };

@@ -127,9 +127,10 @@ SettingsWindow::SettingsWindow(Radio& radio, const PlayerWindowState& window, Se
 
 SettingsWindow::~SettingsWindow()
 {
-    // The views go before the scene they read, and the scene before the engine: a
-    // page still being made when the window goes keeps bindings on the scene, which
-    // its going runs; with the engine gone first, that crashed the quit.
+    // The views go before the scene they read, and the scene before the engine. What
+    // the view still had in the making is made to its end as it goes, while all it
+    // reads is there; a page made then shows nothing.
+    m_going = true;
     m_content.reset();
     delete m_view;
     m_view = nullptr;
@@ -193,6 +194,8 @@ bool SettingsWindow::viewReady() const
 
 void SettingsWindow::showInFront()
 {
+    if (m_going)
+        return;
     m_content->finish();
     hideUnseen();
     placeOnce();
@@ -215,6 +218,8 @@ void SettingsWindow::showInFront()
 
 void SettingsWindow::showInFrontWhenDrawn()
 {
+    if (m_going)
+        return;
     // Shown unseen while the page's later items are made, the view draws them a slice
     // at a time as they come: the first frame of a whole page at once was longer than
     // a frame. Once nothing is in the making and the view has drawn the last of it,

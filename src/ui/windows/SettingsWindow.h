@@ -84,4 +84,6 @@ private:
     // Goes before the view, whose engine it uses.
     std::unique_ptr<ViewIncubation> m_content;
     bool m_placed = false;
+    // The window is going: a page its view finishes making meanwhile shows nothing.
+    bool m_going = false;
 };

@@ -34,7 +34,10 @@
 #include "presenters/settings/PresenceMirror.h"
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
+#include "radio/Dial.h"
+#include "radio/DialBounds.h"
 #include "radio/DialMotion.h"
+#include "radio/RadioDefaults.h"
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
@@ -50,6 +53,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QScreen>
@@ -1258,6 +1262,68 @@ TEST_F(AppDelegateFullScreenTest, OpensByItselfWhenTheUserSteppedAwayWhileTheRad
     EXPECT_TRUE(delegate->isFullScreenOpen());
     EXPECT_FALSE(delegate->panel()->isVisible());
     EXPECT_EQ(desktop.activityDeclared, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A quit while a scene's view is still being made: what the making has made so far
+// outlives its window (Qt lets go of it later), with bindings on the scene that run
+// as the scene goes. Each quit comes a few more slices into the making, until one
+// finds the view made; a hundred dials give full screen's dial list and the settings'
+// Dials page a hundred rows each in the making.
+TEST_F(AppDelegateFullScreenTest, AQuitWhileAViewIsStillMakingItsItemsRunsNoBindingOnAGoneEngine)
+{
+    QList<Dial> dials;
+    for (int n = 0; n < DialBounds::dials; ++n)
+        dials << Dial{QStringLiteral("D%1").arg(n), QStringLiteral("Dial %1").arg(n), {playlistID(1), playlistID(2)}, {}};
+    environment.defaults().setData(RadioDefaults::dials, dialsJSON(dials));
+    environment.defaults().setString(RadioDefaults::dial, QStringLiteral("D0"));
+    const struct {
+        const char* scene;
+        // Begins making the view, hidden, as the warm-up does.
+        std::function<void(AppDelegate&)> make;
+        std::function<QQmlEngine*(AppDelegate&)> engine;
+        std::function<bool(AppDelegate&)> made;
+    } scenes[] = {
+        {"full screen",
+         [](AppDelegate& d) { d.fullScreenWindows()->prepare(); },
+         [](AppDelegate& d) { return d.fullScreenWindows()->window()->engine(); },
+         [](AppDelegate& d) { return d.fullScreenWindows()->viewReady(); }},
+        {"the settings on the Dials page",
+         [](AppDelegate& d) {
+             d.settingsModel().setPage(SettingsPage::Dials);
+             d.windows().prepareSettings({});
+         },
+         [](AppDelegate& d) { return d.settingsWindow() ? d.settingsWindow()->view()->engine() : nullptr; },
+         [](AppDelegate& d) { return d.windows().settingsReady(); }},
+    };
+    for (const auto& s : scenes) {
+        SCOPED_TRACE(s.scene);
+        int quitsWithRowsInTheMaking = 0;
+        bool madeAtQuit = false;
+        for (int slices = 1; !madeAtQuit; slices += (slices + 1) / 2) {
+            SCOPED_TRACE("quit after " + std::to_string(slices) + " slices");
+            launch();
+            s.make(*delegate);
+            QQmlIncubationController* making = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                time.advance(ViewIncubation::pauseSeconds);
+                QQmlEngine* engine = s.engine(*delegate);
+                making = engine ? engine->incubationController() : nullptr;
+                return making && making->incubatingObjectCount() > 0;
+            }, 60000)) << "the view's making never began";
+            for (int slice = 0; slice < slices && !s.made(*delegate); ++slice)
+                time.advance(ViewIncubation::pauseSeconds);
+            madeAtQuit = s.made(*delegate);
+            if (making->incubatingObjectCount() > 1)
+                ++quitsWithRowsInTheMaking;
+            delegate.reset();
+            settle();
+        }
+        EXPECT_GT(quitsWithRowsInTheMaking, 0) << "no quit came while the rows were being made";
+    }
 }
 
 } // namespace
