@@ -6,6 +6,8 @@
 //   starting N   answers that it is still starting to the first N calls, then as
 //                "answering" (N: 0 up)
 //   silent       never answers
+//   quitting MS  owns the name without the actions' object, as a quitting Mivaro
+//                does, and ends after MS milliseconds
 // It prints "ready" once it owns the name.
 
 #include "intents/IntentsBus.h"
@@ -71,7 +73,9 @@ int main(int argc, char** argv)
     const int startingCalls = mode == u"starting" ? arguments.value(2).toInt() : 0;
     StandIn standIn(mode == u"starting" ? QStringLiteral("answering") : mode, startingCalls);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerVirtualObject(IntentsBus::objectPath, &standIn) || !bus.registerService(IntentsBus::serviceName)) {
+    const bool quitting = mode == u"quitting";
+    if ((!quitting && !bus.registerVirtualObject(IntentsBus::objectPath, &standIn))
+        || !bus.registerService(IntentsBus::serviceName)) {
         std::fprintf(stderr, "ctl_standin: can't take Mivaro's name: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
@@ -85,6 +89,6 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
     });
     alive.start(200);
-    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    QTimer::singleShot(quitting ? arguments.value(2).toInt() : 60'000, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -99,6 +99,44 @@ TEST(MivaroCtlCases, EachWayOfNotReachingMivaroHasItsOwnTextAndStatus)
     }
 }
 
+// A Mivaro that is quitting has taken its actions off the bus while it still owns
+// the name: the command is sent again until it is gone, never the bus's raw error.
+TEST(MivaroCtlCases, ACommandSentWhileMivaroQuitsWaitsForItToGo)
+{
+    // Waits long enough for the stand-in to end on a busy machine: the asks end as
+    // soon as it has.
+    MivaroCtl::Limits patient = quick;
+    patient.readyMs = 60'000;
+    const struct {
+        const char* what;
+        QString service;
+        QString quitsAfterMs;
+        MivaroCtl::Limits limits;
+        int exitCode;
+        QString err;
+    } cases[] = {
+        {"gone, nothing installed", {}, QStringLiteral("300"), patient, 4, QStringLiteral("Mivaro isn't running.\n")},
+        {"gone, then started anew on demand", standIn + QStringLiteral(" answering"), QStringLiteral("300"), patient, 0,
+         {}},
+        {"still quitting past the wait", {}, QStringLiteral("1000000"), quick, 3,
+         QStringLiteral("Mivaro is quitting. Try again in a moment.\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateBus bus;
+        ASSERT_FALSE(bus.address().isEmpty());
+        if (!c.service.isEmpty())
+            bus.addService(IntentsBus::serviceName, c.service);
+        QProcess quitting;
+        ASSERT_TRUE(startStandIn(quitting, bus, {QStringLiteral("quitting"), c.quitsAfterMs}));
+        const Outcome outcome = runCtl(bus, {QStringLiteral("play")}, c.limits);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.err.toStdString(), c.err.toStdString());
+        quitting.kill();
+        quitting.waitForFinished();
+    }
+}
+
 TEST(MivaroCtlCases, NamesAndAnswersArePrintedWithoutDirectionMarks)
 {
     PrivateBus bus;

@@ -81,11 +81,16 @@ std::variant<QDBusMessage, Failure> call(const QDBusConnection& connection, cons
             return reply;
         const QString name = reply.errorName();
         const QDBusError::ErrorType type = QDBusError(reply).type();
-        if (name == IntentsBus::notRunningError) {
+        // A Mivaro that is starting says so; one that is quitting has taken its
+        // actions off the bus but owns the name a moment longer. Both are asked
+        // again: once the quitting one is gone, the call starts Mivaro anew where it
+        // is installed, or finds it not running.
+        const bool quitting = type == QDBusError::UnknownObject;
+        if (name == IntentsBus::notRunningError || quitting) {
             if (!ready)
                 ready = QDeadlineTimer(limits.readyMs);
             if (ready->hasExpired())
-                return Failure{NotReady, IntentsBus::notRunningText};
+                return Failure{NotReady, quitting ? quittingText : IntentsBus::notRunningText};
             QThread::msleep(std::min<qint64>(limits.retryPauseMs, ready->remainingTime()));
             continue;
         }
@@ -214,8 +219,8 @@ QString usage()
         "while it gets ready.\n"
         "\n"
         "Exit status: 0 done, 1 no such station, 2 several stations match (their ids\n"
-        "and names follow), 3 Mivaro isn't answering, or is still not ready after a\n"
-        "wait, 4 Mivaro isn't running and couldn't be started, 64 a bad command line or\n"
+        "and names follow), 3 Mivaro isn't answering, or is still not ready or still\n"
+        "quitting after a wait, 4 Mivaro isn't running and couldn't be started, 64 a bad command line or\n"
         "argument, 70 any other bus failure, 74 the output couldn't be written.\n");
 }
 

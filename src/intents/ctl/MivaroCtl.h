@@ -18,7 +18,7 @@ enum ExitCode {
     Success = 0,
     NoStation = 1,       // no station matches, or the station is on no dial
     SeveralStations = 2, // the text matches more than one station
-    NotReady = 3,        // Mivaro doesn't answer in time, or is still starting after the wait
+    NotReady = 3,        // Mivaro doesn't answer in time, or is still starting or quitting after the wait
     NotRunning = 4,      // Mivaro isn't running and can't be started, or starting it failed
     UsageError = 64,     // a bad command line, or an argument Mivaro refuses
     BusError = 70,       // any other failure on the bus
@@ -29,6 +29,7 @@ enum ExitCode {
 inline const QString notRunningText = QStringLiteral("Mivaro isn't running.");
 inline const QString notStartedText = QStringLiteral("Mivaro isn't running and couldn't be started.");
 inline const QString notAnsweringText = QStringLiteral("Mivaro isn't answering.");
+inline const QString quittingText = QStringLiteral("Mivaro is quitting. Try again in a moment.");
 
 struct Limits {
     // How long one call waits for a running Mivaro's answer.
@@ -36,7 +37,7 @@ struct Limits {
     // How long a call that may start Mivaro waits: past the bus's own limit for a
     // start (25 s by default), so that the bus's answer comes first.
     int startMs = 30'000;
-    // How long a Mivaro that answers it is still starting is asked again.
+    // How long a Mivaro that answers it is still starting, or that is quitting, is asked again.
     int readyMs = 20'000;
     // The pause between two asks.
     int retryPauseMs = 200;
