@@ -4,7 +4,9 @@
 # the documents in build/, packs what `cmake --install` places, under /usr, and
 # checks the package with lintian (no error allowed; its other tags are printed).
 # The build number `mivaro --version` names is MIVARO_BUILD, else the number of
-# commits on the checked-out branch.
+# commits on the checked-out branch; the package's version carries it (0.1.0+871),
+# so that apt takes a newer build for an upgrade. Outside a git checkout there is no
+# number that orders builds, and the script asks for MIVARO_BUILD.
 # Install it with: sudo apt install ./build/mivaro_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."

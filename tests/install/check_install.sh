@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under /usr, as the package does, and
 # checks that every file lies where the desktop's and Debian's conventions look for
-# it (the copyright, the changelog and the manual pages compressed), that
+# it (the copyright, the changelog and the manual pages compressed), that the
+# package's version carries the build number and the changelog says it, that
 # the validators pass, that the service and the launcher's entry name the
 # installed programs, that the programs name no library search path nor TagLib
 # (a module of theirs loads it), and that
@@ -55,7 +56,12 @@ grep -q '^ All rights reserved; no licence granted\.$' "$doc/copyright" 2> /dev/
 grep -q '<project_license>LicenseRef-proprietary</project_license>' "$usr/share/metainfo/com.tolvanhurst.mivaro.metainfo.xml" \
   || fail "the metainfo's licence is not LicenseRef-proprietary"
 check_gzip "$doc/changelog.gz"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# The package's version, which carries the build number where the build has one.
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+build_number=$(sed -n 's/^MIVARO_BUILD:STRING=//p' "$build/CMakeCache.txt")
+[ "$version" = "$project_version${build_number:++$build_number}" ] \
+  || fail "the package's version is \"$version\", not $project_version with the build ${build_number:-(none)}"
 zcat "$doc/changelog.gz" 2> /dev/null | head -n1 | grep -qF "mivaro ($version) " \
   || fail "the changelog's first entry is not version $version"
 
