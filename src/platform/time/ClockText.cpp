@@ -1,9 +1,12 @@
 #include "platform/time/ClockText.h"
 
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +41,65 @@ QString qtShortTime(const QLocale& locale, QTime time)
     return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
 }
 
+// The hour cycle a time pattern ("h:mm a", "HH:mm", "a h:mm") writes: its hour
+// letter, how many of it, and where the day period stands. Quoted text is skipped.
+ClockText::HourCycle cycleOfPattern(const QString& pattern, const QString& am, const QString& pm)
+{
+    ClockText::HourCycle cycle;
+    QChar hourLetter;
+    int hourAt = -1;
+    int periodAt = -1;
+    bool quoted = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (hourAt < 0 && (c == u'h' || c == u'H' || c == u'K' || c == u'k')) {
+            hourLetter = c;
+            hourAt = i;
+            cycle.padded = i + 1 < pattern.size() && pattern[i + 1] == c;
+        } else if (periodAt < 0 && (c == u'a' || c == u'b' || c == u'B' || c == u'A' || c == u'p' || c == u'P')) {
+            periodAt = i;
+        }
+    }
+    // "h": 1 to 12, "K": 0 to 11, both with the day's halves; "H" and "k" (read as
+    // "H") count the whole day.
+    if (hourLetter == u'h' || hourLetter == u'K') {
+        cycle.first = hourLetter == u'h' ? 1 : 0;
+        cycle.last = cycle.first + 11;
+        cycle.am = am;
+        cycle.pm = pm;
+        cycle.periodFirst = periodAt >= 0 && periodAt < hourAt;
+    }
+    return cycle;
+}
+
 } // namespace
+
+int ClockText::HourCycle::shownHour(int hourOfDay) const
+{
+    hourOfDay = std::clamp(hourOfDay, 0, 23);
+    if (!twelveHour())
+        return hourOfDay;
+    const int half = hourOfDay % 12;
+    return first == 1 && half == 0 ? 12 : half;
+}
+
+int ClockText::HourCycle::hourOfDay(int shown, bool afterNoon) const
+{
+    if (!twelveHour())
+        return std::clamp(shown, 0, 23);
+    return std::clamp(shown, first, last) % 12 + (afterNoon ? 12 : 0);
+}
+
+QString ClockText::HourCycle::hourText(int shown) const
+{
+    return padded ? QStringLiteral("%1").arg(shown, 2, 10, QLatin1Char('0')) : QString::number(shown);
+}
 
 struct ClockText::Formats {
     QLocale qtLocale;
@@ -101,4 +162,17 @@ QString ClockText::date(EpochSeconds moment) const
     m_formats->date->format(moment * 1000.0, out);
     out.toUpper(m_formats->locale);
     return fromUnicode(out);
+}
+
+ClockText::HourCycle ClockText::hourCycle() const
+{
+    const QLocale& qtLocale = m_formats->qtLocale;
+    if (!m_formats->timeOfDay)
+        return cycleOfPattern(qtLocale.timeFormat(QLocale::ShortFormat), qtLocale.amText(), qtLocale.pmText());
+    icu::UnicodeString pattern;
+    m_formats->timeOfDay->toPattern(pattern);
+    int32_t count = 0;
+    const icu::UnicodeString* halves = m_formats->timeOfDay->getDateFormatSymbols()->getAmPmStrings(count);
+    return cycleOfPattern(fromUnicode(pattern), count > 0 ? fromUnicode(halves[0]) : qtLocale.amText(),
+                          count > 1 ? fromUnicode(halves[1]) : qtLocale.pmText());
 }

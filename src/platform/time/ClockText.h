@@ -27,6 +27,26 @@ public:
     // "WEDNESDAY, JULY 16" in US English, "MITTWOCH, 16. JULI" in German.
     QString date(EpochSeconds moment) const;
 
+    // The hour as the short form counts it, for a time picker that reads as the
+    // times it sets: 1 to 12 with AM and PM in US English, 0 to 23 in German.
+    struct HourCycle {
+        int first = 0;   // the hours shown, first to last: 1...12, 0...11 or 0...23
+        int last = 23;
+        bool padded = true;  // "07" rather than "7"
+        bool periodFirst = false;  // "AM 7:30" rather than "7:30 AM"
+        QString am;  // the day's two halves as the locale names them; empty on a 24-hour clock
+        QString pm;
+
+        bool twelveHour() const { return !am.isEmpty(); }
+        // The hour of the day (0...23) as shown, and whether it is past noon.
+        int shownHour(int hourOfDay) const;
+        static bool afterNoon(int hourOfDay) { return hourOfDay >= 12; }
+        // The hour of the day (0...23) of a shown hour in the given half.
+        int hourOfDay(int shownHour, bool afterNoon) const;
+        QString hourText(int shownHour) const;
+    };
+    HourCycle hourCycle() const;
+
 private:
     struct Formats;
     std::unique_ptr<Formats> m_formats;

@@ -103,6 +103,35 @@ int SleepPagePresenter::alarmMinute() const
     return m_sleep.settings().alarmMinute();
 }
 
+const ClockText::HourCycle& SleepPagePresenter::hours() const
+{
+    if (!m_hours)
+        m_hours = ClockText(m_locale).hourCycle();
+    return *m_hours;
+}
+
+QStringList SleepPagePresenter::periodLabels() const
+{
+    if (!hours().twelveHour())
+        return {};
+    return {hours().am, hours().pm};
+}
+
+int SleepPagePresenter::alarmShownHour() const
+{
+    return hours().shownHour(alarmHour());
+}
+
+int SleepPagePresenter::alarmPeriod() const
+{
+    return ClockText::HourCycle::afterNoon(alarmHour()) ? 1 : 0;
+}
+
+QString SleepPagePresenter::minuteText(int minute)
+{
+    return QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
+}
+
 QList<int> SleepPagePresenter::weekOrder() const
 {
     const int first = storedDay(m_locale.firstDayOfWeek());
@@ -170,6 +199,16 @@ void SleepPagePresenter::setAlarmClock(int hour, int minute)
 {
     m_sleep.settings().setAlarmHour(hour);
     m_sleep.settings().setAlarmMinute(minute);
+}
+
+void SleepPagePresenter::setAlarmShownHour(int shownHour)
+{
+    m_sleep.settings().setAlarmHour(hours().hourOfDay(shownHour, alarmPeriod() == 1));
+}
+
+void SleepPagePresenter::setAlarmPeriod(int period)
+{
+    m_sleep.settings().setAlarmHour(hours().hourOfDay(alarmShownHour(), period == 1));
 }
 
 void SleepPagePresenter::toggleDay(int day)

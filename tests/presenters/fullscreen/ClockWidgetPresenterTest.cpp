@@ -4,6 +4,7 @@
 #include "support/PlainSpaces.h"
 #include "support/TestEnvironment.h"
 
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,44 @@ TEST(ClockText, TheLocalesOwnTimeAndUpperCasedDate)
         const ClockText text(c.locale, QTimeZone(c.zone));
         EXPECT_EQ(plainSpaces(text.time(moment)), QString::fromUtf8(c.time)) << c.zone;
         EXPECT_EQ(text.date(moment), QString::fromUtf8(c.date)) << c.zone;
+    }
+}
+
+TEST(ClockText, TheHourCycleIsTheShortTimes)
+{
+    const struct {
+        QLocale locale;
+        int first;
+        int last;
+        bool padded;
+        bool periodFirst;
+        bool twelveHour;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1, 12, false, false, true},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), 0, 23, true, false, false},
+        {QLocale(QLocale::German, QLocale::Germany), 0, 23, true, false, false},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), 1, 12, false, true, true},
+        {QLocale(QLocale::Japanese, QLocale::Japan), 0, 23, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const ClockText::HourCycle cycle = ClockText(c.locale, QTimeZone::utc()).hourCycle();
+        EXPECT_EQ(cycle.first, c.first);
+        EXPECT_EQ(cycle.last, c.last);
+        EXPECT_EQ(cycle.padded, c.padded);
+        EXPECT_EQ(cycle.periodFirst, c.periodFirst);
+        EXPECT_EQ(cycle.twelveHour(), c.twelveHour);
+        // Each hour of the day is shown once, and read back as itself.
+        QSet<std::pair<int, bool>> shown;
+        for (int hour = 0; hour < 24; ++hour) {
+            const int s = cycle.shownHour(hour);
+            EXPECT_GE(s, cycle.first);
+            EXPECT_LE(s, cycle.last);
+            const bool afterNoon = cycle.twelveHour() && ClockText::HourCycle::afterNoon(hour);
+            EXPECT_EQ(cycle.hourOfDay(s, afterNoon), hour);
+            shown.insert({s, afterNoon});
+        }
+        EXPECT_EQ(shown.size(), 24);
     }
 }
 

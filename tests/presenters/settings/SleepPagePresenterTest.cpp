@@ -158,4 +158,49 @@ TEST_F(SleepPagePresenterTest, TheAlarmsSettingsAreWrittenThrough)
     EXPECT_EQ(rings.size(), 1);
 }
 
+TEST_F(SleepPagePresenterTest, TheTimePickerCountsHoursAsTheLocalesClock)
+{
+    // US English: 1 to 12 with AM and PM, the hour unpadded, as "7:30 AM" reads.
+    SleepPagePresenter us(radio->lineup(), radio->stationList(), *alarm, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.hourFrom(), 1);
+    EXPECT_EQ(us.hourTo(), 12);
+    EXPECT_EQ(us.periodLabels(), (QStringList{QStringLiteral("AM"), QStringLiteral("PM")}));
+    EXPECT_FALSE(us.periodFirst());
+    const struct {
+        int hourOfDay;
+        int shown;
+        int period;
+        const char* hourText;
+    } usHours[] = {{0, 12, 0, "12"}, {7, 7, 0, "7"}, {12, 12, 1, "12"}, {19, 7, 1, "7"}, {23, 11, 1, "11"}};
+    for (const auto& c : usHours) {
+        us.setAlarmClock(c.hourOfDay, 30);
+        EXPECT_EQ(us.alarmShownHour(), c.shown) << c.hourOfDay;
+        EXPECT_EQ(us.alarmPeriod(), c.period) << c.hourOfDay;
+        EXPECT_EQ(us.hourText(us.alarmShownHour()), QString::fromLatin1(c.hourText)) << c.hourOfDay;
+    }
+    EXPECT_EQ(us.minuteText(5), QStringLiteral("05"));
+
+    // The picker's steps land on the hour of the day they read as.
+    us.setAlarmClock(7, 30);
+    us.setAlarmPeriod(1);
+    EXPECT_EQ(us.alarmHour(), 19);
+    us.setAlarmShownHour(12);
+    EXPECT_EQ(us.alarmHour(), 12);  // 12 PM is noon
+    us.setAlarmPeriod(0);
+    EXPECT_EQ(us.alarmHour(), 0);  // 12 AM is midnight
+    us.setAlarmShownHour(13);  // past the picker's end: kept within it
+    EXPECT_EQ(us.alarmHour(), 0);
+    EXPECT_EQ(us.alarmMinute(), 30);
+
+    // German: the whole day, two digits, no halves.
+    SleepPagePresenter de(radio->lineup(), radio->stationList(), *alarm, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(de.hourFrom(), 0);
+    EXPECT_EQ(de.hourTo(), 23);
+    EXPECT_TRUE(de.periodLabels().isEmpty());
+    de.setAlarmShownHour(19);
+    EXPECT_EQ(de.alarmHour(), 19);
+    EXPECT_EQ(de.alarmShownHour(), 19);
+    EXPECT_EQ(de.hourText(7), QStringLiteral("07"));
+}
+
 } // namespace sleep_page_presenter_test

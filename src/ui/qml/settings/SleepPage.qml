@@ -68,15 +68,26 @@ SettingsPageView {
             scene: root.scene
             symbol: "clock"
             title: "Time"
+            // The hour as the locale's clock counts it, with AM and PM where it has
+            // them, before the time or after it as the locale writes them.
             Row {
                 spacing: 4
+                SegmentedPicker {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.sleep.periodFirst && root.sleep.periodLabels.length > 0
+                    scene: root.scene
+                    labels: root.sleep.periodLabels
+                    current: root.sleep.alarmPeriod
+                    segmentName: "alarmPeriod"
+                    onChosen: (index) => root.sleep.setAlarmPeriod(index)
+                }
                 SpinBox {
                     objectName: "alarmHour"
-                    from: 0; to: 23
+                    from: root.sleep.hourFrom; to: root.sleep.hourTo
                     editable: true
-                    value: root.sleep.alarmHour
-                    textFromValue: (value) => String(value).padStart(2, "0")
-                    onValueModified: root.sleep.setAlarmClock(value, root.sleep.alarmMinute)
+                    value: root.sleep.alarmShownHour
+                    textFromValue: (value) => root.sleep.hourText(value)
+                    onValueModified: root.sleep.setAlarmShownHour(value)
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -89,8 +100,17 @@ SettingsPageView {
                     from: 0; to: 59
                     editable: true
                     value: root.sleep.alarmMinute
-                    textFromValue: (value) => String(value).padStart(2, "0")
+                    textFromValue: (value) => root.sleep.minuteText(value)
                     onValueModified: root.sleep.setAlarmClock(root.sleep.alarmHour, value)
+                }
+                SegmentedPicker {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.sleep.periodFirst && root.sleep.periodLabels.length > 0
+                    scene: root.scene
+                    labels: root.sleep.periodLabels
+                    current: root.sleep.alarmPeriod
+                    segmentName: "alarmPeriod"
+                    onChosen: (index) => root.sleep.setAlarmPeriod(index)
                 }
             }
         }
