@@ -11,7 +11,7 @@
 #include "ui/windows/FullScreenWindow.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MainMenuKeys.h"
-#include "ui/menus/MenuPalette.h"
+#include "ui/menus/PopupPalette.h"
 #include "ui/tray/TrayMenus.h"
 #include "presenters/panel/Presence.h"
 #include "PresenceController.h"
@@ -124,7 +124,7 @@ AppDelegate::~AppDelegate()
     m_trayMenus.reset();
     m_trayIcon.reset();
     m_mainMenuKeys.reset();
-    m_menuPalette.reset();
+    m_popupPalette.reset();
     m_panelController.reset();
     // The panel's view reads the player's scene, and its engine outlives it.
     m_panel.reset();
@@ -389,7 +389,7 @@ void AppDelegate::observeAppearance()
     };
     connect(m_systemAppearance.get(), &SystemAppearance::darkChanged, this, report);
     report(m_systemAppearance->isDark());
-    m_menuPalette = std::make_unique<MenuPalette>(Appearance::shared());
+    m_popupPalette = std::make_unique<PopupPalette>(Appearance::shared());
 }
 
 void AppDelegate::installMainMenu()

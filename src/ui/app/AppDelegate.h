@@ -33,7 +33,7 @@ class LoginItem;
 class ListeningStats;
 class MainMenuKeys;
 class TrayMenus;
-class MenuPalette;
+class PopupPalette;
 class PanelController;
 class PresenceController;
 class PlayerScene;
@@ -221,7 +221,7 @@ private:
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<ControlNotifications> m_controlNotifications;
     std::unique_ptr<SystemAppearance> m_systemAppearance;
-    std::unique_ptr<MenuPalette> m_menuPalette;
+    std::unique_ptr<PopupPalette> m_popupPalette;
     std::unique_ptr<AppIconWatcher> m_appIconWatcher;
     std::unique_ptr<TrayIcon> m_trayIcon;
     std::unique_ptr<TrayMenus> m_trayMenus;

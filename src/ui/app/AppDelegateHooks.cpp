@@ -18,7 +18,7 @@
 #include "ui/windows/FullScreenWindow.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MainMenuKeys.h"
-#include "ui/menus/MenuPalette.h"
+#include "ui/menus/PopupPalette.h"
 #include "ui/tray/TrayMenus.h"
 #include "presenters/panel/Presence.h"
 #include "PresenceController.h"

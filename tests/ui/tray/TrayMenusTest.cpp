@@ -10,7 +10,7 @@
 #include "ui/tray/OutlineMenu.h"
 #include "ui/tray/TrayMenus.h"
 #include "ui/menus/MainMenu.h"
-#include "ui/menus/MenuPalette.h"
+#include "ui/menus/PopupPalette.h"
 #include "ui/menus/MenuParts.h"
 #include "ui/menus/MenuStyle.h"
 
@@ -40,6 +40,8 @@
 #include <QScopeGuard>
 #include <QStyleFactory>
 #include <QMenu>
+#include <QMessageBox>
+#include <QToolTip>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidgetAction>
@@ -352,7 +354,7 @@ std::string described(const QColor& colour)
 // the label colour, the artist in the secondary one, by day and by night.
 TEST_F(TrayMenusTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
 {
-    const MenuPalette menuPalette(look());
+    const PopupPalette menuPalette(look());
     tuneNow(1);
     time.advance(5);
     radio->tuner().musicState().setLiveTitle(S("Blue in Green"));
@@ -398,24 +400,34 @@ TEST_F(TrayMenusTest, TheNowPlayingLineReadsInTheLabelColoursAndChoosesNothing)
     }
 }
 
-// Menus take the windows' light or dark, live: the status menu made before the
-// switch, a drop-down of the main menu, a menu made after it, and their symbols.
-TEST_F(TrayMenusTest, MenusFollowTheWindowsLightOrDarkLive)
+// Menus, tooltips and a box of no window (About) take the windows' light or dark,
+// live: the status menu made before the switch, a drop-down of the main menu, a
+// menu made after it, their symbols, the About box and the tooltips.
+TEST_F(TrayMenusTest, MenusTooltipsAndTheAboutBoxFollowTheWindowsLightOrDarkLive)
 {
-    const MenuPalette menuPalette(look());
+    const QPalette lightTip = QToolTip::palette();
+    std::optional<PopupPalette> popupPalette;
+    popupPalette.emplace(look());
     const std::unique_ptr<QMenuBar> mainMenu(MainMenu::makeMainMenu({}));
     QMenu* dropDown = mainMenu->actions().first()->menu();
     ASSERT_NE(dropDown, nullptr);
     QMenu* tray = statusMenu();
+    QMessageBox about(QMessageBox::NoIcon, S("About Mivaro"), S("Mivaro"));
     for (const bool dark : {true, false, true}) {
         look().setSystemDark(dark);
         QMenu later;
-        for (QMenu* menu : {tray, dropDown, &later}) {
-            menu->ensurePolished();  // as its opening does
-            const QPalette colours = menu->palette();
-            EXPECT_EQ(colours.color(QPalette::Window).lightnessF() < 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
-            EXPECT_EQ(colours.color(QPalette::WindowText).lightnessF() > 0.5, dark) << menu->title().toStdString() << (dark ? " at night" : " by day");
+        QMessageBox laterAbout(QMessageBox::NoIcon, S("About Mivaro"), S("Mivaro"));
+        for (QWidget* popup : std::initializer_list<QWidget*>{tray, dropDown, &later, &about, &laterAbout}) {
+            popup->ensurePolished();  // as its opening does
+            const QPalette colours = popup->palette();
+            const std::string name = popup->objectName().toStdString() + popup->windowTitle().toStdString()
+                                     + (dark ? " at night" : " by day");
+            EXPECT_EQ(colours.color(QPalette::Window).lightnessF() < 0.5, dark) << name;
+            EXPECT_EQ(colours.color(QPalette::WindowText).lightnessF() > 0.5, dark) << name;
         }
+        const QPalette tip = QToolTip::palette();
+        EXPECT_EQ(tip.color(QPalette::ToolTipBase).lightnessF() < 0.5, dark) << "tooltip";
+        EXPECT_EQ(tip.color(QPalette::ToolTipText).lightnessF() > 0.5, dark) << "tooltip";
         // A menu's symbol in the menu's ink: its strongest pixel light at night.
         const QImage symbol = systemSymbol(S("moon.zzz")).pixmap(QSize(32, 32)).toImage();
         QColor strongest(Qt::transparent);
@@ -425,6 +437,9 @@ TEST_F(TrayMenusTest, MenusFollowTheWindowsLightOrDarkLive)
                     strongest = symbol.pixelColor(x, y);
         EXPECT_EQ(strongest.lightnessF() > 0.5, dark) << described(strongest);
     }
+    // The tooltips' palette by day is the desktop's again once it ends.
+    popupPalette.reset();
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), lightTip.color(QPalette::ToolTipBase));
 }
 
 // Styles draw a checked item with a picture as the picture in a sunken frame, no

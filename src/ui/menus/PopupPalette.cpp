@@ -1,4 +1,4 @@
-#include "MenuPalette.h"
+#include "PopupPalette.h"
 
 #include "look/Appearance.h"
 #include "look/SystemSymbols.h"
@@ -6,24 +6,28 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QToolTip>
 
-MenuPalette::MenuPalette(const Appearance& look, QObject* parent)
+PopupPalette::PopupPalette(const Appearance& look, QObject* parent)
     : QObject(parent)
     , m_look(look)
+    , m_lightTip(QToolTip::palette())
 {
-    connect(&look, &Appearance::systemDarkChanged, this, &MenuPalette::applyAll);
+    connect(&look, &Appearance::systemDarkChanged, this, &PopupPalette::applyAll);
     // A menu takes it as it is polished: before its first measuring or showing.
     qApp->installEventFilter(this);
     applyAll();
 }
 
-MenuPalette::~MenuPalette()
+PopupPalette::~PopupPalette()
 {
     qApp->removeEventFilter(this);
     setSymbolPalette(std::nullopt);
+    QToolTip::setPalette(m_lightTip);
 }
 
-QPalette MenuPalette::dark()
+QPalette PopupPalette::dark()
 {
     // The settings window's dark colours (SettingsScene): text, secondary text, base, disabled text.
     const QColor text(0xf2, 0xf2, 0xf4);
@@ -50,27 +54,49 @@ QPalette MenuPalette::dark()
     return palette;
 }
 
-bool MenuPalette::eventFilter(QObject* watched, QEvent* event)
+QPalette PopupPalette::darkTip()
 {
-    if (event->type() == QEvent::Polish) {
-        if (auto* menu = qobject_cast<QMenu*>(watched))
-            apply(*menu);
+    QPalette palette = dark();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ToolTipBase, palette.color(group, QPalette::Window));
+        palette.setColor(group, QPalette::ToolTipText, palette.color(QPalette::Active, QPalette::WindowText));
     }
+    return palette;
+}
+
+namespace {
+
+// What takes the look's palette: a menu, and a message box of no window.
+bool isPopup(const QObject* object)
+{
+    if (qobject_cast<const QMenu*>(object))
+        return true;
+    const auto* box = qobject_cast<const QMessageBox*>(object);
+    return box && !box->parentWidget();
+}
+
+} // namespace
+
+bool PopupPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish && isPopup(watched))
+        apply(*static_cast<QWidget*>(watched));
     return QObject::eventFilter(watched, event);
 }
 
-void MenuPalette::apply(QMenu& menu) const
+void PopupPalette::apply(QWidget& popup) const
 {
-    // A palette of no roles of its own hands the menu back to the application's.
-    menu.setPalette(m_look.systemDark() ? dark() : QPalette());
+    // A palette of no roles of its own hands the popup back to the application's.
+    popup.setPalette(m_look.systemDark() ? dark() : QPalette());
 }
 
-void MenuPalette::applyAll() const
+void PopupPalette::applyAll() const
 {
     // The menus' symbols are drawn in their palette's ink.
     setSymbolPalette(m_look.systemDark() ? std::optional<QPalette>(dark()) : std::nullopt);
+    QToolTip::setPalette(m_look.systemDark() ? darkTip() : m_lightTip);
     for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* menu = qobject_cast<QMenu*>(widget))
-            apply(*menu);
+        if (isPopup(widget))
+            apply(*widget);
     }
 }
