@@ -155,13 +155,14 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     if (type == CT_MenuItem && itemBesidePictures(option))
         fitted.rwidth() += markColumn;
     // Many styles draw a section's title but size the section as a bare line, so a
-    // title wider than the items is cut at the menu's edge: it gets the width an
-    // item of the same title would have.
+    // title wider than the items is cut at the menu's edge, and one that heads the
+    // menu stands against its frame: it gets the size an item of the same title
+    // would have, and with it the items' room above and below.
     if (const QStyleOptionMenuItem* section = sectionWithTitle(type, option)) {
         QStyleOptionMenuItem asItem = *section;
         asItem.menuItemType = QStyleOptionMenuItem::Normal;
         const QSize title(section->fontMetrics.horizontalAdvance(section->text), section->fontMetrics.height());
-        fitted.setWidth(std::max(fitted.width(), QProxyStyle::sizeFromContents(type, &asItem, title, widget).width()));
+        fitted = fitted.expandedTo(QProxyStyle::sizeFromContents(type, &asItem, title, widget));
     }
     return fitted;
 }

@@ -14,7 +14,7 @@ class QMenu;
 // drawn as the style draws it.
 // A menu taller than the screen scrolls in one column (a thousand stations would
 // otherwise fill the screen with columns). A section's title widens its menu as an
-// item's does.
+// item's does, and has an item's height.
 class MenuStyle : public QProxyStyle {
     Q_OBJECT
 

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -440,6 +441,31 @@ TEST_F(TrayMenusTest, MenusTooltipsAndTheAboutBoxFollowTheWindowsLightOrDarkLive
     // The tooltips' palette by day is the desktop's again once it ends.
     popupPalette.reset();
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), lightTip.color(QPalette::ToolTipBase));
+}
+
+// A section's title has the room an item has, above and below: the cover
+// section's header, at the menu's top, stands clear of its frame.
+TEST_F(TrayMenusTest, SectionHeadersAreAsTallAsTheItems)
+{
+    setNumberedStations(3);
+    radio->lineup().setFocused(1);
+    for (QMenu* menu : {statusMenu(true), statusMenu()}) {
+        menu->adjustSize();
+        int headers = 0;
+        // The lowest item, a line of text alone (a cover makes its row taller).
+        int itemHeight = std::numeric_limits<int>::max();
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible() && !action->text().isEmpty())
+                itemHeight = std::min(itemHeight, menu->actionGeometry(action).height());
+        ASSERT_LT(itemHeight, std::numeric_limits<int>::max());
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() || action->text().isEmpty())
+                continue;
+            ++headers;
+            EXPECT_GE(menu->actionGeometry(action).height(), itemHeight - 1) << action->text().toStdString();
+        }
+        EXPECT_GT(headers, 0);
+    }
 }
 
 // Styles draw a checked item with a picture as the picture in a sunken frame, no
