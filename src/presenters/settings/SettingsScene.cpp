@@ -7,6 +7,8 @@
 #include "presenters/fullscreen/FullScreenSettings.h"
 #include "radio/Radio.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QVariantMap>
 
 SettingsScene::SettingsScene(Radio& radio, const PlayerWindowState& window, SettingsModel& model,
@@ -95,6 +97,16 @@ QColor SettingsScene::secondaryTextColor() const
 QColor SettingsScene::baseColor() const
 {
     return dark() ? QColor(0x2c, 0x2c, 0x30) : QColor(0xff, 0xff, 0xff);
+}
+
+QColor SettingsScene::toolTipColor() const
+{
+    return dark() ? baseColor() : QGuiApplication::palette().color(QPalette::ToolTipBase);
+}
+
+QColor SettingsScene::toolTipTextColor() const
+{
+    return dark() ? textColor() : QGuiApplication::palette().color(QPalette::ToolTipText);
 }
 
 QColor SettingsScene::accentPink()

@@ -57,6 +57,10 @@ class SettingsScene : public QObject {
     Q_PROPERTY(QColor textColor READ textColor NOTIFY darkChanged)
     Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor NOTIFY darkChanged)
     Q_PROPERTY(QColor baseColor READ baseColor NOTIFY darkChanged)
+    // A tooltip's: the desktop's by day, the page's base and text by night, as the
+    // tooltips outside the window have them.
+    Q_PROPERTY(QColor toolTipColor READ toolTipColor NOTIFY darkChanged)
+    Q_PROPERTY(QColor toolTipTextColor READ toolTipTextColor NOTIFY darkChanged)
     Q_PROPERTY(QColor accentPink READ accentPink CONSTANT)
     Q_PROPERTY(QColor adaptivePink READ adaptivePink NOTIFY darkChanged)
     // A disabled control's text and lit parts: fainter than any enabled one.
@@ -93,6 +97,8 @@ public:
     QColor textColor() const;
     QColor secondaryTextColor() const;
     QColor baseColor() const;
+    QColor toolTipColor() const;
+    QColor toolTipTextColor() const;
     static QColor accentPink();
     QColor adaptivePink() const;
     QColor disabledTextColor() const;

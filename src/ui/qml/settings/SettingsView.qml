@@ -19,6 +19,8 @@ Pane {
     palette.button: root.scene.baseColor
     palette.highlightedText: "white"
     palette.mid: root.scene.secondaryTextColor
+    palette.toolTipBase: root.scene.toolTipColor
+    palette.toolTipText: root.scene.toolTipTextColor
     // Texts and lit parts per group: a disabled control's are fainter and unlit,
     // plainly not operable.
     palette.active.windowText: root.scene.textColor
