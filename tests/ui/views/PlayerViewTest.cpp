@@ -5,6 +5,7 @@
 #include "PlayerViewFixture.h"
 
 #include "presenters/player/RollMarkerPresenter.h"
+#include "radio/StationArt.h"
 #include "radio/Radio.h"
 #include "radio/DialMotion.h"
 #include "radio/Speakers.h"
@@ -411,6 +412,25 @@ TEST_F(StripTest, DroppedImageBecomesTheCentreStationsCoverAndSideCoversTakeNone
     EXPECT_TRUE(dropAt(centreOf(centreCover)));
     EXPECT_FALSE(radio->lineup().stations().at(centre).customCover.isNull());
     EXPECT_TRUE(radio->lineup().stations().at(side).customCover.isNull());
+}
+
+// Why a drop was refused is read over the centre cover, above the swipe tip's
+// fingertips, which pass over that cover.
+TEST_F(StripTest, ARefusalStandsAboveTheSwipeTipsFingertips)
+{
+    startStations();
+    ASSERT_NO_FATAL_FAILURE(showPlayer());
+    QQuickItem* fingertips = find(QStringLiteral("fingertips"));
+    ASSERT_TRUE(fingertips);
+    QQuickItem* cover = centreAndSideCovers().centreCover;
+    ASSERT_TRUE(cover);
+    Q_EMIT radio->stationArt().coverRefused(QStringLiteral("This is no picture Mivaro can read."));
+    settle();
+    QQuickItem* refusal = findIn(cover, QStringLiteral("coverRefusal"));
+    ASSERT_TRUE(refusal && refusal->isVisible());
+    // The centre cover and the fingertips are siblings in the cover area.
+    ASSERT_EQ(cover->parentItem(), fingertips->parentItem());
+    EXPECT_GT(cover->z(), fingertips->z());
 }
 
 TEST_F(StripTest, RollMarkerDrawsOverTheCentreCoverWhileTheDiceRoll)

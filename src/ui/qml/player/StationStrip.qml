@@ -43,7 +43,9 @@ Item {
                 width: side; height: side
                 x: Math.round(cover.x - side / 2)
                 y: Math.round(cover.y - side / 2)
-                z: cover.z
+                // The centre cover, while it tells why a drop was refused, stands above
+                // the swipe tip's fingertips: they would cover its text.
+                z: slot.cover.isCentre && row.strip.refusal !== "" ? fingertips.z + 1 : cover.z
                 opacity: cover.opacity
 
                 // The cover, its edge and the centre cover's shadow, drawn as one picture.
@@ -116,6 +118,7 @@ Item {
         }
 
         Fingertips {
+            id: fingertips
             objectName: "fingertips"
             anchors.centerIn: parent
             z: marker.z + 1
