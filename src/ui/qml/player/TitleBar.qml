@@ -95,6 +95,7 @@ Item {
 
     // The dial's name stands here, right before the logo.
     Item {
+        id: dialPlace
         objectName: "dialPlace"
         anchors.left: controls.right
         anchors.leftMargin: bar.presenter.spacing
@@ -122,7 +123,10 @@ Item {
                 Text {
                     objectName: "dialName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, dialSwitch.presenter.nameCap)
+                    // Within its cap, and within the place left before the logo:
+                    // a long name ends in "…" there, rather than running into it.
+                    width: Math.max(0, Math.min(implicitWidth, dialSwitch.presenter.nameCap,
+                                                dialPlace.width - chevron.width - dialRow.spacing))
                     horizontalAlignment: Text.AlignRight
                     text: dialSwitch.presenter.name
                     textFormat: Text.PlainText
@@ -132,6 +136,7 @@ Item {
                     color: dialSwitch.presenter.ink
                 }
                 Symbol {
+                    id: chevron
                     anchors.verticalCenter: parent.verticalCenter
                     name: dialSwitch.presenter.chevron
                     size: dialSwitch.presenter.chevronPoints
