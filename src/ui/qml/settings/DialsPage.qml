@@ -67,16 +67,32 @@ SettingsPageView {
                         Layout.fillWidth: true
                         spacing: 2
                         TextField {
+                            id: nameField
                             objectName: "dialName"
                             Layout.fillWidth: true
                             padding: 0
                             background: null
                             placeholderText: "Name"
                             font: Fonts.system(13.5, SystemFont.Medium)
-                            color: root.scene.textColor
+                            // The field scrolls to its cursor, at the end of a long name:
+                            // until it is edited, the name shows from its start, ending
+                            // in "…" as the summary does.
+                            color: nameField.activeFocus ? root.scene.textColor : "transparent"
                             text: entry.name
                             onTextEdited: root.dials.rename(entry.dialId, text)
                             onAccepted: root.dials.submitName(entry.dialId, text)
+                            Text {
+                                objectName: "dialNameShown"
+                                anchors.fill: parent
+                                visible: !nameField.activeFocus
+                                text: nameField.text
+                                textFormat: Text.PlainText
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                                font: nameField.font
+                                color: root.scene.textColor
+                            }
                         }
                         Text {
                             objectName: "dialSummary"
