@@ -21,8 +21,9 @@
 #   *-SIZE.txt                       beside each: the rectangle of every named item on
 #                                    show, read from the item tree, against the design
 #                                    numbers × k ("!!" over 2 px; fullscreen_rects.py)
-# at 1440x900, 1920x1080 and 1024x600. MIVARO_BUILD_DIR: the build to run (default
-# build/). Needs a build, xvfb, xdotool and python3.
+# at 1440x900, 1920x1080 and 1024x600 (MIVARO_SCREENS: the sizes, as "1440x900 1024x600"),
+# with the desktop light (MIVARO_APPEARANCE=Dark: dark, for the menus). MIVARO_BUILD_DIR:
+# the build to run (default build/). Needs a build, xvfb, xdotool and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
@@ -31,6 +32,7 @@ for program in "$build/src/mivaro" "$build/src/mivaroctl" "$build/tools/grab_scr
   command -v "$program" > /dev/null || { echo "fullscreen-widgets.sh: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
+appearance=${MIVARO_APPEARANCE:-Light}
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
@@ -48,6 +50,8 @@ export XDG_CONFIG_HOME="\$home/config" XDG_DATA_HOME="\$home/data" XDG_RUNTIME_D
 mkdir -p "\$XDG_RUNTIME_DIR" "\$XDG_CONFIG_HOME/Mivaro" && chmod 700 "\$XDG_RUNTIME_DIR"
 # The settings file's format: src/platform/files/Defaults.cpp (a dictionary is {"dictionary": {...}}).
 printf '{ %s"fsWidgets": {"dictionary": {%s}} }\n' "\${SEED:+\$SEED, }" "\$widgets" > "\$XDG_CONFIG_HOME/Mivaro/com.tolvanhurst.mivaro.json"
+# The desktop's appearance as Mivaro reads it: the menus' light or dark.
+printf '{"AppleInterfaceStyle": "%s"}\n' "$appearance" > "\$XDG_CONFIG_HOME/Mivaro/NSGlobalDomain.json"
 # With LISTENS set: about 2,000 listens from the first of January until yesterday
 # ("d" counts from 2001), for the stats widget.
 if [ -n "\${LISTENS:-}" ]; then
@@ -81,25 +85,40 @@ centre() {
 "$build/tools/grab_screen" --wait 60 "\$home/launched.png"
 dbus-send --session --type=signal / "com.tolvanhurst.mivaro.\$signal"
 sleep 1.5
-# Where the named item's centre stands now, from the item tree: "x y".
-item() { awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE"; }
+# Until the view is at rest: the item tree written (10 s at most), then unwritten
+# for 0.3 s (3 s at most).
+atRest() {
+  for _ in \$(seq 100); do [ -s "\$MIVARO_ITEM_TREE" ] && break; sleep 0.1; done
+  [ -s "\$MIVARO_ITEM_TREE" ] || { echo "\$name \$size: no item tree after 10 s" >&2; exit 1; }
+  for _ in \$(seq 30); do
+    awk -v m="\$(stat -c %.3Y "\$MIVARO_ITEM_TREE")" -v n="\$(date +%s.%N)" 'BEGIN { exit !(n - m >= 0.3) }' && break
+    sleep 0.1
+  done
+}
+# Where the named item's centre stands now, from the item tree: "x y". The tree may
+# be caught while it is written again: read until the item is in it, 3 s at most.
+item() {
+  for _ in \$(seq 30); do
+    at=\$(awk -v n="\$1" '\$1 ~ "(^|/)" n "\$" { printf "%d %d", \$2 + \$4 / 2, \$3 + \$5 / 2; exit }' "\$MIVARO_ITEM_TREE")
+    [ -n "\$at" ] && { echo "\$at"; return; }
+    sleep 0.1
+  done
+  echo "\$name \$size: no \$1 on show" >&2
+  exit 1
+}
 for step in "\$@"; do
   case "\$step" in
     click\ *) xdotool mousemove \$(centre "\${step#click }") click 1; sleep 0.6 ;;
-    press\ *) xdotool mousemove \$(item "\${step#press }"); sleep 0.3; xdotool click 1; sleep 0.8 ;;
+    # Pressed where the item stands once it holds still: the controls that rise
+    # at the pointer's move lift the cards above them.
+    press\ *) atRest; at=\$(item "\${step#press }"); xdotool mousemove \$at; sleep 0.3; xdotool click 1; sleep 0.8 ;;
     move) xdotool mousemove 300 300 mousemove 320 310; sleep 0.6 ;;
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
     shot\ *)
-      # At rest (the item tree written, 10 s at most, then unwritten for 0.3 s, 3 s
-      # at most), the shot and the tree as it stood then: a later one may show the
+      # At rest, the shot and the tree as it stood then: a later one may show the
       # next motion.
-      for _ in \$(seq 100); do [ -s "\$MIVARO_ITEM_TREE" ] && break; sleep 0.1; done
-      [ -s "\$MIVARO_ITEM_TREE" ] || { echo "\$name \$size: no item tree after 10 s" >&2; exit 1; }
-      for _ in \$(seq 30); do
-        awk -v m="\$(stat -c %.3Y "\$MIVARO_ITEM_TREE")" -v n="\$(date +%s.%N)" 'BEGIN { exit !(n - m >= 0.3) }' && break
-        sleep 0.1
-      done
+      atRest
       cp "\$MIVARO_ITEM_TREE" "\$MIVARO_ITEM_TREE.shot"
       "$build/tools/grab_screen" "$out/\${step#shot }-\$size.png"
       python3 "$root/tools/screenshots/fullscreen_rects.py" "\$MIVARO_ITEM_TREE.shot" "$out/\${step#shot }-\$size.txt" ;;
@@ -139,7 +158,7 @@ for set in A B C; do
   run widgets-\$set \$size "\$map" fullScreen "sleep 45" move "shot widgets-\$set-up" "wait 4.5" "shot widgets-\$set-hidden"
 done
 INNER
-for size in 1440x900 1920x1080 1024x600; do
+for size in ${MIVARO_SCREENS:-1440x900 1920x1080 1024x600}; do
   xvfb-run -a -s "-screen 0 ${size}x24" bash "$world/all.sh" "$size"
 done
 ls "$out"/*.png

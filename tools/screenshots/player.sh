@@ -2,8 +2,9 @@
 # Screenshots of the player panel in every theme, full and mini, each for a new user
 # on the built-in library: tools/screenshots/player.sh [out-dir]
 # Writes classic-full.png, classic-mini.png, glass-light-full.png, ... custom-mini.png,
-# each cropped to the panel. Every shot gets its own settings, data and session bus
-# on one Xvfb screen. Each shot waits until the panel has drawn and holds still;
+# and long-dial-full.png, long-dial-glass-dark-full.png, ... (a dial's long name before
+# the logo), each cropped to the panel. MIVARO_SCREEN: the screen's size (default
+# 1440x900). Every shot gets its own settings, data and session bus on one Xvfb screen. Each shot waits until the panel has drawn and holds still;
 # MIVARO_SCREENSHOT_TIMEOUT: the seconds it may take before the script fails
 # (default 60); MIVARO_BUILD_DIR: the build to run (default build/).
 # Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
@@ -18,6 +19,10 @@ mkdir -p "$out"
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
+# The settings file's dials are base64 of their JSON list.
+long_dial="\"dial\": \"D1\", \"dials\": {\"data\": \"$(printf '%s' \
+  '[{"id":"D1","name":"Morning Coffee, Slow Jazz and the Quiet Hour Before Everyone Else Wakes Up","stations":[]},{"id":"D2","name":"Work","stations":[]}]' \
+  | base64 -w0)\"}"
 # name, then the settings that make the look: the night switch is off and the night
 # theme is the same, so the shot doesn't depend on whether the system is dark.
 looks=(
@@ -25,6 +30,9 @@ looks=(
   'glass-light|"theme": "glass", "nightTheme": "glass", "glassMode": "light"'
   'glass-dark|"theme": "glass", "nightTheme": "glass", "glassMode": "dark"'
   'custom|"theme": "custom", "nightTheme": "custom", "customColor": "1A8C88", "customNoise": {"real": 0.5}'
+  # Two dials, the current one named longer than the room before the logo, by day and night.
+  "long-dial|\"theme\": \"classic\", \"nightTheme\": \"classic\", $long_dial"
+  "long-dial-glass-dark|\"theme\": \"glass\", \"nightTheme\": \"glass\", \"glassMode\": \"dark\", $long_dial"
 )
 names=()
 for look in "${looks[@]}"; do
@@ -63,4 +71,4 @@ for name in ${names[*]}; do
 done
 exit \$status
 INNER
-xvfb-run -a -s "-screen 0 1440x900x24" bash "$world/all.sh"
+xvfb-run -a -s "-screen 0 ${MIVARO_SCREEN:-1440x900}x24" bash "$world/all.sh"

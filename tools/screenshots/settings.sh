@@ -2,7 +2,8 @@
 # Starts Mivaro as a new user under Xvfb, opens the settings window with the
 # "settings" control signal and saves it: tools/screenshots/settings.sh [out-dir]
 #   <page>-light.png, <page>-dark.png   every page, opened by the signal with its name
-#                                       (Dials with three dials, Themes by day only)
+#                                       (Dials with three dials, the current one named longer
+#                                       than its row; Themes by day only)
 #   look-night-light.png, -dark.png     Themes with the night switch turned on
 #   stations-playlists-, -albums-, -search-<mode>.png  Stations scrolled to the add
 #                                       list: playlists, albums with their covers, "night"
@@ -17,6 +18,7 @@
 #   (the muted speaker, the play key disabled) and no-results-<mode>.png (400 letters
 #   typed into the search: "No Results" on two lines, the query cut in its middle),
 #   look-glass-<mode>.png (Themes with Glass on, scrolled to the Glass mode picker)
+# MIVARO_SCREEN: the screen's size (default 1440x900; 1024x600 for a small one).
 # MIVARO_BUILD_DIR: the build to run (default build/). Needs a build, xvfb,
 # xdotool and ImageMagick's import (apt-get).
 set -euo pipefail
@@ -27,6 +29,7 @@ for program in "$build/src/mivaro" "$build/src/mivaroctl" xdotool import; do
   command -v "$program" > /dev/null || { echo "settings.sh: $program is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
+screen=${MIVARO_SCREEN:-1440x900}
 pages="general stations dials stats sleep sound keyboard shortcuts look menuBar fullScreen"
 # The start of a session in $world: Mivaro running, send (a page) and shot (a file name).
 session() {
@@ -50,8 +53,8 @@ for mode in light dark; do
   # The desktop's appearance as Mivaro reads it.
   if [ "$mode" = dark ]; then style=Dark; else style=Light; fi
   printf '{"AppleInterfaceStyle": "%s"}\n' "$style" > "$world/config/Mivaro/NSGlobalDomain.json"
-  # Three dials, the first current, and the night switch off.
-  dials='[{"id":"D1","name":"Morning","stations":[]},{"id":"D2","name":"Work","stations":[]},{"id":"D3","name":"Late Night","stations":[]}]'
+  # Three dials, the first current with a name longer than its row, and the night switch off.
+  dials='[{"id":"D1","name":"Morning Coffee, Slow Jazz and the Quiet Hour Before Everyone Else Wakes Up","stations":[]},{"id":"D2","name":"Work","stations":[]},{"id":"D3","name":"Late Night","stations":[]}]'
   printf '{"dials": {"data": "%s"}, "dial": "D1", "nightSwitch": false}\n' "$(printf '%s' "$dials" | base64 -w0)" \
     > "$world/config/Mivaro/com.tolvanhurst.mivaro.json"
   session > "$world/session.sh"
@@ -92,7 +95,7 @@ if [ "$mode" = light ]; then
   shot jump-light.png
 fi
 INNER
-  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
+  xvfb-run -a -s "-screen 0 ${screen}x24" dbus-run-session -- bash "$world/session.sh"
   rm -rf "$world"
 
   # A user with a year of listening, the alarm set, an own sound and widgets.
@@ -146,7 +149,7 @@ if [ "$mode" = light ]; then
   fi
 fi
 INNER
-  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
+  xvfb-run -a -s "-screen 0 ${screen}x24" dbus-run-session -- bash "$world/session.sh"
   rm -rf "$world"
 
   # In the taskbar, the switch sound at 0.
@@ -169,7 +172,7 @@ send look
 xdotool mousemove \$((X + 500)) \$((Y + 300)); for i in \$(seq 8); do xdotool click 5; done; sleep 1
 shot look-glass-$mode.png
 INNER
-  xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$world/session.sh"
+  xvfb-run -a -s "-screen 0 ${screen}x24" dbus-run-session -- bash "$world/session.sh"
   rm -rf "$world"
 done
 ls "$out"/*.png
