@@ -7,7 +7,7 @@
 # 1440x900). Every shot gets its own settings, data and session bus on one Xvfb screen. Each shot waits until the panel has drawn and holds still;
 # MIVARO_SCREENSHOT_TIMEOUT: the seconds it may take before the script fails
 # (default 60); MIVARO_BUILD_DIR: the build to run (default build/).
-# Needs a build (scripts/build.sh) and xvfb (scripts/install-deps.sh test).
+# Needs a build (scripts/build.sh), xvfb and xdotool (scripts/install-deps.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath -m "${MIVARO_BUILD_DIR:-$root/build}")
@@ -16,6 +16,7 @@ for program in "$build/src/mivaro" "$build/tools/grab_screen"; do
   [ -x "$program" ] || { echo "player.sh: $program is missing; build it first" >&2; exit 1; }
 done
 mkdir -p "$out"
+screen=${MIVARO_SCREEN:-1440x900}
 world=$(mktemp -d)
 trap 'rm -rf "$world"' EXIT
 
@@ -58,6 +59,8 @@ export QT_QPA_PLATFORM=xcb
 "$build/src/mivaro" &
 app=\$!
 status=0
+# The dial's name shows while the pointer is over the panel, at the screen's top right.
+case "\$1" in long-dial*) sleep 4; xdotool mousemove \$(( ${screen%x*} - 180 )) 100 ;; esac
 "$build/tools/grab_screen" --wait "\${MIVARO_SCREENSHOT_TIMEOUT:-60}" --crop 16 "$out/\$1.png" || status=1
 kill \$app 2>/dev/null
 wait \$app || true
@@ -71,4 +74,4 @@ for name in ${names[*]}; do
 done
 exit \$status
 INNER
-xvfb-run -a -s "-screen 0 ${MIVARO_SCREEN:-1440x900}x24" bash "$world/all.sh"
+xvfb-run -a -s "-screen 0 ${screen}x24" bash "$world/all.sh"
