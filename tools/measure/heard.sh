@@ -110,6 +110,9 @@ export PULSE_SERVER="unix:$work/pulse/native" PULSE_RUNTIME_PATH="$work/pulse"
 if [ "$device" = 0 ]; then
   export PULSE_SERVER="unix:$work/pulse/nobody-here"
 else
+# Off the session bus: one whose PulseAudio name is taken (the desktop's own server's)
+# would make this one quit just after it opened its socket.
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY \
 pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 --log-target=file:"$work/pulse.log" \
   -L "module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
   -L "module-null-sink sink_name=heard" 2>/dev/null &
