@@ -7,6 +7,8 @@
 #   look-night-light.png, -dark.png     Themes with the night switch turned on
 #   stations-playlists-, -albums-, -search-<mode>.png  Stations scrolled to the add
 #                                       list: playlists, albums with their covers, "night"
+#   tooltip-<mode>.png                  a day's tooltip on Sleep & Alarm (cropped around it)
+#   about-<mode>.png                    the About box, from the main menu
 #   search-light.png                    the query "fade" typed into the search field
 #   jump-light.png                      Return on the query "feedback": General, its card lit
 #   then, as a user with a year of listening, the alarm on at 7:30, a sound of their
@@ -93,6 +95,20 @@ if [ "$mode" = light ]; then
   xdotool key ctrl+a; xdotool type --delay 80 feedback; sleep 0.5
   xdotool key Return; sleep 0.8
   shot jump-light.png
+fi
+# A day's tooltip on Sleep & Alarm, and the About box from the main menu.
+send sleep
+window=\$(xdotool search --sync --name '^Mivaro Settings\$' | head -1)
+eval "\$(xdotool getwindowgeometry --shell \$window)"
+xdotool mousemove \$((X + 555)) \$((Y + 417)); sleep 0.3; xdotool mousemove \$((X + 556)) \$((Y + 418)); sleep 2
+import -window root -crop 400x160+\$((X + 380))+\$((Y + 340)) "$out/tooltip-$mode.png"
+xdotool mousemove \$((X + 30)) \$((Y + 9)) click 1; sleep 1
+xdotool mousemove \$((X + 73)) \$((Y + 31)) click 1
+about=\$(timeout 10 xdotool search --sync --name '^About Mivaro\$' | head -1 || true)
+if [ -n "\$about" ]; then
+  sleep 1; import -window "\$about" "$out/about-$mode.png"; xdotool key Escape
+else
+  echo "settings.sh: no About box" >&2
 fi
 INNER
   xvfb-run -a -s "-screen 0 ${screen}x24" dbus-run-session -- bash "$world/session.sh"
