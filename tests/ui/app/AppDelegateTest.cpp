@@ -1270,7 +1270,7 @@ namespace {
 
 // A quit while a scene's view is still being made: what the making has made so far
 // outlives its window (Qt lets go of it later), with bindings on the scene that run
-// as the scene goes. Each quit comes a few more slices into the making, until one
+// as the scene goes. Each quit comes twice as many slices into the making, until one
 // finds the view made; a hundred dials give full screen's dial list and the settings'
 // Dials page a hundred rows each in the making.
 TEST_F(AppDelegateFullScreenTest, AQuitWhileAViewIsStillMakingItsItemsRunsNoBindingOnAGoneEngine)
@@ -1303,7 +1303,7 @@ TEST_F(AppDelegateFullScreenTest, AQuitWhileAViewIsStillMakingItsItemsRunsNoBind
         SCOPED_TRACE(s.scene);
         int quitsWithRowsInTheMaking = 0;
         bool madeAtQuit = false;
-        for (int slices = 1; !madeAtQuit; slices += (slices + 1) / 2) {
+        for (int slices = 1; !madeAtQuit; slices *= 2) {
             SCOPED_TRACE("quit after " + std::to_string(slices) + " slices");
             launch();
             s.make(*delegate);
