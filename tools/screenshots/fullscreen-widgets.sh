@@ -109,9 +109,16 @@ item() {
 for step in "\$@"; do
   case "\$step" in
     click\ *) xdotool mousemove \$(centre "\${step#click }") click 1; sleep 0.6 ;;
-    # Pressed where the item stands once it holds still: the controls that rise
-    # at the pointer's move lift the cards above them.
-    press\ *) atRest; at=\$(item "\${step#press }"); xdotool mousemove \$at; sleep 0.3; xdotool click 1; sleep 0.8 ;;
+    # Pressed where the item stands once it holds still, the controls up (they hide,
+    # and the pills with them, a few seconds after the pointer's last move): they
+    # lift the cards above them.
+    press\ *)
+      for _ in \$(seq 20); do
+        xdotool mousemove 300 300 mousemove 320 310; sleep 0.3
+        grep -q "\${step#press }" "\$MIVARO_ITEM_TREE" && break
+      done
+      atRest
+      at=\$(item "\${step#press }"); xdotool mousemove \$at; sleep 0.3; xdotool click 1; sleep 0.8 ;;
     move) xdotool mousemove 300 300 mousemove 320 310; sleep 0.6 ;;
     wait\ *) sleep "\${step#wait }" ;;
     sleep\ *) "$build/src/mivaroctl" sleep "\${step#sleep }"; sleep 0.5 ;;
