@@ -139,7 +139,8 @@ void KeptMenu::fillAhead()
     cancelAhead();
     m_filling = true;
     const quint64 change = m_changes;
-    Scheduler::shared().after(quietSeconds, this, [this, change] {
+    m_rest = Scheduler::shared().after(quietSeconds, this, [this, change] {
+        m_rest = 0;
         if (change == m_changes)
             next(&KeptMenu::fillNextSlice);
     });
@@ -266,6 +267,9 @@ void KeptMenu::makeWindowAhead()
 
 void KeptMenu::cancelAhead()
 {
+    // One rest waited for at a time: a timer left for each of a library's many changes
+    // made every later timer's start slower on the main thread, the pending ones many.
+    Scheduler::shared().cancel(std::exchange(m_rest, 0));
     ++m_changes;
     MenuTurns::shared().drop(this);
     m_aheadOutline.clear();

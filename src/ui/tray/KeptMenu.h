@@ -73,5 +73,7 @@ private:
     bool m_filling = false;
     // Counts the changes and cancellings: a rest that another one followed makes nothing.
     quint64 m_changes = 0;
+    // The rest after the last change, waited for before the lines are made.
+    TimerId m_rest = 0;
     bool m_changedWhileOpen = false;
 };

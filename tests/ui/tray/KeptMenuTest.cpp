@@ -222,4 +222,26 @@ TEST(KeptMenuRestTest, ChangesCloserThanTheRestMakeTheLinesOnceAfterTheLast)
     }
 }
 
+// A library's arrival changes the stations hundreds of times a second: one rest is
+// waited for, the last change's, not a timer left for each change (every pending
+// timer made each later one slower to start on the main thread).
+TEST(KeptMenuRestTest, ABurstOfChangesWaitsForOneRest)
+{
+    VirtualTime time;
+    time.install();
+    int reads = 0;
+    KeptMenu kept([&] {
+        ++reads;
+        return stations(3, QStringLiteral("x"));
+    });
+    time.advance(KeptMenu::quietSeconds * 4);
+    reads = 0;
+    const int before = time.pendingTimers();
+    for (int i = 0; i < 100; ++i)
+        kept.fillAhead();
+    EXPECT_EQ(time.pendingTimers(), before + 1);
+    time.advance(KeptMenu::quietSeconds);
+    EXPECT_EQ(reads, 1) << "the lines made once, after the rest";
+}
+
 } // namespace kept_menu_test
