@@ -55,13 +55,16 @@ void Lineup::applySoonChanges()
         m_soon.remove(0, soonBatch);
         Scheduler::shared().after(0, this, [this] { applySoonChanges(); });
     }
-    // Looked up once for the batch: a large library sends many at once.
-    const QHash<QString, qsizetype> indexes = indexesByID();
+    // A large batch looks the stations up once, in a table; a few changes (a library's
+    // artwork arrives a station or two a turn) look each up in the list, not making a
+    // table of a thousand stations a turn.
+    const bool tabled = soon.size() > soonLookedUpInTurn;
+    const QHash<QString, qsizetype> indexes = tabled ? indexesByID() : QHash<QString, qsizetype>();
     QList<bool> found;
     found.reserve(soon.size());
     bool changed = false;
     for (const SoonChange& entry : soon) {
-        const qsizetype index = indexes.value(entry.id, -1);
+        const qsizetype index = tabled ? indexes.value(entry.id, -1) : stationIndex(entry.id);
         found.append(index >= 0);
         if (index >= 0 && entry.change) {
             entry.change(m_stations[index]);

@@ -42,6 +42,9 @@ public:
                     std::function<void(bool found)> then = {});
 
     static constexpr qsizetype soonBatch = 48;
+    // Up to this many changes in a turn look their stations up one by one in the list;
+    // more, in a table of the stations made once for the turn.
+    static constexpr qsizetype soonLookedUpInTurn = 8;
 
     // The stations' pictures asked for were decoded (DecodedCovers): told as a change
     // of the stations, so that the views ask for them again.

@@ -194,6 +194,29 @@ TEST_F(LineupTest, ManyChangesMadeSoonGoABatchPerTurn)
         EXPECT_EQ(thens[i], i);
 }
 
+// A few changes look their stations up one by one, more in a table made for the turn:
+// either way the first station with an id is the one changed, and an id not on the
+// dial is told not found.
+TEST_F(LineupTest, ChangesMadeSoonFindTheFirstStationWithTheirIdHoweverMany)
+{
+    for (const qsizetype changes : {qsizetype(1), Lineup::soonLookedUpInTurn + 1}) {
+        SCOPED_TRACE(changes);
+        Lineup lineup;
+        lineup.setStations({Station::placeholder(), stationWithSongs(QStringLiteral("A"), 1),
+                            stationWithSongs(QStringLiteral("A"), 2)});
+        int found = 0;
+        int lost = 0;
+        for (qsizetype i = 0; i < changes; ++i)
+            lineup.changeSoon(QStringLiteral("A"), [](Station& s) { s.name += u'+'; }, [&](bool f) { found += f; });
+        lineup.changeSoon(QStringLiteral("gone"), [](Station&) { ADD_FAILURE(); }, [&](bool f) { lost += !f; });
+        time.advance(0);
+        EXPECT_EQ(lineup.stations()[1].name, QStringLiteral("A") + QString(changes, u'+'));
+        EXPECT_EQ(lineup.stations()[2].name, QStringLiteral("A"));
+        EXPECT_EQ(found, changes);
+        EXPECT_EQ(lost, 1);
+    }
+}
+
 // A frame asked for while changes wait: the first batch is shown in it, the rest
 // waits for a later turn rather than holding the frame up.
 TEST_F(LineupTest, AFrameDueBeforeTheSecondBatchComesBetweenTheBatches)
