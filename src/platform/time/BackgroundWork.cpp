@@ -1,5 +1,10 @@
 #include "platform/time/BackgroundWork.h"
 
+#include <QSemaphore>
+
+#include <atomic>
+#include <memory>
+
 namespace BackgroundWork {
 
 QThreadPool& pool()
@@ -13,6 +18,27 @@ QThreadPool& pool()
     }();
     Q_UNUSED(setUp);
     return made;
+}
+
+void makeThreadsAhead()
+{
+    QThreadPool& threads = pool();
+    const int count = threads.maxThreadCount();
+    struct Gate {
+        std::atomic<int> arrived = 0;
+        QSemaphore open;
+    };
+    auto gate = std::make_shared<Gate>();
+    for (int n = 0; n < count; ++n) {
+        // Each job holds its thread until all have arrived, so that each start makes a
+        // thread rather than handing the job to one already idle; a thread never made
+        // holds the others at most a moment.
+        threads.start([gate, count] {
+            if (++gate->arrived == count)
+                gate->open.release(count);
+            (void)gate->open.tryAcquire(1, 200);
+        });
+    }
 }
 
 } // namespace BackgroundWork

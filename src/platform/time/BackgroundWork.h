@@ -23,6 +23,11 @@ namespace BackgroundWork {
 // there (a playlist's artwork written and synced, a picture decoded) held a frame of
 // the main thread behind it (220-310 ms as a library's artwork arrived). Any thread.
 QThreadPool& pool();
+// Makes every thread of pool() now, from the calling thread, and returns without waiting
+// for them: `main` calls it first thing, while no other thread holds the dynamic
+// loader's lock, which making a thread waits for (the launch's first jobs would
+// otherwise make them on the main thread, amid the libraries other threads load).
+void makeThreadsAhead();
 
 namespace detail {
 

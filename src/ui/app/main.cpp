@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     StandardOutput::holdClosed();
     FreedMemory::fewerArenas();
     BackgroundWork::keepThreads(*QThreadPool::globalInstance());
+    BackgroundWork::makeThreadsAhead();
     // What the main thread allocates up to the panel's first frame, some 4 MB, with room
     // to spare: its pages are then there before the launch writes them.
     PagesAhead::heapRoomAhead(*QThreadPool::globalInstance(), std::size_t(8) << 20);
