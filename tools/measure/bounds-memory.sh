@@ -6,7 +6,8 @@
 # quits it, fills its files to their bounds (tools/measure/bounds-fill.py; --over: ten
 # times over), then starts it again, plays for 90 s under MIVARO_STALL_PROBE and prints
 # the peak resident memory (VmHWM), the longest stall the probe told after the first
-# 10 s, and Mivaro's own lines on standard error. Own Xvfb and session bus; MIVARO_BIN
+# 10 s, and Mivaro's own lines on standard error; a run in which Mivaro ended by itself
+# (a crash) gives no figure but its exit status. Own Xvfb and session bus; MIVARO_BIN
 # runs another build (default build-release/src/mivaro, else build/src/mivaro).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,9 +28,15 @@ if [ -n "$fill" ]; then
 fi
 "$app" >/dev/null 2>"$home/stderr" &
 pid=$!
+rm -f "$home/ended" "$home/hwm"
 for ((t = 2; t <= seconds; t += 2)); do
   sleep 2
-  kill -0 $pid 2>/dev/null || { echo "ended early" >&2; break; }
+  if ! kill -0 $pid 2>/dev/null; then
+    status=0
+    wait $pid || status=$?
+    echo "ended by itself within $t s, exit status $status" > "$home/ended"
+    exit 0
+  fi
   ((t > 20)) || dbus-send --session --type=signal / com.tolvanhurst.mivaro.play || true
 done
 awk '/^VmHWM/ { print $2 }' /proc/$pid/status > "$home/hwm" 2>/dev/null || true
@@ -53,6 +60,10 @@ PY
   xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- bash "$work/run.sh" "$app" "$home" 90 "$over" "$root"
   longest=$(awk '/stall probe/ && ++k > 2 { v = $4 + 0; if (v > m) m = v } END { print m + 0 }' "$home/stderr")
   own=$(awk '/stall probe/ && ++k > 2 { v = $(NF - 1) + 0; if (v > m) m = v } END { print m + 0 }' "$home/stderr")
-  echo "run $r: VmHWM $(( $(cat "$home/hwm" 2>/dev/null || echo 0) / 1024 )) MB, longest stall after 10 s ${longest} ms (own ${own} ms), load $load, $app"
+  if [ -s "$home/ended" ] || [ ! -s "$home/hwm" ]; then
+    echo "run $r: no figure: Mivaro $(cat "$home/ended" 2>/dev/null || echo "gave no peak"), load $load, $app"
+  else
+    echo "run $r: VmHWM $(( $(cat "$home/hwm") / 1024 )) MB, longest stall after 10 s ${longest} ms (own ${own} ms), load $load, $app"
+  fi
   grep -v "stall probe" "$home/stderr" | sed 's/^/  /' || true
 done
