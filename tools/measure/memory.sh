@@ -69,19 +69,19 @@ library() {  # $1 name, $2 extra arguments for big-library.py
   python3 "$root/tools/measure/big-library.py" "$work/$1/library.json" --playlists "$playlists" \
     --per-playlist "$per_playlist" --covers "$covers" --cover-side "$cover_side" $2 >/dev/null
   # The distinct covers the tracks show and the albums they are on: "covers albums".
-  python3 - "$work/$1/library.json" > "$work/$1/covers" <<'COUNT'
+  python3 - "$work/$1/library.json" > "$work/$1/covers-shown" <<'COUNT'
 import json, sys
 tracks = json.load(open(sys.argv[1]))["tracks"]
 print(len({t["artwork"] for t in tracks if t.get("artwork")}), len({(t["artist"], t["album"]) for t in tracks}))
 COUNT
   local distinct albums_here
-  read -r distinct albums_here < "$work/$1/covers"
+  read -r distinct albums_here < "$work/$1/covers-shown"
   if ((distinct < albums_here)); then
     echo "$1: $distinct distinct covers for $albums_here albums: fewer than one an album, so the stations share covers"
   fi
 }
 # The distinct covers of a library's tracks, as printed beside its figures.
-distinct() { echo "$(cut -d' ' -f1 "$work/$1/covers") distinct covers"; }
+distinct() { echo "$(cut -d' ' -f1 "$work/$1/covers-shown") distinct covers"; }
 # The longest main-thread stall traced while the library and its artwork arrived (ms);
 # nothing when no stall was traced then. $1 run.
 arrival_stall() {
