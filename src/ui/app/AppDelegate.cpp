@@ -44,6 +44,7 @@
 #include "presenters/settings/SettingsModel.h"
 #include "presenters/settings/SettingsScene.h"
 #include "radio/Radio.h"
+#include "radio/StationArt.h"
 #include "radio/StationList.h"
 #include "radio/SwitchSound.h"
 #include "radio/Tuner.h"
@@ -282,11 +283,13 @@ void AppDelegate::warmUpWindows()
     m_laterWarmUpSteps.clear();
     m_warmUp = std::make_unique<WindowWarmUp>(std::move(steps));
     // Not over the library's arrival, nor while its stations' songs come in (each
-    // batch a turn of its own, and the status menus made again after them): their
-    // turns are long enough as they are.
+    // batch a turn of its own, and the status menus made again after them), nor while
+    // the playlists' artwork is fetched (a thousand of them, read and handed to the
+    // stations): their turns are long enough as they are.
     m_warmUp->busy = [this] {
         const StationList& stations = m_radio->stationList();
-        return !stations.hasLibrary() || stations.loadingStations() || m_radio->tuner().isTuning();
+        return !stations.hasLibrary() || stations.loadingStations() || m_radio->stationArt().fetchingMusicCovers()
+               || m_radio->tuner().isTuning();
     };
     // Nor over a tune: the first, asked for as the program starts, met full screen's
     // window and buffer as Music answered it (the now-playing views made, the

@@ -38,6 +38,8 @@
 #include "radio/DialBounds.h"
 #include "radio/DialMotion.h"
 #include "radio/RadioDefaults.h"
+#include "radio/StationArt.h"
+#include "radio/StationList.h"
 #include "radio/Lineup.h"
 #include "radio/Tuner.h"
 
@@ -1093,6 +1095,27 @@ TEST_F(AppDelegateFullScreenTest, CtrlHInFullScreenHidesItAndThePlayerComesBackW
     EXPECT_FALSE(panel->isVisible());
     delegate->openSettings();
     EXPECT_TRUE(waitForPanel(panel, true));
+}
+
+// The windows are not made ahead while the playlists' artwork is fetched: a library's
+// thousand pictures come in turns of their own, which a window's stretches would lengthen.
+TEST_F(AppDelegateFullScreenTest, TheWarmUpWaitsWhileThePlaylistsArtworkIsFetched)
+{
+    delegate = std::make_unique<AppDelegate>();
+    delegate->launch();
+    delegate->finishLaunch();
+    StationArt& art = delegate->radio().stationArt();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(0.1);
+        return delegate->radio().stationList().hasLibrary() && !art.fetchingMusicCovers();
+    }, 20000));
+    art.setFetchingMusicCovers(true);
+    delegate->warmUp()->firstFrameShown();
+    time.advance(WindowWarmUp::secondsAfterFirstFrame + WindowWarmUp::secondsAfterBusy + 1);
+    EXPECT_EQ(delegate->fullScreenWindows()->window(), nullptr) << "nothing made while the artwork comes";
+    art.setFetchingMusicCovers(false);
+    time.advance(WindowWarmUp::busyCheckSeconds + WindowWarmUp::secondsAfterBusy + 0.1);
+    EXPECT_NE(delegate->fullScreenWindows()->window(), nullptr) << "made once it is in";
 }
 
 TEST_F(AppDelegateFullScreenTest, TheWarmUpMakesFullScreenOnceAnOpeningMidwayFinishesThenTheSettingsWindow)
