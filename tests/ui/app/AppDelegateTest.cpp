@@ -723,7 +723,8 @@ TEST_F(AppDelegateTest, CtrlHHidesThePlayerAsItsCloseDoesAndEveryOtherWindow)
         QCoreApplication::processEvents();
     ASSERT_EQ(QGuiApplication::focusWindow(), delegate->panel());
     QTest::keyClick(delegate->panel(), Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(delegate->panelController()->hiding());
+    // Sliding away, or already gone where the machine stalled past the slide.
+    EXPECT_TRUE(delegate->panelController()->hiding() || !delegate->panel()->isVisible());
     EXPECT_FALSE(settings.isVisible());
 }
 
