@@ -154,9 +154,6 @@ public:
                         now = context->app->ready();
                     }
                     const double given = lengthGiven(now->library.library(), file);
-                    // The player's timers and objects belong to the main thread: should this be
-                    // the last hold on a library a rescan replaced, it goes there.
-                    Scheduler::shared().post(nullptr, [old = std::move(now)] {});
                     if (given <= length)
                         return;
                     const std::lock_guard lock(context->mutex);
@@ -193,13 +190,14 @@ public:
                       || fresh->playlists != now->library.library().playlists)) {
             auto next = std::make_shared<Parts>(std::move(*fresh));
             next->player.takeOver(now->player);
+            // The libraries replaced go with their last users, after the lock: a player
+            // that ends off the main thread waits for its timer's call there to end.
+            std::shared_ptr<Parts> first;
             {
                 std::lock_guard lock(mutex);
                 current = next;
-                parts.get()->parts.reset();  // the first library goes with its last user
+                first = std::move(parts.get()->parts);
             }
-            // The old player's timers and objects belong to the main thread: it goes there.
-            Scheduler::shared().post(nullptr, [old = std::move(now)] {});
             now = next;
             if (libraryReplaced)
                 libraryReplaced();
@@ -338,9 +336,6 @@ public:
                 now = context->app->ready();
             }
             now->player.soundStopped(file);
-            // The player's timers and objects belong to the main thread: should this be
-            // the last hold on a library a rescan replaced, it goes there.
-            Scheduler::shared().post(nullptr, [old = std::move(now)] {});
         };
     }
 

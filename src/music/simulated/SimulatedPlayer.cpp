@@ -49,13 +49,30 @@ public:
             context->moveToThread(QCoreApplication::instance()->thread());
     }
 
+    // On the main thread (SimulatedPlayer's end sees to it), where its timer belongs.
     ~Private()
     {
         cancelTimer(Scheduler::shared(), clockEpoch);
-        if (onMainThread())
-            delete context;
-        else
-            context->deleteLater();
+        delete context;
+    }
+
+    // The main thread's calls to it (its timer, an arming posted from another thread)
+    // run through this: none runs on a player retired by another thread, nor while it
+    // retires.
+    template <typename Call>
+    void whileLive(Call call)
+    {
+        const std::lock_guard lock(life);
+        if (!retired)
+            call();
+    }
+
+    // On a thread other than the main one, as the player ends there: from now on its
+    // timer and posted calls do nothing (the library they would read may go at once).
+    void retire()
+    {
+        const std::lock_guard lock(life);
+        retired = true;
     }
 
     // --- Everything below with "Locked" in its name wants `mutex` held.
@@ -366,7 +383,7 @@ public:
         if (onMainThread())
             arm();
         else
-            Scheduler::shared().post(context, [this] { arm(); });
+            Scheduler::shared().post(context, [this] { whileLive([this] { arm(); }); });
     }
 
     void arm()
@@ -388,7 +405,7 @@ public:
         timerScheduler = &scheduler;
         timerEpoch = epoch;
         timer = scheduler.after(std::max(0.0, next - Clock::shared().monotonic()), context,
-                                [this, generation] { timerFired(generation); });
+                                [this, generation] { whileLive([this, generation] { timerFired(generation); }); });
     }
 
     // Only a timer of this very scheduler and clock is cancelled; any other one finds
@@ -450,6 +467,8 @@ public:
     bool armPending = false;
 
     std::mutex publishing;  // taken before `mutex`, never while holding it
+    std::mutex life;        // taken before `publishing`: see `whileLive`
+    bool retired = false;   // guarded by `life`
 
     // Main thread only.
     QObject* context = nullptr;
@@ -464,7 +483,16 @@ SimulatedPlayer::SimulatedPlayer(const IndexedLibrary& library)
 {
 }
 
-SimulatedPlayer::~SimulatedPlayer() = default;
+SimulatedPlayer::~SimulatedPlayer()
+{
+    if (onMainThread())
+        return;
+    // Its last owner let go on another thread (a script on the Music queue, a worker):
+    // its timer is the main thread's, stopped and freed there only, and meanwhile
+    // neither it nor an arming posted before may run on it.
+    d->retire();
+    Scheduler::shared().post(nullptr, [gone = d.release()] { delete gone; });
+}
 
 SimulatedPlayer::Now SimulatedPlayer::now()
 {

@@ -17,8 +17,9 @@
 // announced as Music's player notification (MusicPlayerInfo).
 //
 // Thread-safe: scripts call it on the Music queue, the user's actions and its
-// timers on the main thread. Make and destroy it on the main thread; the library
-// outlives it.
+// timers on the main thread. Made on any thread; destroyed on any thread once no
+// other thread calls it (its timer then ends on the main thread, doing nothing
+// meanwhile); the library outlives the destruction.
 class SimulatedPlayer {
 public:
     // Starting: a slow start; it reads as paused on the new track until it plays.
@@ -121,5 +122,5 @@ public:
 
 private:
     class Private;
-    const std::unique_ptr<Private> d;
+    std::unique_ptr<Private> d;  // let go to the main thread by an end elsewhere
 };

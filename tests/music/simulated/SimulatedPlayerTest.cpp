@@ -1,11 +1,18 @@
 #include "music/simulated/SimulatedPlayer.h"
 
 #include "music/MusicPlayerInfo.h"
+#include "platform/time/QtScheduler.h"
 #include "platform/time/VirtualTime.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace simulated_player_test {
@@ -280,6 +287,48 @@ TEST_F(SimulatedPlayerTest, OutputKeepsTheVolumeInRangeAndChoosesOnlyDevicesThat
     player.setAirPlayDeviceAvailable("Kitchen", false);
     EXPECT_EQ(selected(), QStringList());
     EXPECT_FALSE(player.selectAirPlayDevices({}));
+}
+
+// A player's last owner may let go on another thread (a script on the Music queue
+// holding a library a rescan replaced): its timer, armed on the main thread, is
+// stopped there, never from that thread (Qt refuses, with a warning, and the timer
+// would fire on a player gone), whether it stands armed or an arming is on its way.
+TEST(SimulatedPlayerEndTest, APlayerFreedOnAnotherThreadLeavesItsTimerToTheMainThread)
+{
+    QtScheduler scheduler;
+    const SharedInstance<Scheduler>::Scope scope(scheduler);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
+    struct Case {
+        const char* name;
+        bool armedOnTheWorker;  // the change came from the worker, its arming posted
+    };
+    for (const Case c : {Case{"armed on the main thread", false}, Case{"arming posted from the worker", true}}) {
+        SCOPED_TRACE(c.name);
+        auto library = std::make_unique<IndexedLibrary>(mixLibrary());
+        auto player = std::make_unique<SimulatedPlayer>(*library);
+        if (!c.armedOnTheWorker)
+            player->play(Place{0, 4});  // Five: its end, 60 s on, is armed
+        std::thread([&] {
+            if (c.armedOnTheWorker)
+                player->play(Place{0, 4});
+            // The library goes with it, as the app's parts do.
+            player.reset();
+            library.reset();
+        }).join();
+        QElapsedTimer turns;
+        turns.start();
+        while (turns.elapsed() < 100) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
 }
 
 } // namespace simulated_player_test
