@@ -71,9 +71,11 @@ if [ "${1:-run}" = measure ]; then
   # instructions.sh counts the launch's instructions under valgrind's callgrind;
   # uploads.sh reads the program's X requests through xtrace; library-read.sh counts
   # the heap under heaptrack; heard.sh --listen reads its recording's spectra with
-  # numpy and, with --hog, keeps the program's cores busy with stress-ng.
+  # numpy and, with --hog, keeps the program's cores busy with stress-ng;
+  # fullscreen-stays.sh watches full screen with xwininfo and xprop under openbox
+  # and saves the screen with ImageMagick's import.
   packages+=(xvfb xauth dbus-daemon python3 python3-dbus gstreamer1.0-tools lame pulseaudio pulseaudio-utils elfutils trayer xdotool
-    valgrind xtrace heaptrack python3-numpy stress-ng)
+    valgrind xtrace heaptrack python3-numpy stress-ng x11-utils openbox imagemagick)
 fi
 if [ "${1:-run}" = package ]; then
   # CPack's Debian package and the dependencies it reads off the linked libraries,
