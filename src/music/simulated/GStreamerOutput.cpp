@@ -24,19 +24,24 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// A file started or sought now is heard this much later: the sound server starts a
-// stream as soon as it has its first sound, and mixes it a moment later. Songs are
-// started and sought this much ahead while playing, so that they are heard on the clock.
-// A song that follows another starts ahead by what its sound server was seen to take
-// (measureStartLatency), this until a start has been measured.
+// A song that follows another is heard within this of its start, for the song before to
+// play out what it still has until then.
 constexpr double heardLatency = 0.06;
-// The starts measured: how long a deck started from its beginning took to be heard.
+// A file started or sought while playing is heard a moment later: the sound server
+// starts a stream as soon as it has its first sound, and mixes it a moment later. Songs
+// that follow others start ahead by what the server was seen to take, and seeks while
+// playing aim ahead by the quickest start seen (measureStartLatency); both by nothing
+// until a start has been measured: a start aimed further ahead than the server takes is
+// heard ahead of its second, which nothing mends, where one heard behind is caught up.
+// The starts measured: how long a deck that stood still, loaded or sought, took to be
+// heard once started.
 constexpr int latenciesKept = 5;
 constexpr double longestStartLatency = 0.25;
 // The sound server's buffer ahead of the speakers, and how much is written at a
@@ -303,6 +308,7 @@ public:
             current().gate->reset();
         current().skippedTo.reset();
         current().silentFrom.reset();
+        current().startedAt.reset();  // its start, if not heard yet, is not timed through the pause
         m_held = false;
         if (m_pendingSeek && m_playing)
             *m_pendingSeek += at - m_pendingSince;
@@ -380,6 +386,23 @@ public:
 private:
     enum class SinkChoice { Pulse, Automatic, Silent };
 
+    // Where a deck's stream stands still, loaded or just sought (prerolled, its sound
+    // not yet heard from there): the sink's second and its sink's clock, which runs from
+    // then on as the sound server plays the stream, and only then.
+    struct StillAt {
+        double second = 0;
+        double clock = 0;
+    };
+
+    // A deck started from where its stream stood still: the second, the monotonic clock's
+    // reading, and whether it was a song started on the output's timer (else a start or
+    // a seek asked for).
+    struct Start {
+        double second = 0;
+        double at = 0;
+        bool onTimer = false;
+    };
+
     struct Deck {
         GstElement* pipeline = nullptr;  // a playbin
         QString file;
@@ -393,18 +416,18 @@ private:
         // asked for: heard so once what the sink held before it has played.
         std::optional<std::pair<double, double>> skippedTo;  // second, monotonic
         std::optional<double> silentFrom;  // the second it falls silent at (gate->silenceFrom)
-        std::optional<double> startedAt;   // started from its beginning on the timer then (monotonic)
-        // The sink's second the stream stood still at, loaded or sought and not yet heard
-        // from there, and its sink's clock then (StillAt).
-        std::optional<std::pair<double, double>> heardFrom;
-    };
-
-    // Where a deck's stream stands still, loaded or just sought (prerolled, its sound
-    // not yet heard from there): the sink's second and its sink's clock, which runs from
-    // then on as the sound server plays the stream, and only then.
-    struct StillAt {
-        double second = 0;
-        double clock = 0;
+        // The second its stream stands still at, loaded or sought, until it is started
+        // from there; then that start, until the time its sound took to be heard is
+        // measured (measureStartLatency).
+        std::optional<double> stillSecond;
+        std::optional<Start> startedAt;
+        // Where the stream stood still, loaded or sought and not yet heard from there.
+        std::optional<StillAt> heardFrom;
+        // Where it was loaded or sought to, until it stands still there: nothing of it
+        // is heard before, whatever the sink has written. Then when it stood still there
+        // (monotonic): a start asked for before is made only then.
+        std::optional<double> sentTo;
+        std::optional<double> stoodStillAt;
     };
 
     // The load each pipeline stands for (the two decks, then the decoders' warm-up),
@@ -421,12 +444,15 @@ private:
     // What is heard, in the file: past a jump within the stream, the sink's time is
     // behind it. The sink writes ahead of what is heard by as much as the sound server
     // holds (and tells where it has written): heard is where the stream stood still, and
-    // as far on as the sink's clock has run since, where it keeps one.
+    // as far on as the sink's clock has run since, where it keeps one; on its way to
+    // standing still (loading, or flushed by a seek), where it was sent.
     static double positionOf(const Deck& deck)
     {
         double at = 0;
         if (const std::optional<double> clock = deck.heardFrom ? soundClockSeconds(deck.pipeline) : std::nullopt) {
-            at = deck.heardFrom->first + std::max(0.0, *clock - deck.heardFrom->second);
+            at = deck.heardFrom->second + std::max(0.0, *clock - deck.heardFrom->clock);
+        } else if (deck.sentTo) {
+            at = *deck.sentTo;
         } else {
             gint64 written = 0;
             if (!deck.file.isEmpty())
@@ -638,16 +664,24 @@ private:
         const int index = watch->index;
         // Read as it is posted, before the pipeline goes on to play.
         std::optional<StillAt> still;
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE && index < warmIndex && GST_IS_ELEMENT(GST_MESSAGE_SRC(message)))
-            still = stillAt(GST_ELEMENT(GST_MESSAGE_SRC(message)));
+        std::optional<double> stoodStillAt;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE && index < warmIndex) {
+            stoodStillAt = Clock::shared().monotonic();
+            if (GST_IS_ELEMENT(GST_MESSAGE_SRC(message)))
+                still = stillAt(GST_ELEMENT(GST_MESSAGE_SRC(message)));
+        }
         QMetaObject::invokeMethod(
             decks,
-            [decks, index, still, load = decks->m_loads[index].load(),
+            [decks, index, still, stoodStillAt, load = decks->m_loads[index].load(),
              message = MessageRef(gst_message_ref(message), gst_message_unref)] {
                 if (decks->m_loads[index].load() != load)
                     return;
+                if (stoodStillAt) {
+                    decks->m_decks[index].sentTo.reset();
+                    decks->m_decks[index].stoodStillAt = stoodStillAt;
+                }
                 if (still)
-                    decks->m_decks[index].heardFrom = std::make_pair(still->second, still->clock);
+                    decks->m_decks[index].heardFrom = still;
                 decks->handle(index, message.get());
             },
             Qt::QueuedConnection);
@@ -1074,10 +1108,9 @@ private:
         });
         switchTo(file, true);
         m_traceSince = Clock::shared().monotonic();
-        current().startedAt = m_traceSince;
         m_playing = true;
         m_startedAhead = true;
-        gst_element_set_state(current().pipeline, GST_STATE_PLAYING);
+        startFromStill(current(), true);
     }
 
     // Plays what play() asked for. A file still loading with a jump to make is held
@@ -1090,6 +1123,15 @@ private:
             return;
         m_held = false;
         applyPendingSeek();
+        startFromStill(deck);
+    }
+
+    // Plays the deck; one whose stream stood still (loaded or sought) is timed from here
+    // until it is heard (measureStartLatency).
+    void startFromStill(Deck& deck, bool onTimer = false)
+    {
+        if (const std::optional<double> second = std::exchange(deck.stillSecond, std::nullopt))
+            deck.startedAt = Start{*second, Clock::shared().monotonic(), onTimer};
         gst_element_set_state(deck.pipeline, GST_STATE_PLAYING);
     }
 
@@ -1148,7 +1190,10 @@ private:
         Deck& deck = current();
         if (!m_pendingSeek || !deck.prerolled || deck.failed)
             return;
-        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + heardLatency : 0;
+        // Heard from where it lands once the sound server sounds it: aimed ahead by the
+        // quickest start seen, so that a start quicker than most is not heard ahead.
+        const double ahead = m_playing ? quickestStart() : 0;
+        const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + ahead : 0;
         const double to = std::max(0.0, *std::exchange(m_pendingSeek, std::nullopt) + late);
         // Against what is heard: a jump still in the sink (a late start's catch-up) has
         // moved it on already, and a flushing seek back to where it stood would cut.
@@ -1158,7 +1203,7 @@ private:
         const double end = length(deck);
         const double landing = end > 0 ? std::min(to, end) : to;
         const bool playing = GST_STATE(deck.pipeline) == GST_STATE_PLAYING;
-        if (playing && skipWithin(deck, to))
+        if (playing && skipWithin(deck, to - ahead))
             return;
         if (deck.gate)
             deck.gate->reset();
@@ -1170,6 +1215,12 @@ private:
         unwatchUnderruns();
         gst_element_seek_simple(deck.pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 gint64(landing * GST_SECOND));
+        // Flushed, it stands still there; while playing, it starts from there by itself.
+        deck.sentTo = landing;
+        deck.stoodStillAt.reset();
+        deck.stillSecond = landing;
+        if (playing)
+            deck.startedAt = Start{*std::exchange(deck.stillSecond, std::nullopt), Clock::shared().monotonic(), false};
         traceStep(playing ? "sought while playing" : "sought");
         debugLog([&]() -> QString {
             return QStringLiteral("sound: sought to %1 s of %2 s").arg(to, 0, 'f', 2).arg(end, 0, 'f', 2);
@@ -1177,16 +1228,14 @@ private:
     }
 
     // A jump a little ahead, while the file plays and is heard, is made within the
-    // stream: what is heard goes on without a flush, and the cut is ramped. `to` is where
-    // a seek made now would land, a sound-server latency ahead (heard that much later);
-    // the skip is heard as soon as what the sink holds has played, from the second the
-    // file stands at by then.
-    bool skipWithin(Deck& deck, double to)
+    // stream: what is heard goes on without a flush, and the cut is ramped. `wanted` is
+    // the second that should be heard now; the skip is heard as soon as what the sink
+    // holds has played, from the second the file stands at by then.
+    bool skipWithin(Deck& deck, double wanted)
     {
         if (!deck.gate || !deck.playing || !deck.prerolled || deck.ended || deck.failed)
             return false;
         const double now = Clock::shared().monotonic();
-        const double wanted = to - heardLatency;
         const double by = wanted - heardSecond(deck, now);
         if (by <= 0 || by > longestSkip)
             return false;
@@ -1214,32 +1263,53 @@ private:
         debugLog([&]() -> QString {
             return QStringLiteral("sound: heard %1 s behind its second once playing").arg(lag, 0, 'f', 2);
         });
-        skipWithin(deck, m_wanted.at(now) + heardLatency);
+        skipWithin(deck, m_wanted.at(now));
     }
 
-    // A deck started from its file's beginning on its timer, and heard since without a
-    // jump: its first sound was heard where it stands now, counted back. The next song
-    // starts that much ahead, the median of the last few, so that it is heard when due
-    // (a sound server may take a few milliseconds or a hundred).
+    // A deck started from where its stream stood still (a song started on its timer, a
+    // file loaded or sought), and heard since without a jump: its first sound was heard
+    // where it stands now, counted back. Songs start that much ahead, the median of the
+    // last few songs started on the timer, so that they are heard when due (a sound
+    // server may take a few milliseconds or a hundred); seeks aim ahead by the quickest
+    // start of either kind (quickestStart). A start asked for while the stream still
+    // loaded or sought is made once it stands still; what that took is not the server's.
     void measureStartLatency(Deck& deck)
     {
-        const std::optional<double> started = std::exchange(deck.startedAt, std::nullopt);
+        const std::optional<Start> started = std::exchange(deck.startedAt, std::nullopt);
         if (!started || deck.skippedTo || !deck.playing || deck.ended || deck.failed)
             return;
-        const double latency = Clock::shared().monotonic() - position() - *started;
+        const double from = std::max(started->at, deck.stoodStillAt.value_or(started->at));
+        const double latency = Clock::shared().monotonic() - from - (position() - started->second);
         if (latency < 0 || latency > longestStartLatency)
             return;
-        m_latencies.append(latency);
-        while (m_latencies.size() > latenciesKept)
-            m_latencies.removeFirst();
-        QList<double> sorted = m_latencies;
-        std::sort(sorted.begin(), sorted.end());
-        m_startLatency = sorted[sorted.size() / 2];
+        QList<double>& kept = started->onTimer ? m_latencies : m_askedLatencies;
+        kept.append(latency);
+        while (kept.size() > latenciesKept)
+            kept.removeFirst();
+        if (started->onTimer) {
+            QList<double> sorted = m_latencies;
+            std::sort(sorted.begin(), sorted.end());
+            m_startLatency = sorted[sorted.size() / 2];
+        }
         debugLog([&]() -> QString {
-            return QStringLiteral("sound: the song started was heard %1 ms later; songs start %2 ms ahead")
+            return QStringLiteral("sound: the %1 was heard %2 ms later; songs start %3 ms ahead, seeks %4 ms")
+                .arg(started->onTimer ? QLatin1String("song started") : QLatin1String("start asked for"))
                 .arg(int(latency * 1000))
-                .arg(int(m_startLatency * 1000));
+                .arg(int(m_startLatency * 1000))
+                .arg(int(quickestStart() * 1000));
         });
+    }
+
+    // The least time a start of either kind was seen to take to be heard, of the last
+    // few; none before one was seen.
+    double quickestStart() const
+    {
+        double quickest = std::numeric_limits<double>::infinity();
+        for (const QList<double>* kept : {&m_latencies, &m_askedLatencies}) {
+            for (const double latency : *kept)
+                quickest = std::min(quickest, latency);
+        }
+        return std::isfinite(quickest) ? quickest : 0;
     }
 
     // A jump within the stream asked for so lately that what the sink held before it may
@@ -1261,6 +1331,8 @@ private:
     {
         unload(deck);
         deck.file = file;
+        deck.sentTo = 0;
+        deck.stillSecond = 0;
         setUri(deck.pipeline, file);
         applyVolume(deck);
         gst_element_set_state(deck.pipeline, GST_STATE_PAUSED);
@@ -1293,8 +1365,11 @@ private:
             deck.gate->reset();
         deck.skippedTo.reset();
         deck.silentFrom.reset();
+        deck.stillSecond.reset();
         deck.startedAt.reset();
         deck.heardFrom.reset();
+        deck.sentTo.reset();
+        deck.stoodStillAt.reset();
     }
 
     void unloadIfDraining(Deck& deck)
@@ -1361,8 +1436,9 @@ private:
     QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds
     PlayedListener m_played;  // for tests (setPlayedListener)
-    double m_startLatency = heardLatency;  // a following song starts this much ahead
-    QList<double> m_latencies;  // the last starts' (measureStartLatency)
+    double m_startLatency = 0;  // a song that follows another starts this much ahead
+    QList<double> m_latencies;  // the last songs' started on the timer (measureStartLatency)
+    QList<double> m_askedLatencies;  // the last starts' and seeks' asked for
 };
 
 GStreamerOutput::GStreamerOutput(Sink sink)

@@ -646,6 +646,64 @@ TEST(GStreamerOutputTest, WhereAFileStandsIsWhatIsHeardNotWhatTheSinkHasWritten)
     EXPECT_LT(ahead, 0.05) << "told ahead of what could have been heard";
 }
 
+// A file sent to a second is heard from that second, not ahead of it: at a new output's
+// first start, before it has seen how long its sound server takes to sound a start, and
+// at the starts after it, from a stop and by a jump while playing. A start heard ahead
+// of its second stays ahead (only one heard behind is caught up), so it must never be
+// aimed further ahead than the server was seen to take. Heard is where the sink's clock,
+// which the server moves as it plays, says the file stands: read before the time the
+// file has played since it was sent there, which a busy machine can only lengthen.
+TEST(GStreamerOutputTest, AFileIsHeardFromTheSecondItIsSentToNotAheadOfIt)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        GTEST_SKIP() << "no sound server could be started (pulseaudio: scripts/install-deps.sh test)";
+    const auto heardHere = server.heardHere();
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("sent.wav"), 40);
+    ASSERT_FALSE(file.isEmpty());
+    GStreamerOutput output;
+    output.setVolume(0.1);
+    // Before any start was seen, one is aimed at its second itself; later ones ahead by
+    // the quickest seen, which a busy machine may have made slow.
+    struct Start {
+        const char* how;
+        double second;
+        bool fromStop;
+        double aheadAtMost;
+    };
+    const Start starts[] = {
+        {"the first start", 8, true, 0.02},
+        {"a start after a stop", 20, true, 0.04},
+        {"a jump back while playing", 12, false, 0.04},
+        {"a start after another stop", 30, true, 0.04},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.how);
+        const double sentAt = Clock::shared().monotonic();
+        if (start.fromStop) {
+            output.stop();
+            output.load(file);
+        }
+        output.seek(start.second);
+        if (start.fromStop)
+            output.play();
+        // Watched past the moment a late start's lag is caught up, and a while after.
+        double ahead = -1;
+        double at = 0;
+        const bool heard = waitFor([&] {
+            at = output.position();
+            const double due = start.second + (Clock::shared().monotonic() - sentAt);
+            if (at > start.second)
+                ahead = std::max(ahead, at - due);
+            return at > start.second + 1.2;
+        });
+        ASSERT_TRUE(heard) << "stands at " << at << " s";
+        EXPECT_LT(ahead, start.aheadAtMost) << "heard " << ahead << " s ahead of the second it was sent to";
+    }
+    output.close();
+}
+
 // Run only as the child of AGapInASongIsToldInTheDebugLog, with the debug log on and
 // its sound server named: plays a song, says so, and once told on standard input that
 // it was held still (as a machine too busy to run it would), plays on and ends.
