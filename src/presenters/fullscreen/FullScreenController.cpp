@@ -94,6 +94,13 @@ void FullScreenController::open(const std::optional<QString>& preferredScreen, b
     });
 }
 
+void FullScreenController::toggle(const std::optional<QString>& preferredScreen, bool editWidgets)
+{
+    if (!editWidgets && m_open && m_display.windowShows())
+        return close();
+    open(preferredScreen, false, editWidgets);
+}
+
 void FullScreenController::close()
 {
     if (!m_open)

@@ -64,6 +64,10 @@ public:
     // opened it. `editWidgets`: straight into widget editing. No screen: nothing opens.
     void open(const std::optional<QString>& preferredScreen, bool automatic, bool editWidgets);
     void close();
+    // The command: closes full screen while it shows (unless `editWidgets`, which
+    // opens the editor), else opens it as `open` does. Open while nothing shows it, it
+    // shows again: the user asked for the full screen they do not see.
+    void toggle(const std::optional<QString>& preferredScreen, bool editWidgets);
     // Esc in full screen: leaves the corner selection, then editing, then the dial
     // list; false when there was nothing to leave (the caller then closes).
     bool handleEscape();

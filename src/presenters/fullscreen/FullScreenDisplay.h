@@ -19,8 +19,13 @@ public:
     // Covers the screen with the black full-screen window above the panels, fading it
     // in, and gives it the focus.
     virtual void showWindow(const QString& screen) = 0;
-    // Brings the window forward and gives it the focus.
+    // Brings the window forward and gives it the focus; a window taken off the screen
+    // (`windowShows`) is put back first.
     virtual void raiseWindow() = 0;
+    // The open window is on screen, or still on its way there: false once it was on
+    // screen and the window system took it off with nothing told of a close (unmapped
+    // behind the program's back, or on another desktop).
+    virtual bool windowShows() const = 0;
     // Fades the window out; it goes when the fade ends, its pointer restored.
     virtual void hideWindow() = 0;
     // The screen the window covers; empty without a window or when it went away.

@@ -258,10 +258,8 @@ void WindowController::toggleFullScreen(bool editWidgets)
 {
     if (!m_fullScreen)
         return;
-    if (!editWidgets && m_fullScreen->isOpen())
-        m_fullScreen->close();
-    else
-        openFullScreen(m_panel ? m_panel->screen() : nullptr, false, editWidgets);
+    const QScreen* screen = m_panel ? m_panel->screen() : nullptr;
+    m_fullScreen->toggle(screen ? std::optional<QString>(screen->name()) : std::nullopt, editWidgets);
 }
 
 void WindowController::openFullScreenFromSettings(bool editWidgets)

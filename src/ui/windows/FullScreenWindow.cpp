@@ -132,6 +132,18 @@ void FullScreenWindow::closeEvent(QCloseEvent* event)
     Q_EMIT closeAsked();
 }
 
+void FullScreenWindow::showEvent(QShowEvent* event)
+{
+    m_exposedSinceShown = false;
+    QQuickView::showEvent(event);
+}
+
+void FullScreenWindow::exposeEvent(QExposeEvent* event)
+{
+    m_exposedSinceShown = m_exposedSinceShown || isExposed();
+    QQuickView::exposeEvent(event);
+}
+
 void FullScreenWindow::mouseMoveEvent(QMouseEvent* event)
 {
     restorePointer();
@@ -522,7 +534,7 @@ void FullScreenWindows::makeWindow()
 
 void FullScreenWindows::lost()
 {
-    if (m_open && !m_refitting && windowLost)
+    if (m_open && !m_remaking && windowLost)
         windowLost();
 }
 
@@ -530,9 +542,20 @@ void FullScreenWindows::raiseWindow()
 {
     if (!m_window)
         return;
+    if (m_window->takenOff()) {
+        // Qt counts it shown, so only a hide and a show map it again.
+        const QScopedValueRollback remaking(m_remaking, true);
+        m_window->hide();
+        m_window->showFullScreen();
+    }
     m_window->raise();
     // Keys reach the monitors only through the focused window.
     m_window->requestActivate();
+}
+
+bool FullScreenWindows::windowShows() const
+{
+    return m_window && !m_window->takenOff();
 }
 
 void FullScreenWindows::hideWindow()
@@ -557,7 +580,7 @@ void FullScreenWindows::fitWindow(const QString& name)
     if (!m_window || !screen)
         return;
     // A screen of another kind makes the native window anew, hiding it meanwhile: no loss.
-    const QScopedValueRollback refitting(m_refitting, true);
+    const QScopedValueRollback remaking(m_remaking, true);
     m_window->setScreen(screen);
     m_window->setGeometry(screen->geometry());
 }

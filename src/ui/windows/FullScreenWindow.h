@@ -35,6 +35,9 @@ public:
     // The part of the window the next frame draws and uploads again, besides what
     // changed: the last part the window lost (empty before any).
     QRect repaintedArea() const;
+    // Shown, on screen once, and off it now though Qt counts it shown: the window
+    // system unmapped it (a tool, another desktop), which no event of Qt's tells.
+    bool takenOff() const { return isVisible() && m_exposedSinceShown && !isExposed(); }
 
 Q_SIGNALS:
     // The window manager (or anyone) asked the window to close: it stays, and full
@@ -44,6 +47,8 @@ Q_SIGNALS:
 protected:
     // Refused, so that the native window and its buffer are kept: `closeAsked` tells it.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     // A part of the window, shown already, lost its pixels (on a desktop without a
     // compositor, another window moved off it). Ignored, Qt answers with an expose,
@@ -54,6 +59,7 @@ protected:
 
 private:
     bool m_pointerHidden = false;
+    bool m_exposedSinceShown = false;
     QQuickItem* m_repaintArea = nullptr;
 };
 
@@ -110,6 +116,7 @@ public:
     QString primaryScreen() const override;
     void showWindow(const QString& screen) override;
     void raiseWindow() override;
+    bool windowShows() const override;
     void hideWindow() override;
     QString windowScreen() const override;
     void fitWindow(const QString& screen) override;
@@ -148,8 +155,9 @@ private:
     std::unique_ptr<ViewIncubation> m_view;
     QPointer<QPropertyAnimation> m_fade;
     bool m_open = false;
-    // The window is moved to a screen (`fitWindow`).
-    bool m_refitting = false;
+    // The window is moved to a screen (`fitWindow`) or shown again (`raiseWindow`): its
+    // hiding meanwhile is no loss.
+    bool m_remaking = false;
     bool m_bufferAhead = false;
     bool m_sceneAhead = false;
     // Written memory for the next grab's copy while `prepare` has grabs to come.

@@ -18,6 +18,7 @@ public:
     QStringList connected{QStringLiteral("eDP-1")};
     QString primary = QStringLiteral("eDP-1");
     bool shown = false;
+    bool takenOff = false;  // the window system took the shown window off the screen
     QString screen;
     int shows = 0;
     int raises = 0;
@@ -32,7 +33,12 @@ public:
         screen = name;
         ++shows;
     }
-    void raiseWindow() override { ++raises; }
+    void raiseWindow() override
+    {
+        takenOff = false;
+        ++raises;
+    }
+    bool windowShows() const override { return !takenOff; }
     void hideWindow() override
     {
         shown = false;
@@ -153,6 +159,31 @@ TEST_F(FullScreenControllerTest, AWindowLostAnotherWayClosesFullScreenAndTheNext
     display.windowLost();
     EXPECT_EQ(display.hides, 2);
     EXPECT_EQ(events.size(), 4);
+}
+
+// The command closes full screen while it shows; open while nothing shows it (the
+// window system took its window off the screen, telling no close), the command
+// shows it again: one command, not a close of what no one sees and a second.
+TEST_F(FullScreenControllerTest, TheCommandClosesFullScreenOnScreenAndShowsAgainOneTakenOff)
+{
+    controller->toggle(std::nullopt, false);
+    ASSERT_TRUE(controller->isOpen());
+    EXPECT_EQ(display.shows, 1);
+    display.takenOff = true;
+    controller->toggle(std::nullopt, false);
+    EXPECT_TRUE(controller->isOpen());
+    EXPECT_FALSE(display.takenOff);
+    EXPECT_EQ(display.hides, 0);
+    EXPECT_EQ(events, QStringList{QStringLiteral("open")});
+    controller->toggle(std::nullopt, false);
+    EXPECT_FALSE(controller->isOpen());
+    EXPECT_EQ(display.hides, 1);
+    // The widgets' command opens the editor on a shown window, never closes it.
+    controller->toggle(std::nullopt, true);
+    controller->toggle(std::nullopt, true);
+    EXPECT_TRUE(controller->isOpen());
+    EXPECT_TRUE(controller->state().editing());
+    EXPECT_EQ(display.shows, 2);
 }
 
 TEST_F(FullScreenControllerTest, WidgetsOpenWithEditingAndNeverCloseAnOpenWindow)
