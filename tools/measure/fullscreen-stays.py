@@ -279,11 +279,36 @@ def main():
             if mivaro.poll() is not None:
                 print("fullscreen-stays.py: Mivaro ended (status %d) at open %d" % (mivaro.returncode, number))
                 break
+        # Taken off the screen from outside, with no close Qt could tell: unmapped by a
+        # tool, or (under a window manager) left on another desktop. The next command
+        # shows it again; closed on the desktop it shows on.
+        takings = [("unmapped from outside (xdotool windowunmap)",
+                    lambda: run("xdotool", "windowunmap", screen.find_full_screen()), None)]
+        if wm != "none":
+            takings.append(("left on another desktop", lambda: run("xdotool", "set_desktop", "1"),
+                            lambda: run("xdotool", "set_desktop", "0")))
+        outside_failed = 0
+        for name, take_off, put_back in takings:
+            command()
+            shown = wait_for(lambda: screen.full_screen_state() == "shown", SHOW_LIMIT)
+            if shown:
+                time.sleep(1)
+                take_off()
+                wait_for(closed, CLOSE_LIMIT)
+                command()
+                shown = wait_for(lambda: screen.full_screen_state() == "shown", SHOW_LIMIT)
+            outside_failed += not shown
+            print("full screen %s: the next command showed it: %s" % (name, "yes" if shown else "no (%s)" % screen.full_screen_state()))
+            command()
+            wait_for(closed, CLOSE_LIMIT)
+            if put_back:
+                put_back()
+            time.sleep(0.8)
         print("%d of %d opens closed by themselves" % (len(self_closes), opens))
         print("%d of %d opens showed nothing within %.0f s" % (len(never), opens, SHOW_LIMIT))
         print("after a close by itself or nothing shown, the next command showed it: %d of %d" % (reopened, reopen_tries))
         print("Ctrl+H left it showing: %d; the closing command left it showing: %d" % (ctrl_h_stayed, close_stayed))
-        return 0
+        return 1 if self_closes or never or outside_failed else 0
     finally:
         mivaro.terminate()
         try:

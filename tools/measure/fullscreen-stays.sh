@@ -15,9 +15,12 @@
 # window of over a quarter of the screen above it and, from 1 s on (past its fade in),
 # its opacity for a compositor is whole. One that stops showing closed by
 # itself (the screen is saved, closed-N.png); after it, or after an opening that
-# showed nothing in 3 s, the next command must show it. Prints, per session, each
-# opening, "N of M opens closed by themselves", those that showed nothing, and the
-# re-opening check; exits 1 when any opening closed by itself or showed nothing.
+# showed nothing in 3 s, the next command must show it. Then full screen is taken off
+# the screen from outside, where Qt tells no close (xdotool windowunmap; under a window
+# manager, a switch to another desktop too), and the next command must show it. Prints,
+# per session, each opening, "N of M opens closed by themselves", those that showed
+# nothing, and the re-opening checks; exits 1 when any opening closed by itself or
+# showed nothing, or a command after a close showed nothing.
 # MIVARO_BIN runs another build (default build-release/src/mivaro, then build/);
 # MIVARO_DEBUG=1 keeps Mivaro's trace; MIVARO_KEEP=folder keeps each session's
 # trace, standard error and screens there. Needs xvfb, trayer, xdotool, x11-utils,
@@ -56,6 +59,7 @@ for manager in $managers; do
   sed 's/^/  /' "$home/report"
   grep -q "^0 of [0-9]* opens closed by themselves" "$home/report" || failed=1
   grep -q "^0 of [0-9]* opens showed nothing" "$home/report" || failed=1
+  ! grep -q "the next command showed it: no" "$home/report" || failed=1
   if [ -s "$home/out/stderr" ]; then
     echo "  Mivaro's standard error:"
     sed 's/^/    /' "$home/out/stderr" | tail -20
