@@ -15,3 +15,6 @@ struct ListenEntry {
 
     bool operator==(const ListenEntry&) const = default;
 };
+// Moved in memory as bytes: a record of half a million listens grows by a realloc, not
+// by moving each listen into a new block on the main thread as a listen is added.
+Q_DECLARE_TYPEINFO(ListenEntry, Q_RELOCATABLE_TYPE);

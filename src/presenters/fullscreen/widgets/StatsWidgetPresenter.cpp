@@ -167,13 +167,11 @@ void StatsWidgetPresenter::refresh()
         return;
     }
     // Every listen ever takes longer than a frame: worked out on the pool over the
-    // shared list (not a copy), the last result showing meanwhile.
-    QList<ListenEntry> entries = m_stats.entries();
-    if (m_stats.current())
-        entries.append(*m_stats.current());
+    // shared list, the last result showing meanwhile. The listen in progress joins it
+    // there: added here, it would copy the whole record on this thread.
     BackgroundWork::runOn(
         BackgroundWork::pool(), this,
-        [entries = std::move(entries), zone = m_stats.timeZone()] { return Stats::summarize(entries, zone); },
+        [snapshot = m_stats.snapshot()] { return ListeningStats::summaryForPeriod(snapshot, ListeningStats::Period::All); },
         [this, request](const StatsSummary& summary) {
             if (request == m_requests)
                 show(summary, StatsWidgetPeriod::All);
