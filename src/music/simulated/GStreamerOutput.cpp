@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -504,12 +505,30 @@ private:
                 g_object_set(sink, "sync", TRUE, nullptr);
             return sink;
         }
-        if (m_sinkChoice == SinkChoice::Automatic)
+        if (m_sinkChoice == SinkChoice::Automatic) {
+            leaveJackOut();
             return gst_element_factory_make("autoaudiosink", nullptr);
+        }
         GstElement* sink = makePulseSink();
         if (!sink)
             m_sinkChoice = SinkChoice::Automatic;
         return sink ? sink : makeSink();
+    }
+
+    // The automatic sink never tries JACK's: loaded to find out whether a JACK server is
+    // there, its client library ended the program now and then when none was (a bus error
+    // on a thread of the library's own, in memory it shares under /dev/shm with every
+    // other program that tried). Where JACK runs, the sound server tried first (PulseAudio's,
+    // PipeWire's) reaches it. Lowered in this process's registry only, once.
+    static void leaveJackOut()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            if (GstPluginFeature* jack = gst_registry_lookup_feature(gst_registry_get(), "jackaudiosink")) {
+                gst_plugin_feature_set_rank(jack, GST_RANK_NONE);
+                gst_object_unref(jack);
+            }
+        });
     }
 
     // It writes as the sound server takes the sound, not against the pipeline's clock:

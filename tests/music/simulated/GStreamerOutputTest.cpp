@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QStandardPaths>
@@ -25,6 +26,8 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QtEndian>
+
+#include <gst/gst.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1056,6 +1059,45 @@ TEST(GStreamerOutputTest, ClosingEndsItsThread)
         EXPECT_TRUE(output.close());
         EXPECT_TRUE(output.close()) << "a second close finds it ended";
     }
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool libraryMapped(const char* name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// With no sound server the decks stand on the automatic sink, which never tries JACK's:
+// its client library, loaded to look for a JACK server where none ran, ended the program
+// now and then (a bus error on a thread of its own). A suite of its own: a process in
+// which no other test made a sink.
+TEST(AutomaticSinkTest, WithoutASoundServerJackIsNeverTried)
+{
+    ASSERT_TRUE(AudioOutput::start());
+    GstPluginFeature* jack = gst_registry_lookup_feature(gst_registry_get(), "jackaudiosink");
+    if (!jack)
+        GTEST_SKIP() << "no JACK sink among GStreamer's plugins here";
+    const QByteArray before = qgetenv("PULSE_SERVER");
+    const bool wasSet = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/mivaro-no-server");
+    const auto restore = qScopeGuard([&] {
+        gst_object_unref(jack);
+        if (wasSet)
+            qputenv("PULSE_SERVER", before);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
+    QTemporaryDir folder;
+    const QString file = toneFile(folder, QStringLiteral("tone.wav"), 2);
+    ASSERT_FALSE(file.isEmpty());
+    {
+        GStreamerOutput output;
+        output.load(file);  // the decks, and their sinks, are made at the first call
+        output.close();
+    }
+    EXPECT_LT(gst_plugin_feature_get_rank(jack), guint(GST_RANK_MARGINAL));
+    EXPECT_FALSE(libraryMapped("libjack")) << "JACK's client library was loaded";
 }
 
 } // namespace gstreamer_output_test
