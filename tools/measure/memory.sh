@@ -15,7 +15,8 @@
 # Each run also gives the main thread's longest stall while the library and its
 # artwork arrive (MIVARO_STALL_PROBE with MIVARO_STALL_TRACE_MS=2: the "stall: ... ms"
 # lines traced from "library: ... playlists taken" to a second after the last
-# station's artwork was read); a run without such a line gives no figure. Runs Mivaro on it as
+# station's artwork was read, or to the windows made ahead, which wait for it, when
+# they begin sooner); a run without such a line gives no figure. Runs Mivaro on it as
 # a new user under its own Xvfb and private session bus with the radio on, samples
 # VmRSS every 5 s and prints the peak (VmHWM) and the last sample. Then runs again
 # with `added` more stations over the same tracks (the songs of other playlists in
@@ -88,12 +89,16 @@ arrival_stall() {
   awk '
     function seconds(line) { match(line, /[0-9][0-9]:[0-9][0-9]:[0-9][0-9]/)
       split(substr(line, RSTART, RLENGTH), t, ":"); return t[1] * 3600 + t[2] * 60 + t[3] }
-    / library: [0-9]+ playlists taken/ && !from { from = seconds($0) }
+    / library: [0-9]+ playlists taken/ { from = 1 }
     / artworks [^ ]+: / { last = seconds($0) }
-    / stall: [0-9.]+ ms/ { n++; at[n] = seconds($0); match($0, /stall: [0-9.]+/); ms[n] = substr($0, RSTART + 7, RLENGTH - 7) }
+    # The trace tells whole seconds, so the stretch is cut by the order of its lines:
+    # from the library taken to the windows made ahead, which wait for the artwork
+    # (their stalls are told by stalls.sh phases), the launch before it left out.
+    from && / warm-up: [A-Za-z]+ begun/ { to = 1 }
+    from && !to && / stall: [0-9.]+ ms/ { n++; at[n] = seconds($0); match($0, /stall: [0-9.]+/); ms[n] = substr($0, RSTART + 7, RLENGTH - 7) }
     END {
       for (i = 1; i <= n; i++)
-        if (from && at[i] >= from && at[i] <= last + 1 && (!found || ms[i] + 0 > longest + 0)) { longest = ms[i]; found = 1 }
+        if (at[i] <= last + 1 && (!found || ms[i] + 0 > longest + 0)) { longest = ms[i]; found = 1 }
       if (found) print longest
     }' "$work/$1/trace"
 }
