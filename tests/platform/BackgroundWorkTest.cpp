@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 
 namespace background_work_test {
@@ -41,6 +45,22 @@ TEST(BackgroundWork, LeavesQtsGlobalPoolToThePainter)
 
     release.release(jobs);
     EXPECT_TRUE(QTest::qWaitFor([&] { return done == jobs; }, 20000)) << done << " of " << jobs << " results back";
+}
+
+// With every core busy, the main thread must not wait for a core behind our own
+// decoding: each of the pool's threads runs behind it, however many jobs it has run.
+TEST(BackgroundWork, RunsBehindTheMainThreadForACore)
+{
+    const auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
+    const int mainNice = niceOfThisThread();
+    const int jobs = 2 * BackgroundWork::pool().maxThreadCount();
+    QList<int> nices;
+    for (int n = 0; n < jobs; ++n)
+        BackgroundWork::run<int>(niceOfThisThread, [&](int nice) { nices.append(nice); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nices.size() == jobs; }, 20000)) << nices.size() << " of " << jobs << " results back";
+    for (int nice : nices)
+        EXPECT_GT(nice, mainNice);
+    EXPECT_EQ(niceOfThisThread(), mainNice) << "the main thread keeps its place";
 }
 
 } // namespace background_work_test

@@ -1,5 +1,7 @@
 #include "platform/time/BackgroundWork.h"
 
+#include "platform/time/YieldingWork.h"
+
 #include <QSemaphore>
 
 #include <atomic>
@@ -20,6 +22,15 @@ QThreadPool& pool()
     return made;
 }
 
+namespace detail {
+
+void yieldCoresToTheMainThread()
+{
+    YieldingWork::yieldOnce();
+}
+
+} // namespace detail
+
 void makeThreadsAhead()
 {
     QThreadPool& threads = pool();
@@ -34,6 +45,7 @@ void makeThreadsAhead()
         // thread rather than handing the job to one already idle; a thread never made
         // holds the others at most a moment.
         threads.start([gate, count] {
+            detail::yieldCoresToTheMainThread();
             if (++gate->arrived == count)
                 gate->open.release(count);
             (void)gate->open.tryAcquire(1, 200);

@@ -31,6 +31,12 @@ void makeThreadsAhead();
 
 namespace detail {
 
+// Runs the calling thread of pool() YieldingWork::extraNiceness steps nicer, once per
+// thread, so that the main thread and the sound's threads win a busy core: the main
+// thread otherwise waited for a core behind our own decoding (14 ms of a 28-ms frame
+// as a library's artwork arrived). The work still gets a share. Any pool thread.
+void yieldCoresToTheMainThread();
+
 // Tells the scheduler that work is in hand for as long as it lives: until its job
 // has run and posted its result, or was dropped from the pool unrun.
 class InHand {
@@ -56,6 +62,7 @@ void runOn(QThreadPool& pool, QObject* context, Work work, Done done)
     auto inHand = std::make_shared<detail::InHand>(scheduler);
     pool.start([&scheduler, inHand, bound = context != nullptr, guard = QPointer<QObject>(context),
                 work = std::move(work), done = std::move(done)]() mutable {
+        detail::yieldCoresToTheMainThread();
         Result result = work();
         scheduler.post(nullptr, [bound, guard, done = std::move(done), result = std::move(result)]() mutable {
             if (!bound || guard)

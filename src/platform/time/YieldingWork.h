@@ -7,8 +7,9 @@
 #include <utility>
 
 // Background work the user waits for but the main thread must not wait behind
-// (decoding a chosen sound): one pool thread, kept, that runs `extraNiceness`
-// steps nicer than the thread that made it, so the main thread wins a busy core
+// (decoding a chosen sound): one pool thread of its own, kept, so that it never waits
+// behind the program's other work, that runs `extraNiceness` steps nicer than the
+// thread that made it (as BackgroundWork's threads do), so the main thread wins a busy core
 // while the work still gets a share of it (SCHED_IDLE would starve it under a
 // hog; Qt's thread priorities do nothing for ordinary threads on Linux). An
 // unprivileged thread cannot lower its niceness again, so the thread is this
@@ -26,7 +27,7 @@ QThreadPool& pool();
 // Raises the calling thread's niceness by extraNiceness the first time it runs on
 // a thread. What pool() runs calls it first.
 void yieldOnce();
-// Whether the calling thread is the pool's, niced.
+// Whether the calling thread is niced: this pool's or BackgroundWork's.
 bool onYieldingThread();
 // The calling thread's niceness.
 int threadNiceness();
