@@ -31,7 +31,8 @@
 # has playlists), drawn ("stations: first frame"), and in the playlist-art case the
 # artwork of every playlist loaded; a run that did not reach it prints no figure and
 # ends the script with an error. MIVARO_BIN runs another build (default
-# build/src/mivaro). Nothing here reaches the network.
+# build/src/mivaro); KEEP_TRACE=folder keeps each run's trace there. Nothing here
+# reaches the network.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-120} playlists=${2:-1000} added=${3:-1000} runs=${4:-1}
@@ -124,6 +125,7 @@ one() {  # $1 run, $2 seconds, $3 library's name, $4 stations, $5 playlists with
   mkdir -p "$work/$1/home"
   xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- \
     bash "$work/run.sh" "$app" "$work/$3/library.json" "$2" "$work/$1/home" "$work/$1/samples" "$work/$1/trace" 2>/dev/null
+  [ -z "${KEEP_TRACE:-}" ] || { mkdir -p "$KEEP_TRACE" && cp "$work/$1/trace" "$KEEP_TRACE/$1.trace"; }
   reached "$1" "$4" "$5"
 }
 
