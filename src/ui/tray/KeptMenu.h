@@ -43,8 +43,10 @@ public:
 
     // How long the outline rests, unchanged, before its lines are made ahead.
     static constexpr double quietSeconds = 0.3;
-    // How many lines a slice made ahead brings up to date in one turn.
-    static constexpr qsizetype fillSlice = 100;
+    // How many lines a slice made ahead brings up to date in one turn: a new line is
+    // laid out as it is made, about 0.15 ms each (a hundred took turns of 15-19 ms as a
+    // library of a thousand stations arrived).
+    static constexpr qsizetype fillSlice = 30;
     // And how many of the pictures its opening shows are drawn ahead in one turn: a
     // playlist's own picture is decoded from its compressed bytes as it is drawn,
     // some 1-1.5 ms each (eight took a turn of 10-12 ms after a first tune).
