@@ -32,15 +32,15 @@
 
 namespace {
 
-// A song that follows another is heard within this of its start, for the song before to
-// play out what it still has until then.
-constexpr double heardLatency = 0.06;
 // A file started or sought while playing is heard a moment later: the sound server
-// starts a stream as soon as it has its first sound, and mixes it a moment later. Songs
-// that follow others start ahead by what the server was seen to take, and seeks while
-// playing aim ahead by the quickest start seen (measureStartLatency); both by nothing
-// until a start has been measured: a start aimed further ahead than the server takes is
-// heard ahead of its second, which nothing mends, where one heard behind is caught up.
+// starts a stream as soon as it has its first sound, and mixes it a moment later. A jump
+// while playing is aimed this much ahead, and a song that follows another starts this
+// much ahead until a song's start has been measured (measureStartLatency), then by what
+// the server was seen to take. A file started from a stop (the first play after a
+// launch among them) is aimed ahead by the quickest start seen, and by nothing before
+// one was seen: a start aimed further ahead than the server takes is heard ahead of its
+// second, which nothing mends, where one heard behind is caught up.
+constexpr double heardLatency = 0.06;
 // The starts measured: how long a deck that stood still, loaded or sought, took to be
 // heard once started.
 constexpr int latenciesKept = 5;
@@ -1209,9 +1209,12 @@ private:
         Deck& deck = current();
         if (!m_pendingSeek || !deck.prerolled || deck.failed)
             return;
-        // Heard from where it lands once the sound server sounds it: aimed ahead by the
-        // quickest start seen, so that a start quicker than most is not heard ahead.
-        const double ahead = m_playing ? quickestStart() : 0;
+        // Heard from where it lands once the sound server sounds it: a start (the first
+        // play after a launch among them) is aimed ahead by the quickest start seen, so that
+        // one quicker than most is not heard ahead; a jump while playing by what a server
+        // usually takes.
+        const bool playing = GST_STATE(deck.pipeline) == GST_STATE_PLAYING;
+        const double ahead = !m_playing ? 0 : playing ? heardLatency : quickestStart();
         const double late = m_playing ? Clock::shared().monotonic() - m_pendingSince + ahead : 0;
         const double to = std::max(0.0, *std::exchange(m_pendingSeek, std::nullopt) + late);
         // Against what is heard: a jump still in the sink (a late start's catch-up) has
@@ -1221,7 +1224,6 @@ private:
         // Past the end of a file shorter than its song it goes to the end.
         const double end = length(deck);
         const double landing = end > 0 ? std::min(to, end) : to;
-        const bool playing = GST_STATE(deck.pipeline) == GST_STATE_PLAYING;
         if (playing && skipWithin(deck, to - ahead))
             return;
         if (deck.gate)
@@ -1289,8 +1291,8 @@ private:
     // file loaded or sought), and heard since without a jump: its first sound was heard
     // where it stands now, counted back. Songs start that much ahead, the median of the
     // last few songs started on the timer, so that they are heard when due (a sound
-    // server may take a few milliseconds or a hundred); seeks aim ahead by the quickest
-    // start of either kind (quickestStart). A start asked for while the stream still
+    // server may take a few milliseconds or a hundred); a start from a stop aims ahead by
+    // the quickest start of either kind (quickestStart). A start asked for while the stream still
     // loaded or sought is made once it stands still; what that took is not the server's.
     void measureStartLatency(Deck& deck)
     {
@@ -1455,7 +1457,7 @@ private:
     QStringList m_expectedOrder;
     double m_traceSince = 0;  // the last load, monotonic seconds
     PlayedListener m_played;  // for tests (setPlayedListener)
-    double m_startLatency = 0;  // a song that follows another starts this much ahead
+    double m_startLatency = heardLatency;  // a song that follows another starts this much ahead
     QList<double> m_latencies;  // the last songs' started on the timer (measureStartLatency)
     QList<double> m_askedLatencies;  // the last starts' and seeks' asked for
 };

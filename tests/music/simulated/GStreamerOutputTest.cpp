@@ -668,7 +668,9 @@ TEST(GStreamerOutputTest, AFileIsHeardFromTheSecondItIsSentToNotAheadOfIt)
     GStreamerOutput output;
     output.setVolume(0.1);
     // Before any start was seen, one is aimed at its second itself; later ones ahead by
-    // the quickest seen, which a busy machine may have made slow.
+    // the quickest seen, which a busy machine may have made slow; a jump while playing by
+    // what a sound server usually takes, where it stands while the jump is on its way
+    // being the second it was sent to, not what the sink has written beyond it.
     struct Start {
         const char* how;
         double second;
@@ -678,7 +680,7 @@ TEST(GStreamerOutputTest, AFileIsHeardFromTheSecondItIsSentToNotAheadOfIt)
     const Start starts[] = {
         {"the first start", 8, true, 0.02},
         {"a start after a stop", 20, true, 0.04},
-        {"a jump back while playing", 12, false, 0.04},
+        {"a jump back while playing", 12, false, 0.1},
         {"a start after another stop", 30, true, 0.04},
     };
     for (const Start& start : starts) {
