@@ -4,6 +4,8 @@
 
 #include <QSemaphore>
 
+#include <cstdio>
+
 #include <atomic>
 #include <memory>
 
@@ -30,6 +32,16 @@ void yieldCoresToTheMainThread()
 }
 
 } // namespace detail
+
+bool endJobs(QThreadPool& pool, int limitMs)
+{
+    pool.clear();
+    if (pool.waitForDone(limitMs))
+        return true;
+    std::fprintf(stderr, "Mivaro: gave up waiting %d s for the work of \"%s\" at the quit\n", limitMs / 1000,
+                 qUtf8Printable(pool.objectName()));
+    return false;
+}
 
 void makeThreadsAhead()
 {

@@ -29,6 +29,13 @@ QThreadPool& pool();
 // otherwise make them on the main thread, amid the libraries other threads load).
 void makeThreadsAhead();
 
+// Drops pool's jobs not begun and waits up to limitMs for the running ones, saying on
+// standard error what it gave up waiting for. The program's pools end so before the
+// application object goes, as Qt's own pool does: a job still painting then (an icon
+// drawn ahead at a quit during the start) crashed in the painter. Returns whether
+// they ended. Main thread.
+bool endJobs(QThreadPool& pool, int limitMs);
+
 namespace detail {
 
 // Runs the calling thread of pool() YieldingWork::extraNiceness steps nicer, once per

@@ -21,6 +21,7 @@
 #include "platform/screen/FontsAhead.h"
 #include "platform/screen/MapExposeFilter.h"
 #include "platform/time/BackgroundWork.h"
+#include "platform/time/YieldingWork.h"
 #include "platform/process/DebugLog.h"
 #include "platform/files/Defaults.h"
 #include "platform/desktop/SessionBusAhead.h"
@@ -443,6 +444,9 @@ int runProgram(int argc, char** argv)
     launchWhenTheLoopRuns(delegate, launchLibrary, instance);
 
     const int status = app.exec();
+    // Background work ends before the application does: a job may paint or read fonts.
+    for (QThreadPool* pool : {&BackgroundWork::pool(), &YieldingWork::pool()})
+        BackgroundWork::endJobs(*pool, 10'000);
     // Music work still under way ends before the program does: it may use the
     // defaults and the scheduler, which static destruction takes down.
     MusicQueue::shared().finish();
